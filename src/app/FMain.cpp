@@ -1,0 +1,161 @@
+#include "app/FMain.h"
+
+#include "app/KeyedToolbar.h"
+#include "app/TabControl.h"
+#include "app/Widgets.h"
+#include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
+#include "canvas/ScrollBar.h"
+#include "canvas/Units.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using units::twipsRect;
+
+QString VersionText() {
+  return QStringLiteral("ver %1.%2.%3").arg(GLYPHMILL_VERSION_MAJOR).arg(GLYPHMILL_VERSION_MINOR).arg(GLYPHMILL_VERSION_PATCH);
+}
+
+namespace {
+
+template <typename W>
+W* place(W* w, int left, int top, int width, int height) {
+  w->setGeometry(twipsRect(left, top, width, height));
+  return w;
+}
+
+QLabel* label(QWidget* parent, const QString& caption, Qt::Alignment align, int l, int t, int w, int h) {
+  auto* lbl = place(new QLabel(caption, parent), l, t, w, h);
+  lbl->setAlignment(align | Qt::AlignVCenter);
+  return lbl;
+}
+
+void setBackColor(QWidget* w, std::uint32_t color) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, units::toQColor(color));
+  pal.setColor(QPalette::Base, units::toQColor(color));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
+  setPrompts(prompts);
+  setWindowTitle(kProgramTitle);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  QFont ui = font();
+  ui.setPixelSize(11);  // the layout's 8.25 point interface font
+  setFont(ui);
+  setFixedSize(units::twipsToPixels(kClientWidthTwips), units::twipsToPixels(kClientHeightTwips));
+  buildLayout();
+  sCells.setObserver(pic_Image);
+}
+
+FMain::~FMain() { sCells.setObserver(nullptr); }
+
+void FMain::setPrompts(Prompts* p) {
+  if (p) {
+    prompts_ = p;
+  } else {
+    ownPrompts_ = std::make_unique<QtPrompts>();
+    prompts_ = ownPrompts_.get();
+  }
+}
+
+void FMain::buildLayout() {
+  tlb_Source = place(new KeyedToolbar(this), 0, 120, 375, 6015);
+
+  // The composition surface of the About roll lies under the tab control, never seen.
+  pic_AboutTemp = place(new PictureBox(this, this), 7440, 120, 255, 255);
+
+  tab_Main = place(new TabControl(this, {QStringLiteral("Editor"), QStringLiteral("Source"), QStringLiteral("About")}),
+                   480, 120, 8535, 6015);
+  QWidget* editor = tab_Main->page(0);
+  QWidget* source = tab_Main->page(1);
+  QWidget* about = tab_Main->page(2);
+
+  lbl_Ver = label(editor, QStringLiteral("x.x.x"), Qt::AlignRight, 7320, 0, 1215, 255);
+
+  tlb_Editor = place(new KeyedToolbar(editor), 120, 480, 495, 5295);
+  Label1 = label(tlb_Editor, QStringLiteral("Brush"), Qt::AlignHCenter, 0, 120, 495, 255);
+  Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  tlb_Editor->SetTopMargin(units::twipsToPixels(120 + 255));
+
+  fr_Image = place(new QFrame(editor), 720, 480, 4335, 4935);
+  fr_Image->setFrameShape(QFrame::NoFrame);
+  setBackColor(fr_Image, 0x00C0C0C0);
+  pic_Image = new CanvasView(fr_Image, sCells, GlyphFont::forPoints(6));
+  pic_Image->move(0, 0);
+
+  scr_Image_V = place(new FormsScrollBar(Qt::Vertical, editor), 5040, 480, 255, 4935);
+  scr_Image_H = place(new FormsScrollBar(Qt::Horizontal, editor), 720, 5400, 4335, 255);
+  connect(scr_Image_V, &FormsScrollBar::Change, this, &FMain::scr_Image_V_Change);
+  connect(scr_Image_H, &FormsScrollBar::Change, this, &FMain::scr_Image_H_Change);
+
+  lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 4575, 255);
+
+  const GlyphFont& slotFont = GlyphFont::forPoints(13.5);
+  lbl_CharLabel[1] = label(editor, QStringLiteral("primary"), Qt::AlignHCenter, 5400, 480, 735, 255);
+  lbl_CharLabel[2] = label(editor, QStringLiteral("secondary"), Qt::AlignHCenter, 6120, 480, 975, 255);
+  const int charLeft[3] = {0, 5520, 6360};
+  for (int i = 1; i <= 2; ++i) {
+    pic_Char[i] = place(new ColorBox(editor), charLeft[i], 720, 495, 495);
+    lbl_Char[i] = place(new GlyphLabel(pic_Char[i], slotFont), 0, 120, 495, 255);
+    lbl_Char[i]->SetCaption(QByteArray::number(i));
+    lbl_CharAsc[i] = label(editor, QStringLiteral("."), Qt::AlignHCenter, charLeft[i], 1200, 495, 255);
+  }
+  pic_Char[1]->SetBackColor(0x00FFFF00);
+  pic_Char[2]->SetBackColor(units::kButtonFace);
+
+  fr_Palette = place(new QGroupBox(QStringLiteral("Palette"), editor), 5400, 1440, 3015, 3495);
+  cbo_Palette = place(new QComboBox(fr_Palette), 120, 240, 2775, 315);
+  cbo_Palette->setEditable(false);
+  setBackColor(cbo_Palette, units::kButtonFace);
+  lst_Palette = place(new QListWidget(fr_Palette), 120, 600, 2775, 2760);
+  lst_Palette->setFont(GlyphFont::widgetFont(9));
+  setBackColor(lst_Palette, units::kButtonFace);
+
+  fr_Dimensions = place(new QGroupBox(QStringLiteral("Dimensions"), editor), 5400, 4920, 3015, 975);
+  lbl_Rows = label(fr_Dimensions, QStringLiteral("Rows:"), Qt::AlignLeft, 120, 240, 975, 255);
+  txt_Rows = place(new QLineEdit(fr_Dimensions), 1200, 240, 855, 285);
+  cmd_Dim_Cancel = place(new QPushButton(QStringLiteral("cancel"), fr_Dimensions), 2160, 240, 735, 255);
+  lbl_Columns = label(fr_Dimensions, QStringLiteral("Columns:"), Qt::AlignLeft, 120, 600, 975, 255);
+  txt_Cols = place(new QLineEdit(fr_Dimensions), 1200, 600, 855, 285);
+  cmd_Dim_Set = place(new QPushButton(QStringLiteral("set"), fr_Dimensions), 2160, 600, 735, 255);
+
+  txt_Source = place(new QPlainTextEdit(source), 120, 480, 8295, 5415);
+  txt_Source->setFont(GlyphFont::widgetFont(9));
+  txt_Source->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txt_Source->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txt_Source->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  pic_AboutScroll = place(new PictureBox(about, this), 480, 600, 7455, 5055);
+  pic_AboutScroll->SetBackColor(0x00000000);
+  pic_AboutScroll->Cls();
+  img_About = place(new QLabel(about), 1320, 5520, 1785, 375);
+  img_About->hide();
+}
+
+void FMain::Form_Load() { InitEditor(); }
+
+void FMain::InitEditor() {
+  SetDimensions(50, 80, false);
+  lbl_Ver->setText(VersionText());
+}
+
+void FMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QApplication::processEvents();
+  prompts().EndProgram();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The main window. Its routines live beside the subsystem they belong to:
+// app/ the window, its layout and workflow; canvas/ the grid, its view and
+// its text form; paint/ the brushes, slots and palette; files/ the file
+// commands; scroller/ the About roll.
+#include "app/Prompts.h"
+#include "canvas/CellGrid.h"
+#include "canvas/PictureBox.h"
+
+#include <QByteArray>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class CanvasView;
+class ColorBox;
+class FormsScrollBar;
+class GlyphLabel;
+class KeyedToolbar;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class TabControl;
+
+class FMain : public QWidget, public ScaleHost {
+  Q_OBJECT
+ public:
+  // Client area 9090 by 6255 twips.
+  static constexpr int kClientWidthTwips = 9090;
+  static constexpr int kClientHeightTwips = 6255;
+
+  explicit FMain(Prompts* prompts = nullptr);
+  ~FMain() override;
+
+  // The seam for questions, messages and the end of the program.
+  Prompts& prompts() { return *prompts_; }
+  void setPrompts(Prompts* p);
+
+  // Load handler: runs once after the controls exist, before the first show.
+  void Form_Load();
+  void InitEditor();
+
+  int ScaleMode() const override { return scaleMode_; }
+  void SetScaleMode(int mode) override { scaleMode_ = mode; }
+
+  // ---- canvas: grid, view and text form ----
+  // Sizes the grid; a count below 1 becomes 1. Refuses (with a message, and
+  // no change) a grid of more than CellGrid::kMaxCells cells.
+  bool SetDimensions(std::int16_t rows, std::int16_t cols, bool preserve);
+  // Stores and shows one cell; outside the grid nothing happens.
+  void SetCell(std::int16_t row, std::int16_t col, CellChar c);
+  // The grid as text: rows joined by CR LF, empty cells as spaces.
+  QByteArray BuildSource();
+  // Replaces the grid with the picture a text describes. Refuses a text too
+  // large for a canvas, with a message, leaving the canvas as it was.
+  bool BuildImage(const QByteArray& sSource);
+  // The message a refused size gets.
+  static QString TooLargeMessage(qint64 rows, qint64 cols);
+
+  // Editor state.
+  CellGrid sCells;
+  std::int16_t iRows = 0;
+  std::int16_t iCols = 0;
+  std::int32_t iCellWidth = 0;   // twips
+  std::int32_t iCellHeight = 0;  // twips
+  bool bSourceChanged = false;
+
+  // Controls, named as in the layout.
+  KeyedToolbar* tlb_Source = nullptr;
+  PictureBox* pic_AboutTemp = nullptr;
+  TabControl* tab_Main = nullptr;
+  QLabel* lbl_Ver = nullptr;
+  KeyedToolbar* tlb_Editor = nullptr;
+  QLabel* Label1 = nullptr;
+  QFrame* fr_Image = nullptr;
+  CanvasView* pic_Image = nullptr;
+  FormsScrollBar* scr_Image_V = nullptr;
+  FormsScrollBar* scr_Image_H = nullptr;
+  QLabel* lbl_Pos = nullptr;
+  QLabel* lbl_CharLabel[3] = {};
+  ColorBox* pic_Char[3] = {};
+  GlyphLabel* lbl_Char[3] = {};
+  QLabel* lbl_CharAsc[3] = {};
+  QGroupBox* fr_Palette = nullptr;
+  QComboBox* cbo_Palette = nullptr;
+  QListWidget* lst_Palette = nullptr;
+  QGroupBox* fr_Dimensions = nullptr;
+  QLabel* lbl_Rows = nullptr;
+  QLineEdit* txt_Rows = nullptr;
+  QPushButton* cmd_Dim_Cancel = nullptr;
+  QLabel* lbl_Columns = nullptr;
+  QLineEdit* txt_Cols = nullptr;
+  QPushButton* cmd_Dim_Set = nullptr;
+  QPlainTextEdit* txt_Source = nullptr;
+  PictureBox* pic_AboutScroll = nullptr;
+  QLabel* img_About = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildLayout();
+  void scr_Image_H_Change(std::int32_t value);
+  void scr_Image_V_Change(std::int32_t value);
+
+  std::unique_ptr<Prompts> ownPrompts_;
+  Prompts* prompts_ = nullptr;
+  int scaleMode_ = 1;
+};
+
+QString VersionText();

@@ -1,0 +1,32 @@
+#pragma once
+// Every modal question, message and the end of the program go through one
+// seam, so tests can answer them and nothing waits for a person.
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+enum class Answer { Yes, No, Cancel, None };
+enum class Choice { YesNo, YesNoCancel };
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+  // A question with a question icon, Yes the default button. An empty title
+  // means the program's own, "Glyphmill".
+  virtual Answer Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) = 0;
+  // A message the user must acknowledge (a refused input, a failed file).
+  virtual void Tell(QWidget* owner, const QString& text) = 0;
+  // Ends the process at once, with no further handler.
+  virtual void EndProgram() = 0;
+};
+
+// The real message boxes and process exit.
+class QtPrompts : public Prompts {
+ public:
+  Answer Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
+  void Tell(QWidget* owner, const QString& text) override;
+  void EndProgram() override;
+};
+
+inline const QString kProgramTitle = QStringLiteral("Glyphmill");

@@ -1,0 +1,94 @@
+#include "canvas/CanvasView.h"
+
+#include "canvas/GlyphFont.h"
+#include "canvas/Units.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+CanvasView::CanvasView(QWidget* parent, const CellGrid& grid, const GlyphFont& font)
+    : QWidget(parent), grid_(grid), font_(font) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+int CanvasView::cellPixelWidth() const { return font_.cellWidth(); }
+int CanvasView::cellPixelHeight() const { return font_.cellHeight(); }
+
+QRect CanvasView::cellRect(int row, int col) const {
+  return QRect((col - 1) * cellPixelWidth(), (row - 1) * cellPixelHeight(), cellPixelWidth(), cellPixelHeight());
+}
+
+void CanvasView::cellChanged(int row, int col) {
+  if (!wholePending_) update(cellRect(row, col));
+}
+
+void CanvasView::gridReset() {
+  wholePending_ = true;
+  update();
+}
+
+double CanvasView::Left() const { return x() * double(units::kTwipsPerPixel); }
+double CanvasView::Top() const { return y() * double(units::kTwipsPerPixel); }
+double CanvasView::Width() const { return width() * double(units::kTwipsPerPixel); }
+double CanvasView::Height() const { return height() * double(units::kTwipsPerPixel); }
+void CanvasView::SetLeft(double twips) { move(units::twipsToPixels(twips), y()); }
+void CanvasView::SetTop(double twips) { move(x(), units::twipsToPixels(twips)); }
+void CanvasView::SetWidth(double twips) { resize(units::twipsToPixels(twips), height()); }
+void CanvasView::SetHeight(double twips) { resize(width(), units::twipsToPixels(twips)); }
+
+void CanvasView::paintEvent(QPaintEvent* event) {
+  wholePending_ = false;
+  QPainter p(this);
+  const QRect r = event->rect();
+  p.fillRect(r, units::toQColor(units::kButtonFace));
+  if (grid_.rows() < 1 || grid_.cols() < 1) return;
+  p.setPen(units::toQColor(units::kButtonText));
+  const int cw = cellPixelWidth();
+  const int ch = cellPixelHeight();
+  const int firstRow = std::max(1, r.top() / ch + 1);
+  const int lastRow = std::min(grid_.rows(), r.bottom() / ch + 1);
+  const int firstCol = std::max(1, r.left() / cw + 1);
+  const int lastCol = std::min(grid_.cols(), r.right() / cw + 1);
+  if (firstCol > lastCol) return;
+  std::vector<std::uint8_t> codes(std::size_t(lastCol - firstCol + 1));
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int col = firstCol; col <= lastCol; ++col)
+      codes[std::size_t(col - firstCol)] = grid_.at(row, col).value_or(std::uint8_t(0));
+    font_.drawCodes(p, QPoint((firstCol - 1) * cw, (row - 1) * ch), codes.data(), int(codes.size()));
+  }
+}
+
+namespace {
+
+int buttonValue(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    case Qt::BackButton: return 8;
+    case Qt::ForwardButton: return 16;
+    default: return 0;
+  }
+}
+
+int heldValue(Qt::MouseButtons bs) {
+  int v = 0;
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+    if (bs & b) v += buttonValue(b);
+  return v;
+}
+
+}  // namespace
+
+void CanvasView::emitMouse(int kind, int button, const QMouseEvent* event) {
+  const QPointF pos = event->position();
+  emit mouse(kind, button, float(pos.x() * units::kTwipsPerPixel), float(pos.y() * units::kTwipsPerPixel));
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event) { emitMouse(0, buttonValue(event->button()), event); }
+void CanvasView::mouseMoveEvent(QMouseEvent* event) { emitMouse(1, heldValue(event->buttons()), event); }
+void CanvasView::mouseReleaseEvent(QMouseEvent* event) { emitMouse(2, buttonValue(event->button()), event); }

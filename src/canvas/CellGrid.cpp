@@ -1,0 +1,29 @@
+#include "canvas/CellGrid.h"
+
+#include <algorithm>
+
+void CellGrid::copyRow(int row, std::uint8_t* out) const {
+  const CellChar* src = &cells_[index(row, 1)];
+  for (int c = 0; c < cols_; ++c) out[c] = src[c].value_or(std::uint8_t(' '));
+}
+
+void CellGrid::resize(int rows, int cols, bool preserve) {
+  std::vector<CellChar> fresh(std::size_t(rows) * std::size_t(cols));
+  if (preserve) {
+    const int keepRows = std::min(rows, rows_);
+    const int keepCols = std::min(cols, cols_);
+    for (int r = 0; r < keepRows; ++r)
+      std::copy_n(cells_.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols_)), keepCols,
+                  fresh.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols)));
+  }
+  cells_ = std::move(fresh);
+  rows_ = rows;
+  cols_ = cols;
+  if (observer_) observer_->gridReset();
+}
+
+void CellGrid::set(int row, int col, CellChar c) {
+  if (!contains(row, col)) return;
+  cells_[index(row, col)] = c;
+  if (observer_) observer_->cellChanged(row, col);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The one mapping between the 8-bit character codes of a picture and the
+// Unicode glyphs of code page 437. Every place that shows or takes a
+// character goes through it, so the screen, the clipboard and the files agree.
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace cp437 {
+
+// The glyph of a code; codes 1..31 and 127 are the graphic symbols
+// (smileys, arrows, the house), not control characters. Code 0 maps to U+0000.
+char16_t toUnicode(std::uint8_t code);
+
+// The code whose glyph is u, if code page 437 has one. The C0 control
+// characters and DEL are also taken as their own codes, so text typed as
+// a tab or pasted with control characters keeps its bytes.
+std::optional<std::uint8_t> fromUnicode(char16_t u);
+
+// Whole texts, one character per code.
+QString toUnicode(const QByteArray& bytes);
+
+}  // namespace cp437

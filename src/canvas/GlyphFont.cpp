@@ -1,0 +1,95 @@
+#include "canvas/GlyphFont.h"
+
+#include "canvas/Cp437.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QVarLengthArray>
+#include <cmath>
+#include <map>
+#include <memory>
+
+// The resources are linked from a static library, so they are registered by hand.
+static void initGlyphmillResources() { Q_INIT_RESOURCE(glyphmill); }
+
+namespace {
+
+constexpr int kStrikes[] = {12, 14, 16, 18, 20, 22, 24, 28, 32};
+const char* const kFontResource = ":/glyphmill/terminus-normal.otb";
+
+const QByteArray& fontData() {
+  static const QByteArray data = [] {
+    initGlyphmillResources();
+    QFile f(QString::fromLatin1(kFontResource));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("Glyphmill: the bundled glyph font is missing");
+    return f.readAll();
+  }();
+  return data;
+}
+
+}  // namespace
+
+int GlyphFont::nearestStrike(double pixels) {
+  int best = kStrikes[0];
+  for (int s : kStrikes)
+    if (std::abs(s - pixels) < std::abs(best - pixels)) best = s;
+  return best;
+}
+
+GlyphFont& GlyphFont::forPixels(int strike) {
+  static std::map<int, std::unique_ptr<GlyphFont>> cache;
+  const int s = nearestStrike(strike);
+  auto& slot = cache[s];
+  if (!slot) slot.reset(new GlyphFont(s));
+  return *slot;
+}
+
+GlyphFont& GlyphFont::forPoints(double points) { return forPixels(nearestStrike(points * 96.0 / 72.0)); }
+
+QFont GlyphFont::widgetFont(double points) {
+  static const QString family = [] {
+    const int id = QFontDatabase::addApplicationFontFromData(fontData());
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QStringLiteral("monospace") : families.first();
+  }();
+  QFont f(family);
+  f.setPixelSize(nearestStrike(points * 96.0 / 72.0));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+GlyphFont::GlyphFont(int strike) : strike_(strike), raw_(fontData(), strike, QFont::PreferNoHinting) {
+  for (int code = 0; code < 256; ++code) {
+    const QString s(QChar(cp437::toUnicode(static_cast<std::uint8_t>(code))));
+    const QList<quint32> idx = raw_.glyphIndexesForString(s);
+    glyphIndex_[code] = idx.isEmpty() ? 0 : idx.first();
+  }
+  const QList<QPointF> adv = raw_.advancesForGlyphIndexes(QList<quint32>{glyphIndex_[' ']});
+  cellWidth_ = adv.isEmpty() ? strike / 2 : qRound(adv.first().x());
+  ascent_ = qRound(raw_.ascent());
+  cellHeight_ = qRound(raw_.ascent() + raw_.descent());
+}
+
+void GlyphFont::drawCode(QPainter& p, QPoint topLeft, std::uint8_t code) const {
+  drawCodes(p, topLeft, &code, 1);
+}
+
+void GlyphFont::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const {
+  QVarLengthArray<quint32, 256> glyphs;
+  QVarLengthArray<QPointF, 256> positions;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t c = codes[i];
+    if (c == 0 || c == ' ') continue;
+    glyphs.append(glyphIndex_[c]);
+    positions.append(QPointF(topLeft.x() + i * cellWidth_, topLeft.y() + ascent_));
+  }
+  if (glyphs.isEmpty()) return;
+  QGlyphRun run;
+  run.setRawFont(raw_);
+  run.setRawData(glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
+  p.drawGlyphRun(QPointF(0, 0), run);
+}
