@@ -60,6 +60,10 @@ FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   setFixedSize(units::twipsToPixels(kClientWidthTwips), units::twipsToPixels(kClientHeightTwips));
   buildLayout();
   sCells.setObserver(pic_Image);
+  connectPaint();
+  connectPages();
+  connectFiles();
+  connectAbout();
 }
 
 FMain::~FMain() { sCells.setObserver(nullptr); }

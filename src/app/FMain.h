@@ -100,11 +100,24 @@ class FMain : public QWidget, public ScaleHost {
   PictureBox* pic_AboutScroll = nullptr;
   QLabel* img_About = nullptr;
 
+  // ---- paint: brushes, slots and palette ----
+
+  // ---- app: pages and the dimensions panel ----
+
+  // ---- files: new, open, save ----
+
+  // ---- scroller: the About roll ----
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildLayout();
+  // Each subsystem connects the controls it handles.
+  void connectPaint();
+  void connectPages();
+  void connectFiles();
+  void connectAbout();
   void scr_Image_H_Change(std::int32_t value);
   void scr_Image_V_Change(std::int32_t value);
 

@@ -1,0 +1,4 @@
+// The About page and its credits roll.
+#include "app/FMain.h"
+
+void FMain::connectAbout() {}
