@@ -1,5 +1,6 @@
 #include "canvas/Cp437.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 TEST(Cp437, EveryCodeHasItsOwnGlyphAndComesBack) {
