@@ -107,6 +107,8 @@ class FMain : public QWidget, public ScaleHost {
   // ---- files: new, open, save ----
 
   // ---- scroller: the About roll ----
+  // Builds the credits roll and plays it; returns when the roll ends.
+  void StartAboutScroller();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

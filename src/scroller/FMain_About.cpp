@@ -2,3 +2,6 @@
 #include "app/FMain.h"
 
 void FMain::connectAbout() {}
+
+// Filled in by the credits roll; entering the About page calls it.
+void FMain::StartAboutScroller() {}
