@@ -31,12 +31,18 @@ void CanvasView::gridReset() {
   update();
 }
 
-double CanvasView::Left() const { return x() * double(units::kTwipsPerPixel); }
-double CanvasView::Top() const { return y() * double(units::kTwipsPerPixel); }
+double CanvasView::Left() const { return leftTwips_; }
+double CanvasView::Top() const { return topTwips_; }
 double CanvasView::Width() const { return width() * double(units::kTwipsPerPixel); }
 double CanvasView::Height() const { return height() * double(units::kTwipsPerPixel); }
-void CanvasView::SetLeft(double twips) { move(units::twipsToPixels(twips), y()); }
-void CanvasView::SetTop(double twips) { move(x(), units::twipsToPixels(twips)); }
+void CanvasView::SetLeft(double twips) {
+  leftTwips_ = twips;
+  move(units::twipsToPixels(twips), y());
+}
+void CanvasView::SetTop(double twips) {
+  topTwips_ = twips;
+  move(x(), units::twipsToPixels(twips));
+}
 void CanvasView::SetWidth(double twips) { resize(units::twipsToPixels(twips), height()); }
 void CanvasView::SetHeight(double twips) { resize(width(), units::twipsToPixels(twips)); }
 

@@ -50,4 +50,7 @@ class CanvasView : public QWidget, public GridObserver {
   // A whole repaint is already due, so single cells need not ask for one;
   // rebuilding a large picture then costs no region bookkeeping per cell.
   bool wholePending_ = false;
+  // The place in twips as set; the widget sits at the nearest pixel.
+  double leftTwips_ = 0;
+  double topTwips_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <QLocale>
 
 QString FMain::TooLargeMessage(qint64 rows, qint64 cols) {
-  const QLocale c = QLocale::c();
+  const QLocale c(QLocale::English, QLocale::UnitedStates);
   return QStringLiteral("A picture of %1 rows by %2 columns (%3 cells) is too large. "
                         "The largest allowed is %4 cells, with at most 32767 rows and 32767 columns.")
       .arg(rows)
