@@ -44,7 +44,7 @@ bool FMain::BuildImage(const QByteArray& sSource) {
   }
   constexpr qint64 kMaxCount = std::numeric_limits<std::int16_t>::max();
   if (rows > kMaxCount || cols > kMaxCount || rows * cols > CellGrid::kMaxCells) {
-    prompts().Tell(this, TooLargeMessage(rows, cols));
+    prompts().Tell(this, TooLargeMessage(std::max<qint64>(rows, 1), std::max<qint64>(cols, 1)));
     return false;
   }
   if (!SetDimensions(std::int16_t(rows), std::int16_t(cols), false)) return false;
