@@ -1,0 +1,11 @@
+#pragma once
+// The invariants of the text form, checked for any bytes: the canvas takes
+// one row per CR LF separated line and the longest line's width, every byte
+// lands in its cell, and the text form of the result reads back the same.
+#include <QByteArray>
+#include <QString>
+
+class FMain;
+
+// Returns an empty string when every invariant holds, else what broke.
+QString checkTextForm(FMain& window, const QByteArray& input);

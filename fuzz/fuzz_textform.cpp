@@ -1,0 +1,58 @@
+// libFuzzer target: any bytes through the text form and back.
+#include "TextFormCheck.h"
+#include "app/FMain.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+namespace {
+
+class SilentPrompts : public Prompts {
+ public:
+  Answer Ask(QWidget*, const QString&, Choice, const QString&) override { return Answer::Yes; }
+  void Tell(QWidget*, const QString&) override {}
+  void EndProgram() override {}
+};
+
+// Lives until the process ends and is never destroyed: libFuzzer leaves
+// through exit(), after Qt's own globals are gone, so tearing the
+// application down then would touch freed state.
+template <typename T>
+class Immortal {
+ public:
+  template <typename... Args>
+  void emplace(Args&&... args) { ptr_ = new (storage_) T(std::forward<Args>(args)...); }
+  T& operator*() { return *ptr_; }
+  T* operator->() { return ptr_; }
+
+ private:
+  alignas(T) unsigned char storage_[sizeof(T)];
+  T* ptr_ = nullptr;
+};
+
+SilentPrompts prompts;
+Immortal<QApplication> app;
+Immortal<FMain> window;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  app.emplace(*argc, *argv);
+  window.emplace(&prompts);
+  window->Form_Load();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+  const QString broken = checkTextForm(*window, input);
+  if (!broken.isEmpty()) {
+    std::fprintf(stderr, "invariant broken: %s\n", qPrintable(broken));
+    std::abort();
+  }
+  return 0;
+}
