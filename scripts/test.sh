@@ -15,4 +15,4 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGLYPHMILL_SANI
 cmake --build "$root/build-asan" -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" -LE no-sanitize)
+(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" -LE "no-sanitize|e2e")

@@ -1,0 +1,351 @@
+"""Drives the real glyphmill program on a real X server, only from outside:
+XTest input events in, screenshots and saved files out."""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+from Xlib import X, XK, display, protocol
+from Xlib.ext import xtest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REF_DIR = os.path.join(HERE, "ref")
+UPDATE = os.environ.get("GLYPHMILL_E2E_UPDATE") == "1"
+
+
+class E2EError(AssertionError):
+    pass
+
+
+# ---------------------------------------------------------------- PNG files
+
+def write_png(path, width, height, rgb):
+    """rgb: bytes of width*height*3."""
+    raw = b"".join(b"\x00" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        f.write(chunk(b"IEND", b""))
+
+
+def read_png(path):
+    """Reads the 8-bit RGB, non-interlaced PNGs that write_png makes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour != 2:
+                raise E2EError("%s: not an 8-bit RGB PNG" % path)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    out = bytearray()
+    prev = bytearray(stride)
+    for y in range(height):
+        ftype = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = prev[i]
+            c = prev[i - 3] if i >= 3 else 0
+            if ftype == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif ftype == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif ftype == 3:
+                line[i] = (line[i] + ((a + b) >> 1)) & 0xFF
+            elif ftype == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+        out += line
+        prev = line
+    return width, height, bytes(out)
+
+
+class Shot:
+    """A screenshot: width, height and RGB bytes."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, x, y, w, h):
+        rows = [self.rgb[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3] for r in range(h)]
+        return Shot(w, h, b"".join(rows))
+
+    def save(self, path):
+        write_png(path, self.width, self.height, self.rgb)
+
+    def differing(self, other):
+        if (self.width, self.height) != (other.width, other.height):
+            return -1
+        return sum(1 for i in range(0, len(self.rgb), 3) if self.rgb[i:i + 3] != other.rgb[i:i + 3])
+
+
+# ---------------------------------------------------------------- X server
+
+class XServer:
+    """An Xvfb of our own on a free display number."""
+
+    def __init__(self, width=1024, height=768):
+        xvfb = shutil.which("Xvfb")
+        if not xvfb:
+            raise E2EError("Xvfb is not installed: no X server can start, so the end-to-end suite cannot run")
+        self.proc = None
+        for number in range(120, 200):
+            if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            proc = subprocess.Popen([xvfb, ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height),
+                                     "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.time() + 10
+            while time.time() < deadline and proc.poll() is None:
+                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                    try:
+                        self.dpy = display.Display(":%d" % number)
+                        self.name = ":%d" % number
+                        self.proc = proc
+                        return
+                    except Exception:
+                        pass
+                time.sleep(0.05)
+            proc.kill()
+            proc.wait()
+        raise E2EError("Xvfb did not start on any display from :120 to :199")
+
+    def stop(self):
+        if self.proc:
+            self.dpy.close()
+            self.proc.terminate()
+            self.proc.wait()
+            self.proc = None
+
+
+# ---------------------------------------------------------------- the program
+
+class Glyphmill:
+    def __init__(self, server, binary, cwd=None):
+        self.server = server
+        self.dpy = server.dpy
+        self.root = self.dpy.screen().root
+        env = dict(os.environ, DISPLAY=server.name, QT_QPA_PLATFORM="xcb")
+        env.pop("WAYLAND_DISPLAY", None)
+        self.log = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([binary], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.win = self.wait_window("Glyphmill", exclude=())
+        self.settle()
+
+    # -- windows
+    def top_windows(self):
+        out = []
+        for w in self.root.query_tree().children:
+            try:
+                attrs = w.get_attributes()
+                if attrs.map_state != X.IsViewable:
+                    continue
+                name = w.get_wm_name()
+                out.append((w, name))
+            except Exception:
+                pass
+        return out
+
+    def wait_window(self, title, exclude=None, timeout=10):
+        """The first viewable top-level window with that title and not in exclude."""
+        exclude = [self.win.id] if exclude is None else [w.id for w in exclude]
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_running()
+            for w, name in self.top_windows():
+                if name == title and w.id not in exclude:
+                    return w
+            time.sleep(0.05)
+        raise E2EError("no window titled %r appeared; windows: %r" % (title, [n for _, n in self.top_windows()]))
+
+    def window_gone(self, w, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if all(x.id != w.id for x, _ in self.top_windows()):
+                return
+            time.sleep(0.05)
+        raise E2EError("window %r did not close" % w.get_wm_name())
+
+    def origin(self, w=None):
+        w = w or self.win
+        t = w.translate_coords(self.root, 0, 0)
+        return -t.x, -t.y
+
+    def geometry(self, w=None):
+        w = w or self.win
+        g = w.get_geometry()
+        x, y = self.origin(w)
+        return x, y, g.width, g.height
+
+    # -- input
+    def move(self, x, y, w=None):
+        ox, oy = self.origin(w)
+        xtest.fake_input(self.dpy, X.MotionNotify, x=ox + x, y=oy + y)
+        self.dpy.sync()
+
+    def press(self, button):
+        xtest.fake_input(self.dpy, X.ButtonPress, button)
+        self.dpy.sync()
+
+    def release(self, button):
+        xtest.fake_input(self.dpy, X.ButtonRelease, button)
+        self.dpy.sync()
+
+    def click(self, x, y, button=1, w=None):
+        self.move(x, y, w)
+        time.sleep(0.03)
+        self.press(button)
+        time.sleep(0.03)
+        self.release(button)
+        self.settle()
+
+    def drag(self, points, button=1, w=None):
+        self.move(*points[0], w=w)
+        time.sleep(0.03)
+        self.press(button)
+        for p in points[1:]:
+            time.sleep(0.02)
+            self.move(*p, w=w)
+        time.sleep(0.03)
+        self.release(button)
+        self.settle()
+
+    def key(self, name, modifiers=()):
+        """A key by X keysym name ("Return", "a", "Tab"), with modifier names ("Alt_L", "Control_L", "Shift_L")."""
+        codes = [self.dpy.keysym_to_keycode(XK.string_to_keysym(m)) for m in modifiers]
+        sym = XK.string_to_keysym(name)
+        if sym == 0:
+            raise E2EError("unknown key %r" % name)
+        code = self.dpy.keysym_to_keycode(sym)
+        shift = self.dpy.keycode_to_keysym(code, 0) != sym and self.dpy.keycode_to_keysym(code, 1) == sym
+        if shift:
+            codes.append(self.dpy.keysym_to_keycode(XK.string_to_keysym("Shift_L")))
+        for c in codes:
+            xtest.fake_input(self.dpy, X.KeyPress, c)
+        xtest.fake_input(self.dpy, X.KeyPress, code)
+        xtest.fake_input(self.dpy, X.KeyRelease, code)
+        for c in reversed(codes):
+            xtest.fake_input(self.dpy, X.KeyRelease, c)
+        self.dpy.sync()
+        time.sleep(0.01)
+
+    NAMED = {" ": "space", "\n": "Return", "/": "slash", ".": "period", "-": "minus", "_": "underscore",
+             ":": "colon", "*": "asterisk", "#": "numbersign", "=": "equal", "+": "plus", ",": "comma",
+             "|": "bar", "!": "exclam", "?": "question", "(": "parenleft", ")": "parenright"}
+
+    def type(self, text):
+        for ch in text:
+            self.key(self.NAMED.get(ch, ch))
+        self.settle()
+
+    def select_all_and_type(self, text):
+        self.key("a", ("Control_L",))
+        self.type(text)
+
+    # -- answers to the program's questions
+    def answer(self, title, choice):
+        """Answers the message box with that title: "yes", "no" or "cancel"."""
+        box = self.wait_window(title)
+        time.sleep(0.1)
+        if choice == "yes":
+            self.key("y", ("Alt_L",))
+        elif choice == "no":
+            self.key("n", ("Alt_L",))
+        else:
+            self.key("Escape")
+        self.window_gone(box)
+        self.settle()
+
+    # -- output
+    def shot(self, w=None):
+        x, y, width, height = self.geometry(w)
+        img = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = img.data
+        rgb = bytearray(width * height * 3)
+        rgb[0::3] = data[2::4]
+        rgb[1::3] = data[1::4]
+        rgb[2::3] = data[0::4]
+        return Shot(width, height, bytes(rgb))
+
+    def settle(self, timeout=5.0):
+        """Waits until the window stops changing."""
+        self.dpy.sync()
+        deadline = time.time() + timeout
+        last = None
+        time.sleep(0.05)
+        while time.time() < deadline:
+            self.check_running()
+            now = self.shot().rgb
+            if now == last:
+                return
+            last = now
+            time.sleep(0.08)
+
+    def expect_image(self, name, shot):
+        """Compares a shot with the kept reference image tests/e2e/ref/<name>.png, exactly."""
+        path = os.path.join(REF_DIR, name + ".png")
+        if UPDATE:
+            shot.save(path)
+            return
+        if not os.path.exists(path):
+            raise E2EError("no reference image %s (run with GLYPHMILL_E2E_UPDATE=1 and look at it)" % path)
+        ref = Shot(*read_png(path))
+        diff = shot.differing(ref)
+        if diff != 0:
+            got = os.path.join(tempfile.gettempdir(), "glyphmill-e2e-" + name + ".png")
+            shot.save(got)
+            raise E2EError("%s differs from its reference in %s pixels; this run's image: %s" % (name, diff, got))
+
+    # -- life
+    def check_running(self):
+        if self.proc.poll() is not None:
+            raise E2EError("glyphmill ended unexpectedly with status %s:\n%s" % (self.proc.returncode, self.output()))
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
+
+    def close(self):
+        """Asks the window to close, as the close box does."""
+        wm_protocols = self.dpy.intern_atom("WM_PROTOCOLS")
+        wm_delete = self.dpy.intern_atom("WM_DELETE_WINDOW")
+        ev = protocol.event.ClientMessage(window=self.win, client_type=wm_protocols,
+                                          data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
+        self.win.send_event(ev, event_mask=X.NoEventMask)
+        self.dpy.sync()
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise E2EError("glyphmill did not end within %ss of the close" % timeout)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()

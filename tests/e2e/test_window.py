@@ -1,0 +1,52 @@
+"""The real program on a real X server: opening, scrolling, closing."""
+
+import os
+import unittest
+
+from harness import Glyphmill, XServer
+
+BINARY = os.environ.get("GLYPHMILL_BIN", "glyphmill")
+
+# Window-relative places, in pixels: the canvas frame's top-left corner and the tabs.
+CANVAS = (80, 40)
+TAB = {"Editor": (60, 20), "Source": (118, 20), "About": (176, 20)}
+
+
+def cell(row, col):
+    """Centre of canvas cell (row, col) while the view shows the top-left corner."""
+    return CANVAS[0] + (col - 1) * 6 + 3, CANVAS[1] + (row - 1) * 12 + 6
+
+
+class WindowJourney(unittest.TestCase):
+    def setUp(self):
+        self.x = XServer()
+        self.addCleanup(self.x.stop)
+        self.app = Glyphmill(self.x, BINARY)
+        self.addCleanup(self.app.kill)
+
+    def test_opens_as_laid_out_and_closes_at_once(self):
+        app = self.app
+        x, y, w, h = app.geometry()
+        self.assertEqual((w, h), (606, 417))
+        # Centred on the 1024 by 768 screen.
+        self.assertEqual((x, y), ((1024 - 606) // 2, (768 - 417) // 2))
+        app.move(600, 410)  # keep the pointer off every control
+        app.settle()
+        app.expect_image("window_start", app.shot())
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_scroll_bars_move_the_canvas_under_its_frame(self):
+        app = self.app
+        bar = lambda: app.shot().crop(336 + 32, 32 + 8, 17, 329)
+        before = bar()
+        # A click in the vertical bar's track below the thumb pages down.
+        app.click(376, 300)
+        self.assertGreater(before.differing(bar()), 0)
+        app.expect_image("vbar_paged_down", bar())
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
