@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Runs every benchmark once and prints one table: figure, target, verdict."""
+
+import json
+import os
+import re
+import subprocess
+import sys
+
+# (benchmark name pattern, what is measured, how to read the figure, target, unit)
+# The figure is a counter of the benchmark or its real time per iteration.
+TARGETS = [
+    (r"^BM_Canvas_BuildImage/(\d+)$", "BuildImage, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
+    (r"^BM_Canvas_BuildSource/(\d+)$", "BuildSource, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
+    (r"^BM_Canvas_RepaintVisible$", "repaint of the visible canvas", ("time", None, 1e-3), None, "us"),
+    (r"^BM_Canvas_Memory4096", "peak memory, 4096 by 4096 canvas", ("counter", "peak_MB_above_window", 1), 100, "MB"),
+]
+
+
+def figure(bench, how):
+    kind, name, scale = how
+    if kind == "counter":
+        return bench[name] * scale
+    # real time per iteration, in the benchmark's own time unit, scaled to the unit shown
+    unit = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[bench["time_unit"]]
+    return bench["real_time"] * unit * scale
+
+
+def main():
+    binary = sys.argv[1] if len(sys.argv) > 1 else "build/glyphmill_bench"
+    env = dict(os.environ)
+    env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    out = subprocess.run([binary, "--benchmark_format=json"], env=env, check=True,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    data = json.loads(out)
+    cores = data["context"].get("num_cpus", os.cpu_count())
+    rows, failed = [], 0
+    for bench in data["benchmarks"]:
+        name = bench["name"]
+        for pattern, what, how, target, unit in TARGETS:
+            m = re.match(pattern, name)
+            if not m:
+                continue
+            value = figure(bench, how)
+            if target is None:
+                verdict = "-"
+            else:
+                ok = value <= target
+                failed += not ok
+                verdict = "meets" if ok else "MISSES"
+            rows.append((what.format(*m.groups()), "%.3g %s" % (value, unit),
+                         "<= %g %s" % (target, unit) if target is not None else "(reported)", verdict))
+            break
+        else:
+            rows.append((name, "%.3g %s" % (bench["real_time"], bench["time_unit"]), "(no target)", "-"))
+    widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
+    line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths))
+    print("Glyphmill benchmarks on %s cores" % cores)
+    print(line(("what", "figure", "target", "verdict")))
+    print(line(tuple("-" * w for w in widths)))
+    for r in rows:
+        print(line(r))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
