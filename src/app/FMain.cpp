@@ -2,11 +2,13 @@
 
 #include "app/KeyedToolbar.h"
 #include "app/TabControl.h"
+#include "app/ToolbarIcons.h"
 #include "app/Widgets.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "canvas/ScrollBar.h"
 #include "canvas/Units.h"
+#include "paint/PaletteList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -79,6 +80,9 @@ void FMain::setPrompts(Prompts* p) {
 
 void FMain::buildLayout() {
   tlb_Source = place(new KeyedToolbar(this), 0, 120, 375, 6015);
+  tlb_Source->AddButton(QStringLiteral("new"), QStringLiteral("new"), toolbar_icons::FileNew(), 0);
+  tlb_Source->AddButton(QStringLiteral("open"), QStringLiteral("open"), toolbar_icons::FileOpen(), 0);
+  tlb_Source->AddButton(QStringLiteral("save"), QStringLiteral("save"), toolbar_icons::FileSave(), 0);
 
   // The composition surface of the About roll lies under the tab control, never seen.
   pic_AboutTemp = place(new PictureBox(this, this), 7440, 120, 255, 255);
@@ -95,6 +99,11 @@ void FMain::buildLayout() {
   Label1 = label(tlb_Editor, QStringLiteral("Brush"), Qt::AlignHCenter, 0, 120, 495, 255);
   Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
   tlb_Editor->SetTopMargin(units::twipsToPixels(120 + 255));
+  tlb_Editor->AddButton(QStringLiteral("ico-pick"), QStringLiteral("ico-pick"), QIcon(), 0, 20);
+  tlb_Editor->AddButton(QStringLiteral("Brush_Point"), QStringLiteral("Point"), toolbar_icons::BrushPoint(), 1);
+  tlb_Editor->AddButton(QStringLiteral("Brush_Square"), QStringLiteral("Square"), toolbar_icons::BrushSquare(), 1);
+  tlb_Editor->AddButton(QStringLiteral("Brush_Circle"), QStringLiteral("Circle"), toolbar_icons::BrushCircle(), 1);
+  tlb_Editor->AddButton(QStringLiteral("Brush_Picker"), QStringLiteral("Picker"), toolbar_icons::BrushPicker(), 1);
 
   fr_Image = place(new QFrame(editor), 720, 480, 4335, 4935);
   fr_Image->setFrameShape(QFrame::NoFrame);
@@ -126,7 +135,7 @@ void FMain::buildLayout() {
   cbo_Palette = place(new QComboBox(fr_Palette), 120, 240, 2775, 315);
   cbo_Palette->setEditable(false);
   setBackColor(cbo_Palette, units::kButtonFace);
-  lst_Palette = place(new QListWidget(fr_Palette), 120, 600, 2775, 2760);
+  lst_Palette = place(new PaletteList(fr_Palette), 120, 600, 2775, 2760);
   lst_Palette->setFont(GlyphFont::widgetFont(9));
   setBackColor(lst_Palette, units::kButtonFace);
 
@@ -154,7 +163,15 @@ void FMain::buildLayout() {
 void FMain::Form_Load() { InitEditor(); }
 
 void FMain::InitEditor() {
+  for (const PaletteCategory& c : PaletteCategories()) cbo_Palette->addItem(c.name);
+  // A selection made in code raises the click event as the user's would.
+  cbo_Palette->setCurrentIndex(0);
+  cbo_Palette_Click();
   SetDimensions(50, 80, false);
+  SetBrush(0);
+  SelectCharSlot(1);
+  SetSlotChar(CellChar(219), 1);
+  SetSlotChar(CellChar(' '), 2);
   lbl_Ver->setText(VersionText());
 }
 

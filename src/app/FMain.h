@@ -17,12 +17,12 @@ class ColorBox;
 class FormsScrollBar;
 class GlyphLabel;
 class KeyedToolbar;
+class PaletteList;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class TabControl;
@@ -88,7 +88,7 @@ class FMain : public QWidget, public ScaleHost {
   QLabel* lbl_CharAsc[3] = {};
   QGroupBox* fr_Palette = nullptr;
   QComboBox* cbo_Palette = nullptr;
-  QListWidget* lst_Palette = nullptr;
+  PaletteList* lst_Palette = nullptr;
   QGroupBox* fr_Dimensions = nullptr;
   QLabel* lbl_Rows = nullptr;
   QLineEdit* txt_Rows = nullptr;
@@ -101,6 +101,23 @@ class FMain : public QWidget, public ScaleHost {
   QLabel* img_About = nullptr;
 
   // ---- paint: brushes, slots and palette ----
+  // One canvas mouse event: kind 0 down, 1 move, 2 up; button 1 left,
+  // 2 right (a move: the held buttons added); x, y in twips on the canvas.
+  void HandleImageMouse(std::int32_t kind, std::int16_t button, float x, float y);
+  // Slot 1 or 2 becomes the one palette choices fill.
+  void SelectCharSlot(std::int16_t slot);
+  // Slot 1, 2, or -1 for the active slot.
+  void SetSlotChar(CellChar c, std::int16_t slot);
+  void SetBrush(std::int32_t kind);
+  void tlb_Editor_ButtonClick(const QString& key);
+  void cbo_Palette_Click();
+  void lst_Palette_Click();
+
+  CellChar sSlotChar[3] = {};  // index 1 and 2
+  std::int16_t iActiveSlot = 1;
+  std::int32_t lBrush = 0;  // 0 point, 1 square, 2 circle, 3 picker
+  QString sCheckedBrushKey;
+  std::int16_t iStrokeButton = 0;
 
   // ---- app: pages and the dimensions panel ----
 

@@ -1,6 +1,7 @@
 #include "app/KeyedToolbar.h"
 
 #include <QToolButton>
+#include <algorithm>
 
 void KeyedToolbar::Button::SetChecked(bool on) {
   checked_ = on;
@@ -20,8 +21,12 @@ KeyedToolbar::Button& KeyedToolbar::AddButton(const QString& key, const QString&
   w->setAutoRaise(true);
   w->setToolTip(tooltip);
   w->setIcon(picture);
+  // A picture made for several pixel ratios lists each size; the smallest is its logical one.
+  QSize iconSize(16, 16);
   const QList<QSize> sizes = picture.availableSizes();
-  const QSize iconSize = sizes.isEmpty() ? QSize(16, 16) : sizes.first();
+  if (!sizes.isEmpty())
+    iconSize = *std::min_element(sizes.begin(), sizes.end(),
+                                 [](QSize l, QSize r) { return l.width() * l.height() < r.width() * r.height(); });
   w->setIconSize(iconSize);
   w->setProperty("stripLength", width > 0 ? width : iconSize.height() + 8);
   b->widget_ = w;

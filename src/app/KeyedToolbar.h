@@ -20,6 +20,8 @@ class KeyedToolbar : public QWidget {
     int GroupId() const { return group_; }
     bool Checked() const { return checked_; }
     void SetChecked(bool on);
+    // The button as shown on the bar.
+    QToolButton* Widget() const { return widget_; }
 
    private:
     friend class KeyedToolbar;

@@ -1,0 +1,133 @@
+#include "app/ToolbarIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace toolbar_icons {
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kOutline(64, 64, 64);
+
+// Draws the picture once per pixel ratio, in logical coordinates.
+QIcon render(int size, const std::function<void(QPainter&)>& draw) {
+  QIcon icon;
+  for (const int ratio : {1, 2}) {
+    QPixmap pm(size * ratio, size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
+}
+
+// A capital A as strokes filling the box, so it scales without a font.
+void letterA(QPainter& p, const QRectF& box, double pen) {
+  QPainterPath path;
+  path.moveTo(box.left(), box.bottom());
+  path.lineTo(box.center().x(), box.top());
+  path.lineTo(box.right(), box.bottom());
+  const double barY = box.top() + box.height() * 0.64;
+  const double inset = box.width() * 0.5 * 0.64;
+  path.moveTo(box.center().x() - inset, barY);
+  path.lineTo(box.center().x() + inset, barY);
+  p.setPen(QPen(kBlue, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+}
+
+}  // namespace
+
+QIcon BrushPoint() {
+  return render(kBrushSize, [](QPainter& p) { letterA(p, QRectF(3.5, 2.5, 9, 11), 1.6); });
+}
+
+QIcon BrushSquare() {
+  return render(kBrushSize, [](QPainter& p) {
+    for (const double x : {1.5, 9.5})
+      for (const double y : {1.5, 9.5}) letterA(p, QRectF(x, y, 5, 5), 1.1);
+  });
+}
+
+QIcon BrushCircle() {
+  return render(kBrushSize, [](QPainter& p) {
+    for (const QPointF at : {QPointF(5.5, 0.5), QPointF(0.5, 5.5), QPointF(10.5, 5.5), QPointF(5.5, 10.5)})
+      letterA(p, QRectF(at, QSizeF(5, 5)), 1.1);
+  });
+}
+
+QIcon BrushPicker() {
+  return render(kPickerSize, [](QPainter& p) {
+    // Drawn upright, then turned so the bulb points to the top right.
+    p.translate(kPickerSize / 2.0, kPickerSize / 2.0);
+    p.rotate(45);
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(QColor(48, 48, 48));
+    p.drawRoundedRect(QRectF(-4, -13, 8, 8), 3.5, 3.5);  // bulb
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRect(QRectF(-5, -5.5, 10, 2.5));  // collar
+    p.setBrush(QColor(215, 240, 255));
+    p.drawRect(QRectF(-2.5, -3, 5, 10.5));  // glass tube
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(-1.8, 2, 3.6, 5));  // the liquid drawn up
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(QColor(215, 240, 255));
+    p.drawPolygon(QPolygonF({QPointF(-2.5, 7.5), QPointF(2.5, 7.5), QPointF(0.8, 11.5), QPointF(-0.8, 11.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(0, 13), 1.3, 1.3);  // a drop at the tip
+  });
+}
+
+QIcon FileNew() {
+  return render(kFileSize, [](QPainter& p) {
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(2.5, 0.5), QPointF(9.5, 0.5), QPointF(13.5, 4.5), QPointF(13.5, 15.5),
+                             QPointF(2.5, 15.5)}));
+    p.setBrush(QColor(220, 220, 220));
+    p.drawPolygon(QPolygonF({QPointF(9.5, 0.5), QPointF(9.5, 4.5), QPointF(13.5, 4.5)}));  // folded corner
+  });
+}
+
+QIcon FileOpen() {
+  return render(kFileSize, [](QPainter& p) {
+    const QColor edge(128, 96, 0);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(QColor(224, 184, 64));
+    // The back of the folder with its tab.
+    p.drawPolygon(QPolygonF({QPointF(0.5, 2.5), QPointF(5.5, 2.5), QPointF(6.5, 4.5), QPointF(12.5, 4.5),
+                             QPointF(12.5, 14.5), QPointF(0.5, 14.5)}));
+    // The front swinging open.
+    p.setBrush(QColor(252, 228, 128));
+    p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(12.5, 14.5), QPointF(0.5, 14.5)}));
+  });
+}
+
+QIcon FileSave() {
+  return render(kFileSize, [](QPainter& p) {
+    p.setPen(QPen(QColor(16, 24, 64), 1));
+    p.setBrush(QColor(48, 72, 140));
+    p.drawPolygon(QPolygonF({QPointF(0.5, 0.5), QPointF(13.5, 0.5), QPointF(15.5, 2.5), QPointF(15.5, 15.5),
+                             QPointF(0.5, 15.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(QRectF(4, 1, 8, 5));  // metal shutter
+    p.setBrush(QColor(48, 72, 140));
+    p.drawRect(QRectF(9, 2, 2, 3));  // its window
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3, 8, 10, 7));  // label
+    p.setPen(QPen(QColor(160, 160, 160), 1));
+    p.drawLine(QPointF(4, 10.5), QPointF(12, 10.5));
+    p.drawLine(QPointF(4, 12.5), QPointF(12, 12.5));
+  });
+}
+
+}  // namespace toolbar_icons

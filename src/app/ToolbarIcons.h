@@ -1,0 +1,21 @@
+#pragma once
+// The pictures of the toolbar buttons, drawn in code. Each icon holds a
+// 1x and a 2x pixmap, so it stays crisp on a high-density screen.
+#include <QIcon>
+
+namespace toolbar_icons {
+
+// Logical sizes, in pixels.
+inline constexpr int kBrushSize = 16;
+inline constexpr int kPickerSize = 28;
+inline constexpr int kFileSize = 16;
+
+QIcon BrushPoint();   // one blue letter A
+QIcon BrushSquare();  // four blue letters A in a square
+QIcon BrushCircle();  // four blue letters A in a diamond
+QIcon BrushPicker();  // an eyedropper
+QIcon FileNew();      // a blank page
+QIcon FileOpen();     // an opening folder
+QIcon FileSave();     // a diskette
+
+}  // namespace toolbar_icons
