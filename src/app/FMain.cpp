@@ -7,6 +7,7 @@
 #include "canvas/GlyphFont.h"
 #include "canvas/ScrollBar.h"
 #include "canvas/Units.h"
+#include "scroller/CScroller.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -159,6 +160,7 @@ void FMain::InitEditor() {
 }
 
 void FMain::closeEvent(QCloseEvent* event) {
+  if (oScroller) oScroller->Cancel();
   event->accept();
   QApplication::processEvents();
   prompts().EndProgram();

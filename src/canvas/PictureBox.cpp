@@ -91,10 +91,11 @@ void PictureBox::Cls() {
 
 void PictureBox::PaintPicture(const QImage& picture, double x, double y) {
   QPainter p(&img());
-  const QPointF at(toPixels(x), toPixels(y));
+  // Whole pixels, so a picture is never resampled across a pixel boundary.
+  const QPoint at(static_cast<int>(units::roundHalfEven(toPixels(x))), static_cast<int>(units::roundHalfEven(toPixels(y))));
   p.drawImage(at, picture);
   p.end();
-  update(QRectF(at, picture.size()).toAlignedRect());
+  update(QRect(at, picture.size()));
 }
 
 double PictureBox::Left() const { return pixelsToHost(x()); }
@@ -107,7 +108,10 @@ void PictureBox::SetWidth(double v) { resize(qMax(0, qRound(hostToPixels(v))), h
 void PictureBox::SetHeight(double v) { resize(width(), qMax(0, qRound(hostToPixels(v)))); }
 
 void PictureBox::SetBackColor(std::uint32_t color) {
+  // A new background erases the drawing, as the platform's picture box does;
+  // otherwise a surface cleared before the change keeps a patch of the old colour.
   backColor_ = color;
+  img().fill(units::toQColor(backColor_));
   update();
 }
 
