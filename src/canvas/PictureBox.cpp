@@ -104,8 +104,15 @@ double PictureBox::Width() const { return pixelsToHost(width()); }
 double PictureBox::Height() const { return pixelsToHost(height()); }
 void PictureBox::SetLeft(double v) { move(qRound(hostToPixels(v)), y()); }
 void PictureBox::SetTop(double v) { move(x(), qRound(hostToPixels(v))); }
-void PictureBox::SetWidth(double v) { resize(qMax(0, qRound(hostToPixels(v))), height()); }
-void PictureBox::SetHeight(double v) { resize(width(), qMax(0, qRound(hostToPixels(v)))); }
+// The image follows at once, so a shrink cuts the drawing even while hidden.
+void PictureBox::SetWidth(double v) {
+  resize(qMax(0, qRound(hostToPixels(v))), height());
+  (void)img();
+}
+void PictureBox::SetHeight(double v) {
+  resize(width(), qMax(0, qRound(hostToPixels(v))));
+  (void)img();
+}
 
 void PictureBox::SetBackColor(std::uint32_t color) {
   // A new background erases the drawing, as the platform's picture box does;
