@@ -72,10 +72,12 @@ void PictureBox::Print(const QString& text) {
   if (!text.isEmpty()) {
     QPainter p(&img());
     p.setFont(font_);
-    const QRectF box(penX_, penY_, fm.horizontalAdvance(text), fm.height());
+    // Text starts on the nearest whole pixel, as pictures do; the pen keeps its fraction.
+    const QPointF at(units::roundHalfEven(penX_), units::roundHalfEven(penY_));
+    const QRectF box(at, QSizeF(fm.horizontalAdvance(text), fm.height()));
     if (!transparent_) p.fillRect(box, units::toQColor(backColor_));
     p.setPen(units::toQColor(foreColor_));
-    p.drawText(QPointF(penX_, penY_ + fm.ascent()), text);
+    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
     p.end();
     update(box.toAlignedRect());
   }

@@ -92,6 +92,7 @@ class CScroller : public std::enable_shared_from_this<CScroller> {
   void SetClock(std::shared_ptr<MsClock> clock);
 
  private:
+  friend struct ScrollerAccess;  // tests append lines of other kinds
   void AddLine(const ScrollerLine& line);
   void DrawLine(const ScrollerLine& line);
   void DrawTextLine(const ScrollerLine& line);
