@@ -9,6 +9,7 @@
 #include "canvas/ScrollBar.h"
 #include "canvas/Units.h"
 #include "paint/PaletteList.h"
+#include "scroller/CScroller.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -176,6 +177,7 @@ void FMain::InitEditor() {
 }
 
 void FMain::closeEvent(QCloseEvent* event) {
+  if (oScroller) oScroller->Cancel();
   event->accept();
   QApplication::processEvents();
   prompts().EndProgram();

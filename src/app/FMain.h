@@ -13,6 +13,7 @@
 #include <memory>
 
 class CanvasView;
+class CScroller;
 class ColorBox;
 class FormsScrollBar;
 class GlyphLabel;
@@ -126,6 +127,8 @@ class FMain : public QWidget, public ScaleHost {
   // ---- scroller: the About roll ----
   // Builds the credits roll and plays it; returns when the roll ends.
   void StartAboutScroller();
+  // The roll started last, while its Render runs; empty otherwise.
+  std::shared_ptr<CScroller> oScroller;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -72,10 +72,12 @@ void PictureBox::Print(const QString& text) {
   if (!text.isEmpty()) {
     QPainter p(&img());
     p.setFont(font_);
-    const QRectF box(penX_, penY_, fm.horizontalAdvance(text), fm.height());
+    // Text starts on the nearest whole pixel, as pictures do; the pen keeps its fraction.
+    const QPointF at(units::roundHalfEven(penX_), units::roundHalfEven(penY_));
+    const QRectF box(at, QSizeF(fm.horizontalAdvance(text), fm.height()));
     if (!transparent_) p.fillRect(box, units::toQColor(backColor_));
     p.setPen(units::toQColor(foreColor_));
-    p.drawText(QPointF(penX_, penY_ + fm.ascent()), text);
+    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), text);
     p.end();
     update(box.toAlignedRect());
   }
@@ -91,10 +93,11 @@ void PictureBox::Cls() {
 
 void PictureBox::PaintPicture(const QImage& picture, double x, double y) {
   QPainter p(&img());
-  const QPointF at(toPixels(x), toPixels(y));
+  // Whole pixels, so a picture is never resampled across a pixel boundary.
+  const QPoint at(static_cast<int>(units::roundHalfEven(toPixels(x))), static_cast<int>(units::roundHalfEven(toPixels(y))));
   p.drawImage(at, picture);
   p.end();
-  update(QRectF(at, picture.size()).toAlignedRect());
+  update(QRect(at, picture.size()));
 }
 
 double PictureBox::Left() const { return pixelsToHost(x()); }
@@ -103,11 +106,21 @@ double PictureBox::Width() const { return pixelsToHost(width()); }
 double PictureBox::Height() const { return pixelsToHost(height()); }
 void PictureBox::SetLeft(double v) { move(qRound(hostToPixels(v)), y()); }
 void PictureBox::SetTop(double v) { move(x(), qRound(hostToPixels(v))); }
-void PictureBox::SetWidth(double v) { resize(qMax(0, qRound(hostToPixels(v))), height()); }
-void PictureBox::SetHeight(double v) { resize(width(), qMax(0, qRound(hostToPixels(v)))); }
+// The image follows at once, so a shrink cuts the drawing even while hidden.
+void PictureBox::SetWidth(double v) {
+  resize(qMax(0, qRound(hostToPixels(v))), height());
+  (void)img();
+}
+void PictureBox::SetHeight(double v) {
+  resize(width(), qMax(0, qRound(hostToPixels(v))));
+  (void)img();
+}
 
 void PictureBox::SetBackColor(std::uint32_t color) {
+  // A new background erases the drawing, as the platform's picture box does;
+  // otherwise a surface cleared before the change keeps a patch of the old colour.
   backColor_ = color;
+  img().fill(units::toQColor(backColor_));
   update();
 }
 

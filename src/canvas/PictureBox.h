@@ -58,7 +58,8 @@ class PictureBox : public QWidget {
   void Print(const QString& text);
   // Fills the whole surface with BackColor; pen to 0, 0.
   void Cls();
-  // Draws a picture at its natural size, top-left at x, y; the pen stays.
+  // Draws a picture at its natural size, top-left at x, y (taken to whole
+  // pixels); the pen stays.
   void PaintPicture(const QImage& picture, double x, double y);
 
   // Outer place and size, in the parent window's units.
@@ -76,6 +77,7 @@ class PictureBox : public QWidget {
   bool Visible() const { return !isHidden(); }
   void SetVisible(bool on) { setVisible(on); }
   std::uint32_t BackColor() const { return backColor_; }
+  // Also erases the drawing to the new colour; the pen stays.
   void SetBackColor(std::uint32_t color);
   std::uint32_t ForeColor() const { return foreColor_; }
   void SetForeColor(std::uint32_t color) { foreColor_ = color; }

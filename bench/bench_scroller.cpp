@@ -1,0 +1,64 @@
+#include "app/FMain.h"
+#include "app/TabControl.h"
+#include "canvas/PictureBox.h"
+#include "scroller/CScroller.h"
+
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+struct Host : ScaleHost {
+  int mode = 1;
+  int ScaleMode() const override { return mode; }
+  void SetScaleMode(int m) override { mode = m; }
+};
+
+// One frame of the About roll: the whole 497 by 200 composition copied onto
+// the 497 by 337 display.
+void BM_ScrollerFrame(benchmark::State& state) {
+  Host host;
+  PictureBox dest(nullptr, &host), src(nullptr, &host);
+  dest.resize(497, 337);
+  src.resize(497, 200);
+  dest.SetBackColor(0);
+  src.SetBackColor(0);
+  {
+    QPainter p(&src.hDC());
+    p.fillRect(150, 10, 200, 60, Qt::white);
+  }
+  int y = 337;
+  for (auto _ : state) {
+    BitBlt(dest, 0, y, 497, 200, src, 0, 0);
+    benchmark::DoNotOptimize(dest.hDC().constBits());
+    if (--y < -200) y = 337;
+  }
+}
+BENCHMARK(BM_ScrollerFrame)->Unit(benchmark::kMicrosecond);
+
+// A full About roll at 15 ms a step, shown: the share of one core it takes.
+void BM_ScrollerRollCpuShare(benchmark::State& state) {
+  FMain window;
+  window.Form_Load();
+  window.show();
+  window.tab_Main->SetTab(2);
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    const std::clock_t c0 = std::clock();
+    const auto w0 = std::chrono::steady_clock::now();
+    window.StartAboutScroller();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+  }
+  state.counters["cpu_share"] = cpu / wall;
+  state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+  // A full roll makes display height + composition height + 1 steps.
+  const double steps = 337.0 + window.pic_AboutTemp->hDC().height() + 1.0;
+  state.counters["ms_per_step"] = 1000.0 * wall / static_cast<double>(state.iterations()) / steps;
+}
+BENCHMARK(BM_ScrollerRollCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

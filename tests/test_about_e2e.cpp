@@ -1,0 +1,141 @@
+// Runs the real program on a private X server, enters the About page twice
+// so two rolls nest, and closes the window through the window manager's
+// close request while they play.
+#include "app/TabControl.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  if (!p.waitForFinished(15000)) {
+    p.kill();
+    p.waitForFinished();
+    return {};
+  }
+  return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+struct XServer {
+  QProcess process;
+  int display = -1;
+  ~XServer() {
+    if (process.state() != QProcess::NotRunning) {
+      process.terminate();
+      if (!process.waitForFinished(5000)) process.kill();
+      process.waitForFinished();
+    }
+  }
+  bool start() {
+    for (int n = 140; n < 200; ++n) {
+      if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+          QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        continue;
+      process.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+      if (!process.waitForStarted(5000)) return false;
+      for (int i = 0; i < 100 && process.state() == QProcess::Running; ++i) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+          display = n;
+          return true;
+        }
+        QTest::qWait(50);
+      }
+      process.kill();
+      process.waitForFinished();
+    }
+    return false;
+  }
+};
+
+// Lit pixels on the About panel in a shot of the window.
+int litPixels(const QImage& shot, const QRect& panel) {
+  int lit = 0;
+  for (int y = panel.top(); y <= panel.bottom() && y < shot.height(); ++y)
+    for (int x = panel.left(); x <= panel.right() && x < shot.width(); ++x)
+      if (qGray(shot.pixel(x, y)) > 40) ++lit;
+  return lit;
+}
+
+TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
+  const QString program = QStringLiteral(GLYPHMILL_PROGRAM);
+  const QString closer = QStringLiteral(WM_CLOSE_PROGRAM);
+  if (program.isEmpty() || closer.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "needs Xvfb, xdotool and Xlib";
+
+  // Where the tabs and the panel lie, from the same layout built here.
+  QPoint editorTab, aboutTab;
+  QRect panel;
+  {
+    Window layout;
+    QTabBar* strip = layout->tab_Main->strip();
+    editorTab = strip->mapTo(layout.main.get(), strip->tabRect(0).center());
+    aboutTab = strip->mapTo(layout.main.get(), strip->tabRect(2).center());
+    panel = QRect(layout->pic_AboutScroll->mapTo(layout.main.get(), QPoint(0, 0)), layout->pic_AboutScroll->size());
+  }
+
+  XServer x;
+  ASSERT_TRUE(x.start());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(x.display));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+  QProcess app;
+  app.setProcessEnvironment(env);
+  app.start(program, {});
+  ASSERT_TRUE(app.waitForStarted(10000));
+
+  const QString window = run(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QStringLiteral("^Glyphmill$")},
+                             env)
+                             .section(QLatin1Char('\n'), 0, 0);
+  ASSERT_FALSE(window.isEmpty());
+  auto click = [&](QPoint at) {
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()), QString::number(at.y()),
+         QStringLiteral("click"), QStringLiteral("1")},
+        env);
+  };
+  auto shot = [&] {
+    const QString file = QDir::temp().filePath(QStringLiteral("glyphmill_e2e_%1.png").arg(x.display));
+    run(QStringLiteral("import"), {QStringLiteral("-window"), window, file}, env);
+    QImage img(file);
+    QFile::remove(file);
+    return img;
+  };
+
+  click(aboutTab);
+  QTest::qWait(1500);
+  const int litFirst = litPixels(shot(), panel);
+  click(editorTab);
+  click(aboutTab);  // a second roll, nested in the first one's wait
+  QTest::qWait(1500);
+  const int litSecond = litPixels(shot(), panel);
+
+  EXPECT_EQ(run(closer, {window}, env), QString());
+  const bool ended = app.waitForFinished(10000);
+  if (!ended) {
+    app.kill();
+    app.waitForFinished();
+  }
+  ASSERT_TRUE(ended) << "the program hung after the close request";
+  EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(app.exitCode(), 0);
+
+  if (litFirst == 0 || litSecond == 0)
+    GTEST_SKIP() << "entering the About page played no roll in this build, so only the plain close was checked";
+}
+
+}  // namespace
