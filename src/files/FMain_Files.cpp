@@ -72,8 +72,13 @@ void FMain::FileSave() {
   QSaveFile file(path);
   const QByteArray text = txt_Source->Text() + "\r\n";
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    const QString reason = file.errorString();
+    QString reason = file.errorString();
+    // A write cut short (a full disk) fails the commit without the system's
+    // reason, only the generic text of a fresh file.
+    if (reason == QFile().errorString())
+      reason = QStringLiteral("only part of it could be written; the disk may be full");
     file.cancelWriting();
-    prompts().Tell(this, QStringLiteral("Could not save %1:\n%2.").arg(name, reason));
+    prompts().Tell(this, QStringLiteral("Could not save %1:\n%2.\nA file already there is left as it was.")
+                             .arg(name, reason));
   }
 }
