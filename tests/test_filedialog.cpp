@@ -42,7 +42,20 @@ void whenShown(const std::function<void(GlyphFileDialog*, QLineEdit*)>& script) 
     poll->deleteLater();
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
+    // Typing goes to the focused name box, as for a person; the dialog
+    // keeps its view's selection in step with the name only then.
+    QApplication::setActiveWindow(dialog);
+    name->setFocus();
+    if (!name->hasFocus()) {
+      ADD_FAILURE() << "the name box has no focus";
+      dialog->reject();
+      return;
+    }
     script(dialog, name);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog is still open";
+      dialog->reject();
+    }
   });
   poll->start(10);
 }
@@ -53,6 +66,8 @@ void typeName(QLineEdit* box, const QString& name) {
 }
 
 void confirm(GlyphFileDialog* dialog) {
+  // The name completer's list, once filled, would take the click for itself.
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
   QPushButton* ok = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
                                                                                       : QDialogButtonBox::Open);
