@@ -1,6 +1,7 @@
 #include "app/FMain.h"
 
 #include "app/KeyedToolbar.h"
+#include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "app/ToolbarIcons.h"
 #include "app/Widgets.h"
@@ -148,11 +149,7 @@ void FMain::buildLayout() {
   txt_Cols = place(new QLineEdit(fr_Dimensions), 1200, 600, 855, 285);
   cmd_Dim_Set = place(new QPushButton(QStringLiteral("set"), fr_Dimensions), 2160, 600, 735, 255);
 
-  txt_Source = place(new QPlainTextEdit(source), 120, 480, 8295, 5415);
-  txt_Source->setFont(GlyphFont::widgetFont(9));
-  txt_Source->setLineWrapMode(QPlainTextEdit::NoWrap);
-  txt_Source->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txt_Source->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txt_Source = place(new SourceBox(source), 120, 480, 8295, 5415);
 
   pic_AboutScroll = place(new PictureBox(about, this), 480, 600, 7455, 5055);
   pic_AboutScroll->SetBackColor(0x00000000);

@@ -15,6 +15,7 @@
 class CanvasView;
 class CScroller;
 class ColorBox;
+class FileDialogs;
 class FormsScrollBar;
 class GlyphLabel;
 class KeyedToolbar;
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class SourceBox;
 class TabControl;
 
 class FMain : public QWidget, public ScaleHost {
@@ -97,7 +99,7 @@ class FMain : public QWidget, public ScaleHost {
   QLabel* lbl_Columns = nullptr;
   QLineEdit* txt_Cols = nullptr;
   QPushButton* cmd_Dim_Set = nullptr;
-  QPlainTextEdit* txt_Source = nullptr;
+  SourceBox* txt_Source = nullptr;
   PictureBox* pic_AboutScroll = nullptr;
   QLabel* img_About = nullptr;
 
@@ -121,8 +123,24 @@ class FMain : public QWidget, public ScaleHost {
   std::int16_t iStrokeButton = 0;
 
   // ---- app: pages and the dimensions panel ----
+  // Runs when the user picks a page; previousTab is the page shown before.
+  void tab_Main_Click(int previousTab);
+  void txt_Source_Change();
+  void cmd_Dim_Cancel_Click();
+  void cmd_Dim_Set_Click();
+  // A count typed into a dimension box: a whole number of 16 bits, with
+  // surrounding spaces and a sign allowed.
+  static std::optional<std::int16_t> ParseCount(const QString& text);
 
   // ---- files: new, open, save ----
+  // The seam for the open and save dialogs; nullptr restores the real ones.
+  FileDialogs& fileDialogs();
+  void setFileDialogs(FileDialogs* d) { fileDialogs_ = d; }
+  void tlb_Source_ButtonClick(const QString& key);
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  FileDialogs* fileDialogs_ = nullptr;
 
   // ---- scroller: the About roll ----
   // Builds the credits roll and plays it; returns when the roll ends.

@@ -1,4 +1,86 @@
 // Page switching and the dimensions panel.
 #include "app/FMain.h"
 
-void FMain::connectPages() {}
+#include "app/SourceBox.h"
+#include "app/TabControl.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+void FMain::connectPages() {
+  connect(tab_Main, &TabControl::Click, this, &FMain::tab_Main_Click);
+  connect(txt_Source, &SourceBox::Change, this, &FMain::txt_Source_Change);
+  connect(cmd_Dim_Cancel, &QPushButton::clicked, this, &FMain::cmd_Dim_Cancel_Click);
+  connect(cmd_Dim_Set, &QPushButton::clicked, this, &FMain::cmd_Dim_Set_Click);
+}
+
+void FMain::tab_Main_Click(int previousTab) {
+  const QString caption = tab_Main->TabCaption(tab_Main->Tab());
+  if (caption == QLatin1String("Editor")) {
+    const Answer answer = bSourceChanged ? prompts().Ask(this, QStringLiteral("Update image with source?"),
+                                                         Choice::YesNoCancel, QStringLiteral("Runeloom"))
+                                         : Answer::Yes;
+    if (answer == Answer::Yes) {
+      BuildImage(txt_Source->Text());
+    } else if (answer == Answer::Cancel) {
+      // Setting the page from here raises no click, so the Source step does not run again.
+      tab_Main->SetTab(previousTab);
+    }
+  } else if (caption == QLatin1String("Source")) {
+    const QByteArray text = BuildSource();
+    txt_Source->SetText(text);
+  } else if (caption == QLatin1String("About")) {
+    StartAboutScroller();
+  }
+}
+
+void FMain::txt_Source_Change() { bSourceChanged = true; }
+
+void FMain::cmd_Dim_Cancel_Click() {
+  txt_Rows->setText(QString::number(iRows));
+  txt_Cols->setText(QString::number(iCols));
+}
+
+std::optional<std::int16_t> FMain::ParseCount(const QString& text) {
+  const QString t = text.trimmed();
+  qsizetype i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) negative = t[i++] == u'-';
+  if (i == t.size()) return std::nullopt;
+  qint64 value = 0;
+  for (; i < t.size(); ++i) {
+    const char16_t c = t[i].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+    if (value > 32768) return std::nullopt;  // also keeps long digit runs from overflowing
+  }
+  if (negative) value = -value;
+  if (value < -32768 || value > 32767) return std::nullopt;
+  return std::int16_t(value);
+}
+
+void FMain::cmd_Dim_Set_Click() {
+  const Answer answer = prompts().Ask(this, QStringLiteral("Preserve image?"), Choice::YesNo, QString());
+  if (answer != Answer::Yes && answer != Answer::No) return;
+  const bool preserve = answer == Answer::Yes;
+
+  struct Box {
+    QLineEdit* edit;
+    const char* name;
+  };
+  std::int16_t counts[2] = {};
+  const Box boxes[2] = {{txt_Rows, "Rows"}, {txt_Cols, "Columns"}};
+  for (int k = 0; k < 2; ++k) {
+    const QString text = boxes[k].edit->text();
+    const auto count = ParseCount(text);
+    if (!count) {
+      const QString what = text.trimmed().isEmpty()
+                               ? QStringLiteral("The %1 box is empty.").arg(QLatin1String(boxes[k].name))
+                               : QStringLiteral("The %1 box holds \"%2\".").arg(QLatin1String(boxes[k].name), text);
+      prompts().Tell(this, what + QStringLiteral(" It needs a whole number from -32768 to 32767."));
+      return;
+    }
+    counts[k] = *count;
+  }
+  SetDimensions(counts[0], counts[1], preserve);
+}

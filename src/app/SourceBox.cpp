@@ -1,0 +1,148 @@
+#include "app/SourceBox.h"
+
+#include "canvas/Cp437.h"
+#include "canvas/GlyphFont.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <array>
+#include <memory>
+
+namespace {
+
+constexpr char16_t kBlockBreak = 0x2029;  // the document's own line break
+
+// Glyph to code for every UTF-16 unit, built once from the code page table;
+// -1 for a unit with no code. A whole file goes through it on every read.
+const std::array<std::int16_t, 65536>& codeOf() {
+  static const auto table = [] {
+    auto t = std::make_unique<std::array<std::int16_t, 65536>>();
+    t->fill(-1);
+    for (int code = 0; code < 256; ++code) (*t)[cp437::toUnicode(std::uint8_t(code))] = std::int16_t(code);
+    return t;
+  }();
+  return *table;
+}
+
+}  // namespace
+
+SourceBox::SourceBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setFont(GlyphFont::widgetFont(9));
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(this, &QPlainTextEdit::textChanged, this, &SourceBox::Change);
+}
+
+QString SourceBox::toDisplay(const QByteArray& bytes) {
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* dst = out.data();
+  const char* src = bytes.constData();
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (src[i] == '\r' && i + 1 < n && src[i + 1] == '\n') {
+      *dst++ = QChar(kBlockBreak);
+      ++i;
+    } else {
+      *dst++ = QChar(cp437::toUnicode(std::uint8_t(src[i])));
+    }
+  }
+  out.truncate(dst - out.constData());
+  return out;
+}
+
+QByteArray SourceBox::fromDisplay(const QString& shown) {
+  const auto& table = codeOf();
+  QByteArray out;
+  out.reserve(shown.size() + shown.size() / 8);
+  for (QChar ch : shown) {
+    const char16_t u = ch.unicode();
+    if (u == kBlockBreak) {
+      out.append("\r\n", 2);
+    } else {
+      const std::int16_t code = table[u];
+      out.append(code < 0 ? '?' : char(code));
+    }
+  }
+  return out;
+}
+
+QString SourceBox::fromOutside(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = text[i].unicode();
+    if (u == u'\r' || u == u'\n' || u == kBlockBreak || u == 0x2028) {
+      if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+      out += QChar(kBlockBreak);
+    } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+      out += u'?';  // one character beyond the code page, one "?"
+      ++i;
+    } else if (const auto code = cp437::fromUnicode(u)) {
+      out += QChar(cp437::toUnicode(*code));
+    } else {
+      out += u'?';
+    }
+  }
+  return out;
+}
+
+QByteArray SourceBox::Text() const { return fromDisplay(document()->toRawText()); }
+
+void SourceBox::SetText(const QByteArray& bytes) {
+  // Block breaks go in as "\n": setPlainText splits lines at it, and no
+  // glyph of the code page is a line break.
+  QString shown = toDisplay(bytes);
+  shown.replace(QChar(kBlockBreak), QChar(u'\n'));
+  setPlainText(shown);
+}
+
+void SourceBox::keyPressEvent(QKeyEvent* e) {
+  const QString typed = e->text();
+  // Only printable text and a tab would be inserted; keys with control
+  // text (Enter, Backspace, shortcuts) keep their own meaning.
+  const bool inserts = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\t') &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+  if (inserts) {
+    const QString held = fromOutside(typed);
+    if (held != typed) {
+      QKeyEvent mapped(e->type(), e->key(), e->modifiers(), held, e->isAutoRepeat(), ushort(e->count()));
+      QPlainTextEdit::keyPressEvent(&mapped);
+      e->setAccepted(mapped.isAccepted());
+      return;
+    }
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+void SourceBox::inputMethodEvent(QInputMethodEvent* e) {
+  if (e->commitString().isEmpty()) {
+    QPlainTextEdit::inputMethodEvent(e);
+    return;
+  }
+  QInputMethodEvent mapped(e->preeditString(), e->attributes());
+  mapped.setCommitString(fromOutside(e->commitString()), e->replacementStart(), e->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&mapped);
+}
+
+bool SourceBox::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+void SourceBox::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  textCursor().insertText(fromOutside(source->text()));
+  ensureCursorVisible();
+}
+
+QMimeData* SourceBox::createMimeDataFromSelection() const {
+  // The glyphs themselves, lines ended the platform's plain-text way.
+  QString text = textCursor().selectedText();
+  text.replace(QChar(kBlockBreak), QChar(u'\n'));
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  return mime;
+}

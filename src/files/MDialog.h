@@ -1,0 +1,55 @@
+#pragma once
+// The open and save dialogs of the file commands. Both go through the
+// FileDialogs seam of the owning window, so tests answer them.
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+class FMain;
+class Prompts;
+
+class FileDialogs {
+ public:
+  enum class Kind { Open, Save };
+  virtual ~FileDialogs() = default;
+  // The chosen path, or "" when the user gave none. nameFilters are in
+  // QFileDialog's form ("All Files (*)"); prompts asks the dialog's own
+  // questions (replace, create, not found).
+  virtual QString Choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
+                         const QString& title, const QString& directory) = 0;
+};
+
+// Qt's own dialog, never the platform's, so it behaves alike everywhere.
+class QtFileDialogs : public FileDialogs {
+ public:
+  QString Choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters, const QString& title,
+                 const QString& directory) override;
+  static QtFileDialogs& shared();
+};
+
+// A modal file dialog whose accept asks before replacing or creating a file
+// (save) and refuses a file that is not there (open); a "no" keeps it open.
+class GlyphFileDialog : public QFileDialog {
+  Q_OBJECT
+ public:
+  GlyphFileDialog(QWidget* owner, Prompts& prompts, FileDialogs::Kind kind, const QStringList& nameFilters,
+                  const QString& title, const QString& directory);
+
+  void accept() override;
+
+ private:
+  Prompts& prompts_;
+  FileDialogs::Kind kind_;
+};
+
+namespace MDialog {
+
+// "desc|pattern|desc|pattern[|]" as QFileDialog name filters. A pattern may
+// list several globs split by ";"; "*.*" means every file, as it did where
+// the format comes from, and so becomes "*".
+QStringList ConvertFilter(const QString& filter);
+
+QString ShowOpen(FMain& owner, const QString& filter, const QString& title, const QString& initialDir);
+QString ShowSave(FMain& owner, const QString& filter, const QString& title, const QString& initialDir);
+
+}  // namespace MDialog

@@ -1,0 +1,298 @@
+#include "app/SourceBox.h"
+#include "app/TabControl.h"
+#include "files/MDialog.h"
+#include "support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <deque>
+#include <sys/resource.h>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Answers the open and save dialogs from a queue and records each call.
+class ScriptedDialogs : public FileDialogs {
+ public:
+  struct Call {
+    Kind kind;
+    QStringList filters;
+    QString title;
+    QString directory;
+  };
+  QString Choose(Kind kind, QWidget*, Prompts&, const QStringList& nameFilters, const QString& title,
+                 const QString& directory) override {
+    calls.push_back({kind, nameFilters, title, directory});
+    if (paths.empty()) return QString();
+    const QString p = paths.front();
+    paths.pop_front();
+    return p;
+  }
+  std::deque<QString> paths;
+  std::vector<Call> calls;
+};
+
+enum Page { Editor = 0, Source = 1, About = 2 };
+
+struct Files : ::testing::Test {
+  Files() { w->setFileDialogs(&dialogs); }
+  ~Files() override { w->setFileDialogs(nullptr); }
+
+  QString path(const QString& name) const { return dir.filePath(name); }
+  QString write(const QString& name, const QByteArray& content) const {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return f.fileName();
+  }
+  static QByteArray read(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  void open(const QString& p) {
+    dialogs.paths = {p};
+    w->tlb_Source_ButtonClick(QStringLiteral("open"));
+  }
+  void save(const QString& p) {
+    dialogs.paths = {p};
+    w->tlb_Source_ButtonClick(QStringLiteral("save"));
+  }
+  void draw() {
+    w->SetCell(1, 1, std::uint8_t('A'));
+    w->SetCell(2, 3, std::uint8_t(219));
+  }
+
+  Window w;
+  ScriptedDialogs dialogs;
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(Files, DialogsGetTheFilterTitleAndTheProgramsFolder) {
+  open(QString());
+  save(QString());
+  ASSERT_EQ(dialogs.calls.size(), 2u);
+  const QString home = QCoreApplication::applicationDirPath();
+  EXPECT_EQ(dialogs.calls[0].kind, FileDialogs::Kind::Open);
+  EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Open File"));
+  EXPECT_EQ(dialogs.calls[1].kind, FileDialogs::Kind::Save);
+  EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("Save File"));
+  for (const auto& c : dialogs.calls) {
+    EXPECT_EQ(c.filters, QStringList{QStringLiteral("All Files (*)")});
+    EXPECT_EQ(c.directory, home);
+  }
+}
+
+TEST_F(Files, CancelledDialogsChangeNothing) {
+  draw();
+  w->txt_Source->SetText("kept");
+  w->bSourceChanged = false;
+  open(QString());
+  save(QString());
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
+  EXPECT_FALSE(w->bSourceChanged);
+  EXPECT_EQ(w->iRows, 50);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(Files, KeysAreComparedExactly) {
+  draw();
+  for (const char* key : {"New", "OPEN", "Save", "save ", ""}) w->tlb_Source_ButtonClick(QString::fromLatin1(key));
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+}
+
+TEST_F(Files, NewClearsTheCanvasAndLeavesTheSourceText) {
+  w->tab_Main->SetTab(Source);
+  w->SetDimensions(3, 3, false);
+  draw();
+  w->txt_Source->SetText("old");
+  w->bSourceChanged = false;
+  w->tlb_Source_ButtonClick(QStringLiteral("new"));
+  EXPECT_EQ(w->iRows, 50);
+  EXPECT_EQ(w->iCols, 80);
+  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("old"));
+  EXPECT_FALSE(w->bSourceChanged);
+  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
+  EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
+  struct Case {
+    QByteArray content;
+    QByteArray source;
+    int rows, cols;
+  };
+  const Case cases[] = {
+      {"AB\r\nCDEF\r\nG", "AB\r\nCDEF\r\nG", 3, 4},
+      {"AB\r\n", "AB", 1, 2},                // the line end that save adds
+      {"AB\r\n\r\n", "AB\r\n", 2, 2},        // only one is dropped
+      {"A\nB\rC", "A\nB\rC", 1, 5},
+      {"\r\n", "", 1, 1},
+  };
+  for (const Case& c : cases) {
+    open(write(QStringLiteral("pic.txt"), c.content));
+    SCOPED_TRACE(c.content.toHex().toStdString());
+    EXPECT_EQ(w->txt_Source->Text(), c.source);
+    EXPECT_TRUE(w->bSourceChanged);
+    EXPECT_EQ(w->iRows, c.rows);
+    EXPECT_EQ(w->iCols, c.cols);
+    EXPECT_TRUE(w.prompts.told.isEmpty());
+  }
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar());  // the last case: an empty row
+  open(write(QStringLiteral("pic.txt"), "AB\r\nCDEF"));
+  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('B')));
+  EXPECT_FALSE(w->sCells.at(1, 3).has_value());
+  EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('F')));
+}
+
+TEST_F(Files, AnEmptyFileEmptiesTheSourceTextAndTheCanvas) {
+  draw();
+  w->txt_Source->SetText("old text");
+  open(write(QStringLiteral("empty.txt"), QByteArray()));
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray());
+  EXPECT_EQ(w->iRows, 1);
+  EXPECT_EQ(w->iCols, 1);
+  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
+}
+
+TEST_F(Files, ASavedPictureOpensWithTheSameRows) {
+  w->tab_Main->SetTab(Source);
+  draw();
+  w->txt_Source->SetText(w->BuildSource());
+  const QString p = path(QStringLiteral("pic.txt"));
+  save(p);
+  open(p);
+  EXPECT_EQ(w->iRows, 50);
+  EXPECT_EQ(w->iCols, 80);
+  EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
+}
+
+TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
+  struct Case {
+    Page page;
+    QByteArray written;
+  };
+  const Case cases[] = {
+      {Editor, "A \r\n \xDB\r\n"},
+      {About, "A \r\n \xDB\r\n"},
+      {Source, "edited\r\n"},  // on the Source page the text as shown, edits included
+  };
+  for (const Case& c : cases) {
+    w->SetDimensions(2, 2, false);
+    w->SetCell(1, 1, std::uint8_t('A'));
+    w->SetCell(2, 2, std::uint8_t(219));
+    w->txt_Source->SetText("edited");
+    w->tab_Main->SetTab(c.page);
+    const QString p = path(QStringLiteral("out%1.txt").arg(int(c.page)));
+    save(p);
+    EXPECT_EQ(read(p), c.written) << int(c.page);
+    EXPECT_EQ(w->txt_Source->Text() + "\r\n", c.written);
+  }
+}
+
+TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesOnlyALineEnd) {
+  w->tab_Main->SetTab(Source);
+  const QString p = path(QStringLiteral("blank.txt"));
+  save(p);
+  EXPECT_EQ(read(p), QByteArray("\r\n"));
+}
+
+TEST_F(Files, EveryByteSurvivesOpenAndSave) {
+  // Three lines of 128 codes: all 256 codes, then lone LFs and CRs, ending
+  // in a CR just before the final line end.
+  QByteArray content;
+  for (int i = 0; i < 128; ++i) content.append(char(i));
+  content += "\r\n";
+  for (int i = 128; i < 256; ++i) content.append(char(i));
+  content += "\r\n" + QByteArray(64, '\n') + QByteArray(64, '\r') + "\r\n";
+  for (const Page page : {Source, Editor}) {
+    w->tab_Main->SetTab(page);
+    open(write(QStringLiteral("all.bin"), content));
+    EXPECT_EQ(w->iRows, 3);
+    EXPECT_EQ(w->iCols, 128);
+    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t(0)));
+    EXPECT_EQ(w->sCells.at(1, 14), CellChar(std::uint8_t(13)));
+    EXPECT_EQ(w->sCells.at(3, 1), CellChar(std::uint8_t(10)));
+    const QString out = path(QStringLiteral("copy.bin"));
+    save(out);
+    EXPECT_EQ(read(out), content) << "page " << int(page);
+  }
+}
+
+TEST_F(Files, AFileThatCannotBeReadIsReportedAndChangesNothing) {
+  QDir(dir.path()).mkdir(QStringLiteral("folder"));
+  const QString cases[] = {path(QStringLiteral("missing.txt")), path(QStringLiteral("folder"))};
+  for (const QString& p : cases) {
+    draw();
+    w->txt_Source->SetText("kept");
+    w.prompts.told.clear();
+    open(p);
+    ASSERT_EQ(w.prompts.told.size(), 1) << p.toStdString();
+    EXPECT_TRUE(w.prompts.told[0].contains(QDir::toNativeSeparators(p))) << w.prompts.told[0].toStdString();
+    EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
+    EXPECT_EQ(w->iRows, 50);
+    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  }
+}
+
+TEST_F(Files, AFileTooLargeForTheCanvasIsRefusedBeforeAnythingChanges) {
+  draw();
+  w->txt_Source->SetText("kept");
+  w->bSourceChanged = false;
+  open(write(QStringLiteral("wide.txt"), QByteArray(40000, 'x') + "\r\nab"));
+  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(2, 40000)});
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
+  EXPECT_FALSE(w->bSourceChanged);
+  EXPECT_EQ(w->iRows, 50);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+}
+
+TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  w->tab_Main->SetTab(Source);
+  w->txt_Source->SetText(QByteArray(4096, 'n'));
+  write(QStringLiteral("plain"), "a file");
+  QDir(dir.path()).mkdir(QStringLiteral("folder"));
+  write(QStringLiteral("folder/inside"), "untouched");
+  const QString cases[] = {path(QStringLiteral("folder")), path(QStringLiteral("plain/under-a-file.txt"))};
+  for (const QString& p : cases) {
+    w.prompts.told.clear();
+    save(p);
+    ASSERT_EQ(w.prompts.told.size(), 1) << p.toStdString();
+    EXPECT_TRUE(w.prompts.told[0].startsWith(QStringLiteral("Could not save ") + QDir::toNativeSeparators(p)))
+        << w.prompts.told[0].toStdString();
+  }
+  EXPECT_EQ(read(path(QStringLiteral("plain"))), QByteArray("a file"));
+  EXPECT_EQ(read(path(QStringLiteral("folder/inside"))), QByteArray("untouched"));
+}
+
+TEST_F(Files, AWriteThatRunsOutOfRoomKeepsTheExistingFile) {
+  // A file size limit stops the write part way, as a full disk would, and
+  // holds for root too.
+  w->tab_Main->SetTab(Source);
+  w->txt_Source->SetText(QByteArray(100000, 'n'));
+  const QString p = write(QStringLiteral("pic.txt"), "the old picture");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  save(p);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not save %1:\nonly part of it could be written; the disk "
+                                                       "may be full.\nA file already there is left as it was.")
+                                            .arg(QDir::toNativeSeparators(p))});
+  EXPECT_EQ(read(p), QByteArray("the old picture"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.txt")});
+}

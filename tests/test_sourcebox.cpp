@@ -1,0 +1,121 @@
+#include "app/SourceBox.h"
+#include "canvas/Cp437.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray everyByte() {
+  QByteArray b;
+  for (int i = 0; i < 256; ++i) b.append(char(i));
+  return b;
+}
+
+struct Box {
+  Box() : box(nullptr) {
+    box.resize(400, 300);
+    box.show();
+    (void)QTest::qWaitForWindowExposed(&box);
+    box.setFocus();
+  }
+  SourceBox box;
+};
+
+// Typing through key events that carry the text, as a keyboard layout
+// beyond ASCII gives them.
+void type(QWidget* w, const QString& text) {
+  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+}  // namespace
+
+TEST(SourceBox, EveryByteComesBackAndOnlyCrLfBreaksALine) {
+  struct Case {
+    QByteArray bytes;
+    int lines;
+  };
+  const Case cases[] = {
+      {everyByte(), 1},                        // 10 and 13 apart: each one glyph
+      {everyByte() + "\r\n" + everyByte(), 2},
+      {QByteArray("\n\r"), 1},                 // LF then CR is no line break
+      {QByteArray("\r\r\n\n"), 2},
+      {QByteArray("\r\n"), 2},
+      {QByteArray("\r\n\r\n"), 3},
+      {QByteArray(3, '\0'), 1},
+      {QByteArray("\xFF \xFF"), 1},            // the no-break space glyph stays itself
+  };
+  Box b;
+  for (const Case& c : cases) {
+    b.box.SetText(c.bytes);
+    EXPECT_EQ(b.box.Text(), c.bytes) << c.bytes.toHex().constData();
+    EXPECT_EQ(b.box.document()->blockCount(), c.lines) << c.bytes.toHex().constData();
+  }
+}
+
+TEST(SourceBox, ShowsEachCodeAsItsGlyph) {
+  Box b;
+  b.box.SetText(QByteArray("A\x01\n\r\xDB"));
+  const QString shown = b.box.document()->firstBlock().text();
+  ASSERT_EQ(shown.size(), 5);
+  EXPECT_EQ(shown[0], u'A');
+  EXPECT_EQ(shown[1].unicode(), 0x263A);
+  EXPECT_EQ(shown[2].unicode(), 0x25D9);
+  EXPECT_EQ(shown[3].unicode(), 0x266A);
+  EXPECT_EQ(shown[4].unicode(), 0x2588);
+}
+
+TEST(SourceBox, TypedTextIsHeldAsCodesAndForeignCharactersBecomeQuestionMarks) {
+  Box b;
+  type(&b.box, QStringLiteral("a\u00e9\u20ac\u2588"));  // é is code 130, € has none
+  QTest::keyClick(&b.box, Qt::Key_Tab);
+  QTest::keyClick(&b.box, Qt::Key_Return);
+  QTest::keyClicks(&b.box, "z");
+  EXPECT_EQ(b.box.Text(), QByteArray("a\x82?\xDB\t\r\nz"));
+  // What the box shows is what it saves: the tab is shown as its glyph.
+  EXPECT_EQ(b.box.document()->firstBlock().text(), QStringLiteral("a\u00e9?\u2588\u25cb"));
+}
+
+TEST(SourceBox, PastedTextKeepsItsLinesAndItsBoxDrawing) {
+  struct Case {
+    QString pasted;
+    QByteArray held;
+  };
+  const Case cases[] = {
+      {QStringLiteral("\u2554\u2550\u2557\n\u255a\u2550\u255d"), QByteArray("\xC9\xCD\xBB\r\n\xC8\xCD\xBC")},
+      {QStringLiteral("a\r\nb\rc"), QByteArray("a\r\nb\r\nc")},
+      {QStringLiteral("\U0001F600x"), QByteArray("?x")},  // one character outside the code page, one "?"
+      {QStringLiteral("\u4e2d\u00a0"), QByteArray("?\xFF")},
+  };
+  Box b;
+  for (const Case& c : cases) {
+    b.box.clear();
+    QApplication::clipboard()->setText(c.pasted);
+    b.box.paste();
+    EXPECT_EQ(b.box.Text(), c.held) << c.pasted.toStdString();
+  }
+}
+
+TEST(SourceBox, CopyCarriesTheGlyphs) {
+  Box b;
+  b.box.SetText(QByteArray("\xC9\xCD\r\n\x0D\xFF"));
+  b.box.selectAll();
+  b.box.copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554\u2550\n\u266a\u00a0"));
+}
+
+TEST(SourceBox, EveryChangeIsSignalled) {
+  Box b;
+  int changes = 0;
+  QObject::connect(&b.box, &SourceBox::Change, [&] { ++changes; });
+  b.box.SetText("AB");
+  EXPECT_EQ(changes, 1);
+  QTest::keyClick(&b.box, Qt::Key_X);
+  EXPECT_EQ(changes, 2);
+  QTest::keyClick(&b.box, Qt::Key_Backspace);
+  EXPECT_EQ(changes, 3);
+}
