@@ -72,7 +72,7 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
   const QString closer = QStringLiteral(WM_CLOSE_PROGRAM);
   if (program.isEmpty() || closer.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
       QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "needs Xvfb, xdotool and Xlib";
+    FAIL() << "cannot run: this test needs Xvfb, xdotool and the Xlib close helper";
 
   // Where the tabs and the panel lie, from the same layout built here.
   QPoint editorTab, aboutTab;
@@ -134,8 +134,8 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
   EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app.exitCode(), 0);
 
-  if (litFirst == 0 || litSecond == 0)
-    GTEST_SKIP() << "entering the About page played no roll in this build, so only the plain close was checked";
+  EXPECT_GT(litFirst, 0) << "entering the About page played no roll";
+  EXPECT_GT(litSecond, 0) << "entering the About page again played no roll";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "canvas/CanvasView.h"
 #include "canvas/ScrollBar.h"
@@ -5,7 +6,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
