@@ -1,6 +1,7 @@
 #include "TextFormCheck.h"
 
 #include "app/FMain.h"
+#include "app/SourceBox.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,5 +60,23 @@ QString checkTextForm(FMain& w, const QByteArray& input) {
 
   // Rebuilding from the text form changes nothing more.
   if (!w.BuildImage(source) || w.BuildSource() != source) return QStringLiteral("round trip differs");
+  return {};
+}
+
+QString checkSourceBox(SourceBox& box, const QByteArray& input) {
+  box.SetText(input);
+  if (box.Text() != input) return QStringLiteral("the box changed the bytes");
+  const QString shown = SourceBox::toDisplay(input);
+  if (SourceBox::fromDisplay(shown) != input) return QStringLiteral("display form changed the bytes");
+  // A copy carries the glyphs with plain line ends; pasting it back gives the bytes again.
+  QString copied = shown;
+  copied.replace(QChar(0x2029), QChar(u'\n'));
+  if (SourceBox::fromDisplay(SourceBox::fromOutside(copied)) != input) return QStringLiteral("copy and paste changed the bytes");
+
+  QString outside(input.size() / 2, Qt::Uninitialized);
+  for (qsizetype i = 0; i + 1 < input.size(); i += 2)
+    outside[i / 2] = QChar(char16_t(std::uint8_t(input[i]) | (std::uint8_t(input[i + 1]) << 8)));
+  const QString entered = SourceBox::fromOutside(outside);
+  if (SourceBox::toDisplay(SourceBox::fromDisplay(entered)) != entered) return QStringLiteral("outside text did not settle");
   return {};
 }

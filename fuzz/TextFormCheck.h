@@ -6,6 +6,12 @@
 #include <QString>
 
 class FMain;
+class SourceBox;
 
 // Returns an empty string when every invariant holds, else what broke.
 QString checkTextForm(FMain& window, const QByteArray& input);
+
+// The Source box keeps every byte: through the box, through its display
+// form, and through a copy to the clipboard pasted back. Any text from
+// outside (the input read as UTF-16) enters as glyphs that read back stably.
+QString checkSourceBox(SourceBox& box, const QByteArray& input);

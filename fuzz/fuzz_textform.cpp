@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes through the text form and back.
 #include "TextFormCheck.h"
 #include "app/FMain.h"
+#include "app/SourceBox.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -36,6 +37,7 @@ class Immortal {
 SilentPrompts prompts;
 Immortal<QApplication> app;
 Immortal<FMain> window;
+Immortal<SourceBox> box;
 
 }  // namespace
 
@@ -44,12 +46,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   app.emplace(*argc, *argv);
   window.emplace(&prompts);
   window->Form_Load();
+  box.emplace(nullptr);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-  const QString broken = checkTextForm(*window, input);
+  QString broken = checkTextForm(*window, input);
+  if (broken.isEmpty()) broken = checkSourceBox(*box, input);
   if (!broken.isEmpty()) {
     std::fprintf(stderr, "invariant broken: %s\n", qPrintable(broken));
     std::abort();
