@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 #include <ctime>
 
 namespace {
@@ -60,5 +63,65 @@ void BM_ScrollerRollCpuShare(benchmark::State& state) {
   state.counters["ms_per_step"] = 1000.0 * wall / static_cast<double>(state.iterations()) / steps;
 }
 BENCHMARK(BM_ScrollerRollCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The system clock, noting the moment of every reading in microseconds.
+class RecordingClock : public MsClock {
+ public:
+  std::uint32_t Now() override {
+    const std::uint32_t ms = system_.Now();
+    readings.push_back({ms, std::chrono::steady_clock::now()});
+    return ms;
+  }
+  struct Reading {
+    std::uint32_t ms;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::vector<Reading> readings;
+
+ private:
+  SystemMsClock system_;
+};
+
+// How punctually steps follow each other at 15 ms: each step's first clock
+// reading is its start, and the reading before it is the one that ended the
+// previous step's wait.
+void BM_ScrollerStepTiming(benchmark::State& state) {
+  FMain window;
+  window.Form_Load();
+  window.show();
+  window.tab_Main->SetTab(2);
+  constexpr std::int32_t kLapse = 15;
+  double worstLate = 0, sumGap = 0;
+  std::size_t gaps = 0;
+  for (auto _ : state) {
+    auto clock = std::make_shared<RecordingClock>();
+    auto roll = std::make_shared<CScroller>();
+    roll->SetClock(clock);
+    roll->SetPicDest(window.pic_AboutScroll);
+    roll->SetPicSrc(window.pic_AboutTemp);
+    roll->SetDefaultTextColor(0xFFFFFF);
+    for (int i = 0; i < 4; ++i) roll->AddLineText(QStringLiteral("step timing"));
+    roll->Render(kLapse);
+    // Walk the readings: a start, then wait readings until 15 ms have passed.
+    std::vector<std::chrono::steady_clock::time_point> starts;
+    const auto& r = clock->readings;
+    for (std::size_t i = 0; i < r.size();) {
+      starts.push_back(r[i].at);
+      const std::uint32_t start = r[i].ms;
+      std::size_t j = i + 1;
+      while (j < r.size() && r[j].ms - start < std::uint32_t(kLapse)) ++j;
+      i = j + 1;
+    }
+    for (std::size_t k = 1; k < starts.size(); ++k) {
+      const double gap = std::chrono::duration<double, std::milli>(starts[k] - starts[k - 1]).count();
+      worstLate = std::max(worstLate, gap - kLapse);
+      sumGap += gap;
+      ++gaps;
+    }
+  }
+  state.counters["worst_late_ms"] = worstLate;
+  state.counters["mean_gap_ms"] = gaps ? sumGap / double(gaps) : 0;
+}
+BENCHMARK(BM_ScrollerStepTiming)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
