@@ -11,15 +11,8 @@
 
 namespace {
 
-class SilentPrompts : public Prompts {
- public:
-  Answer Ask(QWidget*, const QString&, Choice, const QString&) override { return Answer::Yes; }
-  void Tell(QWidget*, const QString&) override {}
-  void EndProgram() override {}
-};
-
 struct BenchWindow {
-  SilentPrompts prompts;
+  QuietPrompts prompts;
   FMain main{&prompts};
   BenchWindow() {
     main.Form_Load();

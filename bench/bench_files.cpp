@@ -9,13 +9,6 @@
 
 namespace {
 
-class QuietPrompts : public Prompts {
- public:
-  Answer Ask(QWidget*, const QString&, Choice, const QString&) override { return Answer::Yes; }
-  void Tell(QWidget*, const QString&) override {}
-  void EndProgram() override {}
-};
-
 class FixedDialogs : public FileDialogs {
  public:
   QString Choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override { return path; }

@@ -11,13 +11,6 @@
 
 namespace {
 
-class SilentPrompts : public Prompts {
- public:
-  Answer Ask(QWidget*, const QString&, Choice, const QString&) override { return Answer::Yes; }
-  void Tell(QWidget*, const QString&) override {}
-  void EndProgram() override {}
-};
-
 // Lives until the process ends and is never destroyed: libFuzzer leaves
 // through exit(), after Qt's own globals are gone, so tearing the
 // application down then would touch freed state.
@@ -34,7 +27,7 @@ class Immortal {
   T* ptr_ = nullptr;
 };
 
-SilentPrompts prompts;
+QuietPrompts prompts;
 Immortal<QApplication> app;
 Immortal<FMain> window;
 Immortal<SourceBox> box;

@@ -29,4 +29,13 @@ class QtPrompts : public Prompts {
   void EndProgram() override;
 };
 
+// For unattended runs (benchmarks, fuzzing): every question is answered
+// Yes, messages are dropped and the program is not ended.
+class QuietPrompts : public Prompts {
+ public:
+  Answer Ask(QWidget*, const QString&, Choice, const QString&) override { return Answer::Yes; }
+  void Tell(QWidget*, const QString&) override {}
+  void EndProgram() override {}
+};
+
 inline const QString kProgramTitle = QStringLiteral("Glyphmill");
