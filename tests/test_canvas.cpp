@@ -1,11 +1,13 @@
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
 #include "canvas/ScrollBar.h"
 #include "support/Fixtures.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -255,4 +257,29 @@ TEST(Canvas, CountsUpTo32767WorkWithThirtyTwoBitMetrics) {
   EXPECT_EQ(w->sCells.at(32767, 2), CellChar('Z'));
   ASSERT_TRUE(w->SetDimensions(2, 32767, false));
   EXPECT_EQ(w->scr_Image_H->Max(), 32767 * 90 - 4335);
+}
+
+TEST(Canvas, OnADoubleDensityScreenGlyphsUseTheDoubleStrikeAndStillJoin) {
+  // A 2x image of two full blocks and a double line: every device pixel of
+  // the blocks is inked, and the double line runs unbroken across the border.
+  const GlyphFont& font = GlyphFont::forPoints(6);
+  QImage img(2 * 3 * font.cellWidth(), 2 * font.cellHeight(), QImage::Format_RGB32);
+  img.setDevicePixelRatio(2.0);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    const std::uint8_t codes[] = {219, 205, 205};
+    font.drawCodes(p, QPoint(0, 0), codes, 3);
+  }
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < 2 * font.cellWidth(); ++x) ASSERT_EQ(img.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+  int strokes = 0;
+  const int border = 2 * 2 * font.cellWidth();
+  for (int y = 0; y < img.height(); ++y) {
+    const bool left = img.pixel(border - 1, y) == qRgb(0, 0, 0);
+    EXPECT_EQ(left, img.pixel(border, y) == qRgb(0, 0, 0)) << y;
+    if (left && (y == 0 || img.pixel(border - 1, y - 1) != qRgb(0, 0, 0))) ++strokes;
+  }
+  EXPECT_EQ(strokes, 2);
 }

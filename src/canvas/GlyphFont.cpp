@@ -78,7 +78,30 @@ void GlyphFont::drawCode(QPainter& p, QPoint topLeft, std::uint8_t code) const {
   drawCodes(p, topLeft, &code, 1);
 }
 
+const GlyphFont* GlyphFont::deviceStrike(qreal dpr) const {
+  // Terminus doubles exactly (6x12 and 12x24): on such a screen the larger
+  // strike draws the same cells at full resolution, so lines still join.
+  if (dpr <= 1.0) return nullptr;
+  const int want = qRound(strike_ * dpr);
+  if (std::abs(want - strike_ * dpr) > 0.01 || nearestStrike(want) != want) return nullptr;
+  const GlyphFont& big = forPixels(want);
+  if (big.cellWidth() != qRound(cellWidth_ * dpr) || big.cellHeight() != qRound(cellHeight_ * dpr)) return nullptr;
+  return &big;
+}
+
 void GlyphFont::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const {
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  if (const GlyphFont* big = deviceStrike(dpr)) {
+    p.save();
+    p.scale(1.0 / dpr, 1.0 / dpr);
+    big->drawRun(p, QPoint(qRound(topLeft.x() * dpr), qRound(topLeft.y() * dpr)), codes, count);
+    p.restore();
+    return;
+  }
+  drawRun(p, topLeft, codes, count);
+}
+
+void GlyphFont::drawRun(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const {
   QVarLengthArray<quint32, 256> glyphs;
   QVarLengthArray<QPointF, 256> positions;
   for (int i = 0; i < count; ++i) {

@@ -34,6 +34,9 @@ class GlyphFont {
 
  private:
   explicit GlyphFont(int strike);
+  // The strike that draws these cells at a device pixel ratio, if one fits exactly.
+  const GlyphFont* deviceStrike(qreal dpr) const;
+  void drawRun(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const;
   int strike_;
   QRawFont raw_;
   int cellWidth_ = 0;
