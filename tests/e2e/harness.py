@@ -267,17 +267,56 @@ class Glyphmill:
         self.type(text)
 
     # -- answers to the program's questions
-    def answer(self, title, choice):
-        """Answers the message box with that title: "yes", "no" or "cancel"."""
-        box = self.wait_window(title)
-        time.sleep(0.1)
+    def answer(self, title, choice, besides=()):
+        """Answers the message box with that title: "yes", "no", "cancel" or "ok".
+        besides: other open windows of the same title (the dialog that asks)."""
+        box = self.wait_window(title, exclude=[self.win, *besides])
+        self.wait_focus(box)
         if choice == "yes":
             self.key("y", ("Alt_L",))
         elif choice == "no":
             self.key("n", ("Alt_L",))
+        elif choice == "ok":
+            self.key("Return")
         else:
             self.key("Escape")
         self.window_gone(box)
+        self.settle()
+
+    def message(self, title, besides=()):
+        """A shot of the message box with that title, once it has settled."""
+        box = self.wait_window(title, exclude=[self.win, *besides])
+        self.wait_focus(box)
+        self.settle(w=box)
+        return self.shot(box)
+
+    def wait_focus(self, w, timeout=10):
+        """Waits until the keyboard goes to w or a window inside it."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_running()
+            focus = self.dpy.get_input_focus().focus
+            while isinstance(focus, type(w)) and focus.id not in (w.id, self.root.id):
+                parent = focus.query_tree().parent
+                if parent.id == 0:
+                    break
+                focus = parent
+            if isinstance(focus, type(w)) and focus.id == w.id:
+                return
+            time.sleep(0.02)
+        raise E2EError("window %r never got the keyboard" % w.get_wm_name())
+
+    def choose_file(self, title, path, confirm=None):
+        """Types a path into the open or save dialog titled title and confirms it;
+        confirm answers the dialog's own question (create, replace) when it asks."""
+        dialog = self.wait_window(title)
+        self.wait_focus(dialog)
+        self.settle(w=dialog)
+        self.type(path)
+        self.key("Return")
+        if confirm:
+            self.answer(title, confirm, besides=[dialog])
+        self.window_gone(dialog)
         self.settle()
 
     # -- output
@@ -291,15 +330,15 @@ class Glyphmill:
         rgb[2::3] = data[0::4]
         return Shot(width, height, bytes(rgb))
 
-    def settle(self, timeout=5.0):
-        """Waits until the window stops changing."""
+    def settle(self, timeout=5.0, w=None):
+        """Waits until the window (the main one unless named) stops changing."""
         self.dpy.sync()
         deadline = time.time() + timeout
         last = None
         time.sleep(0.05)
         while time.time() < deadline:
             self.check_running()
-            now = self.shot().rgb
+            now = self.shot(w).rgb
             if now == last:
                 return
             last = now
