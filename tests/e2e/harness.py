@@ -95,6 +95,14 @@ class Shot:
         rows = [self.rgb[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3] for r in range(h)]
         return Shot(w, h, b"".join(rows))
 
+    def masked(self, regions):
+        """The shot with each (x, y, w, h) region blacked out."""
+        rgb = bytearray(self.rgb)
+        for x, y, w, h in regions:
+            for r in range(y, y + h):
+                rgb[(r * self.width + x) * 3:(r * self.width + x + w) * 3] = bytes(w * 3)
+        return Shot(self.width, self.height, bytes(rgb))
+
     def save(self, path):
         write_png(path, self.width, self.height, self.rgb)
 
@@ -121,7 +129,9 @@ class XServer:
                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             deadline = time.time() + 10
             while time.time() < deadline and proc.poll() is None:
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                # Another suite started at the same moment may hold the number:
+                # the server there is ours only if the lock names our process.
+                if os.path.exists("/tmp/.X11-unix/X%d" % number) and self.lock_pid(number) == proc.pid:
                     try:
                         self.dpy = display.Display(":%d" % number)
                         self.name = ":%d" % number
@@ -133,6 +143,14 @@ class XServer:
             proc.kill()
             proc.wait()
         raise E2EError("Xvfb did not start on any display from :120 to :199")
+
+    @staticmethod
+    def lock_pid(number):
+        try:
+            with open("/tmp/.X%d-lock" % number) as f:
+                return int(f.read().strip())
+        except (OSError, ValueError):
+            return None
 
     def stop(self):
         if self.proc:
@@ -153,6 +171,9 @@ class Glyphmill:
         env.pop("WAYLAND_DISPLAY", None)
         self.log = tempfile.TemporaryFile()
         self.proc = subprocess.Popen([binary], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        # Regions of the window that change by themselves (the About roll),
+        # left out when waiting for the window to settle.
+        self.moving = []
         self.win = self.wait_window("Glyphmill", exclude=())
         self.settle()
 
@@ -338,11 +359,22 @@ class Glyphmill:
         time.sleep(0.05)
         while time.time() < deadline:
             self.check_running()
-            now = self.shot(w).rgb
+            now = self.shot(w).masked(self.moving if w is None else ()).rgb
             if now == last:
                 return
             last = now
             time.sleep(0.08)
+
+    def wait_shot(self, region, condition, what, timeout=10):
+        """The first crop of the window to region for which condition holds."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_running()
+            crop = self.shot().crop(*region)
+            if condition(crop):
+                return crop
+            time.sleep(0.03)
+        raise E2EError("the window never showed %s" % what)
 
     def expect_image(self, name, shot):
         """Compares a shot with the kept reference image tests/e2e/ref/<name>.png, exactly."""
@@ -388,3 +420,4 @@ class Glyphmill:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        self.log.close()

@@ -69,7 +69,9 @@ class Editor:
     def dimensions(self, rows, cols):
         for box, text in ((ROWS_BOX, rows), (COLS_BOX, cols)):
             self.app.click(*box)
-            self.app.select_all_and_type(text)
+            self.app.key("a", ("Control_L",))
+            self.app.key("BackSpace")
+            self.app.type(text)
         self.app.click(*DIM_SET)
 
     def save(self, path, confirm="yes"):
