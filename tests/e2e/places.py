@@ -25,8 +25,17 @@ DIM_CANCEL = (560, 360)
 DIM_SET = (560, 384)
 DIMENSIONS = (392, 336, 201, 65)
 
+# A click in a scroll bar's track, past its thumb, pages by a tenth of the
+# canvas: 5 rows down, 8 columns right on the 50 by 80 canvas.
+VBAR_TRACK = (376, 300)
+HBAR_TRACK = (330, 376)
+
 SOURCE_BOX = (300, 200)
 ABOUT_PANEL = (64, 48, 497, 337)
+
+# In the open and save dialogs, relative to the dialog: the "File name:"
+# label, where a click gives the dialog the keyboard and changes nothing.
+DIALOG_NAME_LABEL = (40, 358)
 
 # A place on no control, where the pointer raises no tooltip.
 AWAY = (600, 410)
@@ -81,6 +90,12 @@ class Editor:
     def open(self, path):
         self.file("open")
         self.app.choose_file("Open File", path)
+
+    def back_to(self, dialog):
+        """With no window manager nothing hands the keyboard back to the dialog
+        once its question is answered: the user clicks on it."""
+        self.app.click(*DIALOG_NAME_LABEL, w=dialog)
+        self.app.wait_focus(dialog)
 
     def look(self, region):
         """A shot of one region, with the pointer off every control."""

@@ -4,7 +4,7 @@ the picker taking characters into the slots."""
 import unittest
 
 from common import FULL_BLOCK, SHADE, Journey, blank, text_form
-from places import CANVAS_VIEW, SLOTS
+from places import CANVAS_VIEW, HBAR_TRACK, SLOTS, VBAR_TRACK
 
 # Cells each brush writes around the pointer's cell.
 SHAPE = {
@@ -73,6 +73,26 @@ class Painting(Journey):
         expected[1][1], expected[1][3] = FULL_BLOCK, SHADE
         expected[5][1], expected[5][3] = SHADE, FULL_BLOCK
         self.assertEqual(self.read("picked.txt"), text_form(expected))
+        self.close_cleanly()
+
+    def test_scrolled_view_paints_the_cell_under_the_pointer(self):
+        ed, app = self.ed, self.app
+        app.click(*VBAR_TRACK)
+        app.click(*HBAR_TRACK)
+        # The view now starts at row 6, column 9.
+        ed.paint([(1, 1), (3, 5)])
+        app.expect_image("scrolled_painted", ed.look(CANVAS_VIEW))
+        ed.save(self.path("scrolled.txt"))
+        expected = blank(50, 80)
+        expected[5][8] = expected[7][12] = FULL_BLOCK
+        self.assertEqual(self.read("scrolled.txt"), text_form(expected))
+        # "new" empties the canvas and shows its corner again.
+        ed.file("new")
+        ed.paint([(1, 1)])
+        ed.save(self.path("new.txt"), confirm="yes")
+        expected = blank(50, 80)
+        expected[0][0] = FULL_BLOCK
+        self.assertEqual(self.read("new.txt"), text_form(expected))
         self.close_cleanly()
 
 
