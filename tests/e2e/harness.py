@@ -244,13 +244,26 @@ class Glyphmill:
         self.release(button)
         self.settle()
 
-    def drag(self, points, button=1, w=None):
+    def move_seen(self, x, y, echo):
+        """Moves the pointer and waits until the window region echo, which shows
+        where the pointer is, has changed: the program has seen the move, so
+        the next one cannot be merged with it."""
+        before = self.shot().crop(*echo)
+        self.move(x, y)
+        self.wait_shot(echo, lambda s: s.differing(before) != 0, "the pointer's move to (%d, %d)" % (x, y))
+
+    def drag(self, points, button=1, w=None, echo=None):
+        """Presses at the first point, moves through the rest and releases.
+        With echo (see move_seen), every point is seen by the program."""
         self.move(*points[0], w=w)
         time.sleep(0.03)
         self.press(button)
         for p in points[1:]:
-            time.sleep(0.02)
-            self.move(*p, w=w)
+            if echo:
+                self.move_seen(*p, echo)
+            else:
+                time.sleep(0.02)
+                self.move(*p, w=w)
         time.sleep(0.03)
         self.release(button)
         self.settle()

@@ -5,6 +5,9 @@ clicks a user makes on them."""
 CANVAS = (80, 40)
 CANVAS_VIEW = (80, 40, 289, 329)  # the frame, as much of the canvas as shows
 
+# The position readout under the canvas, which follows the pointer's cell.
+POS_LABEL = (80, 384, 289, 17)
+
 TAB = {"Editor": (60, 20), "Source": (118, 20), "About": (176, 20)}
 TAB_STRIP = (32, 8, 200, 24)
 
@@ -73,7 +76,7 @@ class Editor:
         self.app.click(*palette_item(code))
 
     def paint(self, cells, button=1):
-        self.app.drag([cell(r, c) for r, c in cells], button)
+        self.app.drag([cell(r, c) for r, c in cells], button, echo=POS_LABEL)
 
     def dimensions(self, rows, cols):
         for box, text in ((ROWS_BOX, rows), (COLS_BOX, cols)):

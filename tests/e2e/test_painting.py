@@ -4,7 +4,7 @@ the picker taking characters into the slots."""
 import unittest
 
 from common import FULL_BLOCK, SHADE, Journey, blank, text_form
-from places import CANVAS_VIEW, HBAR_TRACK, SLOTS, VBAR_TRACK
+from places import CANVAS_VIEW, HBAR_TRACK, POS_LABEL, SLOTS, VBAR_TRACK, cell
 
 # Cells each brush writes around the pointer's cell.
 SHAPE = {
@@ -93,6 +93,30 @@ class Painting(Journey):
         expected = blank(50, 80)
         expected[0][0] = FULL_BLOCK
         self.assertEqual(self.read("new.txt"), text_form(expected))
+        self.close_cleanly()
+
+    def test_a_second_button_takes_over_the_stroke(self):
+        ed, app = self.ed, self.app
+        ed.slot_char(2, SHADE)
+        # X buttons: 1 left, 2 middle, 3 right. Each step presses or releases
+        # where the pointer is, then moves on to the next cell of row 2.
+        steps = [(1, None, 2),  # left paints columns 1 and 2
+                 (2, None, 3), (None, 2, 4), (None, None, 5),  # middle stops it for good
+                 (3, None, 6), (None, None, 7),  # right takes over at 5: slot 2 in 5 to 7
+                 (None, 3, 8), (None, 1, 9)]
+        app.move(*cell(2, 1))
+        for press, release, to in steps:
+            if press:
+                app.press(press)
+            if release:
+                app.release(release)
+            app.move_seen(*cell(2, to), POS_LABEL)
+        app.settle()
+        ed.save(self.path("takeover.txt"))
+        expected = blank(50, 80)
+        expected[1][0:2] = bytes([FULL_BLOCK]) * 2
+        expected[1][4:7] = bytes([SHADE]) * 3
+        self.assertEqual(self.read("takeover.txt"), text_form(expected))
         self.close_cleanly()
 
 
