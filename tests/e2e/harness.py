@@ -175,6 +175,9 @@ class Glyphmill:
         # left out when waiting for the window to settle.
         self.moving = []
         self.win = self.wait_window("Glyphmill", exclude=())
+        # The program answers pings to the root window.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.pings = 0
         self.settle()
 
     # -- windows
@@ -364,9 +367,30 @@ class Glyphmill:
         rgb[2::3] = data[0::4]
         return Shot(width, height, bytes(rgb))
 
+    def ping(self, timeout=10):
+        """Waits until the program has handled every event sent before: it
+        answers a window manager's ping from its event loop, in order."""
+        self.pings += 1
+        net_wm_ping = self.dpy.intern_atom("_NET_WM_PING")
+        ev = protocol.event.ClientMessage(window=self.win, client_type=self.dpy.intern_atom("WM_PROTOCOLS"),
+                                          data=(32, [net_wm_ping, self.pings, self.win.id, 0, 0]))
+        self.win.send_event(ev, event_mask=X.NoEventMask)
+        self.dpy.flush()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            while self.dpy.pending_events():
+                e = self.dpy.next_event()
+                if (e.type == X.ClientMessage and e.data[1][0] == net_wm_ping
+                        and e.data[1][1] == self.pings):
+                    return
+            self.check_running()
+            time.sleep(0.01)
+        raise E2EError("glyphmill did not answer a ping within %ss: it is busy or hung" % timeout)
+
     def settle(self, timeout=5.0, w=None):
-        """Waits until the window (the main one unless named) stops changing."""
-        self.dpy.sync()
+        """Waits until the program is idle and the window (the main one unless
+        named) has stopped changing."""
+        self.ping()
         deadline = time.time() + timeout
         last = None
         time.sleep(0.05)
