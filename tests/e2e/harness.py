@@ -95,6 +95,14 @@ class Shot:
         rows = [self.rgb[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3] for r in range(h)]
         return Shot(w, h, b"".join(rows))
 
+    def masked(self, regions):
+        """The shot with each (x, y, w, h) region blacked out."""
+        rgb = bytearray(self.rgb)
+        for x, y, w, h in regions:
+            for r in range(y, y + h):
+                rgb[(r * self.width + x) * 3:(r * self.width + x + w) * 3] = bytes(w * 3)
+        return Shot(self.width, self.height, bytes(rgb))
+
     def save(self, path):
         write_png(path, self.width, self.height, self.rgb)
 
@@ -121,7 +129,9 @@ class XServer:
                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             deadline = time.time() + 10
             while time.time() < deadline and proc.poll() is None:
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                # Another suite started at the same moment may hold the number:
+                # the server there is ours only if the lock names our process.
+                if os.path.exists("/tmp/.X11-unix/X%d" % number) and self.lock_pid(number) == proc.pid:
                     try:
                         self.dpy = display.Display(":%d" % number)
                         self.name = ":%d" % number
@@ -133,6 +143,14 @@ class XServer:
             proc.kill()
             proc.wait()
         raise E2EError("Xvfb did not start on any display from :120 to :199")
+
+    @staticmethod
+    def lock_pid(number):
+        try:
+            with open("/tmp/.X%d-lock" % number) as f:
+                return int(f.read().strip())
+        except (OSError, ValueError):
+            return None
 
     def stop(self):
         if self.proc:
@@ -153,7 +171,13 @@ class Glyphmill:
         env.pop("WAYLAND_DISPLAY", None)
         self.log = tempfile.TemporaryFile()
         self.proc = subprocess.Popen([binary], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        # Regions of the window that change by themselves (the About roll),
+        # left out when waiting for the window to settle.
+        self.moving = []
         self.win = self.wait_window("Glyphmill", exclude=())
+        # The program answers pings to the root window.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.pings = 0
         self.settle()
 
     # -- windows
@@ -223,13 +247,26 @@ class Glyphmill:
         self.release(button)
         self.settle()
 
-    def drag(self, points, button=1, w=None):
+    def move_seen(self, x, y, echo):
+        """Moves the pointer and waits until the window region echo, which shows
+        where the pointer is, has changed: the program has seen the move, so
+        the next one cannot be merged with it."""
+        before = self.shot().crop(*echo)
+        self.move(x, y)
+        self.wait_shot(echo, lambda s: s.differing(before) != 0, "the pointer's move to (%d, %d)" % (x, y))
+
+    def drag(self, points, button=1, w=None, echo=None):
+        """Presses at the first point, moves through the rest and releases.
+        With echo (see move_seen), every point is seen by the program."""
         self.move(*points[0], w=w)
         time.sleep(0.03)
         self.press(button)
         for p in points[1:]:
-            time.sleep(0.02)
-            self.move(*p, w=w)
+            if echo:
+                self.move_seen(*p, echo)
+            else:
+                time.sleep(0.02)
+                self.move(*p, w=w)
         time.sleep(0.03)
         self.release(button)
         self.settle()
@@ -267,17 +304,56 @@ class Glyphmill:
         self.type(text)
 
     # -- answers to the program's questions
-    def answer(self, title, choice):
-        """Answers the message box with that title: "yes", "no" or "cancel"."""
-        box = self.wait_window(title)
-        time.sleep(0.1)
+    def answer(self, title, choice, besides=()):
+        """Answers the message box with that title: "yes", "no", "cancel" or "ok".
+        besides: other open windows of the same title (the dialog that asks)."""
+        box = self.wait_window(title, exclude=[self.win, *besides])
+        self.wait_focus(box)
         if choice == "yes":
             self.key("y", ("Alt_L",))
         elif choice == "no":
             self.key("n", ("Alt_L",))
+        elif choice == "ok":
+            self.key("Return")
         else:
             self.key("Escape")
         self.window_gone(box)
+        self.settle()
+
+    def message(self, title, besides=()):
+        """A shot of the message box with that title, once it has settled."""
+        box = self.wait_window(title, exclude=[self.win, *besides])
+        self.wait_focus(box)
+        self.settle(w=box)
+        return self.shot(box)
+
+    def wait_focus(self, w, timeout=10):
+        """Waits until the keyboard goes to w or a window inside it."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_running()
+            focus = self.dpy.get_input_focus().focus
+            while isinstance(focus, type(w)) and focus.id not in (w.id, self.root.id):
+                parent = focus.query_tree().parent
+                if parent.id == 0:
+                    break
+                focus = parent
+            if isinstance(focus, type(w)) and focus.id == w.id:
+                return
+            time.sleep(0.02)
+        raise E2EError("window %r never got the keyboard" % w.get_wm_name())
+
+    def choose_file(self, title, path, confirm=None):
+        """Types a path into the open or save dialog titled title and confirms it;
+        confirm answers the dialog's own question (create, replace) when it asks."""
+        dialog = self.wait_window(title)
+        self.wait_focus(dialog)
+        self.settle(w=dialog)
+        self.type(path)
+        self.key("Return")
+        if confirm:
+            self.answer(title, confirm, besides=[dialog])
+        self.window_gone(dialog)
         self.settle()
 
     # -- output
@@ -291,19 +367,51 @@ class Glyphmill:
         rgb[2::3] = data[0::4]
         return Shot(width, height, bytes(rgb))
 
-    def settle(self, timeout=5.0):
-        """Waits until the window stops changing."""
-        self.dpy.sync()
+    def ping(self, timeout=10):
+        """Waits until the program has handled every event sent before: it
+        answers a window manager's ping from its event loop, in order."""
+        self.pings += 1
+        net_wm_ping = self.dpy.intern_atom("_NET_WM_PING")
+        ev = protocol.event.ClientMessage(window=self.win, client_type=self.dpy.intern_atom("WM_PROTOCOLS"),
+                                          data=(32, [net_wm_ping, self.pings, self.win.id, 0, 0]))
+        self.win.send_event(ev, event_mask=X.NoEventMask)
+        self.dpy.flush()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            while self.dpy.pending_events():
+                e = self.dpy.next_event()
+                if (e.type == X.ClientMessage and e.data[1][0] == net_wm_ping
+                        and e.data[1][1] == self.pings):
+                    return
+            self.check_running()
+            time.sleep(0.01)
+        raise E2EError("glyphmill did not answer a ping within %ss: it is busy or hung" % timeout)
+
+    def settle(self, timeout=5.0, w=None):
+        """Waits until the program is idle and the window (the main one unless
+        named) has stopped changing."""
+        self.ping()
         deadline = time.time() + timeout
         last = None
         time.sleep(0.05)
         while time.time() < deadline:
             self.check_running()
-            now = self.shot().rgb
+            now = self.shot(w).masked(self.moving if w is None else ()).rgb
             if now == last:
                 return
             last = now
             time.sleep(0.08)
+
+    def wait_shot(self, region, condition, what, timeout=10):
+        """The first crop of the window to region for which condition holds."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_running()
+            crop = self.shot().crop(*region)
+            if condition(crop):
+                return crop
+            time.sleep(0.03)
+        raise E2EError("the window never showed %s" % what)
 
     def expect_image(self, name, shot):
         """Compares a shot with the kept reference image tests/e2e/ref/<name>.png, exactly."""
@@ -349,3 +457,4 @@ class Glyphmill:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        self.log.close()

@@ -1,0 +1,107 @@
+"""Where things are in the main window, in window-relative pixels, and the
+clicks a user makes on them."""
+
+# The canvas frame's top-left corner; cells are 6 by 12 pixels.
+CANVAS = (80, 40)
+CANVAS_VIEW = (80, 40, 289, 329)  # the frame, as much of the canvas as shows
+
+# The position readout under the canvas, which follows the pointer's cell.
+POS_LABEL = (80, 384, 289, 17)
+
+TAB = {"Editor": (60, 20), "Source": (118, 20), "About": (176, 20)}
+TAB_STRIP = (32, 8, 200, 24)
+
+FILE_BUTTON = {"new": (12, 20), "open": (12, 45), "save": (12, 70)}
+BRUSH_BUTTON = {"Point": (56, 98), "Square": (56, 123), "Circle": (56, 148), "Picker": (56, 179)}
+
+SLOT_BOX = {1: (416, 72), 2: (472, 72)}
+SLOTS = (392, 40, 114, 66)  # both slots: captions, boxes, code labels
+
+# "All" in the palette: items run down 13 rows, then on into the next column.
+PALETTE_FIRST = (401, 145)
+PALETTE_ITEM = (10, 12)
+PALETTE_ROWS = 13
+
+ROWS_BOX = (500, 361)
+COLS_BOX = (500, 385)
+DIM_CANCEL = (560, 360)
+DIM_SET = (560, 384)
+DIMENSIONS = (392, 336, 201, 65)
+
+# A click in a scroll bar's track, past its thumb, pages by a tenth of the
+# canvas: 5 rows down, 8 columns right on the 50 by 80 canvas.
+VBAR_TRACK = (376, 300)
+HBAR_TRACK = (330, 376)
+
+SOURCE_BOX = (300, 200)
+ABOUT_PANEL = (64, 48, 497, 337)
+
+# In the open and save dialogs, relative to the dialog: the "File name:"
+# label, where a click gives the dialog the keyboard and changes nothing.
+DIALOG_NAME_LABEL = (40, 358)
+
+# A place on no control, where the pointer raises no tooltip.
+AWAY = (600, 410)
+
+
+def cell(row, col):
+    """Centre of canvas cell (row, col) while the view shows the top-left corner."""
+    return CANVAS[0] + (col - 1) * 6 + 3, CANVAS[1] + (row - 1) * 12 + 6
+
+
+def palette_item(code):
+    col, row = divmod(code, PALETTE_ROWS)
+    return (PALETTE_FIRST[0] + col * PALETTE_ITEM[0] + PALETTE_ITEM[0] // 2,
+            PALETTE_FIRST[1] + row * PALETTE_ITEM[1] + PALETTE_ITEM[1] // 2)
+
+
+class Editor:
+    """The clicks a user makes, on top of a running Glyphmill."""
+
+    def __init__(self, app):
+        self.app = app
+
+    def tab(self, name):
+        self.app.click(*TAB[name])
+
+    def file(self, key):
+        self.app.click(*FILE_BUTTON[key])
+
+    def brush(self, name):
+        self.app.click(*BRUSH_BUTTON[name])
+
+    def slot_char(self, slot, code):
+        """Makes the slot active and gives it a character from the palette."""
+        self.app.click(*SLOT_BOX[slot])
+        self.app.click(*palette_item(code))
+
+    def paint(self, cells, button=1):
+        self.app.drag([cell(r, c) for r, c in cells], button, echo=POS_LABEL)
+
+    def dimensions(self, rows, cols):
+        for box, text in ((ROWS_BOX, rows), (COLS_BOX, cols)):
+            self.app.click(*box)
+            self.app.key("a", ("Control_L",))
+            self.app.key("BackSpace")
+            self.app.type(text)
+        self.app.click(*DIM_SET)
+
+    def save(self, path, confirm="yes"):
+        self.file("save")
+        self.app.choose_file("Save File", path, confirm)
+
+    def open(self, path):
+        self.file("open")
+        self.app.choose_file("Open File", path)
+
+    def back_to(self, dialog):
+        """With no window manager nothing hands the keyboard back to the dialog
+        once its question is answered: the user clicks on it."""
+        self.app.click(*DIALOG_NAME_LABEL, w=dialog)
+        self.app.wait_focus(dialog)
+
+    def look(self, region):
+        """A shot of one region, with the pointer off every control."""
+        self.app.move(*AWAY)
+        self.app.settle()
+        return self.app.shot().crop(*region)
