@@ -9,24 +9,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <array>
-#include <memory>
 
 namespace {
 
 constexpr char16_t kBlockBreak = 0x2029;  // the document's own line break
-
-// Glyph to code for every UTF-16 unit, built once from the code page table;
-// -1 for a unit with no code. A whole file goes through it on every read.
-const std::array<std::int16_t, 65536>& codeOf() {
-  static const auto table = [] {
-    auto t = std::make_unique<std::array<std::int16_t, 65536>>();
-    t->fill(-1);
-    for (int code = 0; code < 256; ++code) (*t)[cp437::toUnicode(std::uint8_t(code))] = std::int16_t(code);
-    return t;
-  }();
-  return *table;
-}
 
 }  // namespace
 
@@ -56,7 +42,7 @@ QString SourceBox::toDisplay(const QByteArray& bytes) {
 }
 
 QByteArray SourceBox::fromDisplay(const QString& shown) {
-  const auto& table = codeOf();
+  const auto& table = cp437::glyphCodes();
   QByteArray out;
   out.reserve(shown.size() + shown.size() / 8);
   for (QChar ch : shown) {

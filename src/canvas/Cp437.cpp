@@ -1,8 +1,6 @@
 #include "canvas/Cp437.h"
 
-#include <QByteArray>
-#include <QHash>
-#include <array>
+#include <memory>
 
 namespace cp437 {
 namespace {
@@ -42,33 +40,25 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-const QHash<char16_t, std::uint8_t>& reverseTable() {
-  static const QHash<char16_t, std::uint8_t> table = [] {
-    QHash<char16_t, std::uint8_t> t;
-    for (int code = 0; code < 256; ++code) t.insert(kGlyphs[code], static_cast<std::uint8_t>(code));
-    for (char16_t c = 1; c < 0x20; ++c) t.insert(c, static_cast<std::uint8_t>(c));
-    t.insert(0x7F, 0x7F);
-    return t;
-  }();
-  return table;
-}
-
 }  // namespace
 
 char16_t toUnicode(std::uint8_t code) { return kGlyphs[code]; }
 
-std::optional<std::uint8_t> fromUnicode(char16_t u) {
-  const auto& t = reverseTable();
-  auto it = t.constFind(u);
-  if (it == t.constEnd()) return std::nullopt;
-  return *it;
+const std::array<std::int16_t, 65536>& glyphCodes() {
+  // Flat, so a whole file read back from its glyphs costs one load per character.
+  static const auto table = [] {
+    auto t = std::make_unique<std::array<std::int16_t, 65536>>();
+    t->fill(-1);
+    for (int code = 0; code < 256; ++code) (*t)[kGlyphs[code]] = std::int16_t(code);
+    return t;
+  }();
+  return *table;
 }
 
-QString toUnicode(const QByteArray& bytes) {
-  QString out(bytes.size(), Qt::Uninitialized);
-  QChar* dst = out.data();
-  for (char b : bytes) *dst++ = QChar(kGlyphs[static_cast<std::uint8_t>(b)]);
-  return out;
+std::optional<std::uint8_t> fromUnicode(char16_t u) {
+  if (const std::int16_t code = glyphCodes()[u]; code >= 0) return std::uint8_t(code);
+  if ((u >= 1 && u < 0x20) || u == 0x7F) return std::uint8_t(u);
+  return std::nullopt;
 }
 
 }  // namespace cp437

@@ -2,8 +2,7 @@
 // The one mapping between the 8-bit character codes of a picture and the
 // Unicode glyphs of code page 437. Every place that shows or takes a
 // character goes through it, so the screen, the clipboard and the files agree.
-#include <QChar>
-#include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -18,7 +17,8 @@ char16_t toUnicode(std::uint8_t code);
 // a tab or pasted with control characters keeps its bytes.
 std::optional<std::uint8_t> fromUnicode(char16_t u);
 
-// Whole texts, one character per code.
-QString toUnicode(const QByteArray& bytes);
+// The code of every UTF-16 unit that is a glyph of the code page, -1 for
+// any other unit (control characters included).
+const std::array<std::int16_t, 65536>& glyphCodes();
 
 }  // namespace cp437
