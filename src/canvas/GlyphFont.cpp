@@ -29,6 +29,9 @@ const QByteArray& fontData() {
   return data;
 }
 
+// Points at 96 logical dpi.
+double pointsToPixels(double points) { return points * 96.0 / 72.0; }
+
 }  // namespace
 
 int GlyphFont::nearestStrike(double pixels) {
@@ -46,7 +49,7 @@ GlyphFont& GlyphFont::forPixels(int strike) {
   return *slot;
 }
 
-GlyphFont& GlyphFont::forPoints(double points) { return forPixels(nearestStrike(points * 96.0 / 72.0)); }
+GlyphFont& GlyphFont::forPoints(double points) { return forPixels(nearestStrike(pointsToPixels(points))); }
 
 QFont GlyphFont::widgetFont(double points) {
   static const QString family = [] {
@@ -55,7 +58,7 @@ QFont GlyphFont::widgetFont(double points) {
     return families.isEmpty() ? QStringLiteral("monospace") : families.first();
   }();
   QFont f(family);
-  f.setPixelSize(nearestStrike(points * 96.0 / 72.0));
+  f.setPixelSize(nearestStrike(pointsToPixels(points)));
   f.setStyleHint(QFont::TypeWriter);
   f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
   f.setHintingPreference(QFont::PreferNoHinting);

@@ -16,7 +16,7 @@ std::uint32_t SystemMsClock::Now() {
 namespace {
 
 std::int32_t pixelsToHimetric(int pixels) {
-  return static_cast<std::int32_t>(units::roundHalfEven(pixels * 2540.0 / 96.0));
+  return static_cast<std::int32_t>(units::roundHalfEven(units::convert(pixels, units::kPixels, units::kHimetric)));
 }
 
 bool flagOr(std::int32_t value, bool fallback) { return value == 1 ? fallback : value != 0; }
