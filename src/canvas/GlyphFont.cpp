@@ -1,6 +1,7 @@
 #include "canvas/GlyphFont.h"
 
 #include "canvas/Cp437.h"
+#include "canvas/Resources.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -11,9 +12,6 @@
 #include <map>
 #include <memory>
 
-// The resources are linked from a static library, so they are registered by hand.
-static void initGlyphmillResources() { Q_INIT_RESOURCE(glyphmill); }
-
 namespace {
 
 constexpr int kStrikes[] = {12, 14, 16, 18, 20, 22, 24, 28, 32};
@@ -21,7 +19,7 @@ const char* const kFontResource = ":/glyphmill/terminus-normal.otb";
 
 const QByteArray& fontData() {
   static const QByteArray data = [] {
-    initGlyphmillResources();
+    registerResources();
     QFile f(QString::fromLatin1(kFontResource));
     if (!f.open(QIODevice::ReadOnly)) qFatal("Glyphmill: the bundled glyph font is missing");
     return f.readAll();

@@ -1,15 +1,13 @@
 // The About page and its credits roll.
 #include "app/FMain.h"
+#include "canvas/Resources.h"
 #include "scroller/CScroller.h"
 
 #include <QLabel>
 #include <QPixmap>
 
-// The resources live in a static library, so they are registered by hand.
-static void initAboutResources() { Q_INIT_RESOURCE(glyphmill); }
-
 void FMain::connectAbout() {
-  initAboutResources();
+  registerResources();
   img_About->setPixmap(QPixmap(QStringLiteral(":/glyphmill/about_logo.png")));
 }
 
