@@ -42,14 +42,6 @@ QLabel* label(QWidget* parent, const QString& caption, Qt::Alignment align, int 
   return lbl;
 }
 
-void setBackColor(QWidget* w, std::uint32_t color) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, units::toQColor(color));
-  pal.setColor(QPalette::Base, units::toQColor(color));
-  w->setPalette(pal);
-  w->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
@@ -119,6 +111,9 @@ void FMain::buildLayout() {
   connect(scr_Image_H, &FormsScrollBar::Change, this, &FMain::scr_Image_H_Change);
 
   lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 4575, 255);
+  // The readout changes with nearly every move. Drawn opaque in the button
+  // face, as a label is by default, it repaints without the tab pane under it.
+  setBackColor(lbl_Pos, units::kButtonFace);
 
   const GlyphFont& slotFont = GlyphFont::forPoints(13.5);
   lbl_CharLabel[1] = label(editor, QStringLiteral("primary"), Qt::AlignHCenter, 5400, 480, 735, 255);

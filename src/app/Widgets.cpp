@@ -6,16 +6,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ColorBox::ColorBox(QWidget* parent) : QFrame(parent) {
-  setAutoFillBackground(true);
-  SetBackColor(back_);
+void setBackColor(QWidget* w, std::uint32_t color) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, units::toQColor(color));
+  pal.setColor(QPalette::Base, units::toQColor(color));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
 }
+
+ColorBox::ColorBox(QWidget* parent) : QFrame(parent) { SetBackColor(back_); }
 
 void ColorBox::SetBackColor(std::uint32_t color) {
   back_ = color;
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, units::toQColor(color));
-  setPalette(pal);
+  setBackColor(this, color);
 }
 
 void ColorBox::mousePressEvent(QMouseEvent* event) {

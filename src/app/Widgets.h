@@ -7,6 +7,9 @@
 
 class GlyphFont;
 
+// Fills the widget's background with a colour (0x00BBGGRR or a system colour).
+void setBackColor(QWidget* w, std::uint32_t color);
+
 class ColorBox : public QFrame {
   Q_OBJECT
  public:

@@ -3,20 +3,11 @@
 #include "app/KeyedToolbar.h"
 #include "app/Widgets.h"
 #include "canvas/CanvasView.h"
-#include "canvas/Units.h"
 #include "paint/PaletteList.h"
 
 #include <QComboBox>
-#include <QLabel>
 
 void FMain::connectPaint() {
-  // The readout changes with nearly every move. Drawn opaque in the button
-  // face, as a label is by default, it repaints without the tab pane under it.
-  QPalette pal = lbl_Pos->palette();
-  pal.setColor(QPalette::Window, units::toQColor(units::kButtonFace));
-  lbl_Pos->setPalette(pal);
-  lbl_Pos->setAutoFillBackground(true);
-
   connect(pic_Image, &CanvasView::mouse, this, [this](int kind, int button, float x, float y) {
     HandleImageMouse(kind, std::int16_t(button), x, y);
   });
