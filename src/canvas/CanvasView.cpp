@@ -33,8 +33,8 @@ void CanvasView::gridReset() {
 
 double CanvasView::Left() const { return leftTwips_; }
 double CanvasView::Top() const { return topTwips_; }
-double CanvasView::Width() const { return width() * double(units::kTwipsPerPixel); }
-double CanvasView::Height() const { return height() * double(units::kTwipsPerPixel); }
+double CanvasView::Width() const { return units::pixelsToTwips(width()); }
+double CanvasView::Height() const { return units::pixelsToTwips(height()); }
 void CanvasView::SetLeft(double twips) {
   leftTwips_ = twips;
   move(units::twipsToPixels(twips), y());
@@ -92,7 +92,7 @@ int heldValue(Qt::MouseButtons bs) {
 
 void CanvasView::emitMouse(int kind, int button, const QMouseEvent* event) {
   const QPointF pos = event->position();
-  emit mouse(kind, button, float(pos.x() * units::kTwipsPerPixel), float(pos.y() * units::kTwipsPerPixel));
+  emit mouse(kind, button, float(units::pixelsToTwips(pos.x())), float(units::pixelsToTwips(pos.y())));
 }
 
 void CanvasView::mousePressEvent(QMouseEvent* event) { emitMouse(0, buttonValue(event->button()), event); }

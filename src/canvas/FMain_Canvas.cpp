@@ -32,8 +32,8 @@ bool FMain::SetDimensions(std::int16_t rows, std::int16_t cols, bool preserve) {
   txt_Cols->setText(QString::number(cols));
 
   // The canvas font is fixed-pitch: a space measures every cell.
-  iCellWidth = std::int32_t(units::roundHalfEven(pic_Image->cellPixelWidth() * double(units::kTwipsPerPixel)));
-  iCellHeight = std::int32_t(units::roundHalfEven(pic_Image->cellPixelHeight() * double(units::kTwipsPerPixel)));
+  iCellWidth = std::int32_t(units::pixelsToTwips(pic_Image->cellPixelWidth()));
+  iCellHeight = std::int32_t(units::pixelsToTwips(pic_Image->cellPixelHeight()));
 
   const std::int32_t w = iCellWidth * cols;
   const std::int32_t h = rows * iCellHeight;
@@ -48,8 +48,8 @@ bool FMain::SetDimensions(std::int16_t rows, std::int16_t cols, bool preserve) {
     bar->SetLargeChange(std::int32_t(units::roundHalfEven(extent / 10.0)));
     bar->SetValue(0);
   };
-  setBar(scr_Image_H, w, scr_Image_H->width() * double(units::kTwipsPerPixel));
-  setBar(scr_Image_V, h, scr_Image_V->height() * double(units::kTwipsPerPixel));
+  setBar(scr_Image_H, w, units::pixelsToTwips(scr_Image_H->width()));
+  setBar(scr_Image_V, h, units::pixelsToTwips(scr_Image_V->height()));
   return true;
 }
 

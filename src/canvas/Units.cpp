@@ -8,7 +8,7 @@ namespace {
 
 double toTwips(double length, int mode) {
   switch (mode) {
-    case kPixels: return length * kTwipsPerPixel;
+    case kPixels: return pixelsToTwips(length);
     case kHimetric: return length * 1440.0 / 2540.0;
     default: return length;
   }

@@ -17,6 +17,7 @@ inline constexpr int kHimetric = 8;
 inline double roundHalfEven(double v) { return std::nearbyint(v); }
 
 inline int twipsToPixels(double twips) { return static_cast<int>(roundHalfEven(twips / kTwipsPerPixel)); }
+inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 inline QRect twipsRect(int left, int top, int width, int height) {
   return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
