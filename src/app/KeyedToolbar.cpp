@@ -13,7 +13,6 @@ KeyedToolbar::KeyedToolbar(QWidget* parent) : QWidget(parent) {}
 KeyedToolbar::Button& KeyedToolbar::AddButton(const QString& key, const QString& tooltip, const QIcon& picture,
                                               int groupId, int width) {
   auto b = std::make_unique<Button>();
-  b->bar_ = this;
   b->key_ = key;
   b->group_ = groupId;
   auto* w = new QToolButton(this);

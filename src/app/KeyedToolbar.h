@@ -5,9 +5,9 @@
 // state by itself: the bar's owner checks what it wants, then calls Update.
 #include <QIcon>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QToolButton;
 
@@ -25,7 +25,6 @@ class KeyedToolbar : public QWidget {
 
    private:
     friend class KeyedToolbar;
-    KeyedToolbar* bar_ = nullptr;
     QToolButton* widget_ = nullptr;
     QString key_;
     int group_ = 0;

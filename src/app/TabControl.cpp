@@ -1,6 +1,5 @@
 #include "app/TabControl.h"
 
-#include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 

@@ -20,11 +20,8 @@ class GlyphFont {
   // A widget font of the family, for text boxes and lists.
   static QFont widgetFont(double points);
 
-  int strike() const { return strike_; }
   int cellWidth() const { return cellWidth_; }
   int cellHeight() const { return cellHeight_; }
-  int ascent() const { return ascent_; }
-  const QRawFont& rawFont() const { return raw_; }
 
   // Draws one code with its top-left at `topLeft` in the painter's pen
   // colour; code 0 and the space draw nothing (their cells are blank).
