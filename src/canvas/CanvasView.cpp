@@ -62,8 +62,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   if (firstCol > lastCol) return;
   std::vector<std::uint8_t> codes(std::size_t(lastCol - firstCol + 1));
   for (int row = firstRow; row <= lastRow; ++row) {
-    for (int col = firstCol; col <= lastCol; ++col)
-      codes[std::size_t(col - firstCol)] = grid_.at(row, col).value_or(std::uint8_t(0));
+    grid_.copyRow(row, firstCol, lastCol, codes.data());
     font_.drawCodes(p, QPoint((firstCol - 1) * cw, (row - 1) * ch), codes.data(), int(codes.size()));
   }
 }

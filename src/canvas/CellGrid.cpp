@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-void CellGrid::copyRow(int row, std::uint8_t* out) const {
-  const CellChar* src = &cells_[index(row, 1)];
-  for (int c = 0; c < cols_; ++c) out[c] = src[c].value_or(std::uint8_t(' '));
+void CellGrid::copyRow(int row, int firstCol, int lastCol, std::uint8_t* out) const {
+  const CellChar* src = &cells_[index(row, firstCol)];
+  for (int c = 0; c <= lastCol - firstCol; ++c) out[c] = src[c].value_or(std::uint8_t(' '));
 }
 
 void CellGrid::resize(int rows, int cols, bool preserve) {

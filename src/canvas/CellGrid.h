@@ -25,8 +25,9 @@ class CellGrid {
   int cols() const { return cols_; }
   bool contains(int row, int col) const { return row >= 1 && row <= rows_ && col >= 1 && col <= cols_; }
   CellChar at(int row, int col) const { return cells_[index(row, col)]; }
-  // Row r's cells as codes, empty cells as spaces; for fast text rendering.
-  void copyRow(int row, std::uint8_t* out) const;
+  // Cells firstCol to lastCol of a row as codes, empty cells as spaces; for
+  // fast text rendering.
+  void copyRow(int row, int firstCol, int lastCol, std::uint8_t* out) const;
 
   // A fresh grid of empty cells; keeps the cells that still fit if asked.
   void resize(int rows, int cols, bool preserve);

@@ -11,7 +11,7 @@ QByteArray FMain::BuildSource() {
     text.resize(qsizetype(rows) * (cols + 2) - 2);
     auto* out = reinterpret_cast<std::uint8_t*>(text.data());
     for (int r = 1; r <= rows; ++r) {
-      sCells.copyRow(r, out);
+      sCells.copyRow(r, 1, cols, out);
       out += cols;
       if (r < rows) {
         *out++ = '\r';
