@@ -27,7 +27,7 @@ KeyedToolbar::Button& KeyedToolbar::AddButton(const QString& key, const QString&
     iconSize = *std::min_element(sizes.begin(), sizes.end(),
                                  [](QSize l, QSize r) { return l.width() * l.height() < r.width() * r.height(); });
   w->setIconSize(iconSize);
-  w->setProperty("stripLength", width > 0 ? width : iconSize.height() + 8);
+  b->length_ = width > 0 ? width : iconSize.height() + 8;
   b->widget_ = w;
   Button* raw = b.get();
   connect(w, &QToolButton::clicked, this, [this, raw] {
@@ -70,8 +70,7 @@ void KeyedToolbar::resizeEvent(QResizeEvent*) { layoutButtons(); }
 void KeyedToolbar::layoutButtons() {
   int y = topMargin_;
   for (auto& b : buttons_) {
-    const int len = b->widget_->property("stripLength").toInt();
-    b->widget_->setGeometry(1, y, qMax(1, width() - 2), len);
-    y += len + 1;
+    b->widget_->setGeometry(1, y, qMax(1, width() - 2), b->length_);
+    y += b->length_ + 1;
   }
 }

@@ -28,6 +28,7 @@ class KeyedToolbar : public QWidget {
     QToolButton* widget_ = nullptr;
     QString key_;
     int group_ = 0;
+    int length_ = 0;  // pixels along the strip
     bool checked_ = false;
   };
 
