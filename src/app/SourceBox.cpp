@@ -13,6 +13,24 @@ namespace {
 
 constexpr char16_t kBlockBreak = 0x2029;  // the document's own line break
 
+// Each code as its glyph, each CR LF pair as lineBreak.
+QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* dst = out.data();
+  const char* src = bytes.constData();
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (src[i] == '\r' && i + 1 < n && src[i + 1] == '\n') {
+      *dst++ = lineBreak;
+      ++i;
+    } else {
+      *dst++ = QChar(cp437::toUnicode(std::uint8_t(src[i])));
+    }
+  }
+  out.truncate(dst - out.constData());
+  return out;
+}
+
 }  // namespace
 
 SourceBox::SourceBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -23,22 +41,7 @@ SourceBox::SourceBox(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::textChanged, this, &SourceBox::Change);
 }
 
-QString SourceBox::toDisplay(const QByteArray& bytes) {
-  QString out(bytes.size(), Qt::Uninitialized);
-  QChar* dst = out.data();
-  const char* src = bytes.constData();
-  const qsizetype n = bytes.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    if (src[i] == '\r' && i + 1 < n && src[i + 1] == '\n') {
-      *dst++ = QChar(kBlockBreak);
-      ++i;
-    } else {
-      *dst++ = QChar(cp437::toUnicode(std::uint8_t(src[i])));
-    }
-  }
-  out.truncate(dst - out.constData());
-  return out;
-}
+QString SourceBox::toDisplay(const QByteArray& bytes) { return glyphsOf(bytes, QChar(kBlockBreak)); }
 
 QByteArray SourceBox::fromDisplay(const QString& shown) {
   const auto& table = cp437::glyphCodes();
@@ -80,11 +83,9 @@ QString SourceBox::fromOutside(const QString& text) {
 QByteArray SourceBox::Text() const { return fromDisplay(document()->toRawText()); }
 
 void SourceBox::SetText(const QByteArray& bytes) {
-  // Block breaks go in as "\n": setPlainText splits lines at it, and no
+  // Line breaks go in as "\n": setPlainText splits lines at it, and no
   // glyph of the code page is a line break.
-  QString shown = toDisplay(bytes);
-  shown.replace(QChar(kBlockBreak), QChar(u'\n'));
-  setPlainText(shown);
+  setPlainText(glyphsOf(bytes, QChar(u'\n')));
 }
 
 void SourceBox::keyPressEvent(QKeyEvent* e) {
