@@ -5,9 +5,8 @@
 #include "canvas/CanvasView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QWindow>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,9 +31,7 @@ void squareStroke(benchmark::State& state, int rows, int cols) {
   FMain w;
   w.Form_Load();
   w.show();
-  QElapsedTimer wait;
-  wait.start();
-  while (!(w.windowHandle() && w.windowHandle()->isExposed()) && wait.elapsed() < 5000) QApplication::processEvents();
+  (void)QTest::qWaitForWindowExposed(&w);
   QApplication::processEvents();
   w.tlb_Editor_ButtonClick(QStringLiteral("Brush_Square"));
 
