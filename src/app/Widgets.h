@@ -1,6 +1,8 @@
 #pragma once
 // Small controls of the main window: a coloured box and a label drawn with
 // the code page 437 glyphs, both reporting clicks.
+#include "canvas/Units.h"
+
 #include <QByteArray>
 #include <QFrame>
 #include <cstdint>
@@ -24,7 +26,7 @@ class ColorBox : public QFrame {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  std::uint32_t back_ = 0x8000000F;
+  std::uint32_t back_ = units::kButtonFace;
 };
 
 // Shows a text of 8-bit codes, centred, on a transparent background.

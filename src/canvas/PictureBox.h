@@ -2,6 +2,8 @@
 // A picture surface: an off-screen image with a pen, a font and a unit,
 // shown by its widget. Text is printed at the pen; the image survives
 // covering, hiding and resizing, and one surface can block-copy onto another.
+#include "canvas/Units.h"
+
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -113,8 +115,8 @@ class PictureBox : public QWidget {
   bool transparent_ = true;
   QFont font_;
   bool autoRedraw_ = false;
-  std::uint32_t backColor_ = 0x8000000F;
-  std::uint32_t foreColor_ = 0x80000012;
+  std::uint32_t backColor_ = units::kButtonFace;
+  std::uint32_t foreColor_ = units::kButtonText;
 };
 
 // Copies a w by h rectangle at sx, sy of src's image to x, y of dst's image,
