@@ -111,3 +111,22 @@ TEST(ToolbarIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
     }
   }
 }
+
+TEST(WindowIcon, IsACharacterPictureAtBothPixelRatios) {
+  const QIcon icon = toolbar_icons::WindowIcon();
+  const QImage one = icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage two = icon.pixmap(QSize(48, 48), 2.0).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(one.size(), QSize(48, 48));
+  ASSERT_EQ(two.size(), QSize(96, 96));
+  // The double frame's top runs unbroken across the picture; at 2x it is drawn
+  // from the double strike, not scaled, so it is just as continuous.
+  for (const QImage* img : {&one, &two}) {
+    int unbrokenRows = 0;
+    for (int y = 0; y < img->height() / 4; ++y) {
+      bool all = true;
+      for (int x = img->width() / 8; x < img->width() * 7 / 8; ++x) all = all && img->pixel(x, y) == qRgb(0, 255, 255);
+      unbrokenRows += all;
+    }
+    EXPECT_EQ(unbrokenRows, 2) << img->width();
+  }
+}

@@ -45,6 +45,7 @@ QLabel* label(QWidget* parent, const QString& caption, Qt::Alignment align, int 
 FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   setPrompts(prompts);
   setWindowTitle(kProgramTitle);
+  setWindowIcon(toolbar_icons::WindowIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   QFont ui = font();

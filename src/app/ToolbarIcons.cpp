@@ -1,5 +1,7 @@
 #include "app/ToolbarIcons.h"
 
+#include "canvas/GlyphFont.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -127,6 +129,19 @@ QIcon FileSave() {
     p.setPen(QPen(QColor(160, 160, 160), 1));
     p.drawLine(QPointF(4, 10.5), QPointF(12, 10.5));
     p.drawLine(QPointF(4, 12.5), QPointF(12, 12.5));
+  });
+}
+
+QIcon WindowIcon() {
+  // Eight by four cells of the 6x12 glyphs: a double frame round shades.
+  static const char* const rows[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", "\xBA\xDB\xB2\xB1\xB0 \xDC\xBA",
+                                     "\xBA \xDF\xDB\xB2\xB1\xB0\xBA", "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC"};
+  const GlyphFont& font = GlyphFont::forPixels(12);
+  return render(8 * font.cellWidth(), [&](QPainter& p) {
+    p.fillRect(QRect(0, 0, 8 * font.cellWidth(), 4 * font.cellHeight()), QColor(0, 0, 128));
+    p.setPen(QColor(0, 255, 255));
+    for (int r = 0; r < 4; ++r)
+      font.drawCodes(p, QPoint(0, r * font.cellHeight()), reinterpret_cast<const std::uint8_t*>(rows[r]), 8);
   });
 }
 

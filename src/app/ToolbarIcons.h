@@ -18,4 +18,7 @@ QIcon FileNew();      // a blank page
 QIcon FileOpen();     // an opening folder
 QIcon FileSave();     // a diskette
 
+// The window's own icon: a small character picture in the canvas font.
+QIcon WindowIcon();
+
 }  // namespace toolbar_icons
