@@ -2,6 +2,7 @@
 
 #include "app/FMain.h"
 #include "app/SourceBox.h"
+#include "model/Limits.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,7 +31,7 @@ QString checkTextForm(FMain& w, const QByteArray& input) {
   for (const QByteArray& l : lines) longest = std::max(longest, l.size());
   const qint64 rows = std::max<qint64>(1, qint64(lines.size()));
   const qint64 cols = std::max<qint64>(1, longest);
-  const bool fits = lines.size() <= 32767 && longest <= 32767 && rows * cols <= CellGrid::kMaxCells;
+  const bool fits = lines.size() <= 32767 && longest <= 32767 && rows * cols <= limits::kMaxCells;
 
   w.SetDimensions(3, 3, false);
   w.SetCell(1, 1, std::uint8_t('#'));

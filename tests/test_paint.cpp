@@ -26,19 +26,12 @@ namespace {
 
 using Cell = std::pair<int, int>;
 
-// Notes the order in which cells are written, passing each on to the canvas.
-class WriteLog : public GridObserver {
+// Notes the order in which cells are written.
+class WriteLog : public PictureObserver {
  public:
-  explicit WriteLog(CanvasView* view) : view_(view) {}
-  void cellChanged(int row, int col) override {
-    cells.emplace_back(row, col);
-    view_->cellChanged(row, col);
-  }
-  void gridReset() override { view_->gridReset(); }
+  void cellChanged(int row, int col) override { cells.emplace_back(row, col); }
+  void pictureReset() override {}
   std::vector<Cell> cells;
-
- private:
-  CanvasView* view_;
 };
 
 // Collects the regions the canvas is asked to repaint.
@@ -54,12 +47,12 @@ class PaintProbe : public QObject {
 class Paint : public ::testing::Test {
  protected:
   void SetUp() override {
-    log = std::make_unique<WriteLog>(w->pic_Image);
-    w->sCells.setObserver(log.get());
+    log = std::make_unique<WriteLog>();
+    w->picture.addObserver(log.get());
     w->SetSlotChar(CellChar('L'), 1);
     w->SetSlotChar(CellChar('R'), 2);
   }
-  void TearDown() override { w->sCells.setObserver(w->pic_Image); }
+  void TearDown() override { w->picture.removeObserver(log.get()); }
 
   CanvasView* canvas() { return w->pic_Image; }
   // The middle of a cell, in canvas pixels.
@@ -479,11 +472,12 @@ TEST(BrushBar, ButtonsAreMadeAsTheLayoutNamesThem) {
     EXPECT_EQ(w->tlb_Editor->ButtonAt(i).GroupId(), editor[i].group);
   }
   EXPECT_EQ(w->tlb_Editor->ButtonAt(4).Widget()->iconSize(), QSize(28, 28));
-  const char* const files[] = {"new", "open", "save"};
-  ASSERT_EQ(w->tlb_Source->ButtonCount(), 3);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(w->tlb_Source->ButtonAt(i).Key(), files[i]);
-    EXPECT_EQ(w->tlb_Source->ButtonAt(i).Widget()->toolTip(), files[i]);
+  const char* const files[][2] = {
+      {"new", "new"}, {"open", "open"}, {"save", "save"}, {"undo", "Undo (Ctrl+Z)"}, {"redo", "Redo (Ctrl+Y, Ctrl+Shift+Z)"}};
+  ASSERT_EQ(w->tlb_Source->ButtonCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(w->tlb_Source->ButtonAt(i).Key(), files[i][0]);
+    EXPECT_EQ(w->tlb_Source->ButtonAt(i).Widget()->toolTip(), files[i][1]);
     EXPECT_EQ(w->tlb_Source->ButtonAt(i).GroupId(), 0);
     EXPECT_FALSE(w->tlb_Source->ButtonAt(i).Widget()->icon().isNull());
   }

@@ -53,14 +53,19 @@ FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   setFont(ui);
   setFixedSize(units::twipsToPixels(kClientWidthTwips), units::twipsToPixels(kClientHeightTwips));
   buildLayout();
-  sCells.setObserver(pic_Image);
+  picture.addObserver(pic_Image);
+  picture.addObserver(this);
   connectPaint();
   connectPages();
   connectFiles();
   connectAbout();
+  connectHistory();
 }
 
-FMain::~FMain() { sCells.setObserver(nullptr); }
+FMain::~FMain() {
+  picture.removeObserver(this);
+  picture.removeObserver(pic_Image);
+}
 
 void FMain::setPrompts(Prompts* p) {
   if (p) {
@@ -76,6 +81,8 @@ void FMain::buildLayout() {
   tlb_Source->AddButton(QStringLiteral("new"), QStringLiteral("new"), toolbar_icons::FileNew(), 0);
   tlb_Source->AddButton(QStringLiteral("open"), QStringLiteral("open"), toolbar_icons::FileOpen(), 0);
   tlb_Source->AddButton(QStringLiteral("save"), QStringLiteral("save"), toolbar_icons::FileSave(), 0);
+  tlb_Source->AddButton(QStringLiteral("undo"), QString(), toolbar_icons::EditUndo(), 0);
+  tlb_Source->AddButton(QStringLiteral("redo"), QString(), toolbar_icons::EditRedo(), 0);
 
   // The composition surface of the About roll lies under the tab control, never seen.
   pic_AboutTemp = place(new PictureBox(this, this), 7440, 120, 255, 255);
@@ -101,7 +108,7 @@ void FMain::buildLayout() {
   fr_Image = place(new QFrame(editor), 720, 480, 4335, 4935);
   fr_Image->setFrameShape(QFrame::NoFrame);
   setBackColor(fr_Image, 0x00C0C0C0);
-  pic_Image = new CanvasView(fr_Image, sCells, GlyphFont::forPoints(6));
+  pic_Image = new CanvasView(fr_Image, picture, GlyphFont::forPoints(6));
   pic_Image->move(0, 0);
 
   scr_Image_V = place(new FormsScrollBar(Qt::Vertical, editor), 5040, 480, 255, 4935);
@@ -165,6 +172,8 @@ void FMain::InitEditor() {
   SetSlotChar(CellChar(219), 1);
   SetSlotChar(CellChar(' '), 2);
   lbl_Ver->setText(VersionText());
+  // The blank canvas the editor starts with is no step to undo.
+  picture.clearHistory();
 }
 
 void FMain::closeEvent(QCloseEvent* event) {

@@ -4,8 +4,8 @@
 // its text form; paint/ the brushes, slots and palette; files/ the file
 // commands; scroller/ the About roll.
 #include "app/Prompts.h"
-#include "canvas/CellGrid.h"
 #include "canvas/PictureBox.h"
+#include "model/Picture.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -21,6 +21,7 @@ class FormsScrollBar;
 class GlyphLabel;
 class KeyedToolbar;
 class PaletteList;
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -30,7 +31,7 @@ class QPushButton;
 class SourceBox;
 class TabControl;
 
-class FMain : public QWidget, public ScaleHost {
+class FMain : public QWidget, public ScaleHost, public PictureObserver {
   Q_OBJECT
  public:
   // Client area 9090 by 6255 twips.
@@ -51,9 +52,9 @@ class FMain : public QWidget, public ScaleHost {
   int ScaleMode() const override { return scaleMode_; }
   void SetScaleMode(int mode) override { scaleMode_ = mode; }
 
-  // ---- canvas: grid, view and text form ----
+  // ---- canvas: the picture, its view and its text form ----
   // Sizes the grid; a count below 1 becomes 1. Refuses (with a message, and
-  // no change) a grid of more than CellGrid::kMaxCells cells.
+  // no change) a picture too large.
   bool SetDimensions(std::int16_t rows, std::int16_t cols, bool preserve);
   // Stores and shows one cell; outside the grid nothing happens.
   void SetCell(std::int16_t row, std::int16_t col, CellChar c);
@@ -64,9 +65,14 @@ class FMain : public QWidget, public ScaleHost {
   bool BuildImage(const QByteArray& sSource);
   // The message a refused size gets.
   static QString TooLargeMessage(qint64 rows, qint64 cols);
+  // Shows the picture's dimensions: the boxes, the canvas's size and the
+  // scroll bars, scrolled back to the top left.
+  void ShowDimensions();
 
+  // The picture and its history; sCells is its grid.
+  Picture picture;
+  const CellGrid& sCells = picture.grid();
   // Editor state.
-  CellGrid sCells;
   std::int16_t iRows = 0;
   std::int16_t iCols = 0;
   std::int32_t iCellWidth = 0;   // twips
@@ -132,6 +138,15 @@ class FMain : public QWidget, public ScaleHost {
   // surrounding spaces and a sign allowed.
   static std::optional<std::int16_t> ParseCount(const QString& text);
 
+  // ---- app: undo and redo ----
+  // Both wait for no stroke: while one is open they do nothing.
+  void EditUndo();
+  void EditRedo();
+  // The undo and redo buttons enabled as the history allows.
+  void UpdateHistoryButtons();
+  QAction* act_Undo = nullptr;
+  QAction* act_Redo = nullptr;
+
   // ---- files: new, open, save ----
   // The seam for the open and save dialogs; nullptr restores the real ones.
   FileDialogs& fileDialogs();
@@ -150,6 +165,9 @@ class FMain : public QWidget, public ScaleHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void cellChanged(int, int) override {}
+  void pictureReset() override;
+  void historyChanged() override;
 
  private:
   void buildLayout();
@@ -158,6 +176,7 @@ class FMain : public QWidget, public ScaleHost {
   void connectPages();
   void connectFiles();
   void connectAbout();
+  void connectHistory();
   void scr_Image_H_Change(std::int32_t value);
   void scr_Image_V_Change(std::int32_t value);
 

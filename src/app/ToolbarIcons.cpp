@@ -132,6 +132,34 @@ QIcon FileSave() {
   });
 }
 
+namespace {
+
+// A curved arrow turning back to the left; mirrored, it points right.
+QIcon turningArrow(bool mirrored) {
+  return render(kFileSize, [mirrored](QPainter& p) {
+    if (mirrored) {
+      p.translate(kFileSize, 0);
+      p.scale(-1, 1);
+    }
+    const QColor green(0, 120, 40);
+    QPainterPath arc;
+    arc.moveTo(4.5, 6.5);
+    arc.cubicTo(9.5, 3.0, 15.0, 6.0, 13.0, 11.5);
+    arc.cubicTo(12.0, 14.0, 9.5, 14.5, 7.5, 14.5);
+    p.setPen(QPen(green, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    p.setPen(QPen(green, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(green);
+    p.drawPolygon(QPolygonF({QPointF(1.0, 7.5), QPointF(6.5, 2.0), QPointF(7.5, 10.5)}));  // head
+  });
+}
+
+}  // namespace
+
+QIcon EditUndo() { return turningArrow(false); }
+QIcon EditRedo() { return turningArrow(true); }
+
 QIcon WindowIcon() {
   // Eight by four cells of the 6x12 glyphs: a double frame round shades.
   static const char* const rows[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", "\xBA\xDB\xB2\xB1\xB0 \xDC\xBA",

@@ -17,6 +17,8 @@ QIcon BrushPicker();  // an eyedropper
 QIcon FileNew();      // a blank page
 QIcon FileOpen();     // an opening folder
 QIcon FileSave();     // a diskette
+QIcon EditUndo();     // a green arrow turning back to the left
+QIcon EditRedo();     // the same arrow turning to the right
 
 // The window's own icon: a small character picture in the canvas font.
 QIcon WindowIcon();

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-CanvasView::CanvasView(QWidget* parent, const CellGrid& grid, const GlyphFont& font)
-    : QWidget(parent), grid_(grid), font_(font) {
+CanvasView::CanvasView(QWidget* parent, const Picture& picture, const GlyphFont& font)
+    : QWidget(parent), grid_(picture.grid()), font_(font) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
 }
@@ -26,7 +26,7 @@ void CanvasView::cellChanged(int row, int col) {
   if (!wholePending_) update(cellRect(row, col));
 }
 
-void CanvasView::gridReset() {
+void CanvasView::pictureReset() {
   wholePending_ = true;
   update();
 }

@@ -1,25 +1,25 @@
 #pragma once
-// The canvas on screen: draws the cells of a CellGrid one glyph per cell.
+// The canvas on screen: draws the cells of the picture one glyph per cell.
 // Nothing is kept in pixels: every paint draws the visible cells from the
 // grid, and a written cell repaints only its own rectangle.
-#include "canvas/CellGrid.h"
+#include "model/Picture.h"
 
 #include <QWidget>
 #include <cstdint>
 
 class GlyphFont;
 
-class CanvasView : public QWidget, public GridObserver {
+class CanvasView : public QWidget, public PictureObserver {
   Q_OBJECT
  public:
-  CanvasView(QWidget* parent, const CellGrid& grid, const GlyphFont& font);
+  CanvasView(QWidget* parent, const Picture& picture, const GlyphFont& font);
 
   int cellPixelWidth() const;
   int cellPixelHeight() const;
   QRect cellRect(int row, int col) const;
 
   void cellChanged(int row, int col) override;
-  void gridReset() override;
+  void pictureReset() override;
 
   // Place and size within the frame, in twips.
   double Left() const;

@@ -1,33 +1,32 @@
-// The grid's dimensions, its cells and the scrolled view of the canvas.
+// The picture's dimensions, its cells and the scrolled view of the canvas.
 #include "app/FMain.h"
 #include "canvas/CanvasView.h"
 #include "canvas/ScrollBar.h"
 #include "canvas/Units.h"
+#include "model/Limits.h"
 
 #include <QLineEdit>
-#include <QLocale>
 
-QString FMain::TooLargeMessage(qint64 rows, qint64 cols) {
-  const QLocale c(QLocale::English, QLocale::UnitedStates);
-  return QStringLiteral("A picture of %1 rows by %2 columns (%3 cells) is too large. "
-                        "The largest allowed is %4 cells, with at most 32767 rows and 32767 columns.")
-      .arg(rows)
-      .arg(cols)
-      .arg(c.toString(rows * cols))
-      .arg(c.toString(CellGrid::kMaxCells));
-}
+QString FMain::TooLargeMessage(qint64 rows, qint64 cols) { return limits::tooLargeMessage(rows, cols); }
 
 bool FMain::SetDimensions(std::int16_t rows, std::int16_t cols, bool preserve) {
   if (rows < 1) rows = 1;
   if (cols < 1) cols = 1;
-  if (qint64(rows) * cols > CellGrid::kMaxCells) {
+  if (!limits::fits(rows, cols)) {
     prompts().Tell(this, TooLargeMessage(rows, cols));
     return false;
   }
   // Not preserving also clears the canvas: the view draws only from the grid.
-  sCells.resize(rows, cols, preserve);
-  iRows = rows;
-  iCols = cols;
+  picture.resize(rows, cols, preserve);
+  ShowDimensions();
+  return true;
+}
+
+void FMain::ShowDimensions() {
+  const int rows = picture.rows();
+  const int cols = picture.cols();
+  iRows = std::int16_t(rows);
+  iCols = std::int16_t(cols);
   txt_Rows->setText(QString::number(rows));
   txt_Cols->setText(QString::number(cols));
 
@@ -50,12 +49,16 @@ bool FMain::SetDimensions(std::int16_t rows, std::int16_t cols, bool preserve) {
   };
   setBar(scr_Image_H, w, units::pixelsToTwips(scr_Image_H->width()));
   setBar(scr_Image_V, h, units::pixelsToTwips(scr_Image_V->height()));
-  return true;
+}
+
+void FMain::pictureReset() {
+  // Undo and redo of a whole-picture step bring other dimensions.
+  if (picture.rows() != iRows || picture.cols() != iCols) ShowDimensions();
 }
 
 void FMain::SetCell(std::int16_t row, std::int16_t col, CellChar c) {
-  // The grid tells the view, which repaints just this cell.
-  sCells.set(row, col, c);
+  // The picture tells the view, which repaints just this cell.
+  picture.set(row, col, c);
 }
 
 void FMain::scr_Image_H_Change(std::int32_t value) { pic_Image->SetLeft(-value); }

@@ -31,6 +31,10 @@ void FMain::tlb_Source_ButtonClick(const QString& key) {
     FileOpen();
   } else if (key == QLatin1String("save")) {
     FileSave();
+  } else if (key == QLatin1String("undo")) {
+    EditUndo();
+  } else if (key == QLatin1String("redo")) {
+    EditRedo();
   }
 }
 

@@ -34,8 +34,13 @@ void FMain::HandleImageMouse(std::int32_t kind, std::int16_t button, float x, fl
   const std::int16_t col = cellOf(x, iCellWidth);
   lbl_Pos->setText(QStringLiteral("Pos: Row: %1 Col: %2 ").arg(row).arg(col));
 
-  if (kind == 0) iStrokeButton = button;
-  else if (kind == 2) iStrokeButton = 0;
+  // A stroke is one step of the history, from its button's press to the
+  // next press or release.
+  if (kind == 0 || kind == 2) {
+    if (picture.inStep()) picture.endStep();
+    iStrokeButton = kind == 0 ? button : 0;
+    if (iStrokeButton == 1 || iStrokeButton == 2) picture.beginStep();
+  }
   if (iStrokeButton != 1 && iStrokeButton != 2) return;
 
   // A move with both buttons (or none) held keeps to the stroke's own slot.

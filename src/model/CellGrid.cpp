@@ -1,4 +1,4 @@
-#include "canvas/CellGrid.h"
+#include "model/CellGrid.h"
 
 #include <algorithm>
 
@@ -19,11 +19,4 @@ void CellGrid::resize(int rows, int cols, bool preserve) {
   cells_ = std::move(fresh);
   rows_ = rows;
   cols_ = cols;
-  if (observer_) observer_->gridReset();
-}
-
-void CellGrid::set(int row, int col, CellChar c) {
-  if (!contains(row, col)) return;
-  cells_[index(row, col)] = c;
-  if (observer_) observer_->cellChanged(row, col);
 }

@@ -1,28 +1,22 @@
 #pragma once
 // The picture's cells, rows by columns, indexed from 1. A cell is empty or
-// holds one 8-bit code. Knows nothing of widgets; whoever shows the grid
-// listens through GridObserver for the cells that changed.
+// holds one 8-bit code. Plain data: Picture owns the grid on screen and
+// tells its observers what changed.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 using CellChar = std::optional<std::uint8_t>;
 
-class GridObserver {
- public:
-  virtual ~GridObserver() = default;
-  virtual void cellChanged(int row, int col) = 0;
-  // Dimensions changed or every cell was replaced.
-  virtual void gridReset() = 0;
-};
-
 class CellGrid {
  public:
-  // The most cells one picture may hold (4096 by 4096).
-  static constexpr std::int64_t kMaxCells = 16'777'216;
+  CellGrid() = default;
+  CellGrid(int rows, int cols) { resize(rows, cols, false); }
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
+  std::size_t cellCount() const { return cells_.size(); }
   bool contains(int row, int col) const { return row >= 1 && row <= rows_ && col >= 1 && col <= cols_; }
   CellChar at(int row, int col) const { return cells_[index(row, col)]; }
   // Cells firstCol to lastCol of a row as codes, empty cells as spaces; for
@@ -32,14 +26,19 @@ class CellGrid {
   // A fresh grid of empty cells; keeps the cells that still fit if asked.
   void resize(int rows, int cols, bool preserve);
   // Writes one cell; outside the grid nothing happens.
-  void set(int row, int col, CellChar c);
+  void set(int row, int col, CellChar c) {
+    if (contains(row, col)) cells_[index(row, col)] = c;
+  }
 
-  void setObserver(GridObserver* o) { observer_ = o; }
+  // Cells in row-major order, from 0.
+  std::size_t index(int row, int col) const { return std::size_t(row - 1) * std::size_t(cols_) + std::size_t(col - 1); }
+  CellChar atIndex(std::size_t i) const { return cells_[i]; }
+  void setAtIndex(std::size_t i, CellChar c) { cells_[i] = c; }
+
+  bool operator==(const CellGrid&) const = default;
 
  private:
-  std::size_t index(int row, int col) const { return std::size_t(row - 1) * std::size_t(cols_) + std::size_t(col - 1); }
   int rows_ = 0;
   int cols_ = 0;
   std::vector<CellChar> cells_;
-  GridObserver* observer_ = nullptr;
 };

@@ -1,0 +1,23 @@
+#pragma once
+// How large a picture may be, checked in one place.
+#include <QString>
+#include <cstdint>
+
+namespace limits {
+
+// The most cells one picture may hold (4096 by 4096).
+inline constexpr std::int64_t kMaxCells = 16'777'216;
+// Rows and columns are 16-bit counts.
+inline constexpr std::int64_t kMaxCount = 32767;
+// The longest text a picture can come from: every cell, and a CR LF after
+// each of the most rows (a saved file ends in one).
+inline constexpr std::int64_t kMaxTextBytes = kMaxCells + 2 * kMaxCount;
+
+inline bool fits(std::int64_t rows, std::int64_t cols) {
+  return rows <= kMaxCount && cols <= kMaxCount && rows * cols <= kMaxCells;
+}
+
+// The message a refused size gets.
+QString tooLargeMessage(std::int64_t rows, std::int64_t cols);
+
+}  // namespace limits

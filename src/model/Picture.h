@@ -1,0 +1,117 @@
+#pragma once
+// The picture being edited: its grid and the history of its changes. Knows
+// no widget; whoever shows the picture listens as a PictureObserver.
+//
+// Every change is a step of the history. A cell step gathers the writes
+// between beginStep() and endStep() (a stroke, a tool's operation); a write
+// outside one is a step of its own. resize() and replace() are whole-picture
+// steps. A step that changes nothing is not recorded.
+#include "model/CellGrid.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class PictureObserver {
+ public:
+  virtual ~PictureObserver() = default;
+  // A cell was written (perhaps with the code it already held).
+  virtual void cellChanged(int row, int col) = 0;
+  // The dimensions changed or every cell may have been replaced.
+  virtual void pictureReset() = 0;
+  // What can be undone or redone, or whether the picture is modified, may
+  // have changed.
+  virtual void historyChanged() {}
+};
+
+class Picture {
+ public:
+  // The history keeps the last kMaxSteps steps in at most kMaxHistoryBytes;
+  // past either, the oldest go first. 1000 steps of a whole 4096 by 4096
+  // picture would need 32 GB, so for large pictures the bytes decide.
+  static constexpr std::size_t kMaxSteps = 1000;
+  static constexpr std::size_t kMaxHistoryBytes = std::size_t(256) << 20;
+
+  const CellGrid& grid() const { return grid_; }
+  int rows() const { return grid_.rows(); }
+  int cols() const { return grid_.cols(); }
+  bool contains(int row, int col) const { return grid_.contains(row, col); }
+  CellChar at(int row, int col) const { return grid_.at(row, col); }
+
+  void addObserver(PictureObserver* o);
+  void removeObserver(PictureObserver* o);
+
+  // Writes between these two are one step. Nested pairs join the outer one.
+  void beginStep();
+  void endStep();
+  bool inStep() const { return depth_ > 0; }
+  // Writes one cell; outside the grid nothing happens.
+  void set(int row, int col, CellChar c);
+
+  // A fresh grid of rows by columns (each at least 1), keeping the cells
+  // that still fit if asked. Refuses, with no change, a size too large.
+  bool resize(int rows, int cols, bool preserve);
+  // Every cell replaced by another grid's.
+  void replace(CellGrid grid);
+
+  bool canUndo() const { return depth_ == 0 && applied_ > 0; }
+  bool canRedo() const { return depth_ == 0 && applied_ < steps_.size(); }
+  // Each puts back exactly the cells and dimensions on the other side of a
+  // step; false (and nothing done) when there is none or a step is open.
+  bool undo();
+  bool redo();
+  std::size_t undoCount() const { return applied_; }
+  std::size_t redoCount() const { return steps_.size() - applied_; }
+
+  // Whether the picture differs from the one last marked saved (at the
+  // start, the empty one). Undoing back to that point counts as unchanged.
+  bool isModified() const { return currentId() != savedId_; }
+  void markSaved();
+
+  // Forgets every step; the picture as it is counts as saved.
+  void clearHistory();
+
+  // What the kept steps take in memory.
+  std::size_t historyBytes() const { return bytes_; }
+  void setHistoryLimits(std::size_t maxSteps, std::size_t maxBytes);
+
+ private:
+  struct CellChange {
+    std::uint32_t index;
+    CellChar before;
+    CellChar after;
+  };
+  struct Step {
+    std::uint64_t id = 0;
+    std::vector<CellChange> cells;
+    // A whole-picture step keeps the picture on its other side: the one
+    // before it while it is applied, the one after it once undone.
+    std::optional<CellGrid> other;
+    std::size_t bytes() const;
+  };
+
+  std::uint64_t currentId() const { return applied_ > 0 ? steps_[applied_ - 1].id : baseId_; }
+  void push(Step step);
+  void trim();
+  void swapWhole(Step& step);
+  void notifyCell(int row, int col);
+  void notifyReset();
+  void notifyHistory();
+
+  CellGrid grid_;
+  std::vector<PictureObserver*> observers_;
+
+  int depth_ = 0;
+  std::vector<CellChange> open_;
+
+  std::deque<Step> steps_;
+  std::size_t applied_ = 0;
+  std::size_t bytes_ = 0;
+  std::size_t maxSteps_ = kMaxSteps;
+  std::size_t maxBytes_ = kMaxHistoryBytes;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t baseId_ = 0;  // the state before the oldest kept step
+  std::uint64_t savedId_ = 0;
+};

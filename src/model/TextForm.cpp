@@ -1,0 +1,66 @@
+#include "model/TextForm.h"
+
+#include "model/Limits.h"
+
+#include <algorithm>
+
+namespace textform {
+
+Size measure(const QByteArray& text) {
+  const char* s = text.constData();
+  const qsizetype n = text.size();
+  Size size;
+  if (n == 0) return size;
+  qsizetype lineStart = 0;
+  size.rows = 1;
+  for (qsizetype i = 0; i + 1 < n; ++i) {
+    if (s[i] == '\r' && s[i + 1] == '\n') {
+      size.cols = std::max<std::int64_t>(size.cols, i - lineStart);
+      lineStart = i + 2;
+      ++size.rows;
+      ++i;
+    }
+  }
+  size.cols = std::max<std::int64_t>(size.cols, n - lineStart);
+  return size;
+}
+
+std::optional<CellGrid> textToGrid(const QByteArray& text) {
+  const Size size = measure(text);
+  if (!limits::fits(size.rows, size.cols)) return std::nullopt;
+  CellGrid grid(int(std::max<std::int64_t>(size.rows, 1)), int(std::max<std::int64_t>(size.cols, 1)));
+  const char* s = text.constData();
+  const qsizetype n = text.size();
+  std::size_t rowStart = 0;
+  std::size_t at = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+      rowStart += std::size_t(grid.cols());
+      at = rowStart;
+      ++i;
+      continue;
+    }
+    grid.setAtIndex(at++, std::uint8_t(s[i]));
+  }
+  return grid;
+}
+
+QByteArray gridToText(const CellGrid& grid) {
+  const int rows = grid.rows();
+  const int cols = grid.cols();
+  QByteArray text;
+  if (rows < 1 || cols < 1) return text;
+  text.resize(qsizetype(rows) * (cols + 2) - 2);
+  auto* out = reinterpret_cast<std::uint8_t*>(text.data());
+  for (int r = 1; r <= rows; ++r) {
+    grid.copyRow(r, 1, cols, out);
+    out += cols;
+    if (r < rows) {
+      *out++ = '\r';
+      *out++ = '\n';
+    }
+  }
+  return text;
+}
+
+}  // namespace textform
