@@ -1,5 +1,5 @@
 #include "app/SourceBox.h"
-#include "canvas/Cp437.h"
+#include "model/Cp437.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "canvas/GlyphFont.h"
 
-#include "canvas/Cp437.h"
+#include "model/Cp437.h"
 #include "canvas/Resources.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "paint/PaletteList.h"
 
-#include "canvas/Cp437.h"
+#include "model/Cp437.h"
 #include "canvas/GlyphFont.h"
 
 #include <QKeyEvent>

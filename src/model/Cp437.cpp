@@ -1,4 +1,4 @@
-#include "canvas/Cp437.h"
+#include "model/Cp437.h"
 
 #include <memory>
 
