@@ -6,11 +6,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <deque>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
 
 // Readable failures for texts and lists of texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -143,7 +148,7 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
     open(write(QStringLiteral("pic.txt"), c.content));
     SCOPED_TRACE(c.content.toHex().toStdString());
     EXPECT_EQ(w->txt_Source->Text(), c.source);
-    EXPECT_TRUE(w->bSourceChanged);
+    EXPECT_FALSE(w->bSourceChanged);  // the program filled the box, not the user
     EXPECT_EQ(w->iRows, c.rows);
     EXPECT_EQ(w->iCols, c.cols);
     EXPECT_TRUE(w.prompts.told.isEmpty());
@@ -295,4 +300,78 @@ TEST_F(Files, AWriteThatRunsOutOfRoomKeepsTheExistingFile) {
                                             .arg(QDir::toNativeSeparators(p))});
   EXPECT_EQ(read(p), QByteArray("the old picture"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.txt")});
+}
+
+TEST_F(Files, AnythingButAPlainFileIsRefusedUnread) {
+  QDir(dir.path()).mkdir(QStringLiteral("folder"));
+  const QString pipe = path(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  struct Case {
+    QString path;
+    const char* why;
+  };
+  // A pipe with no writer would block a reader for ever, and /dev/zero never ends.
+  const Case cases[] = {{path(QStringLiteral("folder")), "it is a folder, not a file"},
+                        {pipe, "it is a pipe, not a file"},
+                        {QStringLiteral("/dev/zero"), "it is a device, not a file"}};
+  draw();
+  for (const Case& c : cases) {
+    w.prompts.told.clear();
+    open(c.path);
+    EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not open %1:\n%2.")
+                                              .arg(QDir::toNativeSeparators(c.path), QLatin1String(c.why))});
+    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  }
+}
+
+TEST_F(Files, AFileLongerThanAnyPictureIsRefusedUnread) {
+  // Sparse, so the test writes nothing; a reader would still get every byte.
+  const QString p = path(QStringLiteral("huge.txt"));
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize(qint64(3) << 30));
+  f.close();
+  draw();
+  open(p);
+  EXPECT_EQ(w.prompts.told,
+            QStringList{QStringLiteral("Could not open %1:\nit is 3,221,225,472 bytes long, and the largest picture "
+                                       "takes at most 16,842,750 bytes.")
+                            .arg(QDir::toNativeSeparators(p))});
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+}
+
+TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
+  const QString folder = path(QStringLiteral("closed"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("closed")));
+  const QString p = write(QStringLiteral("closed/pic.txt"), "the old picture");
+  using P = QFileDevice;
+  QFile::setPermissions(dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
+  QFile::setPermissions(folder, P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
+  QFile::setPermissions(p, P::ReadOwner | P::WriteOwner | P::ReadOther | P::WriteOther);
+  const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner); });
+  w->SetDimensions(1, 3, false);
+  w->SetCell(1, 2, std::uint8_t('Z'));
+
+  const auto saved = [&] {
+    save(p);
+    for (const QString& t : w.prompts.told) std::fprintf(stderr, "told: %s\n", qPrintable(t));
+    return w.prompts.told.isEmpty() && read(p) == QByteArray(" Z \r\n") &&
+           QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("pic.txt")};
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(saved());
+    return;
+  }
+  // Root may add files to any folder; the save runs as nobody, to whom this one is closed.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(!dropped ? 2 : saved() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not saved in place, 2: could not become nobody";
+  EXPECT_EQ(read(p), QByteArray(" Z \r\n"));
 }

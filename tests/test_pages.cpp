@@ -1,16 +1,20 @@
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
+#include "files/MDialog.h"
 #include "support/Fixtures.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kUpdate = QStringLiteral("Runeloom|Update image with source?");
+const QString kUpdate = QStringLiteral("Glyphmill|Update image with source?");
 const QString kPreserve = QStringLiteral("|Preserve image?");
 
 enum Page { Editor = 0, Source = 1, About = 2 };
@@ -29,48 +33,84 @@ void draw(Window& w) {
 
 }  // namespace
 
-TEST(Pages, BeforeTheSourceTextEverChangesTheEditorRebuildsWithoutAsking) {
+// An edit of the Source text through a real key event.
+void edit(Window& w, const char* typed) {
+  w->txt_Source->setFocus();
+  w->txt_Source->moveCursor(QTextCursor::End);
+  QTest::keyClicks(w->txt_Source, typed);
+}
+
+TEST(Pages, ADrawingSurvivesAVisitToTheAboutPage) {
   Window w;
   draw(w);
   pick(w, About);
   pick(w, Editor);
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_EQ(w->iRows, 1);
-  EXPECT_EQ(w->iCols, 1);
-  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
+  EXPECT_EQ(w->iRows, 50);
+  EXPECT_EQ(w->iCols, 80);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
 }
 
-TEST(Pages, EnteringTheSourcePageShowsTheCanvasAndSetsTheFlag) {
+TEST(Pages, EnteringTheSourcePageShowsTheCanvasAndLeavesTheFlagClear) {
   Window w;
   w->SetDimensions(2, 3, false);
   w->SetCell(1, 1, std::uint8_t('A'));
   w->SetCell(1, 3, std::uint8_t('B'));
-  w->txt_Source->SetText("stale edits");
+  pick(w, Source);
+  edit(w, "stale edits");
+  pick(w, About);  // the edits are left unasked until the Editor page
   pick(w, Source);
   EXPECT_EQ(w->txt_Source->Text(), QByteArray("A B\r\n   "));
-  EXPECT_TRUE(w->bSourceChanged);
+  EXPECT_FALSE(w->bSourceChanged);
 }
 
-TEST(Pages, BackFromTheSourcePageAsksAndFollowsTheAnswer) {
+TEST(Pages, TheSourcePageUneditedAsksNothingAndRebuildsNothing) {
+  Window w;
+  w->SetDimensions(3, 4, false);
+  draw(w);
+  pick(w, Source);
+  pick(w, Editor);
+  // Drawn after the Source page, kept through the About page.
+  w->SetCell(3, 4, std::uint8_t('Z'));
+  pick(w, About);
+  pick(w, Editor);
+  EXPECT_TRUE(w.prompts.asked.isEmpty());
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w->sCells.at(3, 4), CellChar(std::uint8_t('Z')));
+  EXPECT_FALSE(w->sCells.at(3, 3).has_value());  // not rebuilt: an empty cell stays empty
+}
+
+TEST(Pages, AnEditedSourceTextAsksAndFollowsTheAnswer) {
   struct Case {
     Answer answer;
     bool rebuilt;
+    bool flagAfter;
   };
-  for (const Case c : {Case{Answer::Yes, true}, Case{Answer::No, false}, Case{Answer::None, false}}) {
+  for (const Case c : {Case{Answer::Yes, true, false}, Case{Answer::No, false, false},
+                       Case{Answer::None, false, true}}) {
+    SCOPED_TRACE(int(c.answer));
     Window w;
-    w->SetDimensions(3, 4, false);
+    w->SetDimensions(2, 3, false);
     draw(w);
     pick(w, Source);
+    edit(w, "Q");
+    EXPECT_TRUE(w->bSourceChanged);
     w.prompts.answers = {c.answer};
     pick(w, Editor);
     EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
-    EXPECT_EQ(w->iRows, 3);
-    EXPECT_EQ(w->iCols, 4);
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+    EXPECT_EQ(w->tab_Main->Tab(), int(Editor));
+    EXPECT_EQ(w->iCols, c.rebuilt ? 4 : 3);
+    EXPECT_EQ(w->sCells.at(2, 4), c.rebuilt ? CellChar(std::uint8_t('Q')) : CellChar());
     EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
-    // Rebuilt from its own rendering, every empty cell now holds a space.
-    EXPECT_EQ(w->sCells.at(3, 4), c.rebuilt ? CellChar(std::uint8_t(' ')) : CellChar()) << int(c.answer);
-    EXPECT_TRUE(w->bSourceChanged);
+    EXPECT_EQ(w->bSourceChanged, c.flagAfter);
+    // The edits stay in the box until the Source page is entered again.
+    EXPECT_EQ(w->txt_Source->Text(), QByteArray("A  \r\n  \xDBQ"));
+    // Taken or turned down, the edit is not asked about again.
+    pick(w, About);
+    w.prompts.answers = {Answer::No};
+    pick(w, Editor);
+    EXPECT_EQ(w.prompts.asked.size(), c.flagAfter ? 2 : 1);
   }
 }
 
@@ -78,12 +118,11 @@ TEST(Pages, AnsweringNoKeepsTheEditsUntilTheSourcePageIsEnteredAgain) {
   Window w;
   w->SetDimensions(1, 2, false);
   pick(w, Source);
-  w->txt_Source->SetText("edited");
+  edit(w, "edited");
   w.prompts.answers = {Answer::No};
   pick(w, Editor);
   EXPECT_EQ(w->iCols, 2);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("edited"));
-  EXPECT_TRUE(w->bSourceChanged);
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("  edited"));
   pick(w, Source);
   EXPECT_EQ(w->txt_Source->Text(), QByteArray("  "));
 }
@@ -92,62 +131,86 @@ TEST(Pages, CancelGoesBackToTheSourcePageWithTheEditsInPlace) {
   Window w;
   w->SetDimensions(1, 2, false);
   pick(w, Source);
-  w->txt_Source->SetText("edited");
+  edit(w, "edited");
   w.prompts.answers = {Answer::Cancel};
   pick(w, Editor);
   EXPECT_EQ(w->tab_Main->Tab(), int(Source));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("edited"));
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("  edited"));
   EXPECT_TRUE(w->bSourceChanged);
   EXPECT_EQ(w->iCols, 2);
   // The next entry of the Editor page asks again.
   w.prompts.answers = {Answer::Yes};
   pick(w, Editor);
   EXPECT_EQ(w.prompts.asked, (QStringList{kUpdate, kUpdate}));
-  EXPECT_EQ(w->iCols, 6);
+  EXPECT_EQ(w->iCols, 8);
 }
 
 TEST(Pages, CancelFromTheAboutPageGoesBackThere) {
   Window w;
   pick(w, Source);
+  edit(w, "x");
   pick(w, About);
   w.prompts.answers = {Answer::Cancel};
   pick(w, Editor);
   EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
   EXPECT_EQ(w->tab_Main->Tab(), int(About));
+  EXPECT_TRUE(w->bSourceChanged);
 }
 
-TEST(Pages, DrawingAfterTheSourcePageIsLostOnYes) {
+TEST(Pages, AnEditTooLargeForTheCanvasIsRefusedAndStaysAnEdit) {
   Window w;
-  w->SetDimensions(2, 2, false);
+  draw(w);
   pick(w, Source);
-  pick(w, Editor);  // no scripted answer: nothing happens
-  w->SetCell(2, 2, std::uint8_t('Z'));
-  pick(w, About);
+  w->txt_Source->SetText(QByteArray(40000, 'x'));
+  edit(w, "y");
   w.prompts.answers = {Answer::Yes};
   pick(w, Editor);
-  EXPECT_EQ(w->sCells.at(2, 2), CellChar(std::uint8_t(' ')));
+  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(1, 40001)});
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(w->bSourceChanged);
+}
+
+TEST(Pages, OpeningAFileIsNoEdit) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("pic.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("AB\r\nCD\r\n");
+  f.close();
+  struct OneFile : FileDialogs {
+    QString path;
+    QString Choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override {
+      return path;
+    }
+  } dialogs;
+  dialogs.path = path;
+  for (const Page page : {Source, About}) {
+    Window w;
+    w->setFileDialogs(&dialogs);
+    pick(w, page);
+    if (page == Source) edit(w, "edits the file replaces");
+    w->tlb_Source_ButtonClick(QStringLiteral("open"));
+    EXPECT_FALSE(w->bSourceChanged);
+    pick(w, Editor);
+    EXPECT_TRUE(w.prompts.asked.isEmpty());
+    EXPECT_EQ(w->iRows, 2);
+    EXPECT_EQ(w->sCells.at(2, 2), CellChar(std::uint8_t('D')));
+    w->setFileDialogs(nullptr);
+  }
 }
 
 TEST(Pages, CaptionsAreComparedExactly) {
   Window w;
   pick(w, Source);
   w->txt_Source->SetText("XYZ");
+  edit(w, "W");
   w->tab_Main->strip()->setTabText(Editor, QStringLiteral("editor"));
   w->tab_Main->strip()->setTabText(Source, QStringLiteral("Source "));
   pick(w, Editor);
   EXPECT_TRUE(w.prompts.asked.isEmpty());
   EXPECT_EQ(w->iCols, 80);
   pick(w, Source);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("XYZ"));
-}
-
-TEST(Pages, EditingTheSourceTextSetsTheFlag) {
-  Window w;
-  pick(w, Source);
-  w->bSourceChanged = false;
-  w->txt_Source->setFocus();
-  QTest::keyClick(w->txt_Source, Qt::Key_A);
-  EXPECT_TRUE(w->bSourceChanged);
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("XYZW"));
 }
 
 // ---- dimensions panel ----
@@ -180,6 +243,8 @@ TEST(Dimensions, SetResizesWithOrWithoutThePicture) {
       {"1", "1", Answer::No, 1, 1, false},
       {"10", "10", Answer::Yes, 10, 10, true},
       {" +12 ", "-32768", Answer::Yes, 12, 1, true},
+      {"32767", "-40000", Answer::Yes, 32767, 1, true},
+      {"-99999999999999999999", "+007", Answer::Yes, 1, 7, true},
       {"60", "100", Answer::Yes, 60, 100, true},
   };
   for (const Case& c : cases) {
@@ -207,17 +272,16 @@ TEST(Dimensions, TextThatIsNoCountIsReportedAndChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"", "80", "The Rows box is empty. It needs a whole number from -32768 to 32767."},
-      {"40", "  ", "The Columns box is empty. It needs a whole number from -32768 to 32767."},
-      {"abc", "80", "The Rows box holds \"abc\". It needs a whole number from -32768 to 32767."},
-      {"40", "12.5", "The Columns box holds \"12.5\". It needs a whole number from -32768 to 32767."},
-      {"32768", "80", "The Rows box holds \"32768\". It needs a whole number from -32768 to 32767."},
-      {"40", "-32769", "The Columns box holds \"-32769\". It needs a whole number from -32768 to 32767."},
+      {"", "80", "The Rows box is empty."},
+      {"40", "  ", "The Columns box is empty."},
+      {"abc", "80", "The Rows box holds \"abc\"."},
+      {"40", "12.5", "The Columns box holds \"12.5\"."},
+      {"32768", "80", "The Rows box holds \"32768\"."},
       {"99999999999999999999", "80",
-       "The Rows box holds \"99999999999999999999\". It needs a whole number from -32768 to 32767."},
-      {"1e3", "80", "The Rows box holds \"1e3\". It needs a whole number from -32768 to 32767."},
-      {"-", "80", "The Rows box holds \"-\". It needs a whole number from -32768 to 32767."},
-      {"4 0", "80", "The Rows box holds \"4 0\". It needs a whole number from -32768 to 32767."},
+       "The Rows box holds \"99999999999999999999\"."},
+      {"1e3", "80", "The Rows box holds \"1e3\"."},
+      {"-", "80", "The Rows box holds \"-\"."},
+      {"4 0", "80", "The Rows box holds \"4 0\"."},
   };
   for (const Case& c : cases) {
     Window w;
@@ -227,7 +291,9 @@ TEST(Dimensions, TextThatIsNoCountIsReportedAndChangesNothing) {
     w.prompts.answers = {Answer::No};
     QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);
     EXPECT_EQ(w.prompts.asked, QStringList{kPreserve});
-    EXPECT_EQ(w.prompts.told, QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(w.prompts.told,
+              QStringList{QString::fromUtf8(c.message) +
+                          QStringLiteral(" It needs a whole number up to 32767 (a count below 1 becomes 1).")});
     EXPECT_EQ(w->iRows, 50);
     EXPECT_EQ(w->iCols, 80);
     EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <functional>
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
@@ -108,14 +110,86 @@ TEST(SourceBox, CopyCarriesTheGlyphs) {
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554\u2550\n\u266a\u00a0"));
 }
 
-TEST(SourceBox, EveryChangeIsSignalled) {
+// Drops text on the box as a drag from another program would.
+void drop(SourceBox& box, const QString& text) {
+  QMimeData mime;
+  mime.setText(text);
+  const QPoint at = box.viewport()->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box.viewport(), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box.viewport(), &move);
+  QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box.viewport(), &dropped);
+}
+
+TEST(SourceBox, EveryWayOfBreakingALineGivesCrLf) {
+  Box b;
+  QTest::keyClicks(&b.box, "XY");
+  QTest::keyClick(&b.box, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(&b.box, "Z");
+  QTest::keyClick(&b.box, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+  QTest::keyClicks(&b.box, "W");
+  QTest::keyClick(&b.box, Qt::Key_Return);
+  QTest::keyClicks(&b.box, "V");
+  EXPECT_EQ(b.box.Text(), QByteArray("XY\r\nZ\r\nW\r\nV"));
+  EXPECT_EQ(b.box.document()->blockCount(), 4);
+  // Undone, the Shift+Enter break goes as one step, as a plain one does.
+  b.box.SetText("AB");
+  b.box.moveCursor(QTextCursor::End);
+  QTest::keyClick(&b.box, Qt::Key_Return, Qt::ShiftModifier);
+  b.box.undo();
+  EXPECT_EQ(b.box.Text(), QByteArray("AB"));
+
+  struct Case {
+    QString text;
+    QByteArray held;
+  };
+  const Case cases[] = {
+      {QStringLiteral("a\u2028b"), "a\r\nb"},
+      {QStringLiteral("a\u2029b"), "a\r\nb"},
+      {QStringLiteral("a\nb\n"), "a\r\nb\r\n"},
+      {QStringLiteral("a\r\n\u2028\nb"), "a\r\n\r\n\r\nb"},
+  };
+  for (const Case& c : cases) {
+    b.box.clear();
+    QApplication::clipboard()->setText(c.text);
+    b.box.paste();
+    EXPECT_EQ(b.box.Text(), c.held) << "pasted " << c.text.toStdString();
+    b.box.clear();
+    drop(b.box, c.text);
+    EXPECT_EQ(b.box.Text(), c.held) << "dropped " << c.text.toStdString();
+  }
+}
+
+TEST(SourceBox, OnlyTheUsersEditsAreSignalled) {
   Box b;
   int changes = 0;
   QObject::connect(&b.box, &SourceBox::Change, [&] { ++changes; });
   b.box.SetText("AB");
-  EXPECT_EQ(changes, 1);
-  QTest::keyClick(&b.box, Qt::Key_X);
-  EXPECT_EQ(changes, 2);
-  QTest::keyClick(&b.box, Qt::Key_Backspace);
-  EXPECT_EQ(changes, 3);
+  b.box.SetText("AB\r\nCD");
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(b.box.document()->isUndoAvailable());  // the program's text is nothing to undo
+
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"typing", [&] { QTest::keyClick(&b.box, Qt::Key_X); }},
+      {"backspace", [&] { QTest::keyClick(&b.box, Qt::Key_Backspace); }},
+      {"undo", [&] { QTest::keyClick(&b.box, Qt::Key_Z, Qt::ControlModifier); }},
+      {"redo", [&] { b.box.redo(); }},
+      {"cut", [&] {
+         b.box.selectAll();
+         b.box.cut();
+       }},
+      {"paste", [&] {
+         QApplication::clipboard()->setText(QStringLiteral("pq"));
+         b.box.paste();
+       }},
+      {"drop", [&] { drop(b.box, QStringLiteral("rs")); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    changes = 0;
+    edit();
+    EXPECT_GE(changes, 1) << name;
+  }
+  EXPECT_EQ(b.box.Text(), QByteArray("pqrs"));
 }

@@ -134,8 +134,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void txt_Source_Change();
   void cmd_Dim_Cancel_Click();
   void cmd_Dim_Set_Click();
-  // A count typed into a dimension box: a whole number of 16 bits, with
-  // surrounding spaces and a sign allowed.
+  // A count typed into a dimension box: a whole number up to 32767, with
+  // surrounding spaces and a sign allowed; one below 1 gives 1.
   static std::optional<std::int16_t> ParseCount(const QString& text);
 
   // ---- app: undo and redo ----
@@ -153,6 +153,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void setFileDialogs(FileDialogs* d) { fileDialogs_ = d; }
   void tlb_Source_ButtonClick(const QString& key);
   void FileNew();
+  // Refuses, before reading, anything but a plain file and a file longer
+  // than the longest text a picture can come from.
   void FileOpen();
   void FileSave();
   FileDialogs* fileDialogs_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 void FMain::connectPages() {
   connect(tab_Main, &TabControl::Click, this, &FMain::tab_Main_Click);
@@ -17,11 +18,16 @@ void FMain::connectPages() {
 void FMain::tab_Main_Click(int previousTab) {
   const QString caption = tab_Main->TabCaption(tab_Main->Tab());
   if (caption == QLatin1String("Editor")) {
-    const Answer answer = bSourceChanged ? prompts().Ask(this, QStringLiteral("Update image with source?"),
-                                                         Choice::YesNoCancel, QStringLiteral("Runeloom"))
-                                         : Answer::Yes;
+    // Only the user's own edits are worth rebuilding from; a text the
+    // program filled in is never newer than the canvas.
+    if (!bSourceChanged) return;
+    const Answer answer =
+        prompts().Ask(this, QStringLiteral("Update image with source?"), Choice::YesNoCancel, kProgramTitle);
     if (answer == Answer::Yes) {
-      BuildImage(txt_Source->Text());
+      // A text refused as too large stays an edit not yet taken.
+      if (BuildImage(txt_Source->Text())) bSourceChanged = false;
+    } else if (answer == Answer::No) {
+      bSourceChanged = false;
     } else if (answer == Answer::Cancel) {
       // Setting the page from here raises no click, so the Source step does not run again.
       tab_Main->SetTab(previousTab);
@@ -34,6 +40,7 @@ void FMain::tab_Main_Click(int previousTab) {
   }
 }
 
+// The box signals only the user's edits, not the program's SetText.
 void FMain::txt_Source_Change() { bSourceChanged = true; }
 
 void FMain::cmd_Dim_Cancel_Click() {
@@ -51,12 +58,12 @@ std::optional<std::int16_t> FMain::ParseCount(const QString& text) {
   for (; i < t.size(); ++i) {
     const char16_t c = t[i].unicode();
     if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-    if (value > 32768) return std::nullopt;  // also keeps long digit runs from overflowing
+    // Past 32768 only the sign matters; stopping there keeps long runs from overflowing.
+    value = std::min<qint64>(value * 10 + (c - u'0'), 32768);
   }
   if (negative) value = -value;
-  if (value < -32768 || value > 32767) return std::nullopt;
-  return std::int16_t(value);
+  if (value > 32767) return std::nullopt;
+  return std::int16_t(std::max<qint64>(value, 1));
 }
 
 void FMain::cmd_Dim_Set_Click() {
@@ -77,7 +84,7 @@ void FMain::cmd_Dim_Set_Click() {
       const QString what = text.trimmed().isEmpty()
                                ? QStringLiteral("The %1 box is empty.").arg(QLatin1String(boxes[k].name))
                                : QStringLiteral("The %1 box holds \"%2\".").arg(QLatin1String(boxes[k].name), text);
-      prompts().Tell(this, what + QStringLiteral(" It needs a whole number from -32768 to 32767."));
+      prompts().Tell(this, what + QStringLiteral(" It needs a whole number up to 32767 (a count below 1 becomes 1)."));
       return;
     }
     counts[k] = *count;

@@ -2,9 +2,41 @@
 
 #include "app/FMain.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <memory>
+
+namespace {
+
+// Puts the window's frame, title bar included, in the middle of its screen.
+void centre(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect r = window.frameGeometry();
+  r.moveCenter(screen->availableGeometry().center());
+  window.move(r.topLeft());
+}
+
+// A window manager frames the window only once it is shown, and its frame
+// is unknown before; the window is centred again as soon as it is known.
+class CentreWhenFramed : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && event->type() == QEvent::Move && window->frameGeometry() != window->geometry()) {
+      window->removeEventFilter(this);
+      centre(*window);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 namespace MMain {
 
@@ -12,11 +44,8 @@ FMain& Main() {
   static std::unique_ptr<FMain> window;
   window = std::make_unique<FMain>();
   window->Form_Load();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect r = window->frameGeometry();
-    r.moveCenter(screen->availableGeometry().center());
-    window->move(r.topLeft());
-  }
+  centre(*window);
+  window->installEventFilter(new CentreWhenFramed(window.get()));
   window->show();
   return *window;
 }

@@ -1,21 +1,56 @@
 #include "app/Prompts.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 
-Answer QtPrompts::Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) {
-  QMessageBox box(QMessageBox::Question, title.isEmpty() ? kProgramTitle : title, text, QMessageBox::NoButton, owner);
-  box.addButton(QMessageBox::Yes);
-  box.addButton(QMessageBox::No);
-  if (choice == Choice::YesNoCancel) box.addButton(QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Yes);
-  switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return Answer::None;
+namespace {
+
+// A question without Cancel: Qt would take No for Escape and the title
+// bar's close, and No may throw work away. Here both only dismiss the box,
+// with no button clicked.
+class Question : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool dismissOnly = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (dismissOnly && e->matches(QKeySequence::Cancel)) {
+      reject();
+      return;
+    }
+    QMessageBox::keyPressEvent(e);
   }
+  void closeEvent(QCloseEvent* e) override {
+    if (dismissOnly) {
+      QDialog::closeEvent(e);
+      return;
+    }
+    QMessageBox::closeEvent(e);
+  }
+};
+
+}  // namespace
+
+Answer QtPrompts::Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) {
+  Question box(QMessageBox::Question, title.isEmpty() ? kProgramTitle : title, text, QMessageBox::NoButton, owner);
+  QAbstractButton* yes = box.addButton(QMessageBox::Yes);
+  QAbstractButton* no = box.addButton(QMessageBox::No);
+  QAbstractButton* cancel = choice == Choice::YesNoCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
+  box.dismissOnly = cancel == nullptr;
+  box.setDefaultButton(QMessageBox::Yes);
+  box.exec();
+  // The button clicked, not exec's code: a dismissed box has none.
+  const QAbstractButton* clicked = box.clickedButton();
+  if (clicked == nullptr) return Answer::None;
+  if (clicked == yes) return Answer::Yes;
+  if (clicked == no) return Answer::No;
+  if (clicked == cancel) return Answer::Cancel;
+  return Answer::None;
 }
 
 void QtPrompts::Tell(QWidget* owner, const QString& text) {

@@ -6,12 +6,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
 
 constexpr char16_t kBlockBreak = 0x2029;  // the document's own line break
+constexpr char16_t kLineSeparator = 0x2028;
 
 // Each code as its glyph, each CR LF pair as lineBreak.
 QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
@@ -38,7 +40,9 @@ SourceBox::SourceBox(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  connect(this, &QPlainTextEdit::textChanged, this, &SourceBox::Change);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (!filling_) emit Change();
+  });
 }
 
 QString SourceBox::toDisplay(const QByteArray& bytes) { return glyphsOf(bytes, QChar(kBlockBreak)); }
@@ -49,7 +53,9 @@ QByteArray SourceBox::fromDisplay(const QString& shown) {
   out.reserve(shown.size() + shown.size() / 8);
   for (QChar ch : shown) {
     const char16_t u = ch.unicode();
-    if (u == kBlockBreak) {
+    // A line separator never stays in the box; should one get in, it shows
+    // as a break and is held as one.
+    if (u == kBlockBreak || u == kLineSeparator) {
       out.append("\r\n", 2);
     } else {
       const std::int16_t code = table[u];
@@ -65,7 +71,7 @@ QString SourceBox::fromOutside(const QString& text) {
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t u = text[i].unicode();
-    if (u == u'\r' || u == u'\n' || u == kBlockBreak || u == 0x2028) {
+    if (u == u'\r' || u == u'\n' || u == kBlockBreak || u == kLineSeparator) {
       if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
       out += QChar(kBlockBreak);
     } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
@@ -85,10 +91,20 @@ QByteArray SourceBox::Text() const { return fromDisplay(document()->toRawText())
 void SourceBox::SetText(const QByteArray& bytes) {
   // Line breaks go in as "\n": setPlainText splits lines at it, and no
   // glyph of the code page is a line break.
+  const QScopedValueRollback filling(filling_, true);
   setPlainText(glyphsOf(bytes, QChar(u'\n')));
 }
 
 void SourceBox::keyPressEvent(QKeyEvent* e) {
+  // Shift+Enter would put in a line separator, which the text form does not
+  // have: every Enter breaks the line the one way the box knows.
+  if (e->matches(QKeySequence::InsertLineSeparator)) {
+    QKeyEvent plain(e->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), e->isAutoRepeat(),
+                    ushort(e->count()));
+    QPlainTextEdit::keyPressEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+    return;
+  }
   const QString typed = e->text();
   // Only printable text and a tab would be inserted; keys with control
   // text (Enter, Backspace, shortcuts) keep their own meaning.

@@ -2,8 +2,9 @@
 // The Source text box: holds 8-bit codes and shows them as their code page
 // 437 glyphs. A CR LF pair is a line break; every other code, a lone CR or
 // LF included, is one glyph. Whatever enters the box is turned into glyphs
-// on the way in (a character with no code becomes "?"), so the box only ever
-// holds what Text() can give back byte for byte.
+// on the way in (a character with no code becomes "?"), and every way of
+// breaking a line gives the box's own break, so the box only ever holds what
+// Text() can give back byte for byte.
 #include <QByteArray>
 #include <QPlainTextEdit>
 #include <QString>
@@ -14,6 +15,7 @@ class SourceBox : public QPlainTextEdit {
   explicit SourceBox(QWidget* parent);
 
   QByteArray Text() const;
+  // Fills the box from the program: no Change, and nothing to undo.
   void SetText(const QByteArray& bytes);
 
   // The box's display form of some codes, and back.
@@ -25,7 +27,8 @@ class SourceBox : public QPlainTextEdit {
   static QString fromOutside(const QString& text);
 
  signals:
-  // Every change of the text, by the user or the program.
+  // Every change the user makes to the text: typing, pasting, dropping,
+  // cutting, undoing and redoing. SetText is not one.
   void Change();
 
  protected:
@@ -34,4 +37,7 @@ class SourceBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   QMimeData* createMimeDataFromSelection() const override;
+
+ private:
+  bool filling_ = false;
 };
