@@ -3,6 +3,7 @@
 #include "canvas/GlyphFont.h"
 #include "canvas/Units.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@ CanvasView::CanvasView(QWidget* parent, const Picture& picture, const GlyphFont&
     : QWidget(parent), grid_(picture.grid()), font_(font) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
 }
 
 int CanvasView::cellPixelWidth() const { return font_.cellWidth(); }
@@ -24,6 +26,10 @@ QRect CanvasView::cellRect(int row, int col) const {
 
 void CanvasView::cellChanged(int row, int col) {
   if (!wholePending_) update(cellRect(row, col));
+}
+
+void CanvasView::areaChanged(int top, int left, int bottom, int right) {
+  if (!wholePending_) update(cellRect(top, left).united(cellRect(bottom, right)));
 }
 
 void CanvasView::pictureReset() {
@@ -65,6 +71,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     grid_.copyRow(row, firstCol, lastCol, codes.data());
     font_.drawCodes(p, QPoint((firstCol - 1) * cw, (row - 1) * ch), codes.data(), int(codes.size()));
   }
+  paintOverlay(p, r);
 }
 
 namespace {
@@ -90,6 +97,7 @@ int heldValue(Qt::MouseButtons bs) {
 }  // namespace
 
 void CanvasView::emitMouse(int kind, int button, const QMouseEvent* event) {
+  mouseModifiers_ = event->modifiers();
   const QPointF pos = event->position();
   emit mouse(kind, button, float(units::pixelsToTwips(pos.x())), float(units::pixelsToTwips(pos.y())));
 }
@@ -97,3 +105,8 @@ void CanvasView::emitMouse(int kind, int button, const QMouseEvent* event) {
 void CanvasView::mousePressEvent(QMouseEvent* event) { emitMouse(0, buttonValue(event->button()), event); }
 void CanvasView::mouseMoveEvent(QMouseEvent* event) { emitMouse(1, heldValue(event->buttons()), event); }
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) { emitMouse(2, buttonValue(event->button()), event); }
+
+void CanvasView::keyPressEvent(QKeyEvent* event) {
+  if (keyHandler && keyHandler(event)) return;
+  QWidget::keyPressEvent(event);
+}
