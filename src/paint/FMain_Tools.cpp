@@ -97,7 +97,8 @@ void FMain::connectTools() {
   tool->blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
   connect(&tool->blink, &QTimer::timeout, this, [this] {
     tool->blinkOn = !tool->blinkOn;
-    if (tool->cursor) pic_Image->setCursor(QPoint(tool->cursor->col, tool->cursor->row), tool->blinkOn);
+    if (tool->cursor)
+      pic_Image->setCursor(QPoint(std::min(tool->cursor->col, sCells.cols()), tool->cursor->row), tool->blinkOn);
   });
   // Typing ends when the keys go elsewhere.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -240,13 +241,23 @@ bool FMain::HandleToolKey(int key, Qt::KeyboardModifiers modifiers, const QStrin
     return true;
   }
   if (!t.cursor) return false;
+  // The open step of the typing keeps undo off; its keys end the run first.
+  const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key)));
+  if (act_Undo && act_Undo->shortcuts().contains(pressed)) {
+    EditUndo();
+    return true;
+  }
+  if (act_Redo && act_Redo->shortcuts().contains(pressed)) {
+    EditRedo();
+    return true;
+  }
   tools::Cell& c = *t.cursor;
   const int rows = sCells.rows(), cols = sCells.cols();
   switch (key) {
     case Qt::Key_Escape: EndTyping(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: c = {std::min(c.row + 1, rows), t.startCol}; break;
-    case Qt::Key_Left: c.col = std::max(c.col - 1, 1); break;
+    case Qt::Key_Left: c.col = std::max(std::min(c.col, cols) - 1, 1); break;
     case Qt::Key_Right: c.col = std::min(c.col + 1, cols); break;
     case Qt::Key_Up: c.row = std::max(c.row - 1, 1); break;
     case Qt::Key_Down: c.row = std::min(c.row + 1, rows); break;
@@ -263,16 +274,17 @@ bool FMain::HandleToolKey(int key, Qt::KeyboardModifiers modifiers, const QStrin
       if (text.isEmpty() || !text[0].isPrint()) return false;
       if (!t.stepOpen) picture.beginStep();
       t.stepOpen = true;
+      // Past the right edge (one column beyond it) nothing more is written.
       for (const QChar ch : text) {
-        if (ch.isLowSurrogate()) continue;
+        if (ch.isLowSurrogate() || c.col > cols) continue;
         const std::optional<std::uint8_t> code = ch.isSurrogate() ? std::nullopt : cp437::fromUnicode(ch.unicode());
         picture.set(c.row, c.col, code ? *code : std::uint8_t('?'));
-        c.col = std::min(c.col + 1, cols);
+        ++c.col;
       }
     }
   }
   t.blinkOn = true;
-  pic_Image->setCursor(QPoint(c.col, c.row), true);
+  pic_Image->setCursor(QPoint(std::min(c.col, cols), c.row), true);
   return true;
 }
 
