@@ -74,6 +74,7 @@ class CanvasView : public QWidget, public PictureObserver {
   void paintOverlay(QPainter& p, const QRect& r);
   void updateCells(const QRect& cells);
   std::vector<OverlayCell> preview_;
+  std::vector<QRect> previewRuns_;  // its cells as rectangles, to repaint
   const CellGrid* floating_ = nullptr;
   QPoint floatingAt_;
   std::optional<QRect> frame_;

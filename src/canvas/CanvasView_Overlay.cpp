@@ -46,9 +46,10 @@ void CanvasView::updateCells(const QRect& cells) {
 }
 
 void CanvasView::setPreview(std::vector<OverlayCell> cells) {
-  for (const QRect& r : runs(preview_)) updateCells(r);
+  for (const QRect& r : previewRuns_) updateCells(r);
   preview_ = std::move(cells);
-  for (const QRect& r : runs(preview_)) updateCells(r);
+  previewRuns_ = runs(preview_);
+  for (const QRect& r : previewRuns_) updateCells(r);
 }
 
 void CanvasView::setFloating(const CellGrid* block, int top, int left) {

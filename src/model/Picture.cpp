@@ -94,35 +94,60 @@ void Picture::write(std::size_t i, CellChar c) {
   open_.push_back({std::uint32_t(i), before, c});
 }
 
+template <typename Writes>
+void Picture::bulk(std::size_t cells, Writes writes) {
+  // The same threshold as endStep's: past it a step keeps the whole picture.
+  if (depth_ > 0 || cells * sizeof(CellChange) <= grid_.cellCount() * sizeof(CellChar)) {
+    beginStep();
+    writes([this](std::size_t i, CellChar c) { write(i, c); });
+    endStep();
+    return;
+  }
+  Step step;
+  step.other = grid_;
+  bool changed = false;
+  writes([this, &changed](std::size_t i, CellChar c) {
+    if (grid_.atIndex(i) == c) return;
+    grid_.setAtIndex(i, c);
+    changed = true;
+  });
+  if (changed) push(std::move(step));
+}
+
 void Picture::setMasked(const std::vector<std::uint8_t>& mask, int top, int left, int bottom, int right, CellChar c) {
   top = std::max(top, 1);
   left = std::max(left, 1);
   bottom = std::min(bottom, rows());
   right = std::min(right, cols());
   if (top > bottom || left > right || mask.size() != grid_.cellCount()) return;
-  beginStep();
+  std::size_t count = 0;
   for (int r = top; r <= bottom; ++r) {
-    const std::size_t row = grid_.index(r, 1);
-    for (int k = left; k <= right; ++k)
-      if (mask[row + std::size_t(k - 1)]) write(row + std::size_t(k - 1), c);
+    const std::uint8_t* row = mask.data() + grid_.index(r, left);
+    for (int k = 0; k <= right - left; ++k) count += row[k] != 0;
   }
+  bulk(count, [&](auto&& put) {
+    for (int r = top; r <= bottom; ++r) {
+      const std::size_t row = grid_.index(r, 1);
+      for (int k = left; k <= right; ++k)
+        if (mask[row + std::size_t(k - 1)]) put(row + std::size_t(k - 1), c);
+    }
+  });
   notifyArea(top, left, bottom, right);
-  endStep();
 }
 
 void Picture::setBlock(int top, int left, const CellGrid& block) {
   const int firstRow = std::max(top, 1), lastRow = std::min(top + block.rows() - 1, rows());
   const int firstCol = std::max(left, 1), lastCol = std::min(left + block.cols() - 1, cols());
   if (firstRow > lastRow || firstCol > lastCol) return;
-  beginStep();
-  for (int r = firstRow; r <= lastRow; ++r) {
-    const std::size_t row = grid_.index(r, 1);
-    const std::size_t from = block.index(r - top + 1, 1);
-    for (int k = firstCol; k <= lastCol; ++k)
-      write(row + std::size_t(k - 1), block.atIndex(from + std::size_t(k - left)));
-  }
+  bulk(std::size_t(lastRow - firstRow + 1) * std::size_t(lastCol - firstCol + 1), [&](auto&& put) {
+    for (int r = firstRow; r <= lastRow; ++r) {
+      const std::size_t row = grid_.index(r, 1);
+      const std::size_t from = block.index(r - top + 1, 1);
+      for (int k = firstCol; k <= lastCol; ++k)
+        put(row + std::size_t(k - 1), block.atIndex(from + std::size_t(k - left)));
+    }
+  });
   notifyArea(firstRow, firstCol, lastRow, lastCol);
-  endStep();
 }
 
 bool Picture::resize(int rows, int cols, bool preserve) {

@@ -112,6 +112,10 @@ class Picture {
   void notifyCell(int row, int col);
   void notifyArea(int top, int left, int bottom, int right);
   void write(std::size_t index, CellChar c);
+  // Runs writes of about `cells` cells: in the open step, or when they are
+  // many and no step is open, as a whole-picture step without a list of cells.
+  template <typename Writes>
+  void bulk(std::size_t cells, Writes writes);
   void notifyReset();
   void notifyHistory();
 

@@ -74,3 +74,34 @@ TEST(PictureBulk, ABlockIsClippedToTheGridAndJoinsAnOpenStep) {
   EXPECT_EQ(p.grid(), CellGrid(3, 3));
   p.removeObserver(&l);
 }
+
+TEST(PictureBulk, AWriteOfMostCellsKeepsThePictureBeforeItAndUndoesExactly) {
+  Picture p;
+  p.resize(3, 4, false);
+  p.set(1, 1, CellChar('k'));
+  p.clearHistory();
+  CellGrid block(3, 4);
+  for (std::size_t i = 0; i < block.cellCount(); ++i) block.setAtIndex(i, std::uint8_t('a' + i));
+  block.set(2, 2, std::nullopt);
+  Listener l;
+  p.addObserver(&l);
+  p.setBlock(1, 1, block);
+  EXPECT_EQ(p.grid(), block);
+  EXPECT_EQ(l.areas, (std::vector<Area>{{1, 1, 3, 4}}));
+  EXPECT_EQ(p.undoCount(), 1u);
+  EXPECT_TRUE(p.isModified());
+  ASSERT_TRUE(p.undo());
+  EXPECT_EQ(p.at(1, 1), CellChar('k'));
+  EXPECT_EQ(p.at(3, 4), CellChar());
+  ASSERT_TRUE(p.redo());
+  EXPECT_EQ(p.grid(), block);
+  // The same block again changes nothing and is no step.
+  p.setBlock(1, 1, block);
+  EXPECT_EQ(p.undoCount(), 1u);
+  std::vector<std::uint8_t> all(12, 1);
+  p.setMasked(all, 1, 1, 3, 4, CellChar('#'));
+  EXPECT_EQ(p.undoCount(), 2u);
+  ASSERT_TRUE(p.undo());
+  EXPECT_EQ(p.grid(), block);
+  p.removeObserver(&l);
+}
