@@ -3,7 +3,7 @@ window closed while it plays."""
 
 import unittest
 
-from common import FULL_BLOCK, Journey
+from common import FULL_BLOCK, Journey, blank, text_form
 from places import ABOUT_PANEL, CANVAS_VIEW, TAB_STRIP
 
 
@@ -28,16 +28,18 @@ class AboutRoll(Journey):
         # The roll comes up from the bottom of the panel and passes its middle.
         self.wait_roll("the roll's top in the upper half", lambda s: not black(halves(s)[0]))
 
-        # Back on the Editor page the Source text has never changed, so the
-        # canvas is rebuilt from the empty text: one empty cell.
+        # Back on the Editor page nothing was edited on the Source page, so
+        # nothing is asked and the drawing is as it was.
         ed.tab("Editor")
         app.expect_image("tabs_editor", ed.look(TAB_STRIP))
-        app.expect_image("about_back_blank", ed.look(CANVAS_VIEW))
+        app.expect_image("about_back_kept", ed.look(CANVAS_VIEW))
         # The roll goes on out of sight; the canvas still takes strokes.
         ed.paint([(1, 1)])
         app.expect_image("about_back_painted", ed.look(CANVAS_VIEW))
         ed.save(self.path("one.txt"))
-        self.assertEqual(self.read("one.txt"), bytes([FULL_BLOCK]) + b"\r\n")
+        expected = blank(50, 80)
+        expected[0][0] = expected[1][1] = FULL_BLOCK
+        self.assertEqual(self.read("one.txt"), text_form(expected))
 
         ed.tab("About")
         app.expect_image("tabs_about", ed.look(TAB_STRIP))

@@ -40,6 +40,17 @@ class DimensionsPanel(Journey):
         self.assertEqual(self.read("blank.txt"), text_form(blank(6, 10)))
         self.close_cleanly()
 
+    def test_escape_on_the_question_changes_nothing(self):
+        ed, app = self.ed, self.app
+        self.draw()
+        before = ed.look(CANVAS_VIEW)
+        ed.dimensions("6", "10")
+        app.answer("Glyphmill", "escape")
+        self.assertEqual(ed.look(CANVAS_VIEW).differing(before), 0)
+        ed.save(self.path("same.txt"))
+        self.assertEqual(len(self.read("same.txt")), 50 * 82)
+        self.close_cleanly()
+
     def test_entries_that_cannot_be_used_change_nothing(self):
         ed, app = self.ed, self.app
         self.draw()

@@ -23,7 +23,7 @@ class SourcePage(Journey):
 
     def test_yes_rebuilds_the_canvas_from_the_edit(self):
         self.open_and_edit()
-        self.app.answer("Runeloom", "yes")
+        self.app.answer("Glyphmill", "yes")
         self.app.expect_image("source_yes", self.ed.look(CANVAS_VIEW))
         self.ed.save(self.path("out.txt"))
         self.assertEqual(self.read("out.txt"), EDITED + b"\r\n")
@@ -31,7 +31,7 @@ class SourcePage(Journey):
 
     def test_no_keeps_the_canvas_and_the_source_page_renders_it_again(self):
         self.open_and_edit()
-        self.app.answer("Runeloom", "no")
+        self.app.answer("Glyphmill", "no")
         self.app.expect_image("source_opened", self.ed.look(CANVAS_VIEW))
         self.ed.tab("Source")
         self.ed.save(self.path("out.txt"))
@@ -41,14 +41,27 @@ class SourcePage(Journey):
     def test_cancel_goes_back_to_the_edit_and_asks_again(self):
         ed, app = self.ed, self.app
         self.open_and_edit()
-        app.answer("Runeloom", "cancel")
+        app.answer("Glyphmill", "cancel")
         app.expect_image("tabs_source", ed.look(TAB_STRIP))
         # On the Source page a save writes the text box as it stands.
         ed.save(self.path("out.txt"))
         self.assertEqual(self.read("out.txt"), EDITED + b"\r\n")
         ed.tab("Editor")
-        app.answer("Runeloom", "yes")
+        app.answer("Glyphmill", "yes")
         app.expect_image("source_yes", ed.look(CANVAS_VIEW))
+        self.close_cleanly()
+
+    def test_shift_enter_breaks_the_line_as_enter_does(self):
+        ed, app = self.ed, self.app
+        ed.tab("Source")
+        app.click(*SOURCE_BOX)
+        app.select_all_and_type("XY")
+        app.key("Return", ("Shift_L",))
+        app.type("Z")
+        ed.tab("Editor")
+        app.answer("Glyphmill", "yes")
+        ed.save(self.path("out.txt"))
+        self.assertEqual(self.read("out.txt"), b"XY\r\nZ \r\n")
         self.close_cleanly()
 
 
