@@ -271,6 +271,22 @@ TEST_F(Tools, CutAndDeleteEmptyTheSelectionAndSelectAllTakesEverything) {
   expectUndoRedo(cut, text());
 }
 
+TEST_F(Tools, TheSelectionShrinksWithThePictureAndTextBoxesKeepTheirEditingKeys) {
+  key(Qt::Key_R);
+  drag({{1, 1}, {6, 8}});
+  key(Qt::Key_A, Qt::ControlModifier);
+  w->SetDimensions(3, 4, true);
+  key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"┌───\n│   \n│   "));
+  EXPECT_EQ(*w->tool->selection, (tools::Rect{1, 1, 3, 4}));
+  const QString kept = text();
+  w->txt_Rows->setFocus();
+  QTest::keyClick(w->txt_Rows, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w->txt_Rows, Qt::Key_Delete);
+  EXPECT_EQ(text(), kept);
+  EXPECT_TRUE(w->txt_Rows->text().isEmpty());
+}
+
 TEST_F(Tools, FlipsTurnTheSelectionOverMirroringItsGlyphs) {
   key(Qt::Key_R);
   drag({{1, 1}, {2, 3}});

@@ -25,6 +25,19 @@ constexpr std::int32_t kLine = 4, kBox = 5, kFill = 6, kSelect = 7, kText = 8;
 
 QRect cellsRect(const tools::Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
+// The selection as far as it still lies on the picture (a resize or an
+// undo may have made the picture smaller since).
+std::optional<tools::Rect> liveSelection(std::optional<tools::Rect>& selection, const CellGrid& grid,
+                                         CanvasView* canvas) {
+  if (!selection) return std::nullopt;
+  const std::optional<tools::Rect> r = tools::clipped(*selection, grid);
+  if (r != selection) {
+    selection = r;
+    canvas->setFrame(r ? std::optional<QRect>(cellsRect(*r)) : std::nullopt);
+  }
+  return r;
+}
+
 QString styleTooltip(tools::Style s) {
   return QStringLiteral("Box and line style: %1 (B); hold Alt to draw without joining")
       .arg(QLatin1String(tools::styleName(s)));
@@ -89,19 +102,22 @@ void FMain::connectTools() {
   keyed(QStringLiteral("Flip left to right"), {QKeySequence(Qt::Key_H)}, [this] { FlipLeftRight(); });
   keyed(QStringLiteral("Flip top to bottom"), {QKeySequence(Qt::Key_V)}, [this] { FlipTopBottom(); });
 
-  connect(tab_Main->strip(), &QTabBar::currentChanged, this, [this] {
+  // Connections that read the tool state go with it: the window's own
+  // children may still move the focus while they are destroyed.
+  QObject* state = &tool->blink;
+  connect(tab_Main->strip(), &QTabBar::currentChanged, state, [this] {
     if (tab_Main->Tab() != 0) LeaveTool();
     updateToolKeys();
   });
   pic_Image->keyHandler = [this](QKeyEvent* e) { return HandleToolKey(e->key(), e->modifiers(), e->text()); };
   tool->blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
-  connect(&tool->blink, &QTimer::timeout, this, [this] {
+  connect(&tool->blink, &QTimer::timeout, state, [this] {
     tool->blinkOn = !tool->blinkOn;
     if (tool->cursor)
       pic_Image->setCursor(QPoint(std::min(tool->cursor->col, sCells.cols()), tool->cursor->row), tool->blinkOn);
   });
   // Typing ends when the keys go elsewhere.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  connect(qApp, &QApplication::focusChanged, state, [this](QWidget*, QWidget* now) {
     if (tool->cursor && now != pic_Image) EndTyping();
   });
   updateToolKeys();
@@ -325,17 +341,18 @@ void FMain::ToolEscape() {
 // ---- the selection and the clipboard ----
 
 void FMain::EditCopy() {
-  if (!tool->selection) return;
+  const std::optional<tools::Rect> r = liveSelection(tool->selection, sCells, pic_Image);
+  if (!r) return;
   auto mime = std::make_unique<QMimeData>();
-  mime->setText(clipcells::toText(sCells, *tool->selection));
-  mime->setData(QLatin1String(clipcells::kMimeType), clipcells::toBytes(sCells, *tool->selection));
+  mime->setText(clipcells::toText(sCells, *r));
+  mime->setData(QLatin1String(clipcells::kMimeType), clipcells::toBytes(sCells, *r));
   QApplication::clipboard()->setMimeData(mime.release());  // the clipboard owns it
 }
 
 void FMain::EditDelete() {
-  if (!tool->selection) return;
-  const tools::Rect& r = *tool->selection;
-  picture.setBlock(r.top, r.left, CellGrid(r.rows(), r.cols()));
+  const std::optional<tools::Rect> r = liveSelection(tool->selection, sCells, pic_Image);
+  if (!r) return;
+  picture.setBlock(r->top, r->left, CellGrid(r->rows(), r->cols()));
 }
 
 void FMain::EditCut() {
@@ -375,8 +392,8 @@ void FMain::FlipLeftRight() {
   if (t.floating) {
     t.floating = tools::flippedLeftRight(*t.floating);
     pic_Image->setFloating(&*t.floating, t.floatAt.row, t.floatAt.col);
-  } else if (t.selection) {
-    picture.setBlock(t.selection->top, t.selection->left, tools::flippedLeftRight(tools::copyBlock(sCells, *t.selection)));
+  } else if (const std::optional<tools::Rect> r = liveSelection(t.selection, sCells, pic_Image)) {
+    picture.setBlock(r->top, r->left, tools::flippedLeftRight(tools::copyBlock(sCells, *r)));
   }
 }
 
@@ -385,7 +402,7 @@ void FMain::FlipTopBottom() {
   if (t.floating) {
     t.floating = tools::flippedTopBottom(*t.floating);
     pic_Image->setFloating(&*t.floating, t.floatAt.row, t.floatAt.col);
-  } else if (t.selection) {
-    picture.setBlock(t.selection->top, t.selection->left, tools::flippedTopBottom(tools::copyBlock(sCells, *t.selection)));
+  } else if (const std::optional<tools::Rect> r = liveSelection(t.selection, sCells, pic_Image)) {
+    picture.setBlock(r->top, r->left, tools::flippedTopBottom(tools::copyBlock(sCells, *r)));
   }
 }
