@@ -185,6 +185,27 @@ TEST_F(Tools, ThePreviewRepaintsOnlyTheCellsItTouches) {
   canvas()->removeEventFilter(&probe);
 }
 
+TEST_F(Tools, TheSelectionFrameRepaintsOnlyTheEdgeCells) {
+  w->SetDimensions(40, 60, false);
+  key(Qt::Key_S);
+  PaintProbe probe;
+  canvas()->installEventFilter(&probe);
+  send(QEvent::MouseButtonPress, at(2, 2), Qt::LeftButton, Qt::LeftButton, {});
+  send(QEvent::MouseMove, at(10, 20), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::processEvents();
+  probe.region = QRegion();
+  send(QEvent::MouseButtonRelease, at(12, 20), Qt::LeftButton, Qt::NoButton, {});
+  QApplication::processEvents();
+  auto cells = [&](int top, int left, int bottom, int right) {
+    return QRegion(canvas()->cellRect(top, left).united(canvas()->cellRect(bottom, right)));
+  };
+  const QRegion expected = cells(2, 2, 2, 20) + cells(10, 2, 10, 20) + cells(12, 2, 12, 20) + cells(2, 2, 12, 2) +
+                           cells(2, 20, 12, 20);
+  EXPECT_EQ(probe.region, expected);
+  EXPECT_EQ(*w->tool->selection, (tools::Rect{2, 2, 12, 20}));
+  canvas()->removeEventFilter(&probe);
+}
+
 TEST_F(Tools, AFillTakesTheEnclosedRegionOrTheOutsideUpToTheEdges) {
   key(Qt::Key_R);
   drag({{2, 2}, {5, 5}});
