@@ -16,6 +16,7 @@ TARGETS = [
     (r"^BM_Canvas_Memory4096", "peak memory, 4096 by 4096 canvas", ("counter", "peak_MB_above_window", 1), 100, "MB"),
     (r"^BM_PaintSquareStrokeInView", "square-brush move event, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_PaintSquareStrokeWholeCanvas", "square-brush move event over the whole canvas", ("time", None, 1e-3), 50, "us"),
+    (r"^BM_ViewSquareStroke/(\d+)", "square-brush move event at {0} %, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_FilesOpen", "open a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_FilesSave", "save a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_FilesEnterSourcePage", "enter the Source page, 1000 by 1000 canvas", ("time", None, 1e-6), 100, "ms"),

@@ -222,6 +222,36 @@ TEST(View, DrawingAtAZoomRepaintsOnlyTheCellsWritten) {
   }
 }
 
+TEST(View, ACellWrittenAtTheViewsEdgeRepaintsNothingBeyondIt) {
+  // The bars lie over the frame's last pixel column and row; writing a cell
+  // that reaches under them or past the frame repaints only the canvas, and
+  // only where it is in sight.
+  Window w;
+  w->tlb_Editor_ButtonClick("Brush_Square");
+  w->SetZoom(400);
+  w->scr_Image_H->SetValue(0);
+  w->scr_Image_V->SetValue(0);
+  QApplication::processEvents();
+  PaintProbe canvas, hBar, vBar;
+  w->pic_Image->installEventFilter(&canvas);
+  w->scr_Image_H->installEventFilter(&hBar);
+  w->scr_Image_V->installEventFilter(&vBar);
+  // The frame is 289 by 329 pixels; its pixel column 288 and row 328 lie
+  // under the bars. Around cell (6, 12), the square reaches column 13
+  // (pixels 288 on) and row 7 (pixels 288 to 335).
+  send(w->pic_Image, QEvent::MouseButtonPress, QRectF(w->pic_Image->cellRect(6, 12)).center(), Qt::LeftButton,
+       Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(w->sCells.at(7, 13), CellChar(219));
+  EXPECT_EQ(canvas.region, QRegion(QRect(QPoint(10 * 24, 4 * 48), QPoint(287, 327))));
+  EXPECT_TRUE(hBar.region.isEmpty());
+  EXPECT_TRUE(vBar.region.isEmpty());
+  send(w->pic_Image, QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::NoButton);
+  w->pic_Image->removeEventFilter(&canvas);
+  w->scr_Image_H->removeEventFilter(&hBar);
+  w->scr_Image_V->removeEventFilter(&vBar);
+}
+
 TEST(View, BarsCoverTheZoomedCanvas) {
   Window w;
   // The 50 by 80 canvas is 7200 by 9000 twips at 100 %; the bars are 4335

@@ -28,13 +28,24 @@ QRect CanvasView::cellRect(int row, int col) const {
   return QRect((col - 1) * cellPixelWidth(), (row - 1) * cellPixelHeight(), cellPixelWidth(), cellPixelHeight());
 }
 
+void CanvasView::SetShownArea(QRect area) { shownArea_ = area; }
+
+QRect CanvasView::shownRect() const {
+  const QWidget* frame = parentWidget();
+  if (!frame) return rect();
+  const QRect area = shownArea_.isNull() ? frame->rect() : shownArea_;
+  return rect() & area.translated(-pos());
+}
+
 void CanvasView::cellChanged(int row, int col) {
-  if (!wholePending_) update(cellRect(row, col));
+  if (wholePending_) return;
+  const QRect r = cellRect(row, col) & shownRect();
+  if (!r.isEmpty()) update(r);
 }
 
 void CanvasView::pictureReset() {
   wholePending_ = true;
-  update();
+  update(shownRect());
 }
 
 double CanvasView::Left() const { return leftTwips_; }

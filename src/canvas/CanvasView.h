@@ -30,6 +30,10 @@ class CanvasView : public QWidget, public PictureObserver {
   // draws its cells at the current zoom, in the painter's pen colour.
   void drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const;
 
+  // The part of the frame, in its pixels, that other controls leave in
+  // sight; a written cell repaints no further. By default the whole frame.
+  void SetShownArea(QRect area);
+
   // A move of the pointer to pos (canvas pixels) with buttons held, as the
   // mouse would report it: for a view that moved under a pointer at rest.
   void MoveUnder(QPointF pos, Qt::MouseButtons held);
@@ -61,6 +65,10 @@ class CanvasView : public QWidget, public PictureObserver {
 
  private:
   void emitMouse(int kind, int button, QPointF pos);
+  // The part of the canvas in sight. Asking to repaint beyond it would
+  // repaint the controls that lie there, around or over the frame.
+  QRect shownRect() const;
+  QRect shownArea_;
   const CellGrid& grid_;
   const GlyphFont& font_;
   ZoomedGlyphs zoomed_;

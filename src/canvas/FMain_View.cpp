@@ -73,6 +73,12 @@ void FMain::connectView() {
     if (key == QLatin1String("zoom_out")) ZoomOut();
   });
 
+  // The bars lie over the frame's last column and row of pixels.
+  QRect shown = fr_Image->rect();
+  shown.setRight(std::min(shown.right(), scr_Image_V->x() - fr_Image->x() - 1));
+  shown.setBottom(std::min(shown.bottom(), scr_Image_H->y() - fr_Image->y() - 1));
+  pic_Image->SetShownArea(shown);
+
   auto* wheel = new ViewWheel(this);
   fr_Image->installEventFilter(wheel);
   pic_Image->installEventFilter(wheel);
