@@ -2,6 +2,8 @@
 // bars after a zoom, scaled glyphs, the canvas's edge and the wheel.
 #include "app/KeyedToolbar.h"
 #include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
+#include "canvas/ZoomedGlyphs.h"
 #include "canvas/ScrollBar.h"
 #include "support/Fixtures.h"
 
@@ -11,12 +13,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -375,6 +379,39 @@ TEST(View, TheOverviewDrawsEachCellFromItsGlyphsCoveredShare) {
   // The full block is solid ink.
   EXPECT_EQ(half.pixel(0, 24), ink);
   EXPECT_EQ(w->pic_Image->cellRect(5, 2), QRect(3, 24, 3, 6));
+}
+
+TEST(View, OnADoubleDensityScreenZoomedGlyphsStillRepeatWholePixels) {
+  // At a device pixel ratio of 2, 200 % draws each glyph pixel as 4 by 4
+  // device pixels and 50 % draws the glyph's own pixels one to one.
+  const GlyphFont& font = GlyphFont::forPoints(6);
+  const ZoomedGlyphs zoomed(font);
+  const std::uint8_t codes[] = {201, 205, 219, 176};
+  const int n = int(std::size(codes));
+  QImage one(n * font.cellWidth(), font.cellHeight(), QImage::Format_RGB32);
+  one.fill(Qt::white);
+  {
+    QPainter p(&one);
+    p.setPen(Qt::black);
+    font.drawCodes(p, QPoint(0, 0), codes, n);
+  }
+  struct Case { int percent; int devicePerGlyphPixel; };
+  for (const Case c : {Case{200, 4}, Case{400, 8}, Case{50, 1}}) {
+    QImage img(one.size() * c.devicePerGlyphPixel, QImage::Format_RGB32);
+    img.setDevicePixelRatio(2.0);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      p.setPen(Qt::black);
+      zoomed.drawCodes(p, QPoint(0, 0), codes, n, c.percent);
+    }
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        ASSERT_EQ(img.pixel(x, y), one.pixel(x / c.devicePerGlyphPixel, y / c.devicePerGlyphPixel))
+            << c.percent << "% at " << x << "," << y;
+  }
+  EXPECT_EQ(zoomed.inkedPixels(219), font.cellWidth() * font.cellHeight());
+  EXPECT_EQ(zoomed.inkedPixels(' '), 0);
 }
 
 TEST(View, TheFrameBeyondTheCanvasIsDarkerThanTheCanvas) {
