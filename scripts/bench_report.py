@@ -17,6 +17,14 @@ TARGETS = [
     (r"^BM_PaintSquareStrokeInView", "square-brush move event, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_PaintSquareStrokeWholeCanvas", "square-brush move event over the whole canvas", ("time", None, 1e-3), 50, "us"),
     (r"^BM_ViewSquareStroke/(\d+)", "square-brush move event at {0} %, repaint included", ("time", None, 1e-3), 50, "us"),
+    (r"^BM_History_SquareMove", "square-brush move recorded in the history (model)", ("counter", "with_us", 1), None, "us"),
+    (r"^BM_History_SquareMove", "the same move without the history (model)", ("counter", "without_us", 1), None, "us"),
+    (r"^BM_History_SquareMove", "what the history adds per move", ("counter", "added_us", 1), 1, "us"),
+    (r"^BM_History_UndoRedoWhole4096/0", "undo of a new 4096 by 4096 picture, repaint included", ("counter", "undo_ms", 1), 50, "ms"),
+    (r"^BM_History_UndoRedoWhole4096/0", "redo of a new 4096 by 4096 picture, repaint included", ("counter", "redo_ms", 1), 50, "ms"),
+    (r"^BM_History_UndoRedoWhole4096/1", "undo of a resize to 4096 by 4096, view update included", ("counter", "undo_ms", 1), 50, "ms"),
+    (r"^BM_History_UndoRedoWhole4096/1", "redo of a resize to 4096 by 4096, view update included", ("counter", "redo_ms", 1), 50, "ms"),
+    (r"^BM_History_Memory1000Strokes", "history of 1000 strokes of 100 cells", ("counter", "heap_MB", 1), 4, "MB"),
     (r"^BM_FilesOpen", "open a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_FilesSave", "save a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_FilesEnterSourcePage", "enter the Source page, 1000 by 1000 canvas", ("time", None, 1e-6), 100, "ms"),
@@ -46,10 +54,13 @@ def main():
     rows, failed = [], 0
     for bench in data["benchmarks"]:
         name = bench["name"]
+        matched = False
+        # One benchmark may give several figures, each a row of its own.
         for pattern, what, how, target, unit in TARGETS:
             m = re.match(pattern, name)
             if not m:
                 continue
+            matched = True
             value = figure(bench, how)
             if target is None:
                 verdict = "-"
@@ -59,8 +70,7 @@ def main():
                 verdict = "meets" if ok else "MISSES"
             rows.append((what.format(*m.groups()), "%.3g %s" % (value, unit),
                          "<= %g %s" % (target, unit) if target is not None else "(reported)", verdict))
-            break
-        else:
+        if not matched:
             rows.append((name, "%.3g %s" % (bench["real_time"], bench["time_unit"]), "(no target)", "-"))
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
     line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths))
