@@ -128,6 +128,11 @@ TEST(View, KeysZoomTheWholeWindowAndTooltipsNameThem) {
     QTest::keyClick(w->txt_Rows, Qt::Key(c.key), Qt::ControlModifier);
     EXPECT_EQ(w->Zoom(), c.expected) << c.key;
   }
+  // The keypad's plus and minus do the same.
+  QTest::keyClick(w->txt_Rows, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(w->Zoom(), 200);
+  QTest::keyClick(w->txt_Rows, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(w->Zoom(), 100);
   EXPECT_EQ(w->txt_Rows->text(), "50");
   EXPECT_EQ(w->act_ZoomIn->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
   EXPECT_EQ(w->act_ZoomOut->toolTip(), "Zoom out (Ctrl+-)");
