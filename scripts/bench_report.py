@@ -19,6 +19,7 @@ TARGETS = [
     (r"^BM_ToolsFillWholeCanvas", "fill of a whole 4096 by 4096 canvas", ("time", None, 1e-6), 300, "ms"),
     (r"^BM_ToolsBoxPreviewMove", "4096-cell box preview, per move event", ("time", None, 1e-6), 1, "ms"),
     (r"^BM_ToolsPaste1000", "paste of a 1000 by 1000 block", ("time", None, 1e-6), 50, "ms"),
+    (r"^BM_ViewSquareStroke/(\d+)", "square-brush move event at {0} %, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_History_SquareMove", "square-brush move recorded in the history (model)", ("counter", "with_us", 1), None, "us"),
     (r"^BM_History_SquareMove", "the same move without the history (model)", ("counter", "without_us", 1), None, "us"),
     (r"^BM_History_SquareMove", "what the history adds per move", ("counter", "added_us", 1), 1, "us"),

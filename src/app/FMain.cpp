@@ -62,6 +62,7 @@ FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   connectAbout();
   connectHistory();
   connectTools();
+  connectView();
 }
 
 FMain::~FMain() {
@@ -85,6 +86,8 @@ void FMain::buildLayout() {
   tlb_Source->AddButton(QStringLiteral("save"), QStringLiteral("save"), toolbar_icons::FileSave(), 0);
   tlb_Source->AddButton(QStringLiteral("undo"), QString(), toolbar_icons::EditUndo(), 0);
   tlb_Source->AddButton(QStringLiteral("redo"), QString(), toolbar_icons::EditRedo(), 0);
+  tlb_Source->AddButton(QStringLiteral("zoom_in"), QString(), toolbar_icons::ViewZoomIn(), 0);
+  tlb_Source->AddButton(QStringLiteral("zoom_out"), QString(), toolbar_icons::ViewZoomOut(), 0);
 
   // The composition surface of the About roll lies under the tab control, never seen.
   pic_AboutTemp = place(new PictureBox(this, this), 7440, 120, 255, 255);
@@ -109,7 +112,13 @@ void FMain::buildLayout() {
 
   fr_Image = place(new QFrame(editor), 720, 480, 4335, 4935);
   fr_Image->setFrameShape(QFrame::NoFrame);
-  setBackColor(fr_Image, 0x00C0C0C0);
+  // Where the canvas does not cover the frame, a darker shade shows its edge.
+  {
+    QPalette pal = fr_Image->palette();
+    pal.setColor(QPalette::Window, units::toQColor(units::kButtonFace).darker(135));
+    fr_Image->setPalette(pal);
+    fr_Image->setAutoFillBackground(true);
+  }
   pic_Image = new CanvasView(fr_Image, picture, GlyphFont::forPoints(6));
   pic_Image->move(0, 0);
 
@@ -118,10 +127,11 @@ void FMain::buildLayout() {
   connect(scr_Image_V, &FormsScrollBar::Change, this, &FMain::scr_Image_V_Change);
   connect(scr_Image_H, &FormsScrollBar::Change, this, &FMain::scr_Image_H_Change);
 
-  lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 4575, 255);
+  lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 3480, 255);
   // The readout changes with nearly every move. Drawn opaque in the button
   // face, as a label is by default, it repaints without the tab pane under it.
   setBackColor(lbl_Pos, units::kButtonFace);
+  lbl_Zoom = label(editor, QStringLiteral("Zoom: 100%"), Qt::AlignRight, 4200, 5640, 1095, 255);
 
   const GlyphFont& slotFont = GlyphFont::forPoints(13.5);
   lbl_CharLabel[1] = label(editor, QStringLiteral("primary"), Qt::AlignHCenter, 5400, 480, 735, 255);

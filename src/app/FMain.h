@@ -173,6 +173,26 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   QAction* act_Undo = nullptr;
   QAction* act_Redo = nullptr;
 
+  // ---- canvas: the view's zoom and the wheel ----
+  // The zoom steps in percent, smallest first.
+  static constexpr std::int16_t kZoomSteps[] = {50, 100, 200, 300, 400};
+  std::int16_t Zoom() const;
+  // Zooms to one of the steps (any other percent is ignored), keeping the
+  // canvas point under anchor, in frame pixels, where it is on screen as far
+  // as the bars allow; without an anchor, the point at the frame's centre.
+  void SetZoom(std::int16_t percent, std::optional<QPoint> anchor = std::nullopt);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomReset();
+  // A wheel turned over the view, at a place in frame pixels: scrolls by the
+  // bars' small change per notch (Shift: sideways); with Ctrl it zooms one
+  // step per notch about that place.
+  void WheelOnView(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint at);
+  QAction* act_ZoomIn = nullptr;
+  QAction* act_ZoomOut = nullptr;
+  QAction* act_ZoomReset = nullptr;
+  QLabel* lbl_Zoom = nullptr;
+
   // ---- files: new, open, save ----
   // The seam for the open and save dialogs; nullptr restores the real ones.
   FileDialogs& fileDialogs();
@@ -208,6 +228,12 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void connectHistory();
   void connectTools();
   void updateToolKeys();
+  void connectView();
+  // The canvas's size at the current zoom, and the bars' range and steps to cover it.
+  void SizeCanvas();
+  // The zoom readout, and the zoom keys and buttons enabled as the steps allow.
+  void ShowZoom();
+  int zoomWheelRest_ = 0;  // a wheel's turn toward the next zoom step, in eighths of a degree
   void scr_Image_H_Change(std::int32_t value);
   void scr_Image_V_Change(std::int32_t value);
 

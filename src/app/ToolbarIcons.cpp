@@ -160,6 +160,27 @@ QIcon turningArrow(bool mirrored) {
 QIcon EditUndo() { return turningArrow(false); }
 QIcon EditRedo() { return turningArrow(true); }
 
+namespace {
+
+// A lens with a handle to the bottom right; a plus or a minus inside it.
+QIcon magnifier(bool plus) {
+  return render(kFileSize, [plus](QPainter& p) {
+    p.setPen(QPen(QColor(96, 64, 32), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10.5, 10.5), QPointF(14.5, 14.5));  // handle
+    p.setPen(QPen(kOutline, 1.5));
+    p.setBrush(QColor(215, 240, 255));
+    p.drawEllipse(QPointF(6.5, 6.5), 5.2, 5.2);  // lens
+    p.setPen(QPen(kBlue, 1.8, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(3.8, 6.5), QPointF(9.2, 6.5));
+    if (plus) p.drawLine(QPointF(6.5, 3.8), QPointF(6.5, 9.2));
+  });
+}
+
+}  // namespace
+
+QIcon ViewZoomIn() { return magnifier(true); }
+QIcon ViewZoomOut() { return magnifier(false); }
+
 QIcon WindowIcon() {
   // Eight by four cells of the 6x12 glyphs: a double frame round shades.
   static const char* const rows[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", "\xBA\xDB\xB2\xB1\xB0 \xDC\xBA",

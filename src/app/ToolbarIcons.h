@@ -19,6 +19,8 @@ QIcon FileOpen();     // an opening folder
 QIcon FileSave();     // a diskette
 QIcon EditUndo();     // a green arrow turning back to the left
 QIcon EditRedo();     // the same arrow turning to the right
+QIcon ViewZoomIn();   // a magnifying glass with a plus
+QIcon ViewZoomOut();  // a magnifying glass with a minus
 
 // The window's own icon: a small character picture in the canvas font.
 QIcon WindowIcon();

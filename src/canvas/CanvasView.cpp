@@ -3,6 +3,7 @@
 #include "canvas/GlyphFont.h"
 #include "canvas/Units.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,30 +12,49 @@
 #include <vector>
 
 CanvasView::CanvasView(QWidget* parent, const Picture& picture, const GlyphFont& font)
-    : QWidget(parent), grid_(picture.grid()), font_(font) {
+    : QWidget(parent), grid_(picture.grid()), font_(font), zoomed_(font) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
 }
 
-int CanvasView::cellPixelWidth() const { return font_.cellWidth(); }
-int CanvasView::cellPixelHeight() const { return font_.cellHeight(); }
+void CanvasView::SetZoom(int percent) {
+  if (percent == zoom_) return;
+  zoom_ = percent;
+  pictureReset();
+}
+
+int CanvasView::cellPixelWidth() const { return font_.cellWidth() * zoom_ / 100; }
+int CanvasView::cellPixelHeight() const { return font_.cellHeight() * zoom_ / 100; }
 
 QRect CanvasView::cellRect(int row, int col) const {
   return QRect((col - 1) * cellPixelWidth(), (row - 1) * cellPixelHeight(), cellPixelWidth(), cellPixelHeight());
 }
 
+void CanvasView::SetShownArea(QRect area) { shownArea_ = area; }
+
+QRect CanvasView::shownRect() const {
+  const QWidget* frame = parentWidget();
+  if (!frame) return rect();
+  const QRect area = shownArea_.isNull() ? frame->rect() : shownArea_;
+  return rect() & area.translated(-pos());
+}
+
 void CanvasView::cellChanged(int row, int col) {
-  if (!wholePending_) update(cellRect(row, col));
+  if (wholePending_) return;
+  const QRect r = cellRect(row, col) & shownRect();
+  if (!r.isEmpty()) update(r);
 }
 
 void CanvasView::areaChanged(int top, int left, int bottom, int right) {
-  if (!wholePending_) update(cellRect(top, left).united(cellRect(bottom, right)));
+  if (wholePending_) return;
+  const QRect r = cellRect(top, left).united(cellRect(bottom, right)) & shownRect();
+  if (!r.isEmpty()) update(r);
 }
 
 void CanvasView::pictureReset() {
   wholePending_ = true;
-  update();
+  update(shownRect());
 }
 
 double CanvasView::Left() const { return leftTwips_; }
@@ -69,9 +89,19 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   std::vector<std::uint8_t> codes(std::size_t(lastCol - firstCol + 1));
   for (int row = firstRow; row <= lastRow; ++row) {
     grid_.copyRow(row, firstCol, lastCol, codes.data());
-    font_.drawCodes(p, QPoint((firstCol - 1) * cw, (row - 1) * ch), codes.data(), int(codes.size()));
+    drawCodes(p, row, firstCol, codes.data(), int(codes.size()));
   }
   paintOverlay(p, r);
+}
+
+void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const {
+  const QPoint at = cellRect(row, col).topLeft();
+  // At 100 % the strike draws itself (a double-density screen takes its
+  // double strike); other zooms scale the same 12-pixel glyphs.
+  if (zoom_ == 100)
+    font_.drawCodes(p, at, codes, count);
+  else
+    zoomed_.drawCodes(p, at, codes, count, zoom_);
 }
 
 namespace {
@@ -96,15 +126,27 @@ int heldValue(Qt::MouseButtons bs) {
 
 }  // namespace
 
-void CanvasView::emitMouse(int kind, int button, const QMouseEvent* event) {
-  mouseModifiers_ = event->modifiers();
-  const QPointF pos = event->position();
-  emit mouse(kind, button, float(units::pixelsToTwips(pos.x())), float(units::pixelsToTwips(pos.y())));
+void CanvasView::emitMouse(int kind, int button, QPointF pos, Qt::KeyboardModifiers modifiers) {
+  mouseModifiers_ = modifiers;
+  // Back to the canvas's size at 100 %, so the strokes' cell arithmetic
+  // never sees the zoom.
+  const QPointF at = pos * 100.0 / zoom_;
+  emit mouse(kind, button, float(units::pixelsToTwips(at.x())), float(units::pixelsToTwips(at.y())));
 }
 
-void CanvasView::mousePressEvent(QMouseEvent* event) { emitMouse(0, buttonValue(event->button()), event); }
-void CanvasView::mouseMoveEvent(QMouseEvent* event) { emitMouse(1, heldValue(event->buttons()), event); }
-void CanvasView::mouseReleaseEvent(QMouseEvent* event) { emitMouse(2, buttonValue(event->button()), event); }
+void CanvasView::MoveUnder(QPointF pos, Qt::MouseButtons held) {
+  emitMouse(1, heldValue(held), pos, QGuiApplication::keyboardModifiers());
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event) {
+  emitMouse(0, buttonValue(event->button()), event->position(), event->modifiers());
+}
+void CanvasView::mouseMoveEvent(QMouseEvent* event) {
+  emitMouse(1, heldValue(event->buttons()), event->position(), event->modifiers());
+}
+void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  emitMouse(2, buttonValue(event->button()), event->position(), event->modifiers());
+}
 
 void CanvasView::keyPressEvent(QKeyEvent* event) {
   if (keyHandler && keyHandler(event)) return;

@@ -42,7 +42,8 @@ std::vector<QRect> runs(std::vector<CanvasView::OverlayCell> cells) {
 // cells: x columns, y rows.
 void CanvasView::updateCells(const QRect& cells) {
   if (cells.isEmpty()) return;
-  update(cellRect(cells.top(), cells.left()).united(cellRect(cells.bottom(), cells.right())));
+  const QRect r = cellRect(cells.top(), cells.left()).united(cellRect(cells.bottom(), cells.right())) & shownRect();
+  if (!r.isEmpty()) update(r);
 }
 
 void CanvasView::setPreview(std::vector<OverlayCell> cells) {
@@ -87,7 +88,10 @@ void CanvasView::paintOverlay(QPainter& p, const QRect& r) {
     const QRect cr = cellRect(row, col);
     if (!cr.intersects(r)) return;
     p.fillRect(cr, face);
-    if (code) font_.drawCode(p, cr.topLeft(), *code);
+    if (code) {
+      const std::uint8_t c = *code;
+      drawCodes(p, row, col, &c, 1);
+    }
   };
   if (!preview_.empty() || floating_) p.setPen(kPreviewInk);
   for (const OverlayCell& c : preview_) drawCell(c.row, c.col, c.code);

@@ -1,6 +1,7 @@
 // The picture's dimensions, its cells and the scrolled view of the canvas.
 #include "app/FMain.h"
 #include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
 #include "canvas/ScrollBar.h"
 #include "canvas/Units.h"
 #include "model/Limits.h"
@@ -31,21 +32,28 @@ void FMain::ShowDimensions() {
   txt_Cols->setText(QString::number(cols));
 
   // The canvas font is fixed-pitch: a space measures every cell.
-  iCellWidth = std::int32_t(units::pixelsToTwips(pic_Image->cellPixelWidth()));
-  iCellHeight = std::int32_t(units::pixelsToTwips(pic_Image->cellPixelHeight()));
+  iCellWidth = std::int32_t(units::pixelsToTwips(pic_Image->font().cellWidth()));
+  iCellHeight = std::int32_t(units::pixelsToTwips(pic_Image->font().cellHeight()));
 
-  const std::int32_t w = iCellWidth * cols;
-  const std::int32_t h = rows * iCellHeight;
-  pic_Image->SetWidth(w);
-  pic_Image->SetHeight(h);
+  SizeCanvas();
   pic_Image->SetTop(0);
   pic_Image->SetLeft(0);
+  scr_Image_H->SetValue(0);
+  scr_Image_V->SetValue(0);
+}
 
-  auto setBar = [](FormsScrollBar* bar, std::int32_t extent, double length) {
-    bar->SetMax(std::int32_t(units::roundHalfEven(extent - length)));
-    bar->SetSmallChange(std::int32_t(units::roundHalfEven(extent / 50.0)));
-    bar->SetLargeChange(std::int32_t(units::roundHalfEven(extent / 10.0)));
-    bar->SetValue(0);
+void FMain::SizeCanvas() {
+  // At 100 % the canvas is its cells' size in twips; a zoom scales that.
+  const std::int16_t zoom = Zoom();
+  const std::int64_t w = std::int64_t(iCellWidth) * picture.cols() * zoom / 100;
+  const std::int64_t h = std::int64_t(picture.rows()) * iCellHeight * zoom / 100;
+  pic_Image->SetWidth(double(w));
+  pic_Image->SetHeight(double(h));
+
+  auto setBar = [](FormsScrollBar* bar, std::int64_t extent, double length) {
+    bar->SetMax(std::int32_t(units::roundHalfEven(double(extent) - length)));
+    bar->SetSmallChange(std::int32_t(units::roundHalfEven(double(extent) / 50.0)));
+    bar->SetLargeChange(std::int32_t(units::roundHalfEven(double(extent) / 10.0)));
   };
   setBar(scr_Image_H, w, units::pixelsToTwips(scr_Image_H->width()));
   setBar(scr_Image_V, h, units::pixelsToTwips(scr_Image_V->height()));

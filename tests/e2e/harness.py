@@ -290,6 +290,22 @@ class Glyphmill:
         self.dpy.sync()
         time.sleep(0.01)
 
+    def wheel(self, x, y, notches, modifiers=()):
+        """Turns the wheel at (x, y) by whole notches, positive away from the
+        user (X button 4), negative toward (button 5), with modifier keys held."""
+        self.move(x, y)
+        codes = [self.dpy.keysym_to_keycode(XK.string_to_keysym(m)) for m in modifiers]
+        for c in codes:
+            xtest.fake_input(self.dpy, X.KeyPress, c)
+        button = 4 if notches > 0 else 5
+        for _ in range(abs(notches)):
+            xtest.fake_input(self.dpy, X.ButtonPress, button)
+            xtest.fake_input(self.dpy, X.ButtonRelease, button)
+        for c in reversed(codes):
+            xtest.fake_input(self.dpy, X.KeyRelease, c)
+        self.dpy.sync()
+        self.settle()
+
     NAMED = {" ": "space", "\n": "Return", "/": "slash", ".": "period", "-": "minus", "_": "underscore",
              ":": "colon", "*": "asterisk", "#": "numbersign", "=": "equal", "+": "plus", ",": "comma",
              "|": "bar", "!": "exclam", "?": "question", "(": "parenleft", ")": "parenright"}

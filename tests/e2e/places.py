@@ -51,6 +51,16 @@ def cell(row, col):
     return CANVAS[0] + (col - 1) * 6 + 3, CANVAS[1] + (row - 1) * 12 + 6
 
 
+# The zoom readout beside the position readout.
+ZOOM_LABEL = (312, 384, 73, 17)
+
+
+def zoomed_cell(row, col, percent):
+    """Centre of canvas cell (row, col) at a zoom, while the view shows the top-left corner."""
+    cw, ch = 6 * percent // 100, 12 * percent // 100
+    return CANVAS[0] + (col - 1) * cw + cw // 2, CANVAS[1] + (row - 1) * ch + ch // 2
+
+
 def palette_item(code):
     col, row = divmod(code, PALETTE_ROWS)
     return (PALETTE_FIRST[0] + col * PALETTE_ITEM[0] + PALETTE_ITEM[0] // 2,

@@ -1,0 +1,74 @@
+// A square-brush stroke at a zoom: each move is a real mouse event sent to
+// the canvas, followed by the repaint it asks for, over the cells the frame shows.
+#include "app/FMain.h"
+#include "canvas/CanvasView.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  std::int64_t paints = 0;
+};
+
+void send(CanvasView* canvas, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, pos, canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &e);
+}
+
+void BM_ViewSquareStroke(benchmark::State& state) {
+  QuietPrompts prompts;
+  FMain w(&prompts);
+  w.Form_Load();
+  w.show();
+  (void)QTest::qWaitForWindowExposed(&w);
+  w.tlb_Editor_ButtonClick(QStringLiteral("Brush_Square"));
+  w.SetZoom(std::int16_t(state.range(0)));
+  QApplication::processEvents();
+
+  // The cells wholly inside the frame, wherever the zoom left the view.
+  CanvasView* canvas = w.pic_Image;
+  const double cw = canvas->cellPixelWidth();
+  const double ch = canvas->cellPixelHeight();
+  const QPoint origin = -canvas->pos();
+  const int firstCol = int(std::ceil(origin.x() / cw)) + 1;
+  const int firstRow = int(std::ceil(origin.y() / ch)) + 1;
+  const int cols = int(std::floor((origin.x() + w.fr_Image->width()) / cw)) - (firstCol - 1);
+  const int rows = int(std::floor((origin.y() + w.fr_Image->height()) / ch)) - (firstRow - 1);
+  auto cellPos = [&](std::int64_t i) {
+    const std::int64_t k = i % (std::int64_t(rows) * cols);
+    const std::int64_t row = k / cols;
+    const std::int64_t step = k % cols;
+    const std::int64_t col = row % 2 == 0 ? step : cols - 1 - step;
+    return QPointF((double(firstCol + col) - 0.5) * cw, (double(firstRow + row) - 0.5) * ch);
+  };
+  PaintCounter counter;
+  canvas->installEventFilter(&counter);
+  send(canvas, QEvent::MouseButtonPress, cellPos(0), Qt::LeftButton, Qt::LeftButton);
+  QApplication::processEvents();
+  counter.paints = 0;
+
+  std::int64_t i = 1;
+  for (auto _ : state) {
+    send(canvas, QEvent::MouseMove, cellPos(i++), Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  send(canvas, QEvent::MouseButtonRelease, cellPos(i), Qt::LeftButton, Qt::NoButton);
+  canvas->removeEventFilter(&counter);
+  state.counters["canvas_paints_per_event"] = double(counter.paints) / double(state.iterations());
+  state.counters["cells_swept"] = double(rows) * cols;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ViewSquareStroke)->Arg(400)->Iterations(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();

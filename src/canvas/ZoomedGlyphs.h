@@ -1,0 +1,46 @@
+#pragma once
+// The glyphs of one bitmap strike drawn at another scale. A whole multiple
+// repeats every pixel of the glyph, so lines and blocks still meet their
+// neighbours edge to edge; a half draws each 2 by 2 block of the glyph as one
+// pixel whose ink is the share of the block the glyph covers.
+#include <QImage>
+#include <QRgb>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+class GlyphFont;
+class QPainter;
+class QPoint;
+
+class ZoomedGlyphs {
+ public:
+  explicit ZoomedGlyphs(const GlyphFont& font);
+
+  // Draws a run of codes one zoomed cell apart in the painter's pen colour;
+  // percent is 50 or a whole multiple of 100. Code 0 and the space draw
+  // nothing, as at the strike's own size.
+  void drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count, int percent) const;
+
+  // How many pixels of a code's glyph are inked, at the strike's own size.
+  int inkedPixels(std::uint8_t code) const;
+
+ private:
+  // All 256 glyphs, 16 to a row, at `num / den` sheet pixels per glyph
+  // pixel, inked in one colour.
+  struct Sheet {
+    int num = 0;
+    int den = 0;
+    QRgb colour = 0;
+    QImage image;
+  };
+  const Sheet& sheet(int num, int den, QRgb colour) const;
+  bool inked(int code, int x, int y) const { return masks_[std::size_t(code)][std::size_t(y * cellWidth_ + x)]; }
+
+  int cellWidth_ = 0;
+  int cellHeight_ = 0;
+  // Large enough for the biggest strike's cell.
+  std::array<std::bitset<32 * 32>, 256> masks_{};
+  mutable std::vector<Sheet> sheets_;
+};
