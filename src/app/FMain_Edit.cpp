@@ -34,7 +34,10 @@ void FMain::connectHistory() {
 void FMain::EditUndo() { picture.undo(); }
 void FMain::EditRedo() { picture.redo(); }
 
-void FMain::historyChanged() { UpdateHistoryButtons(); }
+void FMain::historyChanged() {
+  UpdateHistoryButtons();
+  DocumentChanged();
+}
 
 void FMain::UpdateHistoryButtons() {
   if (!act_Undo) return;

@@ -54,6 +54,7 @@ void FMain::ShowDimensions() {
 void FMain::pictureReset() {
   // Undo and redo of a whole-picture step bring other dimensions.
   if (picture.rows() != iRows || picture.cols() != iCols) ShowDimensions();
+  DocumentChanged();
 }
 
 void FMain::SetCell(std::int16_t row, std::int16_t col, CellChar c) {
