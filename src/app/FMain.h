@@ -186,6 +186,7 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // Where the dialogs start: the current file's folder, else the program's
   // unless it cannot be written to (installed), else the home folder.
   QString DialogFolder() const;
+  static QString DialogFolderFor(const QString& currentFile, const QString& programFolder);
   // At start: offers each copy of unsaved work left by a program that did
   // not end cleanly; a restored one is unsaved work with its old file name.
   void OfferRecovery();

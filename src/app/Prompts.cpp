@@ -42,6 +42,11 @@ Answer QtPrompts::Ask(QWidget* owner, const QString& text, Choice choice, const 
   QAbstractButton* yes = box.addButton(save ? QMessageBox::Save : QMessageBox::Yes);
   QAbstractButton* no = box.addButton(save ? QMessageBox::Discard : QMessageBox::No);
   QAbstractButton* cancel = choice != Choice::YesNo ? box.addButton(QMessageBox::Cancel) : nullptr;
+  if (save) {
+    // Each answer by its own Alt key, as Yes and No have.
+    yes->setText(QStringLiteral("&Save"));
+    no->setText(QStringLiteral("&Discard"));
+  }
   box.dismissOnly = cancel == nullptr;
   box.setDefaultButton(save ? QMessageBox::Save : QMessageBox::Yes);
   box.exec();

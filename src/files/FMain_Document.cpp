@@ -115,10 +115,11 @@ bool FMain::MayDiscardWork() {
 
 bool FMain::FileSaveCurrent() { return currentFile_.isEmpty() ? FileSave() : SaveTo(currentFile_); }
 
-QString FMain::DialogFolder() const {
-  if (!currentFile_.isEmpty()) return QFileInfo(currentFile_).absolutePath();
-  const QString program = QCoreApplication::applicationDirPath();
-  return QFileInfo(program).isWritable() ? program : QDir::homePath();
+QString FMain::DialogFolder() const { return DialogFolderFor(currentFile_, QCoreApplication::applicationDirPath()); }
+
+QString FMain::DialogFolderFor(const QString& currentFile, const QString& programFolder) {
+  if (!currentFile.isEmpty()) return QFileInfo(currentFile).absolutePath();
+  return QFileInfo(programFolder).isWritable() ? programFolder : QDir::homePath();
 }
 
 void FMain::dragEnterEvent(QDragEnterEvent* event) {
