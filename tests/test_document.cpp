@@ -8,6 +8,7 @@
 #include "files/MDialog.h"
 #include "files/Recovery.h"
 #include "model/TextForm.h"
+#include "scroller/CScroller.h"
 #include "support/Fixtures.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
@@ -561,4 +563,34 @@ TEST(CommandLine, OthersAddTheirOptionsToTheSameParser) {
   EXPECT_EQ(line.parse({QStringLiteral("glyphmill"), QStringLiteral("--extra"), QStringLiteral("7")}), std::nullopt);
   EXPECT_EQ(line.parser().value(QStringLiteral("extra")), QStringLiteral("7"));
   EXPECT_TRUE(line.parser().helpText().contains(QStringLiteral("--extra")));
+}
+
+// ---- closing while the About roll plays ----
+
+TEST(CloseDuringTheRoll, CancelLeavesTheRollPlayingAndDiscardEndsIt) {
+  Window w;
+  w->SetCell(1, 1, std::uint8_t('A'));
+  std::weak_ptr<CScroller> roll;
+  int endedAfterCancel = -1;
+  bool playingAfterCancel = false, stoppedByClose = false;
+  QTimer::singleShot(100, [&] {
+    roll = w->oScroller;
+    w.prompts.answers = {Answer::Cancel};
+    w->close();
+    endedAfterCancel = w.prompts.ended;
+    playingAfterCancel = !roll.expired() && roll.lock()->Active();
+    QTimer::singleShot(100, [&] {
+      w.prompts.answers = {Answer::Discard};
+      w->close();
+      stoppedByClose = !roll.expired() && !roll.lock()->Active();
+    });
+  });
+  // Returns once the roll ends: here, stopped by the second close.
+  w->StartAboutScroller();
+  EXPECT_EQ(w.prompts.asked.size(), 2);
+  EXPECT_EQ(endedAfterCancel, 0);
+  EXPECT_TRUE(playingAfterCancel);
+  EXPECT_TRUE(stoppedByClose);
+  EXPECT_EQ(w.prompts.ended, 1);
+  EXPECT_FALSE(w->oScroller);
 }
