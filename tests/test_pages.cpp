@@ -101,7 +101,9 @@ TEST(Pages, AnEditedSourceTextAsksAndFollowsTheAnswer) {
     EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
     EXPECT_EQ(w->tab_Main->Tab(), int(Editor));
     EXPECT_EQ(w->iCols, c.rebuilt ? 4 : 3);
-    EXPECT_EQ(w->sCells.at(2, 4), c.rebuilt ? CellChar(std::uint8_t('Q')) : CellChar());
+    // Not rebuilt, the grid has no fourth column to read.
+    EXPECT_EQ(w->sCells.contains(2, 4) ? w->sCells.at(2, 4) : CellChar(),
+              c.rebuilt ? CellChar(std::uint8_t('Q')) : CellChar());
     EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
     EXPECT_EQ(w->bSourceChanged, c.flagAfter);
     // The edits stay in the box until the Source page is entered again.

@@ -33,16 +33,18 @@ QString droppedFile(const QMimeData* mime) {
 }  // namespace
 
 void FMain::connectDocument() {
-  recovery_ = std::make_unique<Recovery>([this]() -> std::optional<Recovery::Snapshot> {
-    if (!HasUnsavedChanges()) return std::nullopt;
-    Recovery::Snapshot snap;
+  recovery_ = std::make_unique<Recovery>([this](Recovery::Snapshot& snap) {
+    if (!HasUnsavedChanges()) return false;
     snap.fileName = currentFile_;
     // Edits on the Source page are the user's latest word; elsewhere the canvas is.
-    if (bSourceChanged && tab_Main->TabCaption(tab_Main->Tab()) == QLatin1String("Source"))
+    if (bSourceChanged && tab_Main->TabCaption(tab_Main->Tab()) == QLatin1String("Source")) {
       snap.text = txt_Source->Text();
-    else
+      snap.grid.reset();
+    } else {
       snap.grid = picture.grid();
-    return snap;
+      snap.text.clear();
+    }
+    return true;
   });
 
   // Window-wide keys, as undo and redo: they work on every page.

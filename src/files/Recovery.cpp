@@ -76,30 +76,32 @@ void Recovery::due() {
     timer_.start(pauseMs_);
     return;
   }
+  writeNow();
+}
+
+void Recovery::writeNow() {
+  timer_.stop();
   // One write at a time; the next comes once this one is done.
   if (busy_) {
     timer_.start(50);
     return;
   }
-  std::optional<Snapshot> snap = source_();
-  if (!snap) {
+  join();
+  if (!source_(snapshot_)) {
     remove();
     return;
   }
   if (!claim()) return;
-  join();
   busy_ = true;
-  worker_ = std::thread([this, target = path(), s = std::move(*snap)] {
-    writeCopy(target, s);
+  worker_ = std::thread([this, target = path()] {
+    writeCopy(target, snapshot_);
     busy_ = false;
   });
 }
 
 void Recovery::flush() {
-  timer_.stop();
   join();
-  changesWhenArmed_ = changes_;
-  due();
+  writeNow();
   join();
 }
 

@@ -40,9 +40,10 @@ class Recovery : public QObject {
     QByteArray text;
     QString fileName;
   };
-  // Asked on the window's thread when a copy is due; nullopt when nothing
-  // is unsaved, which removes the copy.
-  using Source = std::function<std::optional<Snapshot>()>;
+  // Asked on the window's thread when a copy is due, to fill in the
+  // snapshot (the last one, whose memory a grid of the same size reuses);
+  // false when nothing is unsaved, which removes the copy.
+  using Source = std::function<bool(Snapshot&)>;
 
   static constexpr int kPauseMs = 1500;
   static constexpr int kMaxDelayMs = 5000;
@@ -63,7 +64,12 @@ class Recovery : public QObject {
   // and while they go on, at least every maxDelayMs or so.
   void changed();
   void setDelays(int pauseMs, int maxDelayMs);
-  // Writes a copy now, or removes it when nothing is unsaved, and waits for it.
+  // Hands a copy to the writer now (or removes it when nothing is unsaved),
+  // as a pause does, without waiting for the disk.
+  void writeNow();
+  // Waits for a write in progress.
+  void wait() { join(); }
+  // writeNow, then wait.
   void flush();
   // Removes this window's copy: the work was saved or thrown away, or the
   // program ends cleanly.
@@ -98,6 +104,7 @@ class Recovery : public QObject {
   std::uint64_t changes_ = 0;
   std::uint64_t changesWhenArmed_ = 0;
   QElapsedTimer sinceFirstChange_;
+  Snapshot snapshot_;  // the writer's while busy_
   std::thread worker_;
   std::atomic<bool> busy_{false};
 };
