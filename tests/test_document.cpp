@@ -416,6 +416,18 @@ TEST_F(Document, UnsavedWorkIsCopiedOnceTheChangesPauseAndTheCopyGoesWithIt) {
   EXPECT_FALSE(QFile::exists(copy));
 }
 
+TEST_F(Document, ChangesThatNeverPauseAreStillCopied) {
+  w->recovery().setDelays(100, 300);
+  bool copied = false;
+  // A stroke that goes on for a second, a cell every 20 ms.
+  for (int i = 0; i < 50 && !copied; ++i) {
+    w->SetCell(1, std::int16_t(1 + i), std::uint8_t('A'));
+    QTest::qWait(20);
+    copied = !w->recovery().path().isEmpty() && QFile::exists(w->recovery().path());
+  }
+  EXPECT_TRUE(copied);
+}
+
 TEST_F(Document, SourceEditsAreCopiedAsTheUserLeftThem) {
   w->tab_Main->SetTab(Source);
   w->tab_Main_Click(Editor);
@@ -434,6 +446,7 @@ TEST_F(Document, AWindowClosedCleanlyLeavesNoCopy) {
   w.prompts.answers = {Answer::Discard};
   ASSERT_TRUE(w->close());
   EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_EQ(QDir(recoveryDir.path()).entryList(QDir::Files), QStringList()) << "no lock left either";
 }
 
 TEST(RecoveryFile, NamesOfAnyBytesAndTextsSurviveAndOtherFilesAreRefused) {

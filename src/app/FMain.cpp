@@ -192,7 +192,7 @@ void FMain::closeEvent(QCloseEvent* event) {
     return;
   }
   if (oScroller) oScroller->Cancel();
-  recovery_->remove();
+  recovery_->end();
   event->accept();
   QApplication::processEvents();
   prompts().EndProgram();

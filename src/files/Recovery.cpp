@@ -41,10 +41,7 @@ Recovery::Recovery(Source source) : source_(std::move(source)), folder_(defaultF
   connect(&timer_, &QTimer::timeout, this, &Recovery::due);
 }
 
-Recovery::~Recovery() {
-  join();
-  if (!id_.isEmpty()) QFile::remove(path());
-}
+Recovery::~Recovery() { end(); }
 
 QString Recovery::defaultFolder() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("recovery"));
@@ -67,6 +64,7 @@ void Recovery::changed() {
 void Recovery::setDelays(int pauseMs, int maxDelayMs) {
   pauseMs_ = pauseMs;
   maxDelayMs_ = maxDelayMs;
+  if (timer_.isActive()) timer_.start(pauseMs_);
 }
 
 void Recovery::due() {
@@ -109,6 +107,12 @@ void Recovery::remove() {
   timer_.stop();
   join();
   if (!id_.isEmpty()) QFile::remove(path());
+}
+
+void Recovery::end() {
+  remove();
+  lock_.reset();
+  id_.clear();
 }
 
 bool Recovery::claim() {

@@ -74,6 +74,8 @@ class Recovery : public QObject {
   // Removes this window's copy: the work was saved or thrown away, or the
   // program ends cleanly.
   void remove();
+  // The window is closing: removes the copy and lets go of the lock.
+  void end();
 
   // Copies left by programs that ended without removing them, newest first.
   // Each stays locked by this window until taken or dropped.
