@@ -30,6 +30,7 @@ TARGETS = [
     (r"^BM_History_Memory1000Strokes", "history of 1000 strokes of 100 cells", ("counter", "heap_MB", 1), 4, "MB"),
     (r"^BM_FilesOpen", "open a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_FilesSave", "save a 1 MB file", ("time", None, 1e-6), 100, "ms"),
+    (r"^BM_RecoveryHandOver", "window's share of a recovery copy, 4096 by 4096", ("time", None, 1e-6), 16, "ms"),
     (r"^BM_FilesEnterSourcePage", "enter the Source page, 1000 by 1000 canvas", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_ScrollerFrame", "one roll frame (497 by 200 block copy)", ("time", None, 1e-3), 2000, "us"),
     (r"^BM_ScrollerRollCpuShare", "CPU share of a full roll at 15 ms", ("counter", "cpu_share", 100), 5, "%"),

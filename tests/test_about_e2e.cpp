@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,9 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(x.display));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  // Copies of unsaved work, and any left by another run, stay out of the user's folder.
+  QTemporaryDir dataHome;
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
 
   QProcess app;
   app.setProcessEnvironment(env);

@@ -60,7 +60,9 @@ struct Files : ::testing::Test {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
   }
+  // Work left unsaved by an earlier step is thrown away, as Discard does.
   void open(const QString& p) {
+    if (w->HasUnsavedChanges()) w.prompts.answers.push_front(Answer::Discard);
     dialogs.paths = {p};
     w->tlb_Source_ButtonClick(QStringLiteral("open"));
   }
@@ -115,20 +117,29 @@ TEST_F(Files, KeysAreComparedExactly) {
   EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
 }
 
-TEST_F(Files, NewClearsTheCanvasAndLeavesTheSourceText) {
+TEST_F(Files, NewClearsTheCanvasAndTheSourceTextAsOneStep) {
   w->tab_Main->SetTab(Source);
   w->SetDimensions(3, 3, false);
   draw();
   w->txt_Source->SetText("old");
   w->bSourceChanged = false;
+  w.prompts.answers = {Answer::Discard};
   w->tlb_Source_ButtonClick(QStringLiteral("new"));
+  EXPECT_EQ(w.prompts.asked, QStringList{QStringLiteral("Glyphmill|Save changes to Untitled?")});
   EXPECT_EQ(w->iRows, 50);
   EXPECT_EQ(w->iCols, 80);
   EXPECT_FALSE(w->sCells.at(1, 1).has_value());
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("old"));
+  // A save on the Source page writes the box: it shows the new picture.
+  EXPECT_EQ(w->txt_Source->Text(), w->BuildSource());
   EXPECT_FALSE(w->bSourceChanged);
+  EXPECT_FALSE(w->HasUnsavedChanges());
   EXPECT_EQ(w->tab_Main->Tab(), int(Source));
   EXPECT_TRUE(dialogs.calls.empty());
+  // Undone, the old picture is back, and differs from the new save point.
+  w->EditUndo();
+  EXPECT_EQ(w->iRows, 3);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(w->HasUnsavedChanges());
 }
 
 TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {

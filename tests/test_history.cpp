@@ -122,6 +122,7 @@ TEST_F(History, TheWindowsCommandsAreStepsAndPutTheDimensionsBack) {
   w->tab_Main_Click(Source);
   ASSERT_EQ(w->iCols, 12);
 
+  w.prompts.answers = {Answer::Discard};
   w->tlb_Source_ButtonClick(QStringLiteral("new"));
   ASSERT_EQ(w->iRows, 50);
   ASSERT_FALSE(w->sCells.at(2, 2).has_value());

@@ -190,11 +190,17 @@ TEST(Pages, OpeningAFileIsNoEdit) {
     Window w;
     w->setFileDialogs(&dialogs);
     pick(w, page);
-    if (page == Source) edit(w, "edits the file replaces");
+    QStringList asked;
+    if (page == Source) {
+      // Edits are unsaved work: open asks about them first.
+      edit(w, "edits the file replaces");
+      w.prompts.answers = {Answer::Discard};
+      asked << QStringLiteral("Glyphmill|Save changes to Untitled?");
+    }
     w->tlb_Source_ButtonClick(QStringLiteral("open"));
     EXPECT_FALSE(w->bSourceChanged);
     pick(w, Editor);
-    EXPECT_TRUE(w.prompts.asked.isEmpty());
+    EXPECT_EQ(w.prompts.asked, asked);
     EXPECT_EQ(w->iRows, 2);
     EXPECT_EQ(w->sCells.at(2, 2), CellChar(std::uint8_t('D')));
     w->setFileDialogs(nullptr);

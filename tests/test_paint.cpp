@@ -498,7 +498,7 @@ TEST(BrushBar, ButtonsAreMadeAsTheLayoutNamesThem) {
   }
   EXPECT_EQ(w->tlb_Editor->ButtonAt(4).Widget()->iconSize(), QSize(28, 28));
   const char* const files[][2] = {
-      {"new", "new"}, {"open", "open"}, {"save", "save"}, {"undo", "Undo (Ctrl+Z)"}, {"redo", "Redo (Ctrl+Y, Ctrl+Shift+Z)"},
+      {"new", "New (Ctrl+N)"}, {"open", "Open (Ctrl+O)"}, {"save", "Save as (Ctrl+Shift+S)"}, {"undo", "Undo (Ctrl+Z)"}, {"redo", "Redo (Ctrl+Y, Ctrl+Shift+Z)"},
       {"zoom_in", "Zoom in (Ctrl++, Ctrl+=)"}, {"zoom_out", "Zoom out (Ctrl+-)"}};
   ASSERT_EQ(w->tlb_Source->ButtonCount(), 7);
   for (int i = 0; i < 7; ++i) {

@@ -54,6 +54,16 @@ TEST(Prompts, EachWayOfAnsweringARealQuestion) {
        [](QMessageBox& b) { press(b, Qt::Key_Escape); }, Answer::Cancel},
       {"close is Cancel where there is one", Choice::YesNoCancel, [](QMessageBox& b) { b.close(); },
        Answer::Cancel},
+      {"Enter saves unsaved work", Choice::SaveDiscardCancel, [](QMessageBox& b) { press(b, Qt::Key_Return); },
+       Answer::Save},
+      {"Alt+S saves", Choice::SaveDiscardCancel, [](QMessageBox& b) { press(b, Qt::Key_S, Qt::AltModifier); },
+       Answer::Save},
+      {"Alt+D discards", Choice::SaveDiscardCancel, [](QMessageBox& b) { press(b, Qt::Key_D, Qt::AltModifier); },
+       Answer::Discard},
+      {"Escape cancels the save question", Choice::SaveDiscardCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_Escape); }, Answer::Cancel},
+      {"close cancels the save question", Choice::SaveDiscardCancel, [](QMessageBox& b) { b.close(); },
+       Answer::Cancel},
   };
   QtPrompts prompts;
   for (const Case& c : cases) {

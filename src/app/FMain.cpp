@@ -9,6 +9,7 @@
 #include "canvas/GlyphFont.h"
 #include "canvas/ScrollBar.h"
 #include "canvas/Units.h"
+#include "files/Recovery.h"
 #include "paint/PaletteList.h"
 #include "paint/ToolState.h"
 #include "scroller/CScroller.h"
@@ -63,6 +64,7 @@ FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   connectHistory();
   connectTools();
   connectView();
+  connectDocument();
 }
 
 FMain::~FMain() {
@@ -189,7 +191,20 @@ void FMain::InitEditor() {
 }
 
 void FMain::closeEvent(QCloseEvent* event) {
+  // A second close while the question is up waits for its answer.
+  if (closing_) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  const bool go = MayDiscardWork();
+  closing_ = false;
+  if (!go) {
+    event->ignore();
+    return;
+  }
   if (oScroller) oScroller->Cancel();
+  recovery_->end();
   event->accept();
   QApplication::processEvents();
   prompts().EndProgram();

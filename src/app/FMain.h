@@ -28,6 +28,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Recovery;
 class SourceBox;
 class TabControl;
 
@@ -198,12 +199,49 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   FileDialogs& fileDialogs();
   void setFileDialogs(FileDialogs* d) { fileDialogs_ = d; }
   void tlb_Source_ButtonClick(const QString& key);
+  // New and open first ask about unsaved work (see MayDiscardWork).
   void FileNew();
+  void FileOpen();
+  // Opens a file without the dialog, as open does once it has a name.
   // Refuses, before reading, anything but a plain file and a file longer
   // than the longest text a picture can come from.
-  void FileOpen();
-  void FileSave();
+  bool OpenPath(const QString& path);
+  // Save as: always asks for a name, the current file's filled in.
+  bool FileSave();
+  // Saves to the current file at once; with none, asks as FileSave does.
+  bool FileSaveCurrent();
+  // Writes the picture to path; a success makes it the current file. On the
+  // Source page, Source text edited and not yet taken is taken first.
+  bool SaveTo(const QString& path);
   FileDialogs* fileDialogs_ = nullptr;
+
+  // ---- files: the current file and unsaved work ----
+  // Empty when the picture has no file (at start, after new).
+  QString currentFile() const { return currentFile_; }
+  // Changes to the picture since the last open, save or new, or Source
+  // text edited and not yet taken into the picture.
+  bool HasUnsavedChanges() const;
+  // The current file's name without folder, "Untitled" for none.
+  QString DocumentName() const;
+  // With unsaved work, asks "Save changes to NAME?": Save saves (false when
+  // that fails or is cancelled), Discard goes on, Cancel gives false.
+  bool MayDiscardWork();
+  // "NAME - Glyphmill" with the changed mark, or "Glyphmill" for a picture
+  // with no file and no change.
+  void UpdateTitle();
+  // Where the dialogs start: the current file's folder, else the program's
+  // unless it cannot be written to (installed), else the home folder.
+  QString DialogFolder() const;
+  static QString DialogFolderFor(const QString& currentFile, const QString& programFolder);
+  // At start: offers each copy of unsaved work left by a program that did
+  // not end cleanly; a restored one is unsaved work with its old file name.
+  void OfferRecovery();
+  Recovery& recovery() { return *recovery_; }
+  QAction* act_New = nullptr;
+  QAction* act_Open = nullptr;
+  QAction* act_Save = nullptr;
+  QAction* act_SaveAs = nullptr;
+  QAction* act_Close = nullptr;
 
   // ---- scroller: the About roll ----
   // Builds the credits roll and plays it; returns when the roll ends.
@@ -213,8 +251,11 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void cellChanged(int, int) override {}
-  void areaChanged(int, int, int, int) override {}
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void cellChanged(int, int) override;
+  // A bulk write is heard once, not per cell.
+  void areaChanged(int, int, int, int) override { cellChanged(0, 0); }
   void pictureReset() override;
   void historyChanged() override;
 
@@ -234,10 +275,16 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // The zoom readout, and the zoom keys and buttons enabled as the steps allow.
   void ShowZoom();
   int zoomWheelRest_ = 0;  // a wheel's turn toward the next zoom step, in eighths of a degree
+  void connectDocument();
+  // The picture or the Source text changed: the title and the recovery copy follow.
+  void DocumentChanged();
   void scr_Image_H_Change(std::int32_t value);
   void scr_Image_V_Change(std::int32_t value);
 
   std::unique_ptr<Prompts> ownPrompts_;
+  std::unique_ptr<Recovery> recovery_;
+  QString currentFile_;
+  bool closing_ = false;  // the close question is up
   Prompts* prompts_ = nullptr;
   int scaleMode_ = 1;
 };

@@ -40,7 +40,10 @@ void FMain::EditRedo() {
   picture.redo();
 }
 
-void FMain::historyChanged() { UpdateHistoryButtons(); }
+void FMain::historyChanged() {
+  UpdateHistoryButtons();
+  DocumentChanged();
+}
 
 void FMain::UpdateHistoryButtons() {
   if (!act_Undo) return;

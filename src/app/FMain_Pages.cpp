@@ -38,10 +38,15 @@ void FMain::tab_Main_Click(int previousTab) {
   } else if (caption == QLatin1String("About")) {
     StartAboutScroller();
   }
+  // Edits taken or dropped change what is unsaved.
+  UpdateTitle();
 }
 
 // The box signals only the user's edits, not the program's SetText.
-void FMain::txt_Source_Change() { bSourceChanged = true; }
+void FMain::txt_Source_Change() {
+  bSourceChanged = true;
+  DocumentChanged();
+}
 
 void FMain::cmd_Dim_Cancel_Click() {
   txt_Rows->setText(QString::number(iRows));

@@ -40,13 +40,17 @@ class CentreWhenFramed : public QObject {
 
 namespace MMain {
 
-FMain& Main() {
+FMain& Main(const QString& file) {
   static std::unique_ptr<FMain> window;
   window = std::make_unique<FMain>();
   window->Form_Load();
   centre(*window);
   window->installEventFilter(new CentreWhenFramed(window.get()));
   window->show();
+  window->OfferRecovery();
+  // Through open's own refusals and messages, and its question when a
+  // restored picture is unsaved.
+  if (!file.isEmpty() && window->MayDiscardWork()) window->OpenPath(file);
   return *window;
 }
 

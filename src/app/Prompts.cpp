@@ -38,17 +38,23 @@ class Question : public QMessageBox {
 
 Answer QtPrompts::Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) {
   Question box(QMessageBox::Question, title.isEmpty() ? kProgramTitle : title, text, QMessageBox::NoButton, owner);
-  QAbstractButton* yes = box.addButton(QMessageBox::Yes);
-  QAbstractButton* no = box.addButton(QMessageBox::No);
-  QAbstractButton* cancel = choice == Choice::YesNoCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
+  const bool save = choice == Choice::SaveDiscardCancel;
+  QAbstractButton* yes = box.addButton(save ? QMessageBox::Save : QMessageBox::Yes);
+  QAbstractButton* no = box.addButton(save ? QMessageBox::Discard : QMessageBox::No);
+  QAbstractButton* cancel = choice != Choice::YesNo ? box.addButton(QMessageBox::Cancel) : nullptr;
+  if (save) {
+    // Each answer by its own Alt key, as Yes and No have.
+    yes->setText(QStringLiteral("&Save"));
+    no->setText(QStringLiteral("&Discard"));
+  }
   box.dismissOnly = cancel == nullptr;
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(save ? QMessageBox::Save : QMessageBox::Yes);
   box.exec();
   // The button clicked, not exec's code: a dismissed box has none.
   const QAbstractButton* clicked = box.clickedButton();
   if (clicked == nullptr) return Answer::None;
-  if (clicked == yes) return Answer::Yes;
-  if (clicked == no) return Answer::No;
+  if (clicked == yes) return save ? Answer::Save : Answer::Yes;
+  if (clicked == no) return save ? Answer::Discard : Answer::No;
   if (clicked == cancel) return Answer::Cancel;
   return Answer::None;
 }

@@ -6,8 +6,10 @@
 
 class QWidget;
 
-enum class Answer { Yes, No, Cancel, None };
-enum class Choice { YesNo, YesNoCancel };
+enum class Answer { Yes, No, Cancel, None, Save, Discard };
+// SaveDiscardCancel: the question before unsaved work would be lost;
+// Save is its default, and Escape or the title bar's close are Cancel.
+enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel };
 
 class Prompts {
  public:
@@ -30,10 +32,13 @@ class QtPrompts : public Prompts {
 };
 
 // For unattended runs (benchmarks, fuzzing): every question is answered
-// Yes, messages are dropped and the program is not ended.
+// Yes (unsaved work: Discard, since saving would ask for a name), messages
+// are dropped and the program is not ended.
 class QuietPrompts : public Prompts {
  public:
-  Answer Ask(QWidget*, const QString&, Choice, const QString&) override { return Answer::Yes; }
+  Answer Ask(QWidget*, const QString&, Choice choice, const QString&) override {
+    return choice == Choice::SaveDiscardCancel ? Answer::Discard : Answer::Yes;
+  }
   void Tell(QWidget*, const QString&) override {}
   void EndProgram() override {}
 };

@@ -5,7 +5,9 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QDragEnterEvent>
 #include <QMimeData>
+#include <QUrl>
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -130,6 +132,15 @@ void SourceBox::inputMethodEvent(QInputMethodEvent* e) {
   QInputMethodEvent mapped(e->preeditString(), e->attributes());
   mapped.setCommitString(fromOutside(e->commitString()), e->replacementStart(), e->replacementLength());
   QPlainTextEdit::inputMethodEvent(&mapped);
+}
+
+void SourceBox::dragEnterEvent(QDragEnterEvent* e) {
+  const QList<QUrl> urls = e->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) {
+    e->ignore();
+    return;
+  }
+  QPlainTextEdit::dragEnterEvent(e);
 }
 
 bool SourceBox::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }

@@ -34,6 +34,8 @@ class SourceBox : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
+  // A dragged file is the window's to open, not text for the box.
+  void dragEnterEvent(QDragEnterEvent* e) override;
   void insertFromMimeData(const QMimeData* source) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   QMimeData* createMimeDataFromSelection() const override;

@@ -62,6 +62,7 @@ void FMain::SizeCanvas() {
 void FMain::pictureReset() {
   // Undo and redo of a whole-picture step bring other dimensions.
   if (picture.rows() != iRows || picture.cols() != iCols) ShowDimensions();
+  DocumentChanged();
 }
 
 void FMain::SetCell(std::int16_t row, std::int16_t col, CellChar c) {

@@ -5,11 +5,12 @@
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "files/MDialog.h"
+#include "files/Recovery.h"
 #include "model/Limits.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
@@ -65,12 +66,26 @@ void FMain::tlb_Source_ButtonClick(const QString& key) {
   }
 }
 
-void FMain::FileNew() { SetDimensions(50, 80, false); }
+void FMain::FileNew() {
+  if (!MayDiscardWork()) return;
+  SetDimensions(50, 80, false);
+  // The blank picture is the new save point; undo still reaches the old
+  // picture. The Source text, which a save on the Source page writes, shows it.
+  picture.markSaved();
+  txt_Source->SetText(BuildSource());
+  currentFile_.clear();
+  recovery_->remove();
+  UpdateTitle();
+}
 
 void FMain::FileOpen() {
-  const QString path =
-      MDialog::ShowOpen(*this, kFilter, QStringLiteral("Open File"), QCoreApplication::applicationDirPath());
+  if (!MayDiscardWork()) return;
+  const QString path = MDialog::ShowOpen(*this, kFilter, QStringLiteral("Open File"), DialogFolder());
   if (path.isEmpty()) return;
+  OpenPath(path);
+}
+
+bool FMain::OpenPath(const QString& path) {
   const QString name = QDir::toNativeSeparators(path);
   auto refuse = [&](const QString& why) { prompts().Tell(this, QStringLiteral("Could not open %1:\n%2.").arg(name, why)); };
 
@@ -79,22 +94,22 @@ void FMain::FileOpen() {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    return;
+    return false;
   }
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
     refuse(file.errorString());
-    return;
+    return false;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    return;
+    return false;
   }
   if (!S_ISREG(info.st_mode)) {
     refuse(notAFile(info.st_mode));
-    return;
+    return false;
   }
   QLocale c = QLocale::c();
   c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
@@ -104,37 +119,54 @@ void FMain::FileOpen() {
   };
   if (info.st_size > limits::kMaxTextBytes) {
     tooLarge(info.st_size);
-    return;
+    return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // A file growing while it is read is still read no further than a picture can go.
   QByteArray text = file.read(limits::kMaxTextBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     prompts().Tell(this, QStringLiteral("Could not read %1:\n%2.").arg(name, file.errorString()));
-    return;
+    return false;
   }
   if (text.size() > limits::kMaxTextBytes) {
     tooLarge(text.size());
-    return;
+    return false;
   }
   // The line end that save adds is not a row of the picture.
   if (text.endsWith("\r\n")) text.chop(2);
   // The box gives back exactly the bytes it is given, so building from the
   // text first lets a picture too large be refused before the Source text
   // is replaced.
-  if (!BuildImage(text)) return;
+  if (!BuildImage(text)) return false;
   txt_Source->SetText(text);
   // The box now holds what the canvas shows: nothing the user edited.
   bSourceChanged = false;
+  // The file's picture is the save point; the open itself is a step to undo.
+  picture.markSaved();
+  currentFile_ = QFileInfo(path).absoluteFilePath();
+  recovery_->remove();
+  UpdateTitle();
+  return true;
 }
 
-void FMain::FileSave() {
-  const QString path =
-      MDialog::ShowSave(*this, kFilter, QStringLiteral("Save File"), QCoreApplication::applicationDirPath());
-  if (path.isEmpty()) return;
-  // Away from the Source page the Source text may be stale or empty; save
-  // what the canvas shows, as entering the Source page would.
-  if (tab_Main->TabCaption(tab_Main->Tab()) != QLatin1String("Source")) txt_Source->SetText(BuildSource());
+bool FMain::FileSave() {
+  const QString path = MDialog::ShowSave(*this, kFilter, QStringLiteral("Save File"),
+                                         currentFile_.isEmpty() ? DialogFolder() : currentFile_);
+  if (path.isEmpty()) return false;
+  return SaveTo(path);
+}
+
+bool FMain::SaveTo(const QString& path) {
+  if (tab_Main->TabCaption(tab_Main->Tab()) != QLatin1String("Source")) {
+    // Away from the Source page the Source text may be stale or empty; save
+    // what the canvas shows, as entering the Source page would.
+    txt_Source->SetText(BuildSource());
+  } else if (bSourceChanged) {
+    // The file then holds what the picture is: the edits are taken into it
+    // first, as Yes on the way back to the Editor page would.
+    if (!BuildImage(txt_Source->Text())) return false;
+    bSourceChanged = false;
+  }
 
   const QString name = QDir::toNativeSeparators(path);
   QSaveFile file(path);
@@ -156,5 +188,12 @@ void FMain::FileSave() {
                                   inPlace ? QStringLiteral("Its folder takes no new files, so it was written in "
                                                            "place and may now be incomplete.")
                                           : QStringLiteral("A file already there is left as it was.")));
+    UpdateTitle();
+    return false;
   }
+  currentFile_ = QFileInfo(path).absoluteFilePath();
+  picture.markSaved();
+  recovery_->remove();
+  UpdateTitle();
+  return true;
 }

@@ -242,6 +242,12 @@ void Picture::markSaved() {
   notifyHistory();
 }
 
+void Picture::markUnsaved() {
+  // An id no step has or will have.
+  savedId_ = nextId_++;
+  notifyHistory();
+}
+
 void Picture::clearHistory() {
   steps_.clear();
   applied_ = 0;

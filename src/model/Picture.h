@@ -82,6 +82,9 @@ class Picture {
   // start, the empty one). Undoing back to that point counts as unchanged.
   bool isModified() const { return currentId() != savedId_; }
   void markSaved();
+  // No state, this one included, counts as saved any more: the picture
+  // differs from its file in every state the history can reach.
+  void markUnsaved();
 
   // Forgets every step; the picture as it is counts as saved.
   void clearHistory();

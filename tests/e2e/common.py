@@ -37,7 +37,13 @@ class Journey(unittest.TestCase):
             return f.read()
 
     def close_cleanly(self):
+        """Closes the window; unsaved work (the title's "*") is discarded."""
+        unsaved = "*" in self.app.title()
         self.app.close()
+        if unsaved:
+            box = self.app.wait_window("Glyphmill")
+            self.app.wait_focus(box)
+            self.app.key("d", ("Alt_L",))
         self.assertEqual(self.app.wait_exit(), 0)
 
 

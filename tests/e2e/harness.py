@@ -163,18 +163,24 @@ class XServer:
 # ---------------------------------------------------------------- the program
 
 class Glyphmill:
-    def __init__(self, server, binary, cwd=None):
+    def __init__(self, server, binary, cwd=None, args=(), data_home=None, title="Glyphmill"):
+        """args: the command line after the program's name. data_home: the
+        user's data folder (copies of unsaved work live there); a fresh one,
+        removed with the program, when not given. title: the main window's
+        title at start."""
         self.server = server
         self.dpy = server.dpy
         self.root = self.dpy.screen().root
-        env = dict(os.environ, DISPLAY=server.name, QT_QPA_PLATFORM="xcb")
+        self.own_data = data_home is None
+        self.data_home = data_home or tempfile.mkdtemp(prefix="glyphmill_data_")
+        env = dict(os.environ, DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.data_home)
         env.pop("WAYLAND_DISPLAY", None)
         self.log = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([binary], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([binary, *args], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         # Regions of the window that change by themselves (the About roll),
         # left out when waiting for the window to settle.
         self.moving = []
-        self.win = self.wait_window("Glyphmill", exclude=())
+        self.win = self.wait_window(title, exclude=())
         # The program answers pings to the root window.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.pings = 0
@@ -329,6 +335,10 @@ class Glyphmill:
             self.key("y", ("Alt_L",))
         elif choice == "no":
             self.key("n", ("Alt_L",))
+        elif choice == "save":
+            self.key("s", ("Alt_L",))
+        elif choice == "discard":
+            self.key("d", ("Alt_L",))
         elif choice == "ok":
             self.key("Return")
         else:
@@ -473,4 +483,74 @@ class Glyphmill:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
-        self.log.close()
+        if not self.log.closed:
+            self.log.close()
+        if self.own_data:
+            shutil.rmtree(self.data_home, True)
+
+    def title(self):
+        """The main window's title as the window system has it ("*" the changed mark)."""
+        return self.win.get_wm_name()
+
+    def wait_title(self, title, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.check_running()
+            if self.title() == title:
+                return
+            time.sleep(0.03)
+        raise E2EError("the title is %r, not %r" % (self.title(), title))
+
+    def top_titles(self):
+        return [name for _, name in self.top_windows()]
+
+    # -- drag and drop, as a file manager does it (XDND version 5)
+    def drop_file(self, path, x, y):
+        """Drags the file from a window of our own and drops it at (x, y) of
+        the main window; returns whether the program took the drop."""
+        atom = self.dpy.intern_atom
+        uri_list = atom("text/uri-list")
+        selection = atom("XdndSelection")
+        source = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        source.set_selection_owner(selection, X.CurrentTime)
+        self.dpy.sync()
+        ox, oy = self.origin()
+
+        def send(kind, data):
+            ev = protocol.event.ClientMessage(window=self.win, client_type=atom(kind), data=(32, data))
+            self.win.send_event(ev, event_mask=X.NoEventMask)
+            self.dpy.flush()
+
+        def wait_for(kind, timeout=10):
+            """Answers selection requests while waiting for the XDND message kind."""
+            deadline = time.time() + timeout
+            while time.time() < deadline:
+                while self.dpy.pending_events():
+                    e = self.dpy.next_event()
+                    if e.type == X.SelectionRequest:
+                        data = ("file://" + path + "\r\n").encode()
+                        e.requestor.change_property(e.property, e.target, 8, data)
+                        notify = protocol.event.SelectionNotify(time=e.time, requestor=e.requestor,
+                                                                selection=e.selection, target=e.target,
+                                                                property=e.property)
+                        e.requestor.send_event(notify)
+                        self.dpy.flush()
+                    elif e.type == X.ClientMessage and e.client_type == atom(kind):
+                        return e
+                self.check_running()
+                time.sleep(0.01)
+            raise E2EError("no %s came from the program" % kind)
+
+        self.move(x, y)
+        send("XdndEnter", [source.id, 5 << 24, uri_list, 0, 0])
+        send("XdndPosition", [source.id, 0, ((ox + x) << 16) | (oy + y), X.CurrentTime, atom("XdndActionCopy")])
+        status = wait_for("XdndStatus")
+        accepted = bool(status.data[1][1] & 1)
+        if accepted:
+            send("XdndDrop", [source.id, 0, X.CurrentTime, 0, 0])
+            wait_for("XdndFinished")
+        else:
+            send("XdndLeave", [source.id, 0, 0, 0, 0])
+        source.destroy()
+        self.dpy.sync()
+        return accepted

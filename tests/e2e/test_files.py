@@ -45,6 +45,8 @@ class Files(Journey):
         ed.paint([(1, 1)])
         before = ed.look(CANVAS_VIEW)
         ed.file("open")
+        # The drawing is unsaved work: open asks about it first.
+        app.answer("Glyphmill", "discard")
         dialog = app.wait_window("Open File")
         app.wait_focus(dialog)
         app.type(self.path("missing.txt"))

@@ -38,16 +38,17 @@ class SourcePage(Journey):
         self.assertEqual(self.read("out.txt"), PICTURE + b"\r\n")
         self.close_cleanly()
 
-    def test_cancel_goes_back_to_the_edit_and_asks_again(self):
+    def test_cancel_goes_back_to_the_edit_which_a_save_takes_into_the_picture(self):
         ed, app = self.ed, self.app
         self.open_and_edit()
         app.answer("Glyphmill", "cancel")
         app.expect_image("tabs_source", ed.look(TAB_STRIP))
-        # On the Source page a save writes the text box as it stands.
+        # On the Source page a save writes the text box as it stands, and the
+        # picture becomes what was saved: back on the Editor page nothing is asked.
         ed.save(self.path("out.txt"))
         self.assertEqual(self.read("out.txt"), EDITED + b"\r\n")
         ed.tab("Editor")
-        app.answer("Glyphmill", "yes")
+        self.assertNotIn("Glyphmill", app.top_titles())
         app.expect_image("source_yes", ed.look(CANVAS_VIEW))
         self.close_cleanly()
 

@@ -2,8 +2,9 @@
 
 #include <QTest>
 
-Answer ScriptedPrompts::Ask(QWidget*, const QString& text, Choice, const QString& title) {
+Answer ScriptedPrompts::Ask(QWidget*, const QString& text, Choice choice, const QString& title) {
   asked << (title + QLatin1Char('|') + text);
+  choices.push_back(choice);
   if (answers.empty()) return Answer::None;
   const Answer a = answers.front();
   answers.pop_front();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <vector>
 
 // Answers questions from a script and records everything asked and told.
 // A question with no scripted answer is recorded and answered None.
@@ -16,6 +17,7 @@ class ScriptedPrompts : public Prompts {
 
   std::deque<Answer> answers;
   QStringList asked;   // "title|text"
+  std::vector<Choice> choices;  // the buttons each question offered
   QStringList told;
   int ended = 0;
 };

@@ -1,0 +1,196 @@
+#include "files/Recovery.h"
+
+#include "model/TextForm.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <algorithm>
+
+namespace {
+
+const QByteArray kMagic = "Glyphmill recovery 1\n";
+const QString kSuffix = QStringLiteral(".recovery");
+
+QString lockOf(const QString& copy) { return copy.left(copy.size() - kSuffix.size()) + QStringLiteral(".lock"); }
+
+// A lock that a living owner's is never taken for stale, however old.
+std::unique_ptr<QLockFile> lockFile(const QString& path) {
+  auto lock = std::make_unique<QLockFile>(path);
+  lock->setStaleLockTime(0);
+  return lock;
+}
+
+void writeCopy(const QString& path, const Recovery::Snapshot& snap) {
+  RecoveredWork work{snap.fileName, snap.grid ? textform::gridToText(*snap.grid) : snap.text};
+  const QByteArray bytes = Recovery::encode(work);
+  QSaveFile file(path);
+  // A copy is worth nothing half written, and the old one stays until the new is whole.
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+}
+
+}  // namespace
+
+Recovery::Recovery(Source source) : source_(std::move(source)), folder_(defaultFolder()) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &Recovery::due);
+}
+
+Recovery::~Recovery() { end(); }
+
+QString Recovery::defaultFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("recovery"));
+}
+
+void Recovery::setFolder(const QString& folder) {
+  if (id_.isEmpty()) folder_ = folder;
+}
+
+QString Recovery::path() const { return id_.isEmpty() ? QString() : QDir(folder_).filePath(id_ + kSuffix); }
+
+void Recovery::changed() {
+  ++changes_;
+  if (timer_.isActive()) return;
+  sinceFirstChange_.start();
+  changesWhenArmed_ = changes_;
+  timer_.start(pauseMs_);
+}
+
+void Recovery::setDelays(int pauseMs, int maxDelayMs) {
+  pauseMs_ = pauseMs;
+  maxDelayMs_ = maxDelayMs;
+  if (timer_.isActive()) timer_.start(pauseMs_);
+}
+
+void Recovery::due() {
+  // Changes since the timer was armed: the user has not paused yet.
+  if (changes_ != changesWhenArmed_ && sinceFirstChange_.elapsed() < maxDelayMs_) {
+    changesWhenArmed_ = changes_;
+    timer_.start(pauseMs_);
+    return;
+  }
+  writeNow();
+}
+
+void Recovery::writeNow() {
+  timer_.stop();
+  // One write at a time; the next comes once this one is done.
+  if (busy_) {
+    timer_.start(50);
+    return;
+  }
+  join();
+  if (!source_(snapshot_)) {
+    remove();
+    return;
+  }
+  if (!claim()) return;
+  busy_ = true;
+  worker_ = std::thread([this, target = path()] {
+    writeCopy(target, snapshot_);
+    busy_ = false;
+  });
+}
+
+void Recovery::flush() {
+  join();
+  writeNow();
+  join();
+}
+
+void Recovery::remove() {
+  timer_.stop();
+  join();
+  if (!id_.isEmpty()) QFile::remove(path());
+}
+
+void Recovery::end() {
+  remove();
+  lock_.reset();
+  id_.clear();
+}
+
+bool Recovery::claim() {
+  if (lock_) return true;
+  if (!QDir().mkpath(folder_)) return false;
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  auto lock = lockFile(QDir(folder_).filePath(id + QStringLiteral(".lock")));
+  if (!lock->tryLock(0)) return false;
+  id_ = id;
+  lock_ = std::move(lock);
+  return true;
+}
+
+void Recovery::join() {
+  if (worker_.joinable()) worker_.join();
+}
+
+std::vector<QString> Recovery::orphans() {
+  const QDir dir(folder_);
+  std::vector<std::pair<QDateTime, QString>> found;
+  for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files)) {
+    const QString copy = info.absoluteFilePath();
+    if (copy == QFileInfo(path()).absoluteFilePath() || held_.count(copy)) continue;
+    auto lock = lockFile(lockOf(copy));
+    // A held lock: its window is still open somewhere.
+    if (!lock->tryLock(0)) continue;
+    held_[copy] = std::move(lock);
+    found.emplace_back(info.lastModified(), copy);
+  }
+  // Locks left by programs that ended with nothing unsaved.
+  for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+    const QString lock = info.absoluteFilePath();
+    const QString copy = lock.left(lock.size() - 5) + kSuffix;
+    if (QFileInfo::exists(copy) || held_.count(copy)) continue;
+    auto stale = lockFile(lock);
+    (void)stale->tryLock(0);  // taken, it goes when released
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<QString> out;
+  for (auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+bool Recovery::adopt(const QString& orphan) {
+  remove();
+  if (!claim()) return false;
+  const bool moved = QFile::rename(orphan, path());
+  release(orphan);
+  return moved;
+}
+
+void Recovery::drop(const QString& orphan) {
+  QFile::remove(orphan);
+  release(orphan);
+}
+
+void Recovery::release(const QString& orphan) {
+  // Unlocking removes the lock file too.
+  held_.erase(orphan);
+}
+
+QByteArray Recovery::encode(const RecoveredWork& work) {
+  // Any bytes may be in a file name, a line break among them.
+  return kMagic + QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + work.text;
+}
+
+std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
+  if (!bytes.startsWith(kMagic)) return std::nullopt;
+  const qsizetype end = bytes.indexOf('\n', kMagic.size());
+  if (end < 0) return std::nullopt;
+  RecoveredWork work;
+  work.fileName = QFile::decodeName(QByteArray::fromPercentEncoding(bytes.mid(kMagic.size(), end - kMagic.size())));
+  work.text = bytes.mid(end + 1);
+  return work;
+}
+
+std::optional<RecoveredWork> Recovery::read(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return decode(file.readAll());
+}
