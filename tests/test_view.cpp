@@ -400,20 +400,26 @@ TEST(View, OnADoubleDensityScreenZoomedGlyphsStillRepeatWholePixels) {
     p.setPen(Qt::black);
     font.drawCodes(p, QPoint(0, 0), codes, n);
   }
-  struct Case { int percent; int devicePerGlyphPixel; };
-  for (const Case c : {Case{200, 4}, Case{400, 8}, Case{50, 1}}) {
+  struct Case { int percent; int devicePerGlyphPixel; bool asCells; };
+  const Case cases[] = {{200, 4, false}, {400, 8, false}, {50, 1, false}, {200, 4, true}, {400, 8, true}, {50, 1, true}};
+  for (const Case& c : cases) {
     QImage img(one.size() * c.devicePerGlyphPixel, QImage::Format_RGB32);
     img.setDevicePixelRatio(2.0);
-    img.fill(Qt::white);
+    img.fill(Qt::red);
     {
       QPainter p(&img);
-      p.setPen(Qt::black);
-      zoomed.drawCodes(p, QPoint(0, 0), codes, n, c.percent);
+      if (c.asCells) {
+        zoomed.drawCells(p, QPoint(0, 0), codes, n, 1, c.percent, qRgb(0, 0, 0), qRgb(255, 255, 255));
+      } else {
+        p.fillRect(QRect(QPoint(0, 0), img.deviceIndependentSize().toSize()), Qt::white);
+        p.setPen(Qt::black);
+        zoomed.drawCodes(p, QPoint(0, 0), codes, n, c.percent);
+      }
     }
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
         ASSERT_EQ(img.pixel(x, y), one.pixel(x / c.devicePerGlyphPixel, y / c.devicePerGlyphPixel))
-            << c.percent << "% at " << x << "," << y;
+            << c.percent << "% at " << x << "," << y << (c.asCells ? " as cells" : "");
   }
   EXPECT_EQ(zoomed.inkedPixels(219), font.cellWidth() * font.cellHeight());
   EXPECT_EQ(zoomed.inkedPixels(' '), 0);
