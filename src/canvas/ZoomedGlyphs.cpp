@@ -124,14 +124,16 @@ void ZoomedGlyphs::drawCells(QPainter& p, QPoint topLeft, const std::uint8_t* co
   if (cells_.width() < cols * scw || cells_.height() < rows * sch)
     cells_ = QImage(std::max(cells_.width(), cols * scw), std::max(cells_.height(), rows * sch), QImage::Format_RGB32);
   const std::size_t lineBytes = std::size_t(scw) * sizeof(QRgb);
+  uchar* const to = cells_.bits();
+  const uchar* const from = s.image.constBits();
+  const qsizetype toLine = cells_.bytesPerLine();
+  const qsizetype fromLine = s.image.bytesPerLine();
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       const std::uint8_t code = codes[std::size_t(r) * std::size_t(cols) + std::size_t(c)];
-      const int sx = (code % kSheetColumns) * scw;
-      const int sy = (code / kSheetColumns) * sch;
-      for (int y = 0; y < sch; ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(cells_.scanLine(r * sch + y)) + c * scw,
-                    reinterpret_cast<const QRgb*>(s.image.constScanLine(sy + y)) + sx, lineBytes);
+      const uchar* src = from + (code / kSheetColumns) * sch * fromLine + qsizetype((code % kSheetColumns) * scw) * 4;
+      uchar* dst = to + r * sch * toLine + qsizetype(c * scw) * 4;
+      for (int y = 0; y < sch; ++y, src += fromLine, dst += toLine) std::memcpy(dst, src, lineBytes);
     }
   const QRect source(0, 0, cols * scw, rows * sch);
   if (scale.exact && dpr == 1.0)
