@@ -3,6 +3,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "canvas/Units.h"
+#include "model/Tools.h"
 #include "paint/PaletteList.h"
 #include "support/Fixtures.h"
 
@@ -141,18 +142,21 @@ TEST_F(Paint, TheRightButtonLaysSlotTwoWhicheverSlotIsActive) {
   }
 }
 
-TEST_F(Paint, ADragPaintsWhereTheEventsReportAndHoveringOnlyTracks) {
+TEST_F(Paint, ADragPaintsTheWholePathBetweenEventsAndHoveringOnlyTracks) {
   move(at(3, 3), Qt::NoButton);
   EXPECT_EQ(filledCells(), 0);
   EXPECT_EQ(w->lbl_Pos->text(), "Pos: Row: 3 Col: 3 ");
   down(Qt::LeftButton, at(3, 3), Qt::LeftButton);
   move(at(3, 6), Qt::LeftButton);
   move(at(4, 9), Qt::LeftButton);
-  EXPECT_EQ(log->cells, (std::vector<Cell>{{3, 3}, {3, 6}, {4, 9}}));  // nothing filled in between
+  move(at(4, 9), Qt::LeftButton);  // no way to go: the cell itself again
+  move(at(1, 9), Qt::LeftButton);
+  const std::vector<Cell> path = {{3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {4, 8}, {4, 9}, {4, 9}, {3, 9}, {2, 9}, {1, 9}};
+  EXPECT_EQ(log->cells, path);
   up(Qt::LeftButton, at(8, 8), Qt::NoButton);
   EXPECT_EQ(w->lbl_Pos->text(), "Pos: Row: 8 Col: 8 ");
   move(at(9, 9), Qt::NoButton);
-  EXPECT_EQ(log->cells.size(), 3u);
+  EXPECT_EQ(log->cells.size(), path.size());
   EXPECT_EQ(w->iStrokeButton, 0);
 }
 
@@ -177,7 +181,7 @@ TEST_F(Paint, ASecondButtonTakesTheStrokeOverAndEitherReleaseEndsIt) {
   EXPECT_EQ(cell(5, 7), CellChar('R'));
   up(Qt::LeftButton, at(5, 8), Qt::RightButton);
   move(at(5, 9), Qt::RightButton);
-  EXPECT_EQ(log->cells, (std::vector<Cell>{{5, 5}, {5, 6}, {5, 7}}));
+  EXPECT_EQ(log->cells, (std::vector<Cell>{{5, 5}, {5, 6}, {5, 7}}));  // the path starts again at the press
   EXPECT_EQ(w->iStrokeButton, 0);
 
   // A move that reports no button during a stroke also keeps to its slot.
@@ -281,9 +285,18 @@ TEST_F(Paint, EachEventRepaintsOnlyTheCellsItWrote) {
   QApplication::processEvents();
   EXPECT_EQ(probe.region, block(5, 10));
   probe.region = QRegion();
+  move(at(5, 14), Qt::LeftButton);
+  QApplication::processEvents();
+  QRegion path;
+  for (int col = 11; col <= 14; ++col) path += block(5, col);
+  EXPECT_EQ(probe.region, path);
+  probe.region = QRegion();
   move(at(12, 20), Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(probe.region, block(12, 20));
+  path = QRegion();
+  const std::vector<tools::Cell> cells = tools::pathCells({5, 14}, {12, 20});
+  for (std::size_t i = 1; i < cells.size(); ++i) path += block(cells[i].row, cells[i].col);
+  EXPECT_EQ(probe.region, path);
   probe.region = QRegion();
   up(Qt::LeftButton, at(12, 20), Qt::NoButton);
   move(at(14, 22), Qt::NoButton);
@@ -453,8 +466,8 @@ TEST(BrushBar, SetBrushChecksByKeyAndKeepsAnyKind) {
   EXPECT_TRUE(w->tlb_Editor->ButtonByKey("Brush_Circle")->Widget()->isChecked());
   EXPECT_FALSE(w->tlb_Editor->ButtonByKey("Brush_Square")->Checked());
   EXPECT_EQ(w->sCheckedBrushKey, "Brush_Square");
-  w->SetBrush(7);  // no button for it, and nothing paints
-  EXPECT_EQ(w->lBrush, 7);
+  w->SetBrush(12);  // no button for it, and nothing paints
+  EXPECT_EQ(w->lBrush, 12);
   EXPECT_TRUE(w->tlb_Editor->ButtonByKey("Brush_Circle")->Checked());
   QTest::mouseClick(w->pic_Image, Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_FALSE(w->sCells.at(1, 1).has_value());
@@ -463,13 +476,25 @@ TEST(BrushBar, SetBrushChecksByKeyAndKeepsAnyKind) {
 TEST(BrushBar, ButtonsAreMadeAsTheLayoutNamesThem) {
   Window w;
   struct Case { const char* key; const char* tip; int group; };
-  const Case editor[] = {{"ico-pick", "ico-pick", 0}, {"Brush_Point", "Point", 1}, {"Brush_Square", "Square", 1},
-                         {"Brush_Circle", "Circle", 1}, {"Brush_Picker", "Picker", 1}};
-  ASSERT_EQ(w->tlb_Editor->ButtonCount(), 5);
-  for (int i = 0; i < 5; ++i) {
+  const Case editor[] = {{"ico-pick", "ico-pick", 0},
+                         {"Brush_Point", "Point (P)", 1},
+                         {"Brush_Square", "Square (Q)", 1},
+                         {"Brush_Circle", "Circle (C)", 1},
+                         {"Brush_Picker", "Picker (K)", 1},
+                         {"Tool_Line", "Line (L); Shift keeps it straight or diagonal", 1},
+                         {"Tool_Box", "Box (R)", 1},
+                         {"Tool_Fill", "Fill (F)", 1},
+                         {"Tool_Select", "Select (S); flip left to right (H), top to bottom (V)", 1},
+                         {"Tool_Text", "Text (T)", 1},
+                         {"Tool_Style", "Box and line style: single lines (B); hold Alt to draw without joining", 0}};
+  ASSERT_EQ(w->tlb_Editor->ButtonCount(), int(std::size(editor)));
+  for (int i = 0; i < int(std::size(editor)); ++i) {
     EXPECT_EQ(w->tlb_Editor->ButtonAt(i).Key(), editor[i].key);
     EXPECT_EQ(w->tlb_Editor->ButtonAt(i).Widget()->toolTip(), editor[i].tip);
     EXPECT_EQ(w->tlb_Editor->ButtonAt(i).GroupId(), editor[i].group);
+    if (i > 0) {
+      EXPECT_FALSE(w->tlb_Editor->ButtonAt(i).Widget()->icon().isNull()) << editor[i].key;
+    }
   }
   EXPECT_EQ(w->tlb_Editor->ButtonAt(4).Widget()->iconSize(), QSize(28, 28));
   const char* const files[][2] = {

@@ -200,7 +200,10 @@ TEST(View, EveryBrushWritesTheSameCellsAtEveryZoom) {
     }
   }
   ASSERT_EQ(at100.size(), 3u);
-  EXPECT_EQ(at100[0], (std::vector<Cell>{{5, 10}, {7, 30}}));
+  // The point brush paints the whole path: 21 cells from (5, 10) to (7, 30).
+  ASSERT_EQ(at100[0].size(), 21u);
+  EXPECT_EQ(at100[0].front(), (Cell{5, 10}));
+  EXPECT_EQ(at100[0].back(), (Cell{7, 30}));
   w->picture.removeObserver(&log);
 }
 
@@ -513,6 +516,6 @@ TEST(View, AStrokeHeldWhileTheWheelScrollsPaintsTheCellNowUnderThePointer) {
   const QPoint onFrame = start.toPoint() + w->pic_Image->pos();
   // Five notches: 5 * 180 twips = 60 pixels, five rows.
   wheel(w->fr_Image, onFrame, {0, -600}, Qt::NoModifier, Qt::LeftButton);
-  EXPECT_EQ(log.cells, (std::vector<Cell>{{3, 3}, {8, 3}}));
+  EXPECT_EQ(log.cells, (std::vector<Cell>{{3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}}));
   w->picture.removeObserver(&log);
 }

@@ -10,6 +10,7 @@
 #include "canvas/ScrollBar.h"
 #include "canvas/Units.h"
 #include "paint/PaletteList.h"
+#include "paint/ToolState.h"
 #include "scroller/CScroller.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   connectFiles();
   connectAbout();
   connectHistory();
+  connectTools();
   connectView();
 }
 

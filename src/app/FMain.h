@@ -127,6 +127,32 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   std::int32_t lBrush = 0;  // 0 point, 1 square, 2 circle, 3 picker
   QString sCheckedBrushKey;
   std::int16_t iStrokeButton = 0;
+  std::int16_t iStrokeRow = 0;  // the stroke's last cell
+  std::int16_t iStrokeCol = 0;
+
+  // ---- paint: the drawing tools (paint/FMain_Tools.cpp) ----
+  // lBrush 4 line, 5 box, 6 fill, 7 select, 8 text. A canvas mouse event
+  // for the tools and a floating block; false leaves it to the brushes.
+  bool HandleToolMouse(std::int32_t kind, std::int16_t button, std::int16_t row, std::int16_t col);
+  // A key pressed on the canvas; true when a tool took it.
+  bool HandleToolKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+  // Escape: drops a preview or a floating block, ends typing, or forgets the selection.
+  void ToolEscape();
+  // Ends a run of typing (its one step).
+  void EndTyping();
+  // Another tool taken: a drag's preview goes, typing ends; the selection
+  // and a floating block stay.
+  void LeaveTool();
+  void CycleBoxStyle();
+  void EditCopy();
+  void EditCut();
+  void EditDelete();
+  void EditSelectAll();
+  void EditPaste();
+  void FlipLeftRight();
+  void FlipTopBottom();
+  struct ToolState;
+  std::unique_ptr<ToolState> tool;
 
   // ---- app: pages and the dimensions panel ----
   // Runs when the user picks a page; previousTab is the page shown before.
@@ -188,6 +214,7 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void cellChanged(int, int) override {}
+  void areaChanged(int, int, int, int) override {}
   void pictureReset() override;
   void historyChanged() override;
 
@@ -199,6 +226,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void connectFiles();
   void connectAbout();
   void connectHistory();
+  void connectTools();
+  void updateToolKeys();
   void connectView();
   // The canvas's size at the current zoom, and the bars' range and steps to cover it.
   void SizeCanvas();

@@ -31,8 +31,14 @@ void FMain::connectHistory() {
   UpdateHistoryButtons();
 }
 
-void FMain::EditUndo() { picture.undo(); }
-void FMain::EditRedo() { picture.redo(); }
+void FMain::EditUndo() {
+  EndTyping();  // a run of typing is a step once it ends
+  picture.undo();
+}
+void FMain::EditRedo() {
+  EndTyping();
+  picture.redo();
+}
 
 void FMain::historyChanged() { UpdateHistoryButtons(); }
 

@@ -3,6 +3,8 @@
 #include "canvas/GlyphFont.h"
 #include "canvas/Units.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +15,7 @@ CanvasView::CanvasView(QWidget* parent, const Picture& picture, const GlyphFont&
     : QWidget(parent), grid_(picture.grid()), font_(font), zoomed_(font) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
 }
 
 void CanvasView::SetZoom(int percent) {
@@ -40,6 +43,12 @@ QRect CanvasView::shownRect() const {
 void CanvasView::cellChanged(int row, int col) {
   if (wholePending_) return;
   const QRect r = cellRect(row, col) & shownRect();
+  if (!r.isEmpty()) update(r);
+}
+
+void CanvasView::areaChanged(int top, int left, int bottom, int right) {
+  if (wholePending_) return;
+  const QRect r = cellRect(top, left).united(cellRect(bottom, right)) & shownRect();
   if (!r.isEmpty()) update(r);
 }
 
@@ -96,6 +105,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     grid_.copyRow(row, firstCol, lastCol, codes.data());
     drawCodes(p, row, firstCol, codes.data(), int(codes.size()));
   }
+  paintOverlay(p, r);
 }
 
 void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const {
@@ -130,17 +140,29 @@ int heldValue(Qt::MouseButtons bs) {
 
 }  // namespace
 
-void CanvasView::emitMouse(int kind, int button, QPointF pos) {
+void CanvasView::emitMouse(int kind, int button, QPointF pos, Qt::KeyboardModifiers modifiers) {
+  mouseModifiers_ = modifiers;
   // Back to the canvas's size at 100 %, so the strokes' cell arithmetic
   // never sees the zoom.
   const QPointF at = pos * 100.0 / zoom_;
   emit mouse(kind, button, float(units::pixelsToTwips(at.x())), float(units::pixelsToTwips(at.y())));
 }
 
-void CanvasView::MoveUnder(QPointF pos, Qt::MouseButtons held) { emitMouse(1, heldValue(held), pos); }
+void CanvasView::MoveUnder(QPointF pos, Qt::MouseButtons held) {
+  emitMouse(1, heldValue(held), pos, QGuiApplication::keyboardModifiers());
+}
 
-void CanvasView::mousePressEvent(QMouseEvent* event) { emitMouse(0, buttonValue(event->button()), event->position()); }
-void CanvasView::mouseMoveEvent(QMouseEvent* event) { emitMouse(1, heldValue(event->buttons()), event->position()); }
+void CanvasView::mousePressEvent(QMouseEvent* event) {
+  emitMouse(0, buttonValue(event->button()), event->position(), event->modifiers());
+}
+void CanvasView::mouseMoveEvent(QMouseEvent* event) {
+  emitMouse(1, heldValue(event->buttons()), event->position(), event->modifiers());
+}
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
-  emitMouse(2, buttonValue(event->button()), event->position());
+  emitMouse(2, buttonValue(event->button()), event->position(), event->modifiers());
+}
+
+void CanvasView::keyPressEvent(QKeyEvent* event) {
+  if (keyHandler && keyHandler(event)) return;
+  QWidget::keyPressEvent(event);
 }

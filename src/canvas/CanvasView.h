@@ -7,6 +7,9 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class GlyphFont;
 class QPainter;
@@ -39,7 +42,28 @@ class CanvasView : public QWidget, public PictureObserver {
   void MoveUnder(QPointF pos, Qt::MouseButtons held);
 
   void cellChanged(int row, int col) override;
+  void areaChanged(int top, int left, int bottom, int right) override;
   void pictureReset() override;
+
+  // ---- overlay: what the tools show over the cells, not in the grid ----
+  // Each change repaints only the cells it touches.
+  struct OverlayCell {
+    int row, col;
+    CellChar code;
+  };
+  // A line's or a box's preview, drawn over the cells it would write.
+  void setPreview(std::vector<OverlayCell> cells);
+  // A block floating over the picture with its top-left cell at (top, left);
+  // nullptr for none. The block must live until it is replaced.
+  void setFloating(const CellGrid* block, int top, int left);
+  // The dashed frame around a rectangle of cells (corners included).
+  void setFrame(std::optional<QRect> cells);
+  // The text cursor's cell, shown or not (it blinks).
+  void setCursor(std::optional<QPoint> cell, bool shown);
+  // The keyboard modifiers of the last mouse event.
+  Qt::KeyboardModifiers mouseModifiers() const { return mouseModifiers_; }
+  // Keys pressed while the canvas has the focus go here first; true takes one.
+  std::function<bool(QKeyEvent*)> keyHandler;
 
   // Place and size within the frame, in twips.
   double Left() const;
@@ -62,9 +86,21 @@ class CanvasView : public QWidget, public PictureObserver {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void emitMouse(int kind, int button, QPointF pos);
+  void emitMouse(int kind, int button, QPointF pos, Qt::KeyboardModifiers modifiers);
+  // Overlay drawing and repaints (CanvasView_Overlay.cpp).
+  void paintOverlay(QPainter& p, const QRect& r);
+  void updateCells(const QRect& cells);
+  std::vector<OverlayCell> preview_;
+  std::vector<QRect> previewRuns_;  // its cells as rectangles, to repaint
+  const CellGrid* floating_ = nullptr;
+  QPoint floatingAt_;
+  std::optional<QRect> frame_;
+  std::optional<QPoint> cursor_;
+  bool cursorShown_ = false;
+  Qt::KeyboardModifiers mouseModifiers_;
   // The part of the canvas in sight. Asking to repaint beyond it would
   // repaint the controls that lie there, around or over the frame.
   QRect shownRect() const;

@@ -19,6 +19,10 @@ void Picture::notifyCell(int row, int col) {
   for (PictureObserver* o : observers_) o->cellChanged(row, col);
 }
 
+void Picture::notifyArea(int top, int left, int bottom, int right) {
+  for (PictureObserver* o : observers_) o->areaChanged(top, left, bottom, right);
+}
+
 void Picture::notifyReset() {
   for (PictureObserver* o : observers_) o->pictureReset();
 }
@@ -37,8 +41,10 @@ void Picture::endStep() {
   std::vector<CellChange> changes = std::move(open_);
   open_ = {};
   // A cell written more than once keeps its first before and last after.
-  std::stable_sort(changes.begin(), changes.end(),
-                   [](const CellChange& a, const CellChange& b) { return a.index < b.index; });
+  // Bulk writes arrive in index order and need no sorting.
+  const auto byIndex = [](const CellChange& a, const CellChange& b) { return a.index < b.index; };
+  if (!std::is_sorted(changes.begin(), changes.end(), byIndex))
+    std::stable_sort(changes.begin(), changes.end(), byIndex);
   std::vector<CellChange> merged;
   merged.reserve(changes.size());
   for (std::size_t i = 0; i < changes.size();) {
@@ -79,6 +85,69 @@ void Picture::set(int row, int col, CellChar c) {
     }
   }
   notifyCell(row, col);
+}
+
+void Picture::write(std::size_t i, CellChar c) {
+  const CellChar before = grid_.atIndex(i);
+  if (before == c) return;
+  grid_.setAtIndex(i, c);
+  open_.push_back({std::uint32_t(i), before, c});
+}
+
+template <typename Writes>
+void Picture::bulk(std::size_t cells, Writes writes) {
+  // The same threshold as endStep's: past it a step keeps the whole picture.
+  if (depth_ > 0 || cells * sizeof(CellChange) <= grid_.cellCount() * sizeof(CellChar)) {
+    beginStep();
+    writes([this](std::size_t i, CellChar c) { write(i, c); });
+    endStep();
+    return;
+  }
+  Step step;
+  step.other = grid_;
+  bool changed = false;
+  writes([this, &changed](std::size_t i, CellChar c) {
+    if (grid_.atIndex(i) == c) return;
+    grid_.setAtIndex(i, c);
+    changed = true;
+  });
+  if (changed) push(std::move(step));
+}
+
+void Picture::setMasked(const std::vector<std::uint8_t>& mask, int top, int left, int bottom, int right, CellChar c) {
+  top = std::max(top, 1);
+  left = std::max(left, 1);
+  bottom = std::min(bottom, rows());
+  right = std::min(right, cols());
+  if (top > bottom || left > right || mask.size() != grid_.cellCount()) return;
+  std::size_t count = 0;
+  for (int r = top; r <= bottom; ++r) {
+    const std::uint8_t* row = mask.data() + grid_.index(r, left);
+    for (int k = 0; k <= right - left; ++k) count += row[k] != 0;
+  }
+  bulk(count, [&](auto&& put) {
+    for (int r = top; r <= bottom; ++r) {
+      const std::size_t row = grid_.index(r, 1);
+      for (int k = left; k <= right; ++k)
+        if (mask[row + std::size_t(k - 1)]) put(row + std::size_t(k - 1), c);
+    }
+  });
+  notifyArea(top, left, bottom, right);
+}
+
+void Picture::setBlock(int top, int left, const CellGrid& block) {
+  const int firstRow = std::max(top, 1), lastRow = std::min(top + block.rows() - 1, rows());
+  const int firstCol = std::max(left, 1), lastCol = std::min(left + block.cols() - 1, cols());
+  if (firstRow > lastRow || firstCol > lastCol) return;
+  bulk(std::size_t(lastRow - firstRow + 1) * std::size_t(lastCol - firstCol + 1), [&](auto&& put) {
+    for (int r = firstRow; r <= lastRow; ++r) {
+      const std::size_t row = grid_.index(r, 1);
+      const std::size_t from = block.index(r - top + 1, 1);
+      for (int k = firstCol; k <= lastCol; ++k)
+        put(row + std::size_t(k - 1), block.atIndex(from + std::size_t(k - left)));
+    }
+  });
+  notifyArea(firstRow, firstCol, lastRow, lastCol);
 }
 
 bool Picture::resize(int rows, int cols, bool preserve) {

@@ -21,6 +21,12 @@ class PictureObserver {
   virtual void cellChanged(int row, int col) = 0;
   // The dimensions changed or every cell may have been replaced.
   virtual void pictureReset() = 0;
+  // Any cell of rows top..bottom, columns left..right may have been written;
+  // by default each one's cellChanged.
+  virtual void areaChanged(int top, int left, int bottom, int right) {
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) cellChanged(r, c);
+  }
   // What can be undone or redone, or whether the picture is modified, may
   // have changed.
   virtual void historyChanged() {}
@@ -49,6 +55,13 @@ class Picture {
   bool inStep() const { return depth_ > 0; }
   // Writes one cell; outside the grid nothing happens.
   void set(int row, int col, CellChar c);
+  // Many writes at once, each a part of the open step or one step of its
+  // own; observers hear of the area once. c goes to every cell whose byte
+  // in mask (one a cell, in index order) is set, all within the area given.
+  void setMasked(const std::vector<std::uint8_t>& mask, int top, int left, int bottom, int right, CellChar c);
+  // A block's cells with its top-left cell at (top, left); the part outside
+  // the grid is left out.
+  void setBlock(int top, int left, const CellGrid& block);
 
   // A fresh grid of rows by columns (each at least 1), keeping the cells
   // that still fit if asked. Refuses, with no change, a size too large.
@@ -97,6 +110,12 @@ class Picture {
   void trim();
   void swapWhole(Step& step);
   void notifyCell(int row, int col);
+  void notifyArea(int top, int left, int bottom, int right);
+  void write(std::size_t index, CellChar c);
+  // Runs writes of about `cells` cells: in the open step, or when they are
+  // many and no step is open, as a whole-picture step without a list of cells.
+  template <typename Writes>
+  void bulk(std::size_t cells, Writes writes);
   void notifyReset();
   void notifyHistory();
 

@@ -1,6 +1,7 @@
 // Mouse strokes on the canvas.
 #include "app/FMain.h"
 #include "canvas/Units.h"
+#include "model/Tools.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -33,6 +34,7 @@ void FMain::HandleImageMouse(std::int32_t kind, std::int16_t button, float x, fl
   const std::int16_t row = cellOf(y, iCellHeight);
   const std::int16_t col = cellOf(x, iCellWidth);
   lbl_Pos->setText(QStringLiteral("Pos: Row: %1 Col: %2 ").arg(row).arg(col));
+  if (HandleToolMouse(kind, button, row, col)) return;
 
   // A stroke is one step of the history, from its button's press to the
   // next press or release.
@@ -40,18 +42,30 @@ void FMain::HandleImageMouse(std::int32_t kind, std::int16_t button, float x, fl
     if (picture.inStep()) picture.endStep();
     iStrokeButton = kind == 0 ? button : 0;
     if (iStrokeButton == 1 || iStrokeButton == 2) picture.beginStep();
+    iStrokeRow = row;
+    iStrokeCol = col;
   }
   if (iStrokeButton != 1 && iStrokeButton != 2) return;
+  // A move paints every cell on the way from the last position, so a fast
+  // drag leaves no holes.
+  const tools::Cell from{iStrokeRow, iStrokeCol};
+  iStrokeRow = row;
+  iStrokeCol = col;
 
   // A move with both buttons (or none) held keeps to the stroke's own slot.
   const std::int16_t slot = (button == 1 || button == 2) ? button : iStrokeButton;
 
   auto paint = [&](const auto& cells) {
     const CellChar c = sSlotChar[slot];
-    for (const Offset& o : cells) {
-      const int r = row + o.dRow;
-      const int k = col + o.dCol;
-      if (sCells.contains(r, k)) SetCell(std::int16_t(r), std::int16_t(k), c);
+    std::vector<tools::Cell> path = kind == 1 ? tools::pathCells(from, {row, col}) : std::vector<tools::Cell>{{row, col}};
+    // The last event painted where the path starts.
+    if (path.size() > 1) path.erase(path.begin());
+    for (const tools::Cell& at : path) {
+      for (const Offset& o : cells) {
+        const int r = at.row + o.dRow;
+        const int k = at.col + o.dCol;
+        if (sCells.contains(r, k)) SetCell(std::int16_t(r), std::int16_t(k), c);
+      }
     }
   };
   switch (lBrush) {

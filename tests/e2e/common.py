@@ -48,3 +48,31 @@ def text_form(rows):
 
 def blank(rows, cols):
     return [bytearray(b" " * cols) for _ in range(rows)]
+
+
+def path_cells(a, b):
+    """The cells of the straight path from cell a to cell b, both included,
+    each touching the one before: what a stroke paints between two events."""
+    (r0, c0), (r1, c1) = a, b
+    dx, dy = abs(c1 - c0), -abs(r1 - r0)
+    sx, sy = (1 if c0 < c1 else -1), (1 if r0 < r1 else -1)
+    err, out = dx + dy, []
+    while True:
+        out.append((r0, c0))
+        if (r0, c0) == (r1, c1):
+            return out
+        e2 = 2 * err
+        if e2 >= dy:
+            err += dy
+            c0 += sx
+        if e2 <= dx:
+            err += dx
+            r0 += sy
+
+
+def stroke_cells(cells):
+    """Every cell a stroke through these pointer cells paints, in order."""
+    out = [cells[0]]
+    for a, b in zip(cells, cells[1:]):
+        out += path_cells(a, b)[1:]
+    return out

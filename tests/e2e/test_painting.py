@@ -3,7 +3,7 @@ the picker taking characters into the slots."""
 
 import unittest
 
-from common import FULL_BLOCK, SHADE, Journey, blank, text_form
+from common import FULL_BLOCK, SHADE, Journey, blank, stroke_cells, text_form
 from places import CANVAS_VIEW, HBAR_TRACK, POS_LABEL, SLOTS, VBAR_TRACK, cell
 
 # Cells each brush writes around the pointer's cell.
@@ -14,8 +14,9 @@ SHAPE = {
 }
 
 # Per brush: strokes of (X button, cells the pointer stops at). Each touches an
-# edge of the canvas, drags on past the visible frame, leaves gaps a fast drag
-# skips, and the right-button stroke overlaps the left one.
+# edge of the canvas, drags on past the visible frame, jumps further than a
+# cell between events (the path between is painted too), and the right-button
+# stroke overlaps the left one.
 STROKES = {
     "Point": [(1, [(3, 2), (3, 3), (3, 4), (3, 6)]), (3, [(1, 1), (3, 4), (10, 80)])],
     "Square": [(1, [(1, 1), (4, 6), (6, 10)]), (3, [(7, 10), (20, 79)])],
@@ -33,7 +34,7 @@ class Painting(Journey):
         for button, cells in STROKES[brush]:
             ed.paint(cells, button)
             code = FULL_BLOCK if button == 1 else SHADE
-            for r, c in cells:
+            for r, c in stroke_cells(cells):
                 for dr, dc in SHAPE[brush]:
                     if 1 <= r + dr <= 50 and 1 <= c + dc <= 80:
                         expected[r + dr - 1][c + dc - 1] = code
@@ -84,7 +85,8 @@ class Painting(Journey):
         app.expect_image("scrolled_painted", ed.look(CANVAS_VIEW))
         ed.save(self.path("scrolled.txt"))
         expected = blank(50, 80)
-        expected[5][8] = expected[7][12] = FULL_BLOCK
+        for r, c in stroke_cells([(6, 9), (8, 13)]):
+            expected[r - 1][c - 1] = FULL_BLOCK
         self.assertEqual(self.read("scrolled.txt"), text_form(expected))
         # "new" empties the canvas and shows its corner again.
         ed.file("new")

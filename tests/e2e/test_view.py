@@ -3,7 +3,7 @@
 
 import unittest
 
-from common import FULL_BLOCK, SHADE, Journey, blank, text_form
+from common import FULL_BLOCK, SHADE, Journey, blank, stroke_cells, text_form
 from places import CANVAS_VIEW, POS_LABEL, ZOOM_LABEL, cell, zoomed_cell
 
 
@@ -76,7 +76,8 @@ class View(Journey):
         ed.save(self.path("zoomed.txt"))
         expected = blank(50, 80)
         expected[19][29] = SHADE
-        expected[1][1] = expected[1][2] = expected[3][5] = FULL_BLOCK
+        for r, c in stroke_cells([(2, 2), (2, 3), (4, 6)]):
+            expected[r - 1][c - 1] = FULL_BLOCK
         expected[44][74] = FULL_BLOCK
         self.assertEqual(self.read("zoomed.txt"), text_form(expected))
         self.close_cleanly()

@@ -1,0 +1,78 @@
+#pragma once
+// The geometry of the drawing tools on a grid, without widgets: the cells a
+// stroke, a line or a box covers and what each gets, the region a fill
+// takes, and the mirrors of a flipped block. Cells count from 1.
+#include "model/BoxJoin.h"
+#include "model/CellGrid.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tools {
+
+struct Cell {
+  int row = 0;
+  int col = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// A rectangle of cells, both corners included.
+struct Rect {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  static Rect spanning(Cell a, Cell b);
+  int rows() const { return bottom - top + 1; }
+  int cols() const { return right - left + 1; }
+  bool contains(Cell c) const { return c.row >= top && c.row <= bottom && c.col >= left && c.col <= right; }
+  bool operator==(const Rect&) const = default;
+};
+// The part of a rectangle inside the grid; none if nothing is.
+std::optional<Rect> clipped(Rect r, const CellGrid& grid);
+
+// The cells of the straight path from a to b, both ends included, each
+// next to the one before (sideways or corner to corner).
+std::vector<Cell> pathCells(Cell a, Cell b);
+// b moved so the line from a is horizontal, vertical or diagonal, whichever
+// is nearest.
+Cell constrained(Cell a, Cell b);
+
+// How the line and the box draw: the slot's character, or box-drawing
+// lines of the weights given.
+enum class Style : std::uint8_t { Slot, Single, Double, DoubleHorizontal, DoubleVertical };
+inline constexpr int kStyleCount = 5;
+const char* styleName(Style s);
+
+struct Mark {
+  Cell at;
+  CellChar code;
+};
+
+// What a line from a to b writes, clipped to the grid. In a line style a
+// line that is neither horizontal nor vertical runs along a's row, then
+// down b's column. Joining makes each cell meeting a box-drawing character
+// the junction of both; without it the new lines overwrite.
+std::vector<Mark> lineMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join);
+// The outline of the box with corners a and b, the same way.
+std::vector<Mark> boxMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join);
+
+// The connected region (four neighbours) of cells equal to the one at
+// start: one byte a cell in the grid's index order, 1 where the region is.
+// Empty when start is outside the grid. Iterative: any size of grid.
+struct Region {
+  std::vector<std::uint8_t> mask;
+  Rect bounds;
+  std::size_t count = 0;
+};
+Region fillRegion(const CellGrid& grid, Cell start);
+
+// The cells of a rectangle as a grid of their own.
+CellGrid copyBlock(const CellGrid& grid, Rect r);
+// The code whose glyph mirrors this one's (┌ and ┐, ▌ and ▐, / and \),
+// or the code itself.
+std::uint8_t mirroredLeftRight(std::uint8_t code);
+std::uint8_t mirroredTopBottom(std::uint8_t code);
+// A block turned over, every glyph mirrored.
+CellGrid flippedLeftRight(const CellGrid& block);
+CellGrid flippedTopBottom(const CellGrid& block);
+
+}  // namespace tools

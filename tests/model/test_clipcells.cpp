@@ -1,0 +1,65 @@
+#include "model/ClipCells.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+using namespace std::literals;
+
+namespace {
+
+CellGrid sample() {
+  CellGrid g(3, 4);
+  g.set(1, 1, CellChar(201));
+  g.set(1, 2, CellChar('A'));
+  g.set(2, 3, CellChar(0));
+  g.set(3, 4, CellChar(219));
+  return g;
+}
+
+QString str(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+TEST(ClipCells, TextIsEachGlyphWithRowsByLineBreaks) {
+  EXPECT_EQ(clipcells::toText(sample(), {1, 1, 3, 4}), str(u"╔A  \n  \u0000 \n   █"sv));
+  EXPECT_EQ(clipcells::toText(sample(), {1, 2, 2, 3}), str(u"A \n \u0000"sv));
+}
+
+TEST(ClipCells, BytesComeBackExactEmptyCellsAndCodeZeroIncluded) {
+  const CellGrid g = sample();
+  const std::optional<CellGrid> back = clipcells::fromBytes(clipcells::toBytes(g, {1, 1, 3, 4}));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, g);
+  const std::optional<CellGrid> part = clipcells::fromBytes(clipcells::toBytes(g, {2, 3, 3, 4}));
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(part->rows(), 2);
+  EXPECT_EQ(part->at(1, 1), CellChar(0));
+  EXPECT_EQ(part->at(1, 2), CellChar());
+  EXPECT_EQ(part->at(2, 2), CellChar(219));
+}
+
+TEST(ClipCells, BytesThatAreNoBlockAreRefused) {
+  QByteArray good = clipcells::toBytes(sample(), {1, 1, 3, 4});
+  const QByteArray cases[] = {QByteArray(), good.left(7), good.left(good.size() - 1), good + "x",
+                              QByteArray::fromHex("0000000001000000"), QByteArray::fromHex("ffffffff01000000"),
+                              QByteArray::fromHex("0100000001000000" "0241")};
+  for (const QByteArray& b : cases) EXPECT_FALSE(clipcells::fromBytes(b).has_value()) << b.toHex().toStdString();
+}
+
+TEST(ClipCells, AnyTextBecomesCodesWithAQuestionMarkWhereNoneFits) {
+  const std::optional<CellGrid> g = clipcells::fromText(QString::fromUtf16(u"é€╬\r\nab\n\U0001F600x\n"));
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->rows(), 3);
+  EXPECT_EQ(g->cols(), 3);
+  EXPECT_EQ(g->at(1, 1), CellChar(130));
+  EXPECT_EQ(g->at(1, 2), CellChar('?'));
+  EXPECT_EQ(g->at(1, 3), CellChar(206));
+  EXPECT_EQ(g->at(2, 2), CellChar('b'));
+  EXPECT_EQ(g->at(2, 3), CellChar());  // a short line leaves its end empty
+  EXPECT_EQ(g->at(3, 1), CellChar('?'));  // one character outside UTF-16's first plane
+  EXPECT_EQ(g->at(3, 2), CellChar('x'));
+  EXPECT_FALSE(clipcells::fromText(QString()).has_value());
+  EXPECT_FALSE(clipcells::fromText(QStringLiteral("\n")).has_value());
+  EXPECT_FALSE(clipcells::fromText(QString(5000, QLatin1Char('x')) + QString(4000, QLatin1Char('\n'))).has_value());
+}
