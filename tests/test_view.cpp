@@ -389,6 +389,26 @@ TEST(View, TheOverviewDrawsEachCellFromItsGlyphsCoveredShare) {
   EXPECT_EQ(w->pic_Image->cellRect(5, 2), QRect(3, 24, 3, 6));
 }
 
+TEST(View, ToolPreviewsShowOverTheCellsAtEveryZoom) {
+  Window w;
+  w->SetCell(2, 2, std::uint8_t(219));
+  w->pic_Image->setPreview({CanvasView::OverlayCell{2, 3, CellChar(219)}});
+  for (const std::int16_t zoom : kSteps) {
+    w->SetZoom(zoom);
+    const QRect cell = w->pic_Image->cellRect(2, 3);
+    const QImage img = shown(*w.main, QRect(QPoint(0, 0), cell.bottomRight()));
+    // The previewed full block fills its cell in the preview's own ink,
+    // beside the picture's full block in the canvas's ink.
+    const QRgb preview = img.pixel(cell.topLeft());
+    EXPECT_NE(preview, img.pixel(w->pic_Image->cellRect(2, 2).topLeft())) << zoom;
+    EXPECT_NE(preview, img.pixel(0, 0)) << zoom;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        ASSERT_EQ(img.pixel(x, y), preview) << zoom << "% at " << x << "," << y;
+  }
+  w->pic_Image->setPreview({});
+}
+
 TEST(View, OnADoubleDensityScreenZoomedGlyphsStillRepeatWholePixels) {
   // At a device pixel ratio of 2, 200 % draws each glyph pixel as 4 by 4
   // device pixels and 50 % draws the glyph's own pixels one to one.

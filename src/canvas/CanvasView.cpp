@@ -96,14 +96,14 @@ void CanvasView::paintEvent(QPaintEvent* event) {
       grid_.copyRow(row, firstCol, lastCol, cells.data() + std::size_t(row - firstRow) * cols);
     zoomed_.drawCells(p, cellRect(firstRow, firstCol).topLeft(), cells.data(), int(cols), lastRow - firstRow + 1, zoom_,
                       ink.rgb(), back.rgb());
-    return;
-  }
-  p.fillRect(r, back);
-  p.setPen(ink);
-  std::vector<std::uint8_t> codes(cols);
-  for (int row = firstRow; row <= lastRow; ++row) {
-    grid_.copyRow(row, firstCol, lastCol, codes.data());
-    drawCodes(p, row, firstCol, codes.data(), int(codes.size()));
+  } else {
+    p.fillRect(r, back);
+    p.setPen(ink);
+    std::vector<std::uint8_t> codes(cols);
+    for (int row = firstRow; row <= lastRow; ++row) {
+      grid_.copyRow(row, firstCol, lastCol, codes.data());
+      drawCodes(p, row, firstCol, codes.data(), int(codes.size()));
+    }
   }
   paintOverlay(p, r);
 }
