@@ -389,6 +389,26 @@ TEST(View, TheOverviewDrawsEachCellFromItsGlyphsCoveredShare) {
   EXPECT_EQ(w->pic_Image->cellRect(5, 2), QRect(3, 24, 3, 6));
 }
 
+TEST(View, ToolPreviewsShowOverTheCellsAtEveryZoom) {
+  Window w;
+  w->SetCell(2, 2, std::uint8_t(219));
+  w->pic_Image->setPreview({CanvasView::OverlayCell{2, 3, CellChar(219)}});
+  for (const std::int16_t zoom : kSteps) {
+    w->SetZoom(zoom);
+    const QRect cell = w->pic_Image->cellRect(2, 3);
+    const QImage img = shown(*w.main, QRect(QPoint(0, 0), cell.bottomRight()));
+    // The previewed full block fills its cell in the preview's own ink,
+    // beside the picture's full block in the canvas's ink.
+    const QRgb preview = img.pixel(cell.topLeft());
+    EXPECT_NE(preview, img.pixel(w->pic_Image->cellRect(2, 2).topLeft())) << zoom;
+    EXPECT_NE(preview, img.pixel(0, 0)) << zoom;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        ASSERT_EQ(img.pixel(x, y), preview) << zoom << "% at " << x << "," << y;
+  }
+  w->pic_Image->setPreview({});
+}
+
 TEST(View, OnADoubleDensityScreenZoomedGlyphsStillRepeatWholePixels) {
   // At a device pixel ratio of 2, 200 % draws each glyph pixel as 4 by 4
   // device pixels and 50 % draws the glyph's own pixels one to one.
@@ -403,20 +423,26 @@ TEST(View, OnADoubleDensityScreenZoomedGlyphsStillRepeatWholePixels) {
     p.setPen(Qt::black);
     font.drawCodes(p, QPoint(0, 0), codes, n);
   }
-  struct Case { int percent; int devicePerGlyphPixel; };
-  for (const Case c : {Case{200, 4}, Case{400, 8}, Case{50, 1}}) {
+  struct Case { int percent; int devicePerGlyphPixel; bool asCells; };
+  const Case cases[] = {{200, 4, false}, {400, 8, false}, {50, 1, false}, {200, 4, true}, {400, 8, true}, {50, 1, true}};
+  for (const Case& c : cases) {
     QImage img(one.size() * c.devicePerGlyphPixel, QImage::Format_RGB32);
     img.setDevicePixelRatio(2.0);
-    img.fill(Qt::white);
+    img.fill(Qt::red);
     {
       QPainter p(&img);
-      p.setPen(Qt::black);
-      zoomed.drawCodes(p, QPoint(0, 0), codes, n, c.percent);
+      if (c.asCells) {
+        zoomed.drawCells(p, QPoint(0, 0), codes, n, 1, c.percent, qRgb(0, 0, 0), qRgb(255, 255, 255));
+      } else {
+        p.fillRect(QRect(QPoint(0, 0), img.deviceIndependentSize().toSize()), Qt::white);
+        p.setPen(Qt::black);
+        zoomed.drawCodes(p, QPoint(0, 0), codes, n, c.percent);
+      }
     }
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
         ASSERT_EQ(img.pixel(x, y), one.pixel(x / c.devicePerGlyphPixel, y / c.devicePerGlyphPixel))
-            << c.percent << "% at " << x << "," << y;
+            << c.percent << "% at " << x << "," << y << (c.asCells ? " as cells" : "");
   }
   EXPECT_EQ(zoomed.inkedPixels(219), font.cellWidth() * font.cellHeight());
   EXPECT_EQ(zoomed.inkedPixels(' '), 0);

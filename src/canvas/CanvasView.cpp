@@ -76,20 +76,34 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   wholePending_ = false;
   QPainter p(this);
   const QRect r = event->rect();
-  p.fillRect(r, units::toQColor(units::kButtonFace));
-  if (grid_.rows() < 1 || grid_.cols() < 1) return;
-  p.setPen(units::toQColor(units::kButtonText));
+  const QColor back = units::toQColor(units::kButtonFace);
+  const QColor ink = units::toQColor(units::kButtonText);
   const int cw = cellPixelWidth();
   const int ch = cellPixelHeight();
   const int firstRow = std::max(1, r.top() / ch + 1);
   const int lastRow = std::min(grid_.rows(), r.bottom() / ch + 1);
   const int firstCol = std::max(1, r.left() / cw + 1);
   const int lastCol = std::min(grid_.cols(), r.right() / cw + 1);
-  if (firstCol > lastCol) return;
-  std::vector<std::uint8_t> codes(std::size_t(lastCol - firstCol + 1));
-  for (int row = firstRow; row <= lastRow; ++row) {
-    grid_.copyRow(row, firstCol, lastCol, codes.data());
-    drawCodes(p, row, firstCol, codes.data(), int(codes.size()));
+  if (firstRow > lastRow || firstCol > lastCol) {
+    p.fillRect(r, back);
+    return;
+  }
+  const std::size_t cols = std::size_t(lastCol - firstCol + 1);
+  if (zoom_ != 100) {
+    // The canvas is whole cells, so the cells touching the rectangle cover it.
+    std::vector<std::uint8_t> cells(cols * std::size_t(lastRow - firstRow + 1));
+    for (int row = firstRow; row <= lastRow; ++row)
+      grid_.copyRow(row, firstCol, lastCol, cells.data() + std::size_t(row - firstRow) * cols);
+    zoomed_.drawCells(p, cellRect(firstRow, firstCol).topLeft(), cells.data(), int(cols), lastRow - firstRow + 1, zoom_,
+                      ink.rgb(), back.rgb());
+  } else {
+    p.fillRect(r, back);
+    p.setPen(ink);
+    std::vector<std::uint8_t> codes(cols);
+    for (int row = firstRow; row <= lastRow; ++row) {
+      grid_.copyRow(row, firstCol, lastCol, codes.data());
+      drawCodes(p, row, firstCol, codes.data(), int(codes.size()));
+    }
   }
   paintOverlay(p, r);
 }

@@ -23,19 +23,34 @@ class ZoomedGlyphs {
   // nothing, as at the strike's own size.
   void drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count, int percent) const;
 
+  // Draws rows by cols codes (row after row) as whole cells, each cell's
+  // background and ink together, in one draw: the canvas's own cells.
+  void drawCells(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int cols, int rows, int percent, QRgb ink,
+                 QRgb back) const;
+
   // How many pixels of a code's glyph are inked, at the strike's own size.
   int inkedPixels(std::uint8_t code) const;
 
  private:
+  // Sheet pixels per glyph pixel, and whether that is the device's own.
+  struct Scale {
+    int num = 1;
+    int den = 1;
+    bool exact = false;
+  };
+  static Scale scaleFor(int percent, double dpr);
   // All 256 glyphs, 16 to a row, at `num / den` sheet pixels per glyph
-  // pixel, inked in one colour.
+  // pixel, inked in one colour: over transparency, or opaque over a
+  // background colour.
   struct Sheet {
     int num = 0;
     int den = 0;
     QRgb colour = 0;
+    bool opaque = false;
+    QRgb back = 0;
     QImage image;
   };
-  const Sheet& sheet(int num, int den, QRgb colour) const;
+  const Sheet& sheet(const Scale& scale, QRgb colour, bool opaque, QRgb back) const;
   bool inked(int code, int x, int y) const { return masks_[std::size_t(code)][std::size_t(y * cellWidth_ + x)]; }
 
   int cellWidth_ = 0;
@@ -43,4 +58,5 @@ class ZoomedGlyphs {
   // Large enough for the biggest strike's cell.
   std::array<std::bitset<32 * 32>, 256> masks_{};
   mutable std::vector<Sheet> sheets_;
+  mutable QImage cells_;  // drawCells composes here, reused from paint to paint
 };
