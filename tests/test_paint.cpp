@@ -473,9 +473,10 @@ TEST(BrushBar, ButtonsAreMadeAsTheLayoutNamesThem) {
   }
   EXPECT_EQ(w->tlb_Editor->ButtonAt(4).Widget()->iconSize(), QSize(28, 28));
   const char* const files[][2] = {
-      {"new", "new"}, {"open", "open"}, {"save", "save"}, {"undo", "Undo (Ctrl+Z)"}, {"redo", "Redo (Ctrl+Y, Ctrl+Shift+Z)"}};
-  ASSERT_EQ(w->tlb_Source->ButtonCount(), 5);
-  for (int i = 0; i < 5; ++i) {
+      {"new", "new"}, {"open", "open"}, {"save", "save"}, {"undo", "Undo (Ctrl+Z)"}, {"redo", "Redo (Ctrl+Y, Ctrl+Shift+Z)"},
+      {"export", "Export as PNG (Ctrl+E)"}};
+  ASSERT_EQ(w->tlb_Source->ButtonCount(), 6);
+  for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(w->tlb_Source->ButtonAt(i).Key(), files[i][0]);
     EXPECT_EQ(w->tlb_Source->ButtonAt(i).Widget()->toolTip(), files[i][1]);
     EXPECT_EQ(w->tlb_Source->ButtonAt(i).GroupId(), 0);

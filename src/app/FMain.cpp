@@ -60,6 +60,7 @@ FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   connectFiles();
   connectAbout();
   connectHistory();
+  connectInterchange();
 }
 
 FMain::~FMain() {
@@ -83,6 +84,7 @@ void FMain::buildLayout() {
   tlb_Source->AddButton(QStringLiteral("save"), QStringLiteral("save"), toolbar_icons::FileSave(), 0);
   tlb_Source->AddButton(QStringLiteral("undo"), QString(), toolbar_icons::EditUndo(), 0);
   tlb_Source->AddButton(QStringLiteral("redo"), QString(), toolbar_icons::EditRedo(), 0);
+  tlb_Source->AddButton(QStringLiteral("export"), QString(), toolbar_icons::FileExport(), 0);
 
   // The composition surface of the About roll lies under the tab control, never seen.
   pic_AboutTemp = place(new PictureBox(this, this), 7440, 120, 255, 255);
@@ -116,10 +118,12 @@ void FMain::buildLayout() {
   connect(scr_Image_V, &FormsScrollBar::Change, this, &FMain::scr_Image_V_Change);
   connect(scr_Image_H, &FormsScrollBar::Change, this, &FMain::scr_Image_H_Change);
 
-  lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 4575, 255);
+  lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 3255, 255);
   // The readout changes with nearly every move. Drawn opaque in the button
   // face, as a label is by default, it repaints without the tab pane under it.
   setBackColor(lbl_Pos, units::kButtonFace);
+  // The form of the picture's file, at the right end of the readout's line.
+  lbl_Form = label(editor, QString(), Qt::AlignRight, 3975, 5640, 1320, 255);
 
   const GlyphFont& slotFont = GlyphFont::forPoints(13.5);
   lbl_CharLabel[1] = label(editor, QStringLiteral("primary"), Qt::AlignHCenter, 5400, 480, 735, 255);

@@ -5,7 +5,9 @@
 // commands; scroller/ the About roll.
 #include "app/Prompts.h"
 #include "canvas/PictureBox.h"
+#include "model/FileForm.h"
 #include "model/Picture.h"
+#include "model/Utf8.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -159,6 +161,27 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void FileSave();
   FileDialogs* fileDialogs_ = nullptr;
 
+  // ---- files: the form of the picture's file, PNG export, copy as text ----
+  // The form open found and save writes; shown beside the position readout.
+  fileform::Form fileForm;
+  void SetFileForm(fileform::Form form);
+  // Asks, when the bytes look like text from another system, whether to read
+  // them so; false when the question was dismissed (nothing is opened).
+  bool AskFileForm(const QByteArray& bytes, fileform::Form& form);
+  // The forms as save dialog filters, code page 437 with CR LF first.
+  static QString FormFilter();
+  static qsizetype FormIndex(fileform::Form form);
+  static fileform::Form FormAt(qsizetype index);
+  // The picture as a PNG, through a save dialog at scale 1 or 2.
+  void FileExport();
+  // Cells as UTF-8 text on the clipboard, rows ended the platform's
+  // plain-text way; CopyPictureAsText copies all of them (Editor page only).
+  void CopyCells(const utf8::CellRect& rect);
+  void CopyPictureAsText();
+  QLabel* lbl_Form = nullptr;
+  QAction* act_Export = nullptr;
+  QAction* act_CopyText = nullptr;
+
   // ---- scroller: the About roll ----
   // Builds the credits roll and plays it; returns when the roll ends.
   void StartAboutScroller();
@@ -179,6 +202,7 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void connectFiles();
   void connectAbout();
   void connectHistory();
+  void connectInterchange();
   void scr_Image_H_Change(std::int32_t value);
   void scr_Image_V_Change(std::int32_t value);
 

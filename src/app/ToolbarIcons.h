@@ -19,6 +19,7 @@ QIcon FileOpen();     // an opening folder
 QIcon FileSave();     // a diskette
 QIcon EditUndo();     // a green arrow turning back to the left
 QIcon EditRedo();     // the same arrow turning to the right
+QIcon FileExport();   // a framed picture with an arrow leading out of it
 
 // The window's own icon: a small character picture in the canvas font.
 QIcon WindowIcon();

@@ -5,32 +5,19 @@
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "files/MDialog.h"
+#include "files/PictureFile.h"
+#include "model/FileForm.h"
 #include "model/Limits.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kFilter = QStringLiteral("All Files|*.*");
-
-// What a path is, when it is not a file that can hold a picture.
-QString notAFile(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a file");
-  if (S_ISFIFO(mode)) return QStringLiteral("it is a pipe, not a file");
-  if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a file");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a file");
-  return QStringLiteral("it is not a plain file");
-}
 
 // Whether an open save writes into the file itself rather than a
 // temporary one beside it.
@@ -62,76 +49,49 @@ void FMain::tlb_Source_ButtonClick(const QString& key) {
     EditUndo();
   } else if (key == QLatin1String("redo")) {
     EditRedo();
+  } else if (key == QLatin1String("export")) {
+    FileExport();
   }
 }
 
-void FMain::FileNew() { SetDimensions(50, 80, false); }
+void FMain::FileNew() {
+  SetDimensions(50, 80, false);
+  SetFileForm(fileform::Form());
+}
 
 void FMain::FileOpen() {
   const QString path =
       MDialog::ShowOpen(*this, kFilter, QStringLiteral("Open File"), QCoreApplication::applicationDirPath());
   if (path.isEmpty()) return;
   const QString name = QDir::toNativeSeparators(path);
-  auto refuse = [&](const QString& why) { prompts().Tell(this, QStringLiteral("Could not open %1:\n%2.").arg(name, why)); };
-
-  // Opened without waiting, so a pipe with no writer cannot hold the
-  // program; what it is and how long are asked of what was opened.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    refuse(QString::fromLocal8Bit(std::strerror(errno)));
+  const picturefile::Bytes file = picturefile::read(path, limits::kMaxTextBytes);
+  if (file.failure != picturefile::Bytes::Failure::None) {
+    const QString what = file.failure == picturefile::Bytes::Failure::Open ? QStringLiteral("Could not open %1:\n%2.")
+                                                                            : QStringLiteral("Could not read %1:\n%2.");
+    prompts().Tell(this, what.arg(name, file.why));
     return;
   }
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    refuse(file.errorString());
-    return;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    return;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    refuse(notAFile(info.st_mode));
-    return;
-  }
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
-  const auto tooLarge = [&](qint64 size) {
-    refuse(QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
-               .arg(c.toString(size), c.toString(limits::kMaxTextBytes)));
-  };
-  if (info.st_size > limits::kMaxTextBytes) {
-    tooLarge(info.st_size);
-    return;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // A file growing while it is read is still read no further than a picture can go.
-  QByteArray text = file.read(limits::kMaxTextBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    prompts().Tell(this, QStringLiteral("Could not read %1:\n%2.").arg(name, file.errorString()));
-    return;
-  }
-  if (text.size() > limits::kMaxTextBytes) {
-    tooLarge(text.size());
-    return;
-  }
-  // The line end that save adds is not a row of the picture.
-  if (text.endsWith("\r\n")) text.chop(2);
+  fileform::Form form;
+  if (!AskFileForm(file.bytes, form)) return;
+  const fileform::Read read = fileform::fromFile(file.bytes, form);
   // The box gives back exactly the bytes it is given, so building from the
   // text first lets a picture too large be refused before the Source text
   // is replaced.
-  if (!BuildImage(text)) return;
-  txt_Source->SetText(text);
+  if (!BuildImage(read.text)) return;
+  txt_Source->SetText(read.text);
   // The box now holds what the canvas shows: nothing the user edited.
   bSourceChanged = false;
+  SetFileForm(form);
+  if (read.unmapped > 0) prompts().Tell(this, fileform::unmappedMessage(read.unmapped) + u'.');
 }
 
 void FMain::FileSave() {
-  const QString path =
-      MDialog::ShowSave(*this, kFilter, QStringLiteral("Save File"), QCoreApplication::applicationDirPath());
+  // The file type filters are the forms; the one chosen is written.
+  const FileDialogs::Chosen chosen = MDialog::ShowSaveFiltered(
+      *this, FormFilter(), FormIndex(fileForm), QString(), QStringLiteral("Save File"), QCoreApplication::applicationDirPath());
+  const QString& path = chosen.path;
   if (path.isEmpty()) return;
+  const fileform::Form form = FormAt(chosen.filter);
   // Away from the Source page the Source text may be stale or empty; save
   // what the canvas shows, as entering the Source page would.
   if (tab_Main->TabCaption(tab_Main->Tab()) != QLatin1String("Source")) txt_Source->SetText(BuildSource());
@@ -141,7 +101,7 @@ void FMain::FileSave() {
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   file.setDirectWriteFallback(true);
-  const QByteArray text = txt_Source->Text() + "\r\n";
+  const QByteArray text = fileform::toFile(txt_Source->Text(), form);
   const bool opened = file.open(QIODevice::WriteOnly);
   const bool inPlace = opened && writesInPlace(file, path);
   if (!opened || file.write(text) != text.size() || !file.commit()) {
@@ -156,5 +116,7 @@ void FMain::FileSave() {
                                   inPlace ? QStringLiteral("Its folder takes no new files, so it was written in "
                                                            "place and may now be incomplete.")
                                           : QStringLiteral("A file already there is left as it was.")));
+    return;
   }
+  SetFileForm(form);
 }
