@@ -6,12 +6,15 @@ CANVAS = (80, 40)
 CANVAS_VIEW = (80, 40, 289, 329)  # the frame, as much of the canvas as shows
 
 # The position readout under the canvas, which follows the pointer's cell.
-POS_LABEL = (80, 384, 289, 17)
+POS_LABEL = (80, 384, 217, 17)
+# The form of the picture's file, at the right end of the readout's line.
+FORM_LABEL = (297, 384, 88, 17)
 
 TAB = {"Editor": (60, 20), "Source": (118, 20), "About": (176, 20)}
 TAB_STRIP = (32, 8, 200, 24)
 
 FILE_BUTTON = {"new": (12, 20), "open": (12, 45), "save": (12, 70)}
+FILE_BUTTON["export"] = (12, 145)
 BRUSH_BUTTON = {"Point": (56, 98), "Square": (56, 123), "Circle": (56, 148), "Picker": (56, 179)}
 
 SLOT_BOX = {1: (416, 72), 2: (472, 72)}
