@@ -11,11 +11,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <algorithm>
 #include <optional>
 
 namespace headless {
@@ -74,18 +74,21 @@ std::optional<CellGrid> gridOf(const QByteArray& text, Failure& failure) {
   return grid;
 }
 
-// Writes OUT whole or not at all; writeBody fills the open file.
+// Writes OUT, as a converter does: straight into the file, removed again
+// if it cannot be written whole. (A save of the window's picture instead
+// goes through a synced temporary file, which costs more than a whole
+// conversion of a large picture.)
 template <typename Body>
 bool writeOut(const QString& path, Body writeBody, Failure& failure) {
-  QSaveFile file(path);
-  file.setDirectWriteFallback(true);
+  QFile file(path);
   QString why;
-  if (!file.open(QIODevice::WriteOnly)) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     why = file.errorString();
   } else if (!writeBody(file, why)) {
-    file.cancelWriting();
-  } else if (!file.commit()) {
+    file.remove();
+  } else if (!file.flush() || file.error() != QFileDevice::NoError) {
     why = file.errorString();
+    file.remove();
   } else {
     return true;
   }
@@ -96,7 +99,7 @@ bool writeOut(const QString& path, Body writeBody, Failure& failure) {
 bool writeBytes(const QString& path, const QByteArray& bytes, Failure& failure) {
   return writeOut(
       path,
-      [&](QSaveFile& f, QString& why) {
+      [&](QFile& f, QString& why) {
         if (f.write(bytes) == bytes.size()) return true;
         why = f.errorString();
         return false;
@@ -115,13 +118,21 @@ bool exportPng(const QString& in, const QString& out, int scale, Failure& failur
   const std::optional<CellGrid> grid = readPicture(in, failure);
   if (!grid) return false;
   return writeOut(
-      out, [&](QSaveFile& f, QString& why) { return png_export::write(*grid, scale, f, &why); }, failure);
+      out, [&](QFile& f, QString& why) { return png_export::write(*grid, scale, f, &why); }, failure);
 }
 
 bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failure) {
-  const std::optional<CellGrid> grid = readPicture(in, failure);
-  if (!grid) return false;
-  return writeBytes(out, utf8::fromCells(*grid, utf8::CellRect::whole(*grid), crlf ? "\r\n" : "\n", true), failure);
+  const std::optional<QByteArray> bytes = readIn(in, limits::kMaxTextBytes, failure);
+  if (!bytes) return false;
+  // Straight from the text, padded as the picture's grid would be.
+  const QByteArray text = fileform::fromFile(*bytes, fileform::Form()).text;
+  const textform::Size size = textform::measure(text);
+  if (!limits::fits(size.rows, size.cols)) {
+    failure.message = limits::tooLargeMessage(size.rows, size.cols);
+    return false;
+  }
+  return writeBytes(out, utf8::fromText(text, crlf ? "\r\n" : "\n", std::max<qsizetype>(size.cols, 1), true),
+                    failure);
 }
 
 bool importUtf8(const QString& in, const QString& out, Failure& failure) {
@@ -218,12 +229,13 @@ int run(int argc, char** argv) {
   // Only the PNG needs glyphs and the style's colours; text needs no GUI at all.
   bool png = false;
   for (int i = 1; i < argc; ++i) png = png || std::strcmp(argv[i], "--export-png") == 0;
-  std::unique_ptr<QCoreApplication> app;
-  if (png) {
-    app = std::make_unique<QApplication>(argc, argv);
-  } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
+  if (!png) {
+    // No application object: the text commands are done before one would be made.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return execute(arguments);
   }
+  QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));
   return execute(QCoreApplication::arguments());
 }

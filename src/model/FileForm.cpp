@@ -44,7 +44,7 @@ Read fromFile(const QByteArray& bytes, Form form) {
 
 QByteArray toFile(const QByteArray& text, Form form) {
   const QByteArray end = lineEnd(form);
-  if (form.encoding == Encoding::Utf8) return utf8::fromText(text, end) + end;
+  if (form.encoding == Encoding::Utf8) return utf8::fromText(text, end, 0, true);
   if (form.lineEnd == LineEnd::Lf) {
     QByteArray out = text;
     out.replace("\r\n", "\n");

@@ -34,8 +34,8 @@ const std::array<Encoded, 256>& table() {
   return t;
 }
 
-inline char* put(char* out, std::uint8_t code) {
-  const Encoded& e = table()[code];
+inline char* put(const Encoded* t, char* out, std::uint8_t code) {
+  const Encoded& e = t[code];
   std::memcpy(out, e.bytes, 3);  // the unused bytes are overwritten by what follows
   return out + e.size;
 }
@@ -98,9 +98,10 @@ QByteArray fromCells(const CellGrid& grid, const CellRect& rect, QByteArrayView 
   // Room for three bytes a cell and the copy's slack; cut to size at the end.
   out.resize(rows * (cols * 3 + lineEnd.size()) + 3);
   char* dst = out.data();
+  const Encoded* t = table().data();
   for (int row = r.top; row <= r.bottom; ++row) {
     std::size_t i = grid.index(row, r.left);
-    for (qsizetype c = 0; c < cols; ++c, ++i) dst = put(dst, grid.atIndex(i).value_or(std::uint8_t(' ')));
+    for (qsizetype c = 0; c < cols; ++c, ++i) dst = put(t, dst, grid.atIndex(i).value_or(std::uint8_t(' ')));
     if (row < r.bottom || finalLineEnd) {
       std::memcpy(dst, lineEnd.data(), std::size_t(lineEnd.size()));
       dst += lineEnd.size();
@@ -110,21 +111,36 @@ QByteArray fromCells(const CellGrid& grid, const CellRect& rect, QByteArrayView 
   return out;
 }
 
-QByteArray fromText(QByteArrayView text, QByteArrayView lineEnd) {
+QByteArray fromText(QByteArrayView text, QByteArrayView lineEnd, qsizetype padTo, bool finalLineEnd) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
   const qsizetype n = text.size();
+  const Encoded* t = table().data();
   QByteArray out;
-  out.resize(n * 3 + 3);
+  if (n == 0 && padTo == 0 && !finalLineEnd) return out;
+  // Each code at most three bytes; each line's padding at most padTo spaces.
+  qsizetype lines = 1;
+  if (padTo > 0)
+    for (qsizetype i = 0; i + 1 < n; ++i) lines += s[i] == '\r' && s[i + 1] == '\n';
+  out.resize(n * 3 + lines * (padTo + lineEnd.size()) + 3);
   char* dst = out.data();
-  for (qsizetype i = 0; i < n; ++i) {
-    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+  qsizetype lineStart = 0;
+  auto endLine = [&](qsizetype at, bool last) {
+    for (qsizetype k = at - lineStart; k < padTo; ++k) *dst++ = ' ';
+    if (!last || finalLineEnd) {
       std::memcpy(dst, lineEnd.data(), std::size_t(lineEnd.size()));
       dst += lineEnd.size();
+    }
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+      endLine(i, false);
+      lineStart = i + 2;
       ++i;
     } else {
-      dst = put(dst, s[i]);
+      dst = put(t, dst, s[i]);
     }
   }
+  endLine(n, true);
   out.truncate(dst - out.constData());
   return out;
 }

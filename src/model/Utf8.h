@@ -29,8 +29,11 @@ QByteArrayView encode(std::uint8_t code);
 QByteArray fromCells(const CellGrid& grid, const CellRect& rect, QByteArrayView lineEnd, bool finalLineEnd);
 
 // The text form (lines joined by CR LF, one code a byte) as UTF-8 with
-// lineEnd between lines.
-QByteArray fromText(QByteArrayView text, QByteArrayView lineEnd);
+// lineEnd between lines. With padTo, short lines are filled with spaces to
+// that many characters, as the picture's grid fills them; with finalLineEnd
+// the last line ends too. Thus fromText(text, end, measure(text).cols, true)
+// is the picture the text makes, with no grid built.
+QByteArray fromText(QByteArrayView text, QByteArrayView lineEnd, qsizetype padTo = 0, bool finalLineEnd = false);
 
 // Where the first byte sequence that is not UTF-8 starts: a stray or missing
 // continuation byte, an overlong form, a surrogate, or past U+10FFFF.

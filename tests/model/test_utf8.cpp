@@ -1,5 +1,6 @@
 #include "model/Cp437.h"
 #include "model/FileForm.h"
+#include "model/TextForm.h"
 #include "model/Utf8.h"
 
 #include <QString>
@@ -64,6 +65,19 @@ TEST(Utf8, TextFormLinesBecomeTheAskedLineEnd) {
   EXPECT_EQ(hex(utf8::fromText("a\r\nb\rc\nd", "\n")), hex("a\nb\xE2\x99\xAA" "c\xE2\x97\x99" "d"));
   EXPECT_EQ(hex(utf8::fromText("\r\n\r\n", "\r\n")), hex("\r\n\r\n"));
   EXPECT_EQ(utf8::fromText("", "\n"), QByteArray());
+}
+
+TEST(Utf8, PaddedTextIsThePictureItMakes) {
+  // The same bytes as the grid the text builds, short lines filled with spaces.
+  const QByteArray texts[] = {"ab\r\n\xC4\r\n\r\nabcd", "x", "\x00\r\n\n\r", "\r\n", "\xDB\xDB\r\n\xDB"};
+  for (const QByteArray& text : texts) {
+    const CellGrid grid = *textform::textToGrid(text);
+    for (const char* end : {"\n", "\r\n"}) {
+      EXPECT_EQ(hex(utf8::fromText(text, end, grid.cols(), true)),
+                hex(utf8::fromCells(grid, utf8::CellRect::whole(grid), end, true)))
+          << hex(text).toStdString();
+    }
+  }
 }
 
 TEST(Utf8, ReadingTakesEveryLineEndAndCountsCharactersWithoutAGlyph) {
