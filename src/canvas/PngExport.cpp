@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include <map>
 #include <csetjmp>
 #include <png.h>
 #include <vector>
@@ -81,7 +82,8 @@ bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const Gly
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 2);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  // Two-colour cells compress well at once; harder work buys little.
+  // Two-colour cells compress well at the fastest level; harder work
+  // (or run-length matching) costs more time than it saves bytes.
   png_set_compression_level(png, 1);
   png_write_info(png, info);
   const std::size_t cellHeight = std::size_t(m.cellHeight);
@@ -92,13 +94,24 @@ bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const Gly
       std::uint8_t* out = line;
       std::uint64_t acc = 0;
       int held = 0;
+      const std::uint32_t* row = masks + y;
       for (int c = 0; c < cols; ++c) {
-        acc = acc << m.cellWidth | masks[std::size_t(codes[c]) * cellHeight + y];
+        acc = acc << m.cellWidth | row[std::size_t(codes[c]) * cellHeight];
         held += m.cellWidth;
-        while (held >= 8) {
-          held -= 8;
-          *out++ = std::uint8_t(acc >> held);
+        if (held >= 32) {
+          // Four whole bytes at a time, the leftmost pixels first.
+          held -= 32;
+          const auto word = std::uint32_t(acc >> held);
+          out[0] = std::uint8_t(word >> 24);
+          out[1] = std::uint8_t(word >> 16);
+          out[2] = std::uint8_t(word >> 8);
+          out[3] = std::uint8_t(word);
+          out += 4;
         }
+      }
+      for (; held >= 8; out++) {
+        held -= 8;
+        *out = std::uint8_t(acc >> held);
       }
       if (held > 0) *out = std::uint8_t(acc << (8 - held));
       png_write_row(png, line);
@@ -113,9 +126,14 @@ bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const Gly
 bool isScale(int scale) { return scale == 1 || scale == 2; }
 
 bool write(const CellGrid& grid, int scale, QIODevice& out, QString* error) {
-  static const GlyphMasks small = masksOf(GlyphFont::forPixels(12));
-  static const GlyphMasks large = masksOf(GlyphFont::forPixels(24));
-  const GlyphMasks& m = scale == 2 ? large : small;
+  // Drawn once a strike, when first asked for.
+  static const auto masks = [](int strike) {
+    static std::map<int, GlyphMasks> made;
+    auto it = made.find(strike);
+    if (it == made.end()) it = made.emplace(strike, masksOf(GlyphFont::forPixels(strike))).first;
+    return &it->second;
+  };
+  const GlyphMasks& m = *masks(scale == 2 ? 24 : 12);
   Sink sink{&out, QString()};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, fail, warn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
