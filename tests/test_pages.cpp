@@ -101,7 +101,10 @@ TEST(Pages, AnEditedSourceTextAsksAndFollowsTheAnswer) {
     EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
     EXPECT_EQ(w->tab_Main->Tab(), int(Editor));
     EXPECT_EQ(w->iCols, c.rebuilt ? 4 : 3);
-    EXPECT_EQ(w->sCells.at(2, 4), c.rebuilt ? CellChar(std::uint8_t('Q')) : CellChar());
+    // Not rebuilt, the grid has no fourth column to look at.
+    if (c.rebuilt) {
+      EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('Q')));
+    }
     EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
     EXPECT_EQ(w->bSourceChanged, c.flagAfter);
     // The edits stay in the box until the Source page is entered again.
