@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -115,7 +116,8 @@ void measure(benchmark::State& state, const std::vector<std::string>& args) {
     total += s.seconds;
   }
   state.counters["peak_MB"] = peak;
-  state.counters["s_per_cell"] = benchmark::Counter(total / (double(kSide) * kSide), benchmark::Counter::kAvgIterations);
+  state.counters["s_per_cell"] =
+      benchmark::Counter(total / (double(kSide) * kSide), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Interchange_PngGlyphmill(benchmark::State& state) {

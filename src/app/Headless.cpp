@@ -33,7 +33,8 @@ struct Options {
                                 QStringLiteral("Write the UTF-8 text IN (any line ends) as a code page 437 file OUT "
                                                "with CR LF line ends.")};
   QCommandLineOption scale{QStringLiteral("scale"),
-                           QStringLiteral("With --export-png: 1 for 6 by 12 pixels a cell (the default), 2 for 12 by 24."),
+                           QStringLiteral("With --export-png: 1 for 6 by 12 pixels a cell (the default), "
+                                          "2 for 12 by 24."),
                            QStringLiteral("N"), QStringLiteral("1")};
   QCommandLineOption crlf{QStringLiteral("crlf"), QStringLiteral("With --export-utf8: CR LF line ends instead of LF.")};
 };
@@ -200,6 +201,12 @@ int execute(const QStringList& arguments) {
   return 1;
 }
 
+// Qt's own notes (a missing runtime folder and the like) are not the
+// command's output: it writes its one line, or nothing.
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) say(message);
+}
+
 }  // namespace
 
 void addOptions(QCommandLineParser& parser) {
@@ -214,12 +221,6 @@ bool requested(int argc, char** argv) {
       if (argv[i][0] == '-' && argv[i][1] == '-' && std::strcmp(argv[i] + 2, command) == 0) return true;
   }
   return false;
-}
-
-// Qt's own notes (a missing runtime folder and the like) are not the
-// command's output: it writes its one line, or nothing.
-void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg) say(message);
 }
 
 int run(int argc, char** argv) {

@@ -87,8 +87,9 @@ void FMain::FileOpen() {
 
 void FMain::FileSave() {
   // The file type filters are the forms; the one chosen is written.
-  const FileDialogs::Chosen chosen = MDialog::ShowSaveFiltered(
-      *this, FormFilter(), FormIndex(fileForm), QString(), QStringLiteral("Save File"), QCoreApplication::applicationDirPath());
+  const FileDialogs::Chosen chosen =
+      MDialog::ShowSaveFiltered(*this, FormFilter(), FormIndex(fileForm), QString(), QStringLiteral("Save File"),
+                                QCoreApplication::applicationDirPath());
   const QString& path = chosen.path;
   if (path.isEmpty()) return;
   const fileform::Form form = FormAt(chosen.filter);

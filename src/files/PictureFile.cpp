@@ -45,8 +45,9 @@ Bytes read(const QString& path, qint64 maxBytes) {
   QLocale c = QLocale::c();
   c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
   const auto tooLarge = [&](qint64 size) {
-    return refuse(Bytes::Failure::Open, QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
-                                            .arg(c.toString(size), c.toString(maxBytes)));
+    return refuse(Bytes::Failure::Open,
+                  QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
+                      .arg(c.toString(size), c.toString(maxBytes)));
   };
   if (info.st_size > maxBytes) return tooLarge(info.st_size);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
