@@ -3,6 +3,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+# The PNG export is measured side by side with ansilove: installed for that
+# comparison only, never part of Glyphmill.
+if ! command -v ansilove >/dev/null; then
+  sudo=""; [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends ansilove
+fi
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target glyphmill_bench
-exec /usr/bin/python3 "$root/scripts/bench_report.py" "$root/build/glyphmill_bench"
+exec /usr/bin/python3 "$root/scripts/bench_report.py" "$root/build/glyphmill_bench" "$@"

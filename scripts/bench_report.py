@@ -35,6 +35,25 @@ TARGETS = [
     (r"^BM_ScrollerFrame", "one roll frame (497 by 200 block copy)", ("time", None, 1e-3), 2000, "us"),
     (r"^BM_ScrollerRollCpuShare", "CPU share of a full roll at 15 ms", ("counter", "cpu_share", 100), 5, "%"),
     (r"^BM_ScrollerStepTiming", "latest roll step past 15 ms", ("counter", "worst_late_ms", 1), 2, "ms"),
+    (r"^BM_Interchange_PngGlyphmill", "PNG export, 1000 by 1000 cells: Glyphmill process",
+     ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_PngAnsilove", "PNG export, 1000 by 1000 cells: ansilove process", ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_PngGlyphmill", "PNG export: Glyphmill peak memory", ("counter", "peak_MB", 1), 64, "MB"),
+    (r"^BM_Interchange_PngAnsilove", "PNG export: ansilove peak memory", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Interchange_Utf8Glyphmill", "UTF-8 export, same picture: Glyphmill process",
+     ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_Utf8Iconv", "UTF-8 export, same picture: iconv process", ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_Utf8Glyphmill", "UTF-8 export: Glyphmill peak memory", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Interchange_Utf8Iconv", "UTF-8 export: iconv peak memory", ("counter", "peak_MB", 1), None, "MB"),
+]
+
+# (slower benchmark, faster benchmark, what, counter compared, least ratio): how many
+# times the first's figure the second's is, for side-by-side runs of other programs.
+RATIOS = [
+    ("BM_Interchange_PngAnsilove", "BM_Interchange_PngGlyphmill", "PNG export per cell: ansilove / Glyphmill",
+     "s_per_cell", 20),
+    ("BM_Interchange_Utf8Iconv", "BM_Interchange_Utf8Glyphmill", "UTF-8 export, whole process: iconv / Glyphmill",
+     "s_per_cell", 1),
 ]
 
 
@@ -51,20 +70,25 @@ def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/glyphmill_bench"
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
-    out = subprocess.run([binary, "--benchmark_format=json"], env=env, check=True,
+    # Any further arguments go to the benchmark program (--benchmark_filter=...).
+    out = subprocess.run([binary, "--benchmark_format=json"] + sys.argv[2:], env=env, check=True,
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
     data = json.loads(out)
     cores = data["context"].get("num_cpus", os.cpu_count())
     rows, failed = [], 0
+    by_name = {}
     for bench in data["benchmarks"]:
         name = bench["name"]
+        by_name[name.split("/")[0]] = bench
         matched = False
-        # One benchmark may give several figures, each a row of its own.
         for pattern, what, how, target, unit in TARGETS:
             m = re.match(pattern, name)
             if not m:
                 continue
             matched = True
+            if bench.get("error_occurred"):
+                rows.append((what.format(*m.groups()), "skipped: " + bench.get("error_message", ""), "-", "-"))
+                continue
             value = figure(bench, how)
             if target is None:
                 verdict = "-"
@@ -76,6 +100,16 @@ def main():
                          "<= %g %s" % (target, unit) if target is not None else "(reported)", verdict))
         if not matched:
             rows.append((name, "%.3g %s" % (bench["real_time"], bench["time_unit"]), "(no target)", "-"))
+    for slower, faster, what, counter, least in RATIOS:
+        a, b = by_name.get(slower), by_name.get(faster)
+        if not a or not b or a.get("error_occurred") or b.get("error_occurred"):
+            rows.append((what, "not measured", ">= %g x" % least, "MISSES"))
+            failed += 1
+            continue
+        ratio = a[counter] / b[counter]
+        ok = ratio >= least
+        failed += not ok
+        rows.append((what, "%.3g x" % ratio, ">= %g x" % least, "meets" if ok else "MISSES"))
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
     line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths))
     print("Glyphmill benchmarks on %s cores" % cores)

@@ -60,8 +60,8 @@ TEST(Window, OpensAsLaidOut) {
   const Place places[] = {
       {w->tab_Main, QRect(32, 8, 569, 401)},      {w->lbl_Ver, QRect(488, 0, 81, 17)},
       {w->fr_Image, QRect(48, 32, 289, 329)},     {w->scr_Image_V, QRect(336, 32, 17, 329)},
-      {w->scr_Image_H, QRect(48, 360, 289, 17)},  {w->lbl_Pos, QRect(48, 376, 232, 17)},
-      {w->lbl_Zoom, QRect(280, 376, 73, 17)},
+      {w->scr_Image_H, QRect(48, 360, 289, 17)},  {w->lbl_Pos, QRect(48, 376, 142, 17)},
+      {w->lbl_Form, QRect(190, 376, 92, 17)},     {w->lbl_Zoom, QRect(282, 376, 71, 17)},
       {w->fr_Dimensions, QRect(360, 328, 201, 65)}, {w->txt_Source, QRect(8, 32, 553, 361)},
       {w->pic_AboutScroll, QRect(32, 40, 497, 337)},
   };

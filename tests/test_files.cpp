@@ -91,10 +91,13 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheProgramsFolder) {
   EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Open File"));
   EXPECT_EQ(dialogs.calls[1].kind, FileDialogs::Kind::Save);
   EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("Save File"));
-  for (const auto& c : dialogs.calls) {
-    EXPECT_EQ(c.filters, QStringList{QStringLiteral("All Files (*)")});
-    EXPECT_EQ(c.directory, home);
-  }
+  EXPECT_EQ(dialogs.calls[0].filters, QStringList{QStringLiteral("All Files (*)")});
+  // Save offers the forms of the file, code page 437 with CR LF first.
+  EXPECT_EQ(dialogs.calls[1].filters, (QStringList{QStringLiteral("Code page 437 text with CR LF line ends (*)"),
+                                                   QStringLiteral("UTF-8 text with LF line ends (*)"),
+                                                   QStringLiteral("UTF-8 text with CR LF line ends (*)"),
+                                                   QStringLiteral("Code page 437 text with LF line ends (*)")}));
+  for (const auto& c : dialogs.calls) EXPECT_EQ(c.directory, home);
 }
 
 TEST_F(Files, CancelledDialogsChangeNothing) {
@@ -152,11 +155,13 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
       {"AB\r\nCDEF\r\nG", "AB\r\nCDEF\r\nG", 3, 4},
       {"AB\r\n", "AB", 1, 2},                // the line end that save adds
       {"AB\r\n\r\n", "AB\r\n", 2, 2},        // only one is dropped
-      {"A\nB\rC", "A\nB\rC", 1, 5},
+      {"A\nB\rC", "A\nB\rC", 1, 5},      // asked about its LF, and kept as bytes
       {"\r\n", "", 1, 1},
   };
   for (const Case& c : cases) {
+    w.prompts.answers = {Answer::No};
     open(write(QStringLiteral("pic.txt"), c.content));
+    EXPECT_EQ(w.prompts.answers.empty(), c.content.contains('\n') && !c.content.contains("\r\n"));
     SCOPED_TRACE(c.content.toHex().toStdString());
     EXPECT_EQ(w->txt_Source->Text(), c.source);
     EXPECT_FALSE(w->bSourceChanged);  // the program filled the box, not the user

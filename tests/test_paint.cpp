@@ -499,9 +499,9 @@ TEST(BrushBar, ButtonsAreMadeAsTheLayoutNamesThem) {
   EXPECT_EQ(w->tlb_Editor->ButtonAt(4).Widget()->iconSize(), QSize(28, 28));
   const char* const files[][2] = {
       {"new", "New (Ctrl+N)"}, {"open", "Open (Ctrl+O)"}, {"save", "Save as (Ctrl+Shift+S)"}, {"undo", "Undo (Ctrl+Z)"}, {"redo", "Redo (Ctrl+Y, Ctrl+Shift+Z)"},
-      {"zoom_in", "Zoom in (Ctrl++, Ctrl+=)"}, {"zoom_out", "Zoom out (Ctrl+-)"}};
-  ASSERT_EQ(w->tlb_Source->ButtonCount(), 7);
-  for (int i = 0; i < 7; ++i) {
+      {"export", "Export as PNG (Ctrl+E)"}, {"zoom_in", "Zoom in (Ctrl++, Ctrl+=)"}, {"zoom_out", "Zoom out (Ctrl+-)"}};
+  ASSERT_EQ(w->tlb_Source->ButtonCount(), 8);
+  for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(w->tlb_Source->ButtonAt(i).Key(), files[i][0]);
     EXPECT_EQ(w->tlb_Source->ButtonAt(i).Widget()->toolTip(), files[i][1]);
     EXPECT_EQ(w->tlb_Source->ButtonAt(i).GroupId(), 0);

@@ -87,7 +87,7 @@ TEST(ToolbarIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
       {"point", toolbar_icons::BrushPoint(), 16, true},   {"square", toolbar_icons::BrushSquare(), 16, true},
       {"circle", toolbar_icons::BrushCircle(), 16, true}, {"picker", toolbar_icons::BrushPicker(), 28, true},
       {"new", toolbar_icons::FileNew(), 16, false},       {"open", toolbar_icons::FileOpen(), 16, false},
-      {"save", toolbar_icons::FileSave(), 16, false},
+      {"save", toolbar_icons::FileSave(), 16, false},     {"export", toolbar_icons::FileExport(), 16, false},
       {"zoom in", toolbar_icons::ViewZoomIn(), 16, true}, {"zoom out", toolbar_icons::ViewZoomOut(), 16, true},
   };
   for (const Case& c : cases) {

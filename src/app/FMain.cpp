@@ -65,6 +65,7 @@ FMain::FMain(Prompts* prompts) : QWidget(nullptr, Qt::Window) {
   connectTools();
   connectView();
   connectDocument();
+  connectInterchange();
 }
 
 FMain::~FMain() {
@@ -88,6 +89,7 @@ void FMain::buildLayout() {
   tlb_Source->AddButton(QStringLiteral("save"), QStringLiteral("save"), toolbar_icons::FileSave(), 0);
   tlb_Source->AddButton(QStringLiteral("undo"), QString(), toolbar_icons::EditUndo(), 0);
   tlb_Source->AddButton(QStringLiteral("redo"), QString(), toolbar_icons::EditRedo(), 0);
+  tlb_Source->AddButton(QStringLiteral("export"), QString(), toolbar_icons::FileExport(), 0);
   tlb_Source->AddButton(QStringLiteral("zoom_in"), QString(), toolbar_icons::ViewZoomIn(), 0);
   tlb_Source->AddButton(QStringLiteral("zoom_out"), QString(), toolbar_icons::ViewZoomOut(), 0);
 
@@ -129,11 +131,14 @@ void FMain::buildLayout() {
   connect(scr_Image_V, &FormsScrollBar::Change, this, &FMain::scr_Image_V_Change);
   connect(scr_Image_H, &FormsScrollBar::Change, this, &FMain::scr_Image_H_Change);
 
-  lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 3480, 255);
+  lbl_Pos = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, 720, 5640, 2130, 255);
   // The readout changes with nearly every move. Drawn opaque in the button
   // face, as a label is by default, it repaints without the tab pane under it.
   setBackColor(lbl_Pos, units::kButtonFace);
-  lbl_Zoom = label(editor, QStringLiteral("Zoom: 100%"), Qt::AlignRight, 4200, 5640, 1095, 255);
+  // The form of the picture's file, then the zoom, at the right of the readout's line.
+  lbl_Form = label(editor, QString(), Qt::AlignRight, 2850, 5640, 1380, 255);
+  lbl_Form->setContentsMargins(0, 0, 8, 0);  // apart from the zoom
+  lbl_Zoom = label(editor, QStringLiteral("Zoom: 100%"), Qt::AlignRight, 4230, 5640, 1065, 255);
 
   const GlyphFont& slotFont = GlyphFont::forPoints(13.5);
   lbl_CharLabel[1] = label(editor, QStringLiteral("primary"), Qt::AlignHCenter, 5400, 480, 735, 255);

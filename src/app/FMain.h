@@ -5,7 +5,9 @@
 // commands; scroller/ the About roll.
 #include "app/Prompts.h"
 #include "canvas/PictureBox.h"
+#include "model/FileForm.h"
 #include "model/Picture.h"
+#include "model/Utf8.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -212,7 +214,9 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   bool FileSaveCurrent();
   // Writes the picture to path; a success makes it the current file. On the
   // Source page, Source text edited and not yet taken is taken first.
-  bool SaveTo(const QString& path);
+  // Written in the form given, which becomes the picture's form.
+  bool SaveTo(const QString& path, fileform::Form form);
+  bool SaveTo(const QString& path) { return SaveTo(path, fileForm); }
   FileDialogs* fileDialogs_ = nullptr;
 
   // ---- files: the current file and unsaved work ----
@@ -242,6 +246,27 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   QAction* act_Save = nullptr;
   QAction* act_SaveAs = nullptr;
   QAction* act_Close = nullptr;
+
+  // ---- files: the form of the picture's file, PNG export, copy as text ----
+  // The form open found and save writes; shown beside the position readout.
+  fileform::Form fileForm;
+  void SetFileForm(fileform::Form form);
+  // Asks, when the bytes look like text from another system, whether to read
+  // them so; false when the question was dismissed (nothing is opened).
+  bool AskFileForm(const QByteArray& bytes, fileform::Form& form);
+  // The forms as save dialog filters, code page 437 with CR LF first.
+  static QString FormFilter();
+  static qsizetype FormIndex(fileform::Form form);
+  static fileform::Form FormAt(qsizetype index);
+  // The picture as a PNG, through a save dialog at scale 1 or 2.
+  void FileExport();
+  // Cells as UTF-8 text on the clipboard, rows ended the platform's
+  // plain-text way; CopyPictureAsText copies all of them (Editor page only).
+  void CopyCells(const utf8::CellRect& rect);
+  void CopyPictureAsText();
+  QLabel* lbl_Form = nullptr;
+  QAction* act_Export = nullptr;
+  QAction* act_CopyText = nullptr;
 
   // ---- scroller: the About roll ----
   // Builds the credits roll and plays it; returns when the roll ends.
@@ -278,6 +303,7 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void connectDocument();
   // The picture or the Source text changed: the title and the recovery copy follow.
   void DocumentChanged();
+  void connectInterchange();
   void scr_Image_H_Change(std::int32_t value);
   void scr_Image_V_Change(std::int32_t value);
 

@@ -160,6 +160,27 @@ QIcon turningArrow(bool mirrored) {
 QIcon EditUndo() { return turningArrow(false); }
 QIcon EditRedo() { return turningArrow(true); }
 
+QIcon FileExport() {
+  return render(kFileSize, [](QPainter& p) {
+    // A framed picture: sky, a sun and a hill.
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(QColor(160, 210, 255));
+    p.drawRect(QRectF(0.5, 0.5, 11, 10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 200, 0));
+    p.drawEllipse(QPointF(8.5, 3.5), 1.6, 1.6);
+    p.setBrush(QColor(40, 150, 60));
+    p.drawPolygon(QPolygonF({QPointF(1, 10.5), QPointF(4.5, 5.5), QPointF(8, 10.5)}));
+    // An arrow out of its lower right corner.
+    const QColor green(0, 120, 40);
+    p.setPen(QPen(green, 2, Qt::SolidLine, Qt::SquareCap));
+    p.drawLine(QPointF(8, 12), QPointF(12.5, 12));
+    p.setPen(QPen(green, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(green);
+    p.drawPolygon(QPolygonF({QPointF(12, 8.5), QPointF(15.5, 12), QPointF(12, 15.5)}));
+  });
+}
+
 namespace {
 
 // A lens with a handle to the bottom right; a plus or a minus inside it.

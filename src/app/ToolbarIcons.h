@@ -19,6 +19,7 @@ QIcon FileOpen();     // an opening folder
 QIcon FileSave();     // a diskette
 QIcon EditUndo();     // a green arrow turning back to the left
 QIcon EditRedo();     // the same arrow turning to the right
+QIcon FileExport();   // a framed picture with an arrow leading out of it
 QIcon ViewZoomIn();   // a magnifying glass with a plus
 QIcon ViewZoomOut();  // a magnifying glass with a minus
 

@@ -5,33 +5,20 @@
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "files/MDialog.h"
+#include "files/PictureFile.h"
 #include "files/Recovery.h"
+#include "model/FileForm.h"
 #include "model/Limits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kFilter = QStringLiteral("All Files|*.*");
-
-// What a path is, when it is not a file that can hold a picture.
-QString notAFile(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a file");
-  if (S_ISFIFO(mode)) return QStringLiteral("it is a pipe, not a file");
-  if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a file");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a file");
-  return QStringLiteral("it is not a plain file");
-}
 
 // Whether an open save writes into the file itself rather than a
 // temporary one beside it.
@@ -63,6 +50,8 @@ void FMain::tlb_Source_ButtonClick(const QString& key) {
     EditUndo();
   } else if (key == QLatin1String("redo")) {
     EditRedo();
+  } else if (key == QLatin1String("export")) {
+    FileExport();
   }
 }
 
@@ -74,6 +63,7 @@ void FMain::FileNew() {
   picture.markSaved();
   txt_Source->SetText(BuildSource());
   currentFile_.clear();
+  SetFileForm(fileform::Form());
   recovery_->remove();
   UpdateTitle();
 }
@@ -87,76 +77,43 @@ void FMain::FileOpen() {
 
 bool FMain::OpenPath(const QString& path) {
   const QString name = QDir::toNativeSeparators(path);
-  auto refuse = [&](const QString& why) { prompts().Tell(this, QStringLiteral("Could not open %1:\n%2.").arg(name, why)); };
-
-  // Opened without waiting, so a pipe with no writer cannot hold the
-  // program; what it is and how long are asked of what was opened.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    refuse(QString::fromLocal8Bit(std::strerror(errno)));
+  const picturefile::Bytes file = picturefile::read(path, limits::kMaxTextBytes);
+  if (file.failure != picturefile::Bytes::Failure::None) {
+    const QString what = file.failure == picturefile::Bytes::Failure::Open ? QStringLiteral("Could not open %1:\n%2.")
+                                                                            : QStringLiteral("Could not read %1:\n%2.");
+    prompts().Tell(this, what.arg(name, file.why));
     return false;
   }
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    refuse(file.errorString());
-    return false;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    refuse(notAFile(info.st_mode));
-    return false;
-  }
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
-  const auto tooLarge = [&](qint64 size) {
-    refuse(QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
-               .arg(c.toString(size), c.toString(limits::kMaxTextBytes)));
-  };
-  if (info.st_size > limits::kMaxTextBytes) {
-    tooLarge(info.st_size);
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // A file growing while it is read is still read no further than a picture can go.
-  QByteArray text = file.read(limits::kMaxTextBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    prompts().Tell(this, QStringLiteral("Could not read %1:\n%2.").arg(name, file.errorString()));
-    return false;
-  }
-  if (text.size() > limits::kMaxTextBytes) {
-    tooLarge(text.size());
-    return false;
-  }
-  // The line end that save adds is not a row of the picture.
-  if (text.endsWith("\r\n")) text.chop(2);
+  fileform::Form form;
+  if (!AskFileForm(file.bytes, form)) return false;
+  const fileform::Read read = fileform::fromFile(file.bytes, form);
   // The box gives back exactly the bytes it is given, so building from the
   // text first lets a picture too large be refused before the Source text
   // is replaced.
-  if (!BuildImage(text)) return false;
-  txt_Source->SetText(text);
+  if (!BuildImage(read.text)) return false;
+  txt_Source->SetText(read.text);
   // The box now holds what the canvas shows: nothing the user edited.
   bSourceChanged = false;
+  SetFileForm(form);
   // The file's picture is the save point; the open itself is a step to undo.
   picture.markSaved();
   currentFile_ = QFileInfo(path).absoluteFilePath();
   recovery_->remove();
   UpdateTitle();
+  if (read.unmapped > 0) prompts().Tell(this, fileform::unmappedMessage(read.unmapped) + u'.');
   return true;
 }
 
 bool FMain::FileSave() {
-  const QString path = MDialog::ShowSave(*this, kFilter, QStringLiteral("Save File"),
-                                         currentFile_.isEmpty() ? DialogFolder() : currentFile_);
-  if (path.isEmpty()) return false;
-  return SaveTo(path);
+  // The file type filters are the forms; the one chosen is written.
+  const FileDialogs::Chosen chosen =
+      MDialog::ShowSaveFiltered(*this, FormFilter(), FormIndex(fileForm), QString(), QStringLiteral("Save File"),
+                                currentFile_.isEmpty() ? DialogFolder() : currentFile_);
+  if (chosen.path.isEmpty()) return false;
+  return SaveTo(chosen.path, FormAt(chosen.filter));
 }
 
-bool FMain::SaveTo(const QString& path) {
+bool FMain::SaveTo(const QString& path, fileform::Form form) {
   if (tab_Main->TabCaption(tab_Main->Tab()) != QLatin1String("Source")) {
     // Away from the Source page the Source text may be stale or empty; save
     // what the canvas shows, as entering the Source page would.
@@ -173,7 +130,7 @@ bool FMain::SaveTo(const QString& path) {
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   file.setDirectWriteFallback(true);
-  const QByteArray text = txt_Source->Text() + "\r\n";
+  const QByteArray text = fileform::toFile(txt_Source->Text(), form);
   const bool opened = file.open(QIODevice::WriteOnly);
   const bool inPlace = opened && writesInPlace(file, path);
   if (!opened || file.write(text) != text.size() || !file.commit()) {
@@ -191,6 +148,7 @@ bool FMain::SaveTo(const QString& path) {
     UpdateTitle();
     return false;
   }
+  SetFileForm(form);
   currentFile_ = QFileInfo(path).absoluteFilePath();
   picture.markSaved();
   recovery_->remove();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 QStringList MDialog::ConvertFilter(const QString& filter) {
   QString f = filter;
@@ -35,6 +36,13 @@ QString MDialog::ShowSave(FMain& owner, const QString& filter, const QString& ti
                                     initialDir);
 }
 
+FileDialogs::Chosen MDialog::ShowSaveFiltered(FMain& owner, const QString& filter, qsizetype selected,
+                                              const QString& defaultSuffix, const QString& title,
+                                              const QString& initialDir) {
+  return owner.fileDialogs().ChooseFiltered(FileDialogs::Kind::Save, &owner, owner.prompts(), ConvertFilter(filter),
+                                            selected, defaultSuffix, title, initialDir);
+}
+
 QtFileDialogs& QtFileDialogs::shared() {
   static QtFileDialogs dialogs;
   return dialogs;
@@ -45,6 +53,17 @@ QString QtFileDialogs::Choose(Kind kind, QWidget* owner, Prompts& prompts, const
   GlyphFileDialog dialog(owner, prompts, kind, nameFilters, title, directory);
   if (dialog.exec() != QDialog::Accepted) return QString();
   return dialog.selectedFiles().value(0);
+}
+
+FileDialogs::Chosen QtFileDialogs::ChooseFiltered(Kind kind, QWidget* owner, Prompts& prompts,
+                                                  const QStringList& nameFilters, qsizetype selected,
+                                                  const QString& defaultSuffix, const QString& title,
+                                                  const QString& directory) {
+  GlyphFileDialog dialog(owner, prompts, kind, nameFilters, title, directory);
+  if (selected >= 0 && selected < nameFilters.size()) dialog.selectNameFilter(nameFilters[selected]);
+  dialog.setDefaultSuffix(defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted) return {QString(), selected};
+  return {dialog.selectedFiles().value(0), std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter()))};
 }
 
 GlyphFileDialog::GlyphFileDialog(QWidget* owner, Prompts& prompts, FileDialogs::Kind kind,

@@ -17,6 +17,20 @@ class FileDialogs {
   // questions (replace, create, not found).
   virtual QString Choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
                          const QString& title, const QString& directory) = 0;
+
+  // The chosen path and which of nameFilters it was chosen under.
+  struct Chosen {
+    QString path;
+    qsizetype filter = 0;
+  };
+  // As Choose, with the dialog opening on filter `selected` and a typed name
+  // with no extension given defaultSuffix (none when empty).
+  virtual Chosen ChooseFiltered(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
+                                qsizetype selected, const QString& defaultSuffix, const QString& title,
+                                const QString& directory) {
+    (void)defaultSuffix;
+    return {Choose(kind, owner, prompts, nameFilters, title, directory), selected};
+  }
 };
 
 // Qt's own dialog, never the platform's, so it behaves alike everywhere.
@@ -24,6 +38,9 @@ class QtFileDialogs : public FileDialogs {
  public:
   QString Choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters, const QString& title,
                  const QString& directory) override;
+  Chosen ChooseFiltered(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
+                        qsizetype selected, const QString& defaultSuffix, const QString& title,
+                        const QString& directory) override;
   static QtFileDialogs& shared();
 };
 
@@ -51,5 +68,8 @@ QStringList ConvertFilter(const QString& filter);
 
 QString ShowOpen(FMain& owner, const QString& filter, const QString& title, const QString& initialDir);
 QString ShowSave(FMain& owner, const QString& filter, const QString& title, const QString& initialDir);
+// A save dialog that also tells which filter was chosen; see ChooseFiltered.
+FileDialogs::Chosen ShowSaveFiltered(FMain& owner, const QString& filter, qsizetype selected,
+                                     const QString& defaultSuffix, const QString& title, const QString& initialDir);
 
 }  // namespace MDialog

@@ -6,7 +6,9 @@ CANVAS = (80, 40)
 CANVAS_VIEW = (80, 40, 289, 329)  # the frame, as much of the canvas as shows
 
 # The position readout under the canvas, which follows the pointer's cell.
-POS_LABEL = (80, 384, 289, 17)
+POS_LABEL = (80, 384, 142, 17)
+# The form of the picture's file, at the right end of the readout's line.
+FORM_LABEL = (222, 384, 92, 17)
 
 TAB = {"Editor": (60, 20), "Source": (118, 20), "About": (176, 20)}
 TAB_STRIP = (32, 8, 200, 24)
@@ -15,6 +17,7 @@ FILE_BUTTON = {"new": (12, 20), "open": (12, 45), "save": (12, 70), "undo": (12,
 BRUSH_BUTTON = {"Point": (56, 98), "Square": (56, 123), "Circle": (56, 148), "Picker": (56, 179),
                 "Line": (56, 210), "Box": (56, 235), "Fill": (56, 260), "Select": (56, 285), "Text": (56, 310),
                 "Style": (56, 335)}
+FILE_BUTTON.update({"export": (12, 145), "zoom_in": (12, 170), "zoom_out": (12, 195)})
 
 SLOT_BOX = {1: (416, 72), 2: (472, 72)}
 SLOTS = (392, 40, 114, 66)  # both slots: captions, boxes, code labels
@@ -52,7 +55,7 @@ def cell(row, col):
 
 
 # The zoom readout beside the position readout.
-ZOOM_LABEL = (312, 384, 73, 17)
+ZOOM_LABEL = (314, 384, 71, 17)
 
 
 def zoomed_cell(row, col, percent):

@@ -1,0 +1,61 @@
+#include "files/PictureFile.h"
+
+#include <QFile>
+#include <QLocale>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace picturefile {
+namespace {
+
+// What a path is, when it is not a file that can hold a picture.
+QString notAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a file");
+  if (S_ISFIFO(mode)) return QStringLiteral("it is a pipe, not a file");
+  if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a file");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a file");
+  return QStringLiteral("it is not a plain file");
+}
+
+}  // namespace
+
+Bytes read(const QString& path, qint64 maxBytes) {
+  Bytes out;
+  auto refuse = [&](Bytes::Failure f, const QString& why) {
+    out.failure = f;
+    out.why = why;
+    out.bytes.clear();
+    return out;
+  };
+  // Opened without waiting, so a pipe with no writer cannot hold the
+  // program; what it is and how long are asked of what was opened.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return refuse(Bytes::Failure::Open, QString::fromLocal8Bit(std::strerror(errno)));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return refuse(Bytes::Failure::Open, file.errorString());
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return refuse(Bytes::Failure::Open, QString::fromLocal8Bit(std::strerror(errno)));
+  if (!S_ISREG(info.st_mode)) return refuse(Bytes::Failure::Open, notAFile(info.st_mode));
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
+  const auto tooLarge = [&](qint64 size) {
+    return refuse(Bytes::Failure::Open,
+                  QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
+                      .arg(c.toString(size), c.toString(maxBytes)));
+  };
+  if (info.st_size > maxBytes) return tooLarge(info.st_size);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // A file growing while it is read is still read no further than a picture can go.
+  out.bytes = file.read(maxBytes + 1);
+  if (file.error() != QFileDevice::NoError) return refuse(Bytes::Failure::Read, file.errorString());
+  if (out.bytes.size() > maxBytes) return tooLarge(out.bytes.size());
+  return out;
+}
+
+}  // namespace picturefile

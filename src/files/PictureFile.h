@@ -1,0 +1,19 @@
+#pragma once
+// Reading the bytes of a picture's file, refusing before reading anything
+// that cannot be one: not a plain file, or longer than a picture's text.
+#include <QByteArray>
+#include <QString>
+
+namespace picturefile {
+
+struct Bytes {
+  enum class Failure { None, Open, Read };
+  QByteArray bytes;
+  Failure failure = Failure::None;
+  QString why;  // "it is a folder, not a file"; empty when read
+};
+
+// The file's bytes, if it is a plain file of at most maxBytes bytes.
+Bytes read(const QString& path, qint64 maxBytes);
+
+}  // namespace picturefile

@@ -1,0 +1,221 @@
+#include "model/Utf8.h"
+
+#include "model/Cp437.h"
+
+#include <array>
+#include <cstring>
+
+namespace utf8 {
+namespace {
+
+struct Encoded {
+  char bytes[3];
+  std::uint8_t size;
+};
+
+// Every glyph of the code page lies in the Basic Multilingual Plane, so
+// three bytes hold any of them.
+const std::array<Encoded, 256>& table() {
+  static const std::array<Encoded, 256> t = [] {
+    std::array<Encoded, 256> out{};
+    for (int code = 0; code < 256; ++code) {
+      const char16_t u = code == 0 ? u' ' : cp437::toUnicode(std::uint8_t(code));
+      Encoded& e = out[code];
+      if (u < 0x80) {
+        e = {{char(u), 0, 0}, 1};
+      } else if (u < 0x800) {
+        e = {{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}, 2};
+      } else {
+        e = {{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
+      }
+    }
+    return out;
+  }();
+  return t;
+}
+
+inline char* put(const Encoded* t, char* out, std::uint8_t code) {
+  const Encoded& e = t[code];
+  std::memcpy(out, e.bytes, 3);  // the unused bytes are overwritten by what follows
+  return out + e.size;
+}
+
+// The length of the UTF-8 sequence at s[i] and its code point; 0 when the
+// bytes there are not one.
+inline int next(const std::uint8_t* s, qsizetype n, qsizetype i, char32_t& cp) {
+  const std::uint8_t b = s[i];
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  auto cont = [&](qsizetype k, std::uint8_t lo = 0x80, std::uint8_t hi = 0xBF) {
+    return i + k < n && s[i + k] >= lo && s[i + k] <= hi;
+  };
+  if (b >= 0xC2 && b <= 0xDF) {
+    if (!cont(1)) return 0;
+    cp = char32_t(b & 0x1F) << 6 | (s[i + 1] & 0x3F);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF) {
+    // No overlong form (E0 needs A0 up) and no surrogate (ED stops at 9F).
+    const std::uint8_t lo = b == 0xE0 ? 0xA0 : 0x80;
+    const std::uint8_t hi = b == 0xED ? 0x9F : 0xBF;
+    if (!cont(1, lo, hi) || !cont(2)) return 0;
+    cp = char32_t(b & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    const std::uint8_t lo = b == 0xF0 ? 0x90 : 0x80;
+    const std::uint8_t hi = b == 0xF4 ? 0x8F : 0xBF;
+    if (!cont(1, lo, hi) || !cont(2) || !cont(3)) return 0;
+    cp = char32_t(b & 0x07) << 18 | char32_t(s[i + 1] & 0x3F) << 12 | char32_t(s[i + 2] & 0x3F) << 6 |
+         (s[i + 3] & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
+inline bool startsWithMark(const std::uint8_t* s, qsizetype n) {
+  return n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF;
+}
+
+}  // namespace
+
+QByteArrayView encode(std::uint8_t code) {
+  const Encoded& e = table()[code];
+  return QByteArrayView(e.bytes, e.size);
+}
+
+QByteArray fromCells(const CellGrid& grid, const CellRect& rect, QByteArrayView lineEnd, bool finalLineEnd) {
+  const CellRect r{std::max(rect.top, 1), std::max(rect.left, 1), std::min(rect.bottom, grid.rows()),
+                   std::min(rect.right, grid.cols())};
+  QByteArray out;
+  if (r.isEmpty()) return out;
+  const qsizetype rows = r.bottom - r.top + 1;
+  const qsizetype cols = r.right - r.left + 1;
+  // Room for three bytes a cell and the copy's slack; cut to size at the end.
+  out.resize(rows * (cols * 3 + lineEnd.size()) + 3);
+  char* dst = out.data();
+  const Encoded* t = table().data();
+  for (int row = r.top; row <= r.bottom; ++row) {
+    std::size_t i = grid.index(row, r.left);
+    for (qsizetype c = 0; c < cols; ++c, ++i) dst = put(t, dst, grid.atIndex(i).value_or(std::uint8_t(' ')));
+    if (row < r.bottom || finalLineEnd) {
+      std::memcpy(dst, lineEnd.data(), std::size_t(lineEnd.size()));
+      dst += lineEnd.size();
+    }
+  }
+  out.truncate(dst - out.constData());
+  return out;
+}
+
+QByteArray fromText(QByteArrayView text, QByteArrayView lineEnd, qsizetype padTo, bool finalLineEnd) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const qsizetype n = text.size();
+  const Encoded* t = table().data();
+  QByteArray out;
+  if (n == 0 && padTo == 0 && !finalLineEnd) return out;
+  // Each code at most three bytes; each line's padding at most padTo spaces.
+  qsizetype lines = 1;
+  if (padTo > 0)
+    for (qsizetype i = 0; i + 1 < n; ++i) lines += s[i] == '\r' && s[i + 1] == '\n';
+  out.resize(n * 3 + lines * (padTo + lineEnd.size()) + 3);
+  char* dst = out.data();
+  qsizetype lineStart = 0;
+  auto endLine = [&](qsizetype at, bool last) {
+    for (qsizetype k = at - lineStart; k < padTo; ++k) *dst++ = ' ';
+    if (!last || finalLineEnd) {
+      std::memcpy(dst, lineEnd.data(), std::size_t(lineEnd.size()));
+      dst += lineEnd.size();
+    }
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
+      endLine(i, false);
+      lineStart = i + 2;
+      ++i;
+    } else {
+      dst = put(t, dst, s[i]);
+    }
+  }
+  endLine(n, true);
+  out.truncate(dst - out.constData());
+  return out;
+}
+
+std::optional<qsizetype> firstInvalid(QByteArrayView bytes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const qsizetype n = bytes.size();
+  char32_t cp = 0;
+  for (qsizetype i = 0; i < n;) {
+    const int len = next(s, n, i, cp);
+    if (len == 0) return i;
+    i += len;
+  }
+  return std::nullopt;
+}
+
+Decoded toText(QByteArrayView bytes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const qsizetype n = bytes.size();
+  const auto& codes = cp437::glyphCodes();
+  Decoded d;
+  // No character takes fewer bytes than its code, and each line end at most two.
+  d.text.resize(n * 2);
+  char* dst = d.text.data();
+  qsizetype i = startsWithMark(s, n) ? 3 : 0;
+  char32_t cp = 0;
+  while (i < n) {
+    const std::uint8_t b = s[i];
+    if (b == '\r' || b == '\n') {
+      *dst++ = '\r';
+      *dst++ = '\n';
+      i += (b == '\r' && i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
+      continue;
+    }
+    int len = next(s, n, i, cp);
+    if (len == 0) {
+      len = 1;
+      cp = 0xFFFD;
+    }
+    i += len;
+    std::int16_t code = cp <= 0xFFFF ? codes[cp] : -1;
+    // Control characters keep their own codes, as typed text does.
+    if (code < 0 && (cp < 0x20 || cp == 0x7F)) code = std::int16_t(cp);
+    if (code < 0) {
+      ++d.unmapped;
+      code = '?';
+    }
+    *dst++ = char(code);
+  }
+  d.text.truncate(dst - d.text.constData());
+  return d;
+}
+
+bool isGlyphText(QByteArrayView bytes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const qsizetype n = bytes.size();
+  const auto& codes = cp437::glyphCodes();
+  bool wide = false;
+  qsizetype i = 0;
+  if (startsWithMark(s, n)) {
+    wide = true;
+    i = 3;
+  }
+  char32_t cp = 0;
+  while (i < n) {
+    if (s[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const int len = next(s, n, i, cp);
+    if (len == 0 || cp > 0xFFFF || codes[cp] < 0) return false;
+    wide = true;
+    i += len;
+  }
+  return wide;
+}
+
+}  // namespace utf8

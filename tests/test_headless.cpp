@@ -1,0 +1,144 @@
+// The commands that need no window, run as a user runs them: the real
+// program, with no display and no platform named in its environment.
+#include "canvas/PngExport.h"
+#include "model/TextForm.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+struct Headless : ::testing::Test {
+  Outcome run(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(GLYPHMILL_PROGRAM), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+  }
+  QString path(const QString& name) const { return dir.filePath(name); }
+  QString write(const QString& name, const QByteArray& content) const {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return f.fileName();
+  }
+  static QByteArray read(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  QTemporaryDir dir;
+};
+
+const QByteArray kBox = "\xC9\xCD\xCD\xBB\r\n\xBA" "ab\xBA\r\n\xC8\xCD\xCD\xBC\r\n";
+
+}  // namespace
+
+TEST_F(Headless, ExportPngDrawsThePictureAsTheCanvasDoesAtEitherScale) {
+  const QString in = write(QStringLiteral("box.txt"), kBox);
+  const CellGrid grid = *textform::textToGrid(kBox.chopped(2));
+  struct Case { QStringList extra; int scale; };
+  const Case cases[] = {{{}, 1}, {{QStringLiteral("--scale"), QStringLiteral("1")}, 1},
+                        {{QStringLiteral("--scale"), QStringLiteral("2")}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra.join(u' ').toStdString());
+    const QString out = path(QStringLiteral("box%1.png").arg(c.scale));
+    const Outcome r = run((QStringList{QStringLiteral("--export-png"), in, out} << c.extra));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QByteArray());
+    EXPECT_EQ(r.err, QByteArray());  // nothing else is written
+    const QImage png(out);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(4 * 6 * c.scale, 3 * 12 * c.scale));
+    QBuffer here;
+    here.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(png_export::write(grid, c.scale, here, nullptr));
+    EXPECT_TRUE(QImage::fromData(here.data()) == png);
+  }
+}
+
+TEST_F(Headless, ExportUtf8WritesTheGlyphsWithLfOrCrLf) {
+  const QString in = write(QStringLiteral("box.txt"), kBox);
+  const QByteArray utf8Lf = "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97\n\xE2\x95\x91" "ab\xE2\x95\x91\n"
+                            "\xE2\x95\x9A\xE2\x95\x90\xE2\x95\x90\xE2\x95\x9D\n";
+  Outcome r = run({QStringLiteral("--export-utf8"), in, path(QStringLiteral("lf.txt"))});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, QByteArray());
+  EXPECT_EQ(read(path(QStringLiteral("lf.txt"))), utf8Lf);
+  r = run({QStringLiteral("--export-utf8"), in, path(QStringLiteral("crlf.txt")), QStringLiteral("--crlf")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read(path(QStringLiteral("crlf.txt"))), QByteArray(utf8Lf).replace("\n", "\r\n"));
+
+  // And back: the same code page 437 file, whatever its line ends.
+  for (const char* name : {"lf.txt", "crlf.txt"}) {
+    r = run({QStringLiteral("--import-utf8"), path(QString::fromLatin1(name)), path(QStringLiteral("back.txt"))});
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.err, QByteArray()) << name;
+    EXPECT_EQ(read(path(QStringLiteral("back.txt"))), kBox) << name;
+  }
+}
+
+TEST_F(Headless, ImportUtf8TurnsCharactersWithoutAGlyphIntoQuestionMarksAndSaysHowMany) {
+  const QString in = write(QStringLiteral("in.txt"), "\xE2\x82\xAC\xE2\x94\x80\xF0\x9F\x98\x80\nx\r");
+  const Outcome r = run({QStringLiteral("--import-utf8"), in, path(QStringLiteral("out.txt"))});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, QByteArray("glyphmill: 2 characters have no code page 437 glyph and became ?.\n"));
+  EXPECT_EQ(read(path(QStringLiteral("out.txt"))), QByteArray("?\xC4?\r\nx  \r\n"));
+}
+
+TEST_F(Headless, FailuresExitWithOneAndSayWhyWritingNothing) {
+  const QString good = write(QStringLiteral("good.txt"), kBox);
+  const QString wide = write(QStringLiteral("wide.txt"), QByteArray(40000, 'x'));
+  const QString invalid = write(QStringLiteral("bad.txt"), "ok\xE2\x94\x80 then \xC3(");
+  const QString out = path(QStringLiteral("out"));
+  struct Case { QStringList args; QString message; };
+  const Case cases[] = {
+      {{QStringLiteral("--export-png"), path(QStringLiteral("missing.txt")), out},
+       QStringLiteral("could not open %1: No such file or directory.").arg(path(QStringLiteral("missing.txt")))},
+      {{QStringLiteral("--export-utf8"), dir.path(), out},
+       QStringLiteral("could not open %1: it is a folder, not a file.").arg(dir.path())},
+      {{QStringLiteral("--export-png"), wide, out},
+       QStringLiteral("A picture of 1 rows by 40000 columns (40,000 cells) is too large.")},
+      {{QStringLiteral("--import-utf8"), invalid, out},
+       QStringLiteral("%1 is not UTF-8 text: the bytes from byte offset 11 (0xc3) are no UTF-8 character.")
+           .arg(invalid)},
+      {{QStringLiteral("--export-png"), good, path(QStringLiteral("no/folder/out.png"))},
+       QStringLiteral("could not write %1: ").arg(path(QStringLiteral("no/folder/out.png")))},
+      {{QStringLiteral("--export-png"), good, out, QStringLiteral("--scale"), QStringLiteral("3")},
+       QStringLiteral("--scale is 1 or 2, not \"3\".")},
+      {{QStringLiteral("--export-utf8"), good, out, QStringLiteral("--scale"), QStringLiteral("2")},
+       QStringLiteral("--scale goes only with --export-png.")},
+      {{QStringLiteral("--import-utf8"), good, out, QStringLiteral("--crlf")},
+       QStringLiteral("--crlf goes only with --export-utf8.")},
+      {{QStringLiteral("--export-png"), good}, QStringLiteral("the command takes two files, IN and OUT; 1 given.")},
+      {{QStringLiteral("--export-png"), QStringLiteral("--export-utf8"), good, out},
+       QStringLiteral("give one of --export-png, --export-utf8 and --import-utf8.")},
+      {{QStringLiteral("--export-png"), good, out, QStringLiteral("--colour")},
+       QStringLiteral("Unknown option 'colour'.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QByteArray());
+    const QString err = QString::fromLocal8Bit(r.err);
+    EXPECT_TRUE(err.startsWith(QStringLiteral("glyphmill: ") + c.message)) << err.toStdString();
+    EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}

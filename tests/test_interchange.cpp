@@ -1,0 +1,280 @@
+#include "app/KeyedToolbar.h"
+#include "app/SourceBox.h"
+#include "app/TabControl.h"
+#include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
+#include "files/MDialog.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <deque>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Answers every file dialog with a path and the filter it was chosen under.
+class FilteredDialogs : public FileDialogs {
+ public:
+  struct Call {
+    QStringList filters;
+    qsizetype selected;
+    QString suffix;
+    QString title;
+  };
+  QString Choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override {
+    return next().path;
+  }
+  Chosen ChooseFiltered(Kind, QWidget*, Prompts&, const QStringList& filters, qsizetype selected,
+                        const QString& suffix, const QString& title, const QString&) override {
+    calls.push_back({filters, selected, suffix, title});
+    Chosen c = next();
+    if (c.filter < 0) c.filter = selected;
+    return c;
+  }
+  Chosen next() {
+    if (answers.empty()) return {};
+    const Chosen c = answers.front();
+    answers.pop_front();
+    return c;
+  }
+  std::deque<Chosen> answers;  // a filter of -1 keeps the one the dialog opened on
+  std::vector<Call> calls;
+};
+
+enum Page { Editor = 0, Source = 1 };
+
+struct Interchange : ::testing::Test {
+  Interchange() { w->setFileDialogs(&dialogs); }
+  ~Interchange() override { w->setFileDialogs(nullptr); }
+
+  QString path(const QString& name) const { return dir.filePath(name); }
+  QString write(const QString& name, const QByteArray& content) const {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return f.fileName();
+  }
+  static QByteArray read(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  void open(const QString& p) {
+    dialogs.answers = {{p, 0}};
+    w->tlb_Source_ButtonClick(QStringLiteral("open"));
+  }
+  void save(const QString& p, qsizetype filter = -1) {
+    dialogs.answers = {{p, filter}};
+    w->tlb_Source_ButtonClick(QStringLiteral("save"));
+  }
+  void exportPng(const QString& p, qsizetype filter) {
+    dialogs.answers = {{p, filter}};
+    w->tlb_Source_ButtonClick(QStringLiteral("export"));
+  }
+  // Every code in 16 rows of 16, then a box of single lines, an empty cell inside.
+  void drawFixture() {
+    w->SetDimensions(19, 16, false);
+    for (int code = 0; code < 256; ++code)
+      w->SetCell(std::int16_t(code / 16 + 1), std::int16_t(code % 16 + 1), std::uint8_t(code));
+    const char* box[] = {"\xDA\xC4\xC4\xBF", "\xB3.\xDB\xB3", "\xC0\xC4\xC4\xD9"};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c)
+        if (box[r][c] != '.') w->SetCell(std::int16_t(17 + r), std::int16_t(1 + c), std::uint8_t(box[r][c]));
+  }
+
+  Window w;
+  FilteredDialogs dialogs;
+  QTemporaryDir dir;
+};
+
+QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32); }
+
+}  // namespace
+
+TEST_F(Interchange, ThePngIsTheCanvasPixelForPixelAtBothScales) {
+  drawFixture();
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    const QString out = path(QStringLiteral("picture%1.png").arg(scale));
+    exportPng(out, scale - 1);
+    ASSERT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
+    const QImage png(out);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.depth(), 1);  // two colours, one bit a pixel
+    EXPECT_EQ(png.colorCount(), 2);
+    EXPECT_EQ(png.size(), QSize(16 * 6 * scale, 19 * 12 * scale));
+    // A canvas drawing with the strike of that scale shows the same pixels.
+    CanvasView view(w.main.get(), w->picture, GlyphFont::forPixels(12 * scale));
+    view.resize(16 * view.cellPixelWidth(), 19 * view.cellPixelHeight());
+    EXPECT_TRUE(rgb(png) == rgb(view.grab().toImage()));
+    if (scale == 1) {
+      EXPECT_TRUE(rgb(png) == rgb(w->pic_Image->grab().toImage()));  // the window's own canvas
+    }
+  }
+}
+
+TEST_F(Interchange, ThePngOfADoubleRuleHasTwoUnbrokenLines) {
+  w->SetDimensions(3, 30, false);
+  for (int c = 1; c <= 30; ++c) w->SetCell(2, std::int16_t(c), std::uint8_t(0xCD));
+  const QRgb ink = w->palette().color(QPalette::ButtonText).rgb();
+  for (const int scale : {1, 2}) {
+    exportPng(path(QStringLiteral("line.png")), scale - 1);
+    const QImage png = rgb(QImage(path(QStringLiteral("line.png"))));
+    ASSERT_EQ(png.width(), 30 * 6 * scale);
+    int unbroken = 0;
+    for (int y = 0; y < png.height(); ++y) {
+      bool all = true;
+      for (int x = 0; x < png.width(); ++x) all = all && png.pixel(x, y) == ink;
+      unbroken += all;
+    }
+    EXPECT_EQ(unbroken, 2) << scale;  // from the first column to the last
+  }
+}
+
+TEST_F(Interchange, ExportAsksForAPngNameAndWritesNothingWhenCancelled) {
+  w->tlb_Source_ButtonClick(QStringLiteral("export"));
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("PNG image, 6 by 12 pixels a cell (*.png)"),
+                                                   QStringLiteral("PNG image, 12 by 24 pixels a cell (*.png)")}));
+  EXPECT_EQ(dialogs.calls[0].selected, 0);
+  EXPECT_EQ(dialogs.calls[0].suffix, QStringLiteral("png"));
+  EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Export Picture"));
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+}
+
+TEST_F(Interchange, AnExportThatCannotBeWrittenSaysWhy) {
+  const QString out = path(QStringLiteral("no/such/folder/p.png"));
+  exportPng(out, 0);
+  ASSERT_EQ(w.prompts.told.size(), 1);
+  EXPECT_TRUE(w.prompts.told[0].startsWith(QStringLiteral("Could not export %1:\n").arg(QDir::toNativeSeparators(out))))
+      << w.prompts.told[0].toStdString();
+}
+
+TEST_F(Interchange, CtrlEExportsAndCtrlShiftCCopiesOnTheEditorPage) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
+  QTest::keyClick(w.main.get(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.calls.size(), 1u);
+
+  w->SetDimensions(2, 3, false);
+  w->SetCell(1, 1, std::uint8_t(0xC9));
+  w->SetCell(1, 2, std::uint8_t('a'));
+  w->SetCell(2, 3, std::uint8_t(1));
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  w->tab_Main->SetTab(Source);
+  QTest::keyClick(w.main.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+  w->tab_Main->SetTab(Editor);
+  QTest::keyClick(w.main.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554a \n  \u263A"));
+}
+
+TEST_F(Interchange, CopyCellsTakesARectangle) {
+  w->SetDimensions(3, 3, false);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) w->SetCell(std::int16_t(r), std::int16_t(c), std::uint8_t('a' + (r - 1) * 3 + c - 1));
+  w->CopyCells({2, 2, 3, 3});
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ef\nhi"));
+}
+
+TEST_F(Interchange, OpenAsksAboutTextFromAnotherSystemAndReadsItAsAnswered) {
+  using fileform::Encoding;
+  using fileform::LineEnd;
+  struct Case {
+    QByteArray content;
+    Answer answer;
+    const char* question;  // nullptr: none asked
+    QByteArray source;
+    fileform::Form form;
+  };
+  const QByteArray box = "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n\xE2\x94\x94\xE2\x94\x80\xE2\x94\x98\n";
+  const QByteArray boxCrLf = "\xE2\x94\x8C\xE2\x94\x90\r\n\xE2\x94\x94\xE2\x94\x98\r\n";
+  const Case cases[] = {
+      {box, Answer::Yes, "This file looks like UTF-8 text with LF line ends. Read it as such?",
+       "\xDA\xC4\xBF\r\n\xC0\xC4\xD9", {Encoding::Utf8, LineEnd::Lf}},
+      {box, Answer::No, "This file looks like UTF-8 text with LF line ends. Read it as such?", box,
+       {Encoding::Cp437, LineEnd::CrLf}},
+      {boxCrLf, Answer::Yes, "This file looks like UTF-8 text. Read it as such?", "\xDA\xBF\r\n\xC0\xD9",
+       {Encoding::Utf8, LineEnd::CrLf}},
+      {"ab\ncd\n", Answer::Yes, "This file looks like text with LF line ends. Read it as such?", "ab\r\ncd",
+       {Encoding::Cp437, LineEnd::Lf}},
+      {"\xDA\xBF\r\n\xC0\xD9\r\n", Answer::Yes, nullptr, "\xDA\xBF\r\n\xC0\xD9", {Encoding::Cp437, LineEnd::CrLf}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content.toHex(' ').toStdString());
+    w.prompts.asked.clear();
+    w.prompts.answers = {c.answer};
+    open(write(QStringLiteral("in.txt"), c.content));
+    if (c.question) {
+      EXPECT_EQ(w.prompts.asked, QStringList{QStringLiteral("Open File|") + QString::fromLatin1(c.question)});
+    } else {
+      EXPECT_TRUE(w.prompts.asked.isEmpty());
+    }
+    EXPECT_EQ(w->txt_Source->Text(), c.source);
+    EXPECT_TRUE(w->fileForm == c.form);
+    EXPECT_EQ(w->lbl_Form->text(), fileform::shortName(c.form));
+    EXPECT_TRUE(w.prompts.told.isEmpty());
+  }
+}
+
+TEST_F(Interchange, ADismissedQuestionOpensNothing) {
+  w->SetCell(1, 1, std::uint8_t('A'));
+  w->txt_Source->SetText("kept");
+  open(write(QStringLiteral("in.txt"), "ab\ncd\n"));  // no answer scripted: dismissed
+  EXPECT_EQ(w.prompts.asked.size(), 1);
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
+  EXPECT_EQ(w->iRows, 50);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(w->fileForm == fileform::Form());
+}
+
+TEST_F(Interchange, SaveWritesTheFormItWasOpenedInAndSaveAsChangesIt) {
+  w.prompts.answers = {Answer::Yes};
+  open(write(QStringLiteral("in.txt"), "\xE2\x94\x8C\xE2\x94\x90\n\xE2\x94\x94\xE2\x94\x98\n"));
+  w->SetCell(1, 1, std::uint8_t(0xC9));
+  // The dialog opens on the picture's form; kept, it writes UTF-8 with LF.
+  save(path(QStringLiteral("out.txt")));
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].selected, 1);
+  EXPECT_EQ(read(path(QStringLiteral("out.txt"))), QByteArray("\xE2\x95\x94\xE2\x94\x90\n\xE2\x94\x94\xE2\x94\x98\n"));
+  // Chosen otherwise, the file takes that form and the picture remembers it.
+  struct Case { qsizetype filter; QByteArray bytes; const char* shown; };
+  const Case cases[] = {
+      {0, "\xC9\xBF\r\n\xC0\xD9\r\n", "CP437, CR LF"},
+      {2, "\xE2\x95\x94\xE2\x94\x90\r\n\xE2\x94\x94\xE2\x94\x98\r\n", "UTF-8, CR LF"},
+      {3, "\xC9\xBF\n\xC0\xD9\n", "CP437, LF"},
+  };
+  for (const Case& c : cases) {
+    save(path(QStringLiteral("out.txt")), c.filter);
+    EXPECT_EQ(read(path(QStringLiteral("out.txt"))), c.bytes) << c.filter;
+    EXPECT_EQ(w->lbl_Form->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(dialogs.calls.back().selected, dialogs.calls.size() == 2 ? 1 : cases[dialogs.calls.size() - 3].filter);
+  }
+  // A save that fails keeps the form the picture had.
+  save(path(QStringLiteral("no/such/out.txt")), 0);
+  EXPECT_EQ(w.prompts.told.size(), 1);
+  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, LF"));
+  // A new picture has no file yet: the form is the default again.
+  w->tlb_Source_ButtonClick(QStringLiteral("new"));
+  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, CR LF"));
+}
+
+TEST_F(Interchange, TheExportButtonFollowsRedoAndTheFormShowsBesideThePosition) {
+  ASSERT_GE(w->tlb_Source->ButtonCount(), 6);
+  EXPECT_EQ(w->tlb_Source->ButtonAt(4).Key(), QStringLiteral("redo"));
+  EXPECT_EQ(w->tlb_Source->ButtonAt(5).Key(), QStringLiteral("export"));
+  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, CR LF"));
+  EXPECT_EQ(w->lbl_Form->toolTip(), QStringLiteral("The picture's file: Code page 437 text with CR LF line ends"));
+  EXPECT_EQ(w->lbl_Form->parentWidget(), w->lbl_Pos->parentWidget());
+  EXPECT_EQ(w->lbl_Form->geometry().top(), w->lbl_Pos->geometry().top());
+  EXPECT_GE(w->lbl_Form->geometry().left(), w->lbl_Pos->geometry().right());
+}
