@@ -231,7 +231,7 @@ TEST_F(Tools, SelectCopyAndPasteBackIsExact) {
   key(Qt::Key_C, Qt::ControlModifier);
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
-  EXPECT_EQ(mime->text(), QString::fromUtf16(u"╔\u0000 \n z ", 7));
+  EXPECT_EQ(mime->text(), QString::fromUtf16(u"╔  \n z ", 7));  // code 0 as a space
   EXPECT_TRUE(mime->hasFormat(QLatin1String(clipcells::kMimeType)));
 
   const QString before = text();

@@ -2,6 +2,7 @@
 
 #include "model/Cp437.h"
 #include "model/Limits.h"
+#include "model/Utf8.h"
 
 #include <QStringList>
 #include <QtEndian>
@@ -10,16 +11,8 @@
 namespace clipcells {
 
 QString toText(const CellGrid& grid, tools::Rect r) {
-  QString out;
-  out.reserve(r.rows() * (r.cols() + 1));
-  for (int row = r.top; row <= r.bottom; ++row) {
-    if (row > r.top) out += QLatin1Char('\n');
-    for (int col = r.left; col <= r.right; ++col) {
-      const CellChar c = grid.at(row, col);
-      out += c ? QChar(cp437::toUnicode(*c)) : QLatin1Char(' ');
-    }
-  }
-  return out;
+  // The same text as a copy of the whole picture or a UTF-8 file.
+  return QString::fromUtf8(utf8::fromCells(grid, {r.top, r.left, r.bottom, r.right}, "\n", false));
 }
 
 std::optional<CellGrid> fromText(const QString& text) {

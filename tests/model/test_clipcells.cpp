@@ -21,9 +21,10 @@ QString str(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizety
 
 }  // namespace
 
+// Code 0 is a space, as in a UTF-8 file: a NUL would cut the text short elsewhere.
 TEST(ClipCells, TextIsEachGlyphWithRowsByLineBreaks) {
-  EXPECT_EQ(clipcells::toText(sample(), {1, 1, 3, 4}), str(u"╔A  \n  \u0000 \n   █"sv));
-  EXPECT_EQ(clipcells::toText(sample(), {1, 2, 2, 3}), str(u"A \n \u0000"sv));
+  EXPECT_EQ(clipcells::toText(sample(), {1, 1, 3, 4}), str(u"╔A  \n    \n   █"sv));
+  EXPECT_EQ(clipcells::toText(sample(), {1, 2, 2, 3}), str(u"A \n  "sv));
 }
 
 TEST(ClipCells, BytesComeBackExactEmptyCellsAndCodeZeroIncluded) {
