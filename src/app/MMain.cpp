@@ -50,7 +50,10 @@ FMain& Main(const QString& file) {
   window->OfferRecovery();
   // Through open's own refusals and messages, and its question when a
   // restored picture is unsaved.
-  if (!file.isEmpty() && window->MayDiscardWork()) window->OpenPath(file);
+  if (!file.isEmpty() && window->MayDiscardWork() && window->OpenPath(file) && !window->picture.isModified()) {
+    // The file the program starts with is where its history begins, as the blank canvas is.
+    window->picture.clearHistory();
+  }
   return *window;
 }
 
