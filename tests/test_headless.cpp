@@ -142,3 +142,22 @@ TEST_F(Headless, FailuresExitWithOneAndSayWhyWritingNothing) {
     EXPECT_FALSE(QFile::exists(out));
   }
 }
+
+TEST_F(Headless, AnOutputThatIsNoPlainFileIsWrittenButNeverRemoved) {
+  const QString cp437 = write(QStringLiteral("good.txt"), kBox);
+  const QString utf8 = write(QStringLiteral("utf8.txt"), "\xE2\x94\x80\n");
+  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+  const std::pair<const char*, QString> cases[] = {
+      {"--export-utf8", cp437}, {"--export-png", cp437}, {"--import-utf8", utf8}};
+  for (const auto& [command, in] : cases) {
+    SCOPED_TRACE(command);
+    const Outcome r = run({QString::fromLatin1(command), in, QStringLiteral("/dev/full")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("glyphmill: could not write /dev/full: ")) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QStringLiteral("/dev/full")));
+  }
+  // A plain file named as both IN and OUT is read whole, then written.
+  const QString in = write(QStringLiteral("in.txt"), "\xC4\r\n");
+  EXPECT_EQ(run({QStringLiteral("--export-utf8"), in, in}).status, 0);
+  EXPECT_EQ(read(in), QByteArray("\xE2\x94\x80\n"));
+}

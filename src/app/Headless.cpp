@@ -1,11 +1,13 @@
 #include "app/Headless.h"
 
 #include "canvas/PngExport.h"
+#include "files/OutputFile.h"
 #include "files/PictureFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
 #include "model/TextForm.h"
 #include "model/Utf8.h"
+#include "model/Utf8Encode.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace headless {
 namespace {
@@ -76,20 +79,23 @@ std::optional<CellGrid> gridOf(const QByteArray& text, Failure& failure) {
 }
 
 // Writes OUT, as a converter does: straight into the file, removed again
-// if it cannot be written whole. (A save of the window's picture instead
+// (when it is a plain file) if it cannot be written whole. (A save of the window's picture instead
 // goes through a synced temporary file, which costs more than a whole
 // conversion of a large picture.)
 template <typename Body>
-bool writeOut(const QString& path, Body writeBody, Failure& failure) {
+bool writeOut(const QString& path, Body writeBody, Failure& failure, QIODevice::OpenMode mode = {}) {
   QFile file(path);
   QString why;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  const auto removeHalfWritten = [&] {
+    if (outputfile::removable(QFile::encodeName(path).constData(), file.handle())) file.remove();
+  };
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | mode)) {
     why = file.errorString();
   } else if (!writeBody(file, why)) {
-    file.remove();
+    removeHalfWritten();
   } else if (!file.flush() || file.error() != QFileDevice::NoError) {
     why = file.errorString();
-    file.remove();
+    removeHalfWritten();
   } else {
     return true;
   }
@@ -125,15 +131,25 @@ bool exportPng(const QString& in, const QString& out, int scale, Failure& failur
 bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failure) {
   const std::optional<QByteArray> bytes = readIn(in, limits::kMaxTextBytes, failure);
   if (!bytes) return false;
-  // Straight from the text, padded as the picture's grid would be.
-  const QByteArray text = fileform::fromFile(*bytes, fileform::Form()).text;
+  // The text open would make of it, the line end save adds dropped.
+  std::string_view text(bytes->constData(), std::size_t(bytes->size()));
+  if (text.ends_with("\r\n")) text.remove_suffix(2);
   const textform::Size size = textform::measure(text);
   if (!limits::fits(size.rows, size.cols)) {
     failure.message = limits::tooLargeMessage(size.rows, size.cols);
     return false;
   }
-  return writeBytes(out, utf8::fromText(text, crlf ? "\r\n" : "\n", std::max<qsizetype>(size.cols, 1), true),
-                    failure);
+  // Straight from the text, padded as the picture's grid would be, a piece at a time.
+  return writeOut(
+      out,
+      [&](QFile& f, QString& why) {
+        const bool whole = utf8::writeText(
+            text, crlf ? "\r\n" : "\n", std::max<std::int64_t>(size.cols, 1), true,
+            [&f](std::string_view piece) { return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size()); });
+        if (!whole) why = f.errorString();
+        return whole;
+      },
+      failure, QIODevice::Unbuffered);
 }
 
 bool importUtf8(const QString& in, const QString& out, Failure& failure) {

@@ -25,17 +25,17 @@ Form guess(const QByteArray& bytes) {
   return form;
 }
 
-Read fromFile(const QByteArray& bytes, Form form) {
+Read fromFile(QByteArray bytes, Form form) {
   Read read;
   if (form.encoding == Encoding::Utf8) {
     utf8::Decoded d = utf8::toText(bytes);
     read.text = std::move(d.text);
     read.unmapped = d.unmapped;
   } else if (form.lineEnd == LineEnd::Lf) {
-    read.text = bytes;
+    read.text = std::move(bytes);
     read.text.replace('\n', "\r\n");
   } else {
-    read.text = bytes;
+    read.text = std::move(bytes);
   }
   // The line end that save adds is not a row of the picture.
   if (read.text.endsWith("\r\n")) read.text.chop(2);

@@ -40,7 +40,8 @@ struct Read {
 };
 // A file's bytes read in a form. UTF-8 takes any line end; code page 437
 // with LF takes each LF as a line end and a CR as a code of its own.
-Read fromFile(const QByteArray& bytes, Form form);
+// Taken by value: bytes moved in become the text without a copy.
+Read fromFile(QByteArray bytes, Form form);
 // The text form as a file of the form, ending in a line end.
 QByteArray toFile(const QByteArray& text, Form form);
 

@@ -1,6 +1,7 @@
 #include "model/Limits.h"
 
 #include <QLocale>
+#include <QString>
 
 QString limits::tooLargeMessage(std::int64_t rows, std::int64_t cols) {
   const QLocale c(QLocale::English, QLocale::UnitedStates);

@@ -1,7 +1,9 @@
 #pragma once
-// How large a picture may be, checked in one place.
-#include <QString>
+// How large a picture may be, checked in one place. Needs no Qt but for
+// the message.
 #include <cstdint>
+
+class QString;
 
 namespace limits {
 

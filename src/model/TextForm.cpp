@@ -3,27 +3,9 @@
 #include "model/Limits.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace textform {
-
-Size measure(const QByteArray& text) {
-  const char* s = text.constData();
-  const qsizetype n = text.size();
-  Size size;
-  if (n == 0) return size;
-  qsizetype lineStart = 0;
-  size.rows = 1;
-  for (qsizetype i = 0; i + 1 < n; ++i) {
-    if (s[i] == '\r' && s[i + 1] == '\n') {
-      size.cols = std::max<std::int64_t>(size.cols, i - lineStart);
-      lineStart = i + 2;
-      ++size.rows;
-      ++i;
-    }
-  }
-  size.cols = std::max<std::int64_t>(size.cols, n - lineStart);
-  return size;
-}
 
 std::optional<CellGrid> textToGrid(const QByteArray& text) {
   const Size size = measure(text);

@@ -2,21 +2,16 @@
 // The picture's text form: rows joined by CR LF, one byte a cell, empty
 // cells as spaces. Usable without a window.
 #include "model/CellGrid.h"
+#include "model/TextSize.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 #include <optional>
 
 namespace textform {
 
-struct Size {
-  std::int64_t rows = 0;
-  std::int64_t cols = 0;
-};
-
-// Rows and columns the text describes; an empty text is 0 by 0. Each CR LF
-// ends a line; every other byte, a lone CR or LF included, is one cell.
-Size measure(const QByteArray& text);
+inline Size measure(QByteArrayView text) { return measure(std::string_view(text.data(), std::size_t(text.size()))); }
 
 // The grid a text describes, at least 1 by 1, short lines padded with empty
 // cells; nullopt when it would be too large (measure() tells how large).

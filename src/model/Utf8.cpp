@@ -1,44 +1,14 @@
 #include "model/Utf8.h"
 
 #include "model/Cp437.h"
+#include "model/Utf8Encode.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace utf8 {
 namespace {
-
-struct Encoded {
-  char bytes[3];
-  std::uint8_t size;
-};
-
-// Every glyph of the code page lies in the Basic Multilingual Plane, so
-// three bytes hold any of them.
-const std::array<Encoded, 256>& table() {
-  static const std::array<Encoded, 256> t = [] {
-    std::array<Encoded, 256> out{};
-    for (int code = 0; code < 256; ++code) {
-      const char16_t u = code == 0 ? u' ' : cp437::toUnicode(std::uint8_t(code));
-      Encoded& e = out[code];
-      if (u < 0x80) {
-        e = {{char(u), 0, 0}, 1};
-      } else if (u < 0x800) {
-        e = {{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}, 2};
-      } else {
-        e = {{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
-      }
-    }
-    return out;
-  }();
-  return t;
-}
-
-inline char* put(const Encoded* t, char* out, std::uint8_t code) {
-  const Encoded& e = t[code];
-  std::memcpy(out, e.bytes, 3);  // the unused bytes are overwritten by what follows
-  return out + e.size;
-}
 
 // The length of the UTF-8 sequence at s[i] and its code point; 0 when the
 // bytes there are not one.
@@ -112,35 +82,17 @@ QByteArray fromCells(const CellGrid& grid, const CellRect& rect, QByteArrayView 
 }
 
 QByteArray fromText(QByteArrayView text, QByteArrayView lineEnd, qsizetype padTo, bool finalLineEnd) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const qsizetype n = text.size();
-  const Encoded* t = table().data();
   QByteArray out;
-  if (n == 0 && padTo == 0 && !finalLineEnd) return out;
-  // Each code at most three bytes; each line's padding at most padTo spaces.
-  qsizetype lines = 1;
-  if (padTo > 0)
-    for (qsizetype i = 0; i + 1 < n; ++i) lines += s[i] == '\r' && s[i + 1] == '\n';
-  out.resize(n * 3 + lines * (padTo + lineEnd.size()) + 3);
-  char* dst = out.data();
-  qsizetype lineStart = 0;
-  auto endLine = [&](qsizetype at, bool last) {
-    for (qsizetype k = at - lineStart; k < padTo; ++k) *dst++ = ' ';
-    if (!last || finalLineEnd) {
-      std::memcpy(dst, lineEnd.data(), std::size_t(lineEnd.size()));
-      dst += lineEnd.size();
-    }
-  };
-  for (qsizetype i = 0; i < n; ++i) {
-    if (s[i] == '\r' && i + 1 < n && s[i + 1] == '\n') {
-      endLine(i, false);
-      lineStart = i + 2;
-      ++i;
-    } else {
-      dst = put(t, dst, s[i]);
-    }
-  }
-  endLine(n, true);
+  if (text.isEmpty() && padTo == 0 && !finalLineEnd) return out;
+  // Three bytes a code hold any line end of up to six bytes in place of a
+  // CR LF; only the padding and the last line end may need more.
+  out.resize(3 * text.size() + lineEnd.size() + std::min<qsizetype>(padTo, kPiece) + 1);
+  char* dst = encodeText(std::string_view(text.data(), std::size_t(text.size())),
+                         std::string_view(lineEnd.data(), std::size_t(lineEnd.size())), padTo, finalLineEnd, out.data(), [&out](char* at, qsizetype n) {
+    const qsizetype used = at - out.constData();
+    if (out.size() - used < n) out.resize(std::max(2 * out.size(), used + n));
+    return out.data() + used;
+  });
   out.truncate(dst - out.constData());
   return out;
 }

@@ -1,0 +1,114 @@
+// The UTF-8 export done before Qt is loaded: the same bytes as the
+// program's own conversion, or nothing done at all.
+#include "launcher/QuickExport.h"
+#include "model/TextForm.h"
+#include "model/Utf8.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct QuickExport : ::testing::Test {
+  bool run(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"glyphmill"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return quick::exportUtf8(int(all.size()), argv.data());
+  }
+  std::string path(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
+  std::string write(const char* name, const QByteArray& bytes) const {
+    QFile f(QString::fromStdString(path(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path(name);
+  }
+  static QByteArray read(const std::string& p) {
+    QFile f(QString::fromStdString(p));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  static bool exists(const std::string& p) { return QFile::exists(QString::fromStdString(p)); }
+  QTemporaryDir dir;
+};
+
+// What the program's own conversion makes of a file's bytes.
+QByteArray expected(QByteArray bytes, const char* lineEnd) {
+  if (bytes.endsWith("\r\n")) bytes.chop(2);
+  return utf8::fromText(bytes, lineEnd, std::max<std::int64_t>(textform::measure(bytes).cols, 1), true);
+}
+
+}  // namespace
+
+TEST_F(QuickExport, WritesTheBytesTheProgramsOwnConversionWrites) {
+  QByteArray every;
+  for (int code = 0; code < 256; ++code) every.append(char(code));
+  QByteArray longLines(20000, '\xB0');  // longer than one piece of the encoder
+  longLines += "\r\nx\r\n" + QByteArray(9000, 'a') + '\xDB';
+  const QByteArray files[] = {"", "\r\n", "x", "ab\r\ncdef\r\n", "\r\n\r\n", "a\rb\nc", every, longLines,
+                              "\xC9\xCD\xBB\r\n\xC8\xCD\xBC"};
+  for (const QByteArray& bytes : files) {
+    SCOPED_TRACE(bytes.left(40).toHex().toStdString());
+    const std::string in = write("in.txt", bytes);
+    ASSERT_TRUE(run({"--export-utf8", in, path("lf.txt")}));
+    EXPECT_EQ(read(path("lf.txt")), expected(bytes, "\n"));
+    // The options in any order, as the program's parser takes them.
+    ASSERT_TRUE(run({"--crlf", in, "--export-utf8", path("crlf.txt")}));
+    EXPECT_EQ(read(path("crlf.txt")), expected(bytes, "\r\n"));
+  }
+}
+
+TEST_F(QuickExport, LeavesAnythingUnusualToTheProgramWritingNothing) {
+  const std::string good = write("good.txt", "ab\r\ncd\r\n");
+  const std::string wide = write("wide.txt", QByteArray(40000, 'x'));
+  const std::string tall = write("tall.txt", QByteArray(32768 * 2, '\n').replace("\n\n", "\r\n"));
+  const std::string out = path("out.txt");
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  const std::vector<std::string> cases[] = {
+      {"--export-utf8", good},                               // one file
+      {"--export-utf8", good, out, path("third.txt")},       // three
+      {good, out},                                           // no command
+      {"--export-utf8", "--export-utf8", good, out},         // twice
+      {"--export-utf8", good, out, "--crlf", "--crlf"},
+      {"--export-utf8", good, out, "--scale", "2"},          // the program says why
+      {"--export-png", good, out},
+      {"--import-utf8", good, out},
+      {"--export-utf8", "--", good, out},
+      {"--export-utf8", "-", out},
+      {"--export-utf8", "", out},
+      {"--export-utf8", good, out, "--help"},
+      {"--export-utf8", path("missing.txt"), out},
+      {"--export-utf8", dir.path().toStdString(), out},      // a folder
+      {"--export-utf8", path("pipe"), out},                  // not waited on
+      {"--export-utf8", wide, out},                          // too large a picture
+      {"--export-utf8", tall, out},
+      {"--export-utf8", good, path("no/folder/out.txt")},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::string shown;
+    for (const std::string& a : args) shown += a + ' ';
+    SCOPED_TRACE(shown);
+    EXPECT_FALSE(run(args));
+    EXPECT_FALSE(exists(out));
+  }
+}
+
+TEST_F(QuickExport, ConvertsAFileInPlaceAndNeverRemovesWhatItWasNotWriting) {
+  const std::string in = write("in.txt", "\xC4\xC4\r\n");
+  EXPECT_TRUE(run({"--export-utf8", in, in}));
+  EXPECT_EQ(read(in), QByteArray("\xE2\x94\x80\xE2\x94\x80\n"));
+
+  // A device that takes no bytes fails the export, and stays.
+  struct stat full {};
+  if (::stat("/dev/full", &full) != 0) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_FALSE(run({"--export-utf8", in, "/dev/full"}));
+  EXPECT_EQ(::stat("/dev/full", &full), 0);
+  EXPECT_TRUE(S_ISCHR(full.st_mode));
+}
