@@ -2,6 +2,7 @@
 #include "TextFormCheck.h"
 #include "app/FMain.h"
 #include "app/SourceBox.h"
+#include "canvas/GlyphFont.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -40,6 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   window.emplace(&prompts);
   window->Form_Load();
   box.emplace(nullptr);
+  // The application is never destroyed, so the canvas's fonts are released
+  // at exit, before Qt's own globals (made earlier) go.
+  std::atexit(GlyphFont::releaseAll);
   return 0;
 }
 

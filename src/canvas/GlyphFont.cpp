@@ -3,6 +3,7 @@
 #include "model/Cp437.h"
 #include "canvas/Resources.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -39,13 +40,27 @@ int GlyphFont::nearestStrike(double pixels) {
   return best;
 }
 
+namespace {
+
+std::map<int, std::unique_ptr<GlyphFont>>& strikes() {
+  static std::map<int, std::unique_ptr<GlyphFont>> fonts;
+  return fonts;
+}
+
+}  // namespace
+
 GlyphFont& GlyphFont::forPixels(int strike) {
-  static std::map<int, std::unique_ptr<GlyphFont>> cache;
+  auto& fonts = strikes();
+  // Released with the application: a raw font destroyed after Qt's own
+  // globals, as a static's destructor would, touches freed state.
+  if (fonts.empty()) qAddPostRoutine(releaseAll);
   const int s = nearestStrike(strike);
-  auto& slot = cache[s];
+  auto& slot = fonts[s];
   if (!slot) slot.reset(new GlyphFont(s));
   return *slot;
 }
+
+void GlyphFont::releaseAll() { strikes().clear(); }
 
 GlyphFont& GlyphFont::forPoints(double points) { return forPixels(nearestStrike(pointsToPixels(points))); }
 

@@ -19,6 +19,10 @@ class GlyphFont {
   static int nearestStrike(double pixels);
   // A widget font of the family, for text boxes and lists.
   static QFont widgetFont(double points);
+  // Releases every strike's font while Qt still lives: done as the
+  // application ends; a process that never destroys its application calls
+  // it itself before its statics go.
+  static void releaseAll();
 
   int cellWidth() const { return cellWidth_; }
   int cellHeight() const { return cellHeight_; }

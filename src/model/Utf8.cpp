@@ -45,8 +45,6 @@ inline int next(const std::uint8_t* s, qsizetype n, qsizetype i, char32_t& cp) {
   return 0;
 }
 
-constexpr char32_t kByteOrderMark = 0xFEFF;
-
 inline bool startsWithMark(const std::uint8_t* s, qsizetype n) {
   return n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF;
 }
