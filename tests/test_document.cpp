@@ -29,48 +29,19 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class ScriptedDialogs : public FileDialogs {
- public:
-  struct Call {
-    Kind kind;
-    QString directory;
-  };
-  QString Choose(Kind kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString& directory) override {
-    calls.push_back({kind, directory});
-    if (paths.empty()) return QString();
-    const QString p = paths.front();
-    paths.pop_front();
-    return p;
-  }
-  std::deque<QString> paths;
-  std::vector<Call> calls;
-};
-
 enum Page { Editor = 0, Source = 1, About = 2 };
 
-struct Document : ::testing::Test {
+struct Document : ::testing::Test, ScratchFolder {
   Document() {
     w->setFileDialogs(&dialogs);
     w->recovery().setFolder(recoveryDir.path());
   }
   ~Document() override { w->setFileDialogs(nullptr); }
 
-  QString path(const QString& name) const { return dir.filePath(name); }
-  QString write(const QString& name, const QByteArray& content) const {
-    QFile f(path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    return QFileInfo(f.fileName()).absoluteFilePath();
-  }
-  static QByteArray read(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-  }
   void paint(std::int16_t col = 1) { w->SetCell(1, col, std::uint8_t('A')); }
   QString title() { return w->windowTitle(); }
   static QString asked(const QString& name) { return QStringLiteral("Glyphmill|Save changes to %1?").arg(name); }
 
-  QTemporaryDir dir;
   QTemporaryDir recoveryDir;
   Window w;
   ScriptedDialogs dialogs;

@@ -22,44 +22,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-// Answers the open and save dialogs from a queue and records each call.
-class ScriptedDialogs : public FileDialogs {
- public:
-  struct Call {
-    Kind kind;
-    QStringList filters;
-    QString title;
-    QString directory;
-  };
-  QString Choose(Kind kind, QWidget*, Prompts&, const QStringList& nameFilters, const QString& title,
-                 const QString& directory) override {
-    calls.push_back({kind, nameFilters, title, directory});
-    if (paths.empty()) return QString();
-    const QString p = paths.front();
-    paths.pop_front();
-    return p;
-  }
-  std::deque<QString> paths;
-  std::vector<Call> calls;
-};
-
 enum Page { Editor = 0, Source = 1, About = 2 };
 
-struct Files : ::testing::Test {
+struct Files : ::testing::Test, ScratchFolder {
   Files() { w->setFileDialogs(&dialogs); }
   ~Files() override { w->setFileDialogs(nullptr); }
 
-  QString path(const QString& name) const { return dir.filePath(name); }
-  QString write(const QString& name, const QByteArray& content) const {
-    QFile f(path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    return f.fileName();
-  }
-  static QByteArray read(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-  }
   // Work left unsaved by an earlier step is thrown away, as Discard does.
   void open(const QString& p) {
     if (w->HasUnsavedChanges()) w.prompts.answers.push_front(Answer::Discard);
@@ -77,7 +45,6 @@ struct Files : ::testing::Test {
 
   Window w;
   ScriptedDialogs dialogs;
-  QTemporaryDir dir;
 };
 
 }  // namespace

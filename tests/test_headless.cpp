@@ -2,6 +2,7 @@
 // program, with no display and no platform named in its environment.
 #include "canvas/PngExport.h"
 #include "model/TextForm.h"
+#include "support/Fixtures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,7 +21,7 @@ struct Outcome {
   QByteArray err;
 };
 
-struct Headless : ::testing::Test {
+struct Headless : ::testing::Test, ScratchFolder {
   Outcome run(const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,18 +32,6 @@ struct Headless : ::testing::Test {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
   }
-  QString path(const QString& name) const { return dir.filePath(name); }
-  QString write(const QString& name, const QByteArray& content) const {
-    QFile f(path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    return f.fileName();
-  }
-  static QByteArray read(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-  }
-  QTemporaryDir dir;
 };
 
 const QByteArray kBox = "\xC9\xCD\xCD\xBB\r\n\xBA" "ab\xBA\r\n\xC8\xCD\xCD\xBC\r\n";

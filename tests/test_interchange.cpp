@@ -52,21 +52,10 @@ class FilteredDialogs : public FileDialogs {
 
 enum Page { Editor = 0, Source = 1 };
 
-struct Interchange : ::testing::Test {
+struct Interchange : ::testing::Test, ScratchFolder {
   Interchange() { w->setFileDialogs(&dialogs); }
   ~Interchange() override { w->setFileDialogs(nullptr); }
 
-  QString path(const QString& name) const { return dir.filePath(name); }
-  QString write(const QString& name, const QByteArray& content) const {
-    QFile f(path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-    return f.fileName();
-  }
-  static QByteArray read(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-  }
   void open(const QString& p) {
     dialogs.answers = {{p, 0}};
     w->tlb_Source_ButtonClick(QStringLiteral("open"));
@@ -92,7 +81,6 @@ struct Interchange : ::testing::Test {
 
   Window w;
   FilteredDialogs dialogs;
-  QTemporaryDir dir;
 };
 
 QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32); }

@@ -27,24 +27,6 @@ namespace {
 
 using Cell = std::pair<int, int>;
 
-// Notes the order in which cells are written.
-class WriteLog : public PictureObserver {
- public:
-  void cellChanged(int row, int col) override { cells.emplace_back(row, col); }
-  void pictureReset() override {}
-  std::vector<Cell> cells;
-};
-
-// Collects the regions the canvas is asked to repaint.
-class PaintProbe : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-  QRegion region;
-};
-
 class Paint : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -22,15 +22,6 @@ void PrintTo(const QString& s, std::ostream* os) { *os << "\n" << s.toStdString(
 
 namespace {
 
-class PaintProbe : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-  QRegion region;
-};
-
 class Tools : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -31,24 +31,6 @@ namespace {
 using Cell = std::pair<int, int>;
 constexpr std::int16_t kSteps[] = {50, 100, 200, 300, 400};
 
-// Notes the cells written, in order.
-class WriteLog : public PictureObserver {
- public:
-  void cellChanged(int row, int col) override { cells.emplace_back(row, col); }
-  void pictureReset() override {}
-  std::vector<Cell> cells;
-};
-
-// Collects the regions the canvas is asked to repaint.
-class PaintProbe : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
-    return false;
-  }
-  QRegion region;
-};
-
 void send(QWidget* to, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
   QMouseEvent e(type, pos, to->mapToGlobal(pos), button, held, Qt::NoModifier);
   QApplication::sendEvent(to, &e);

@@ -1,6 +1,7 @@
 #include "app/FMain.h"
 
 #include "app/KeyedToolbar.h"
+#include "app/Keys.h"
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "app/ToolbarIcons.h"
@@ -14,6 +15,7 @@
 #include "paint/ToolState.h"
 #include "scroller/CScroller.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -80,6 +82,17 @@ void FMain::setPrompts(Prompts* p) {
     ownPrompts_ = std::make_unique<QtPrompts>();
     prompts_ = ownPrompts_.get();
   }
+}
+
+QAction* FMain::addWindowAction(const QString& name, const QList<QKeySequence>& shortcuts,
+                                const QList<QKeySequence>& named) {
+  auto* action = new QAction(name, this);
+  action->setShortcuts(shortcuts);
+  // On every page; a focused text box still takes the keys it handles itself.
+  action->setShortcutContext(Qt::WindowShortcut);
+  action->setToolTip(keys::tooltip(name, shortcuts, named));
+  addAction(action);
+  return action;
 }
 
 void FMain::buildLayout() {

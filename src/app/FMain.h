@@ -294,7 +294,13 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void connectHistory();
   void connectTools();
   void updateToolKeys();
+  // Flips the floating block, or else the selection's cells, as one step.
+  void flipWith(CellGrid (*flipped)(const CellGrid&));
   void connectView();
+  // An action on a key of the whole window, with a tooltip naming it and
+  // its main key (and the named extras); the caller connects it.
+  QAction* addWindowAction(const QString& name, const QList<QKeySequence>& shortcuts,
+                           const QList<QKeySequence>& named = {});
   // The canvas's size at the current zoom, and the bars' range and steps to cover it.
   void SizeCanvas();
   // The zoom readout, and the zoom keys and buttons enabled as the steps allow.

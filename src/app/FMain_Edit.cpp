@@ -14,12 +14,8 @@ void FMain::connectHistory() {
   // Ctrl+Z there undoes the typing.
   auto makeAction = [this](const QString& name, const QList<QKeySequence>& shortcuts,
                            const QList<QKeySequence>& named, const QString& buttonKey, void (FMain::*slot)()) {
-    auto* action = new QAction(name, this);
-    action->setShortcuts(shortcuts);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(keys::tooltip(name, shortcuts, named));
+    QAction* action = addWindowAction(name, shortcuts, named);
     connect(action, &QAction::triggered, this, slot);
-    addAction(action);
     tlb_Source->ButtonByKey(buttonKey)->Widget()->setToolTip(action->toolTip());
     return action;
   };

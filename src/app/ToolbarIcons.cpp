@@ -13,22 +13,6 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kOutline(64, 64, 64);
 
-// Draws the picture once per pixel ratio, in logical coordinates.
-QIcon render(int size, const std::function<void(QPainter&)>& draw) {
-  QIcon icon;
-  for (const int ratio : {1, 2}) {
-    QPixmap pm(size * ratio, size * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    p.end();
-    icon.addPixmap(pm);
-  }
-  return icon;
-}
-
 // A capital A as strokes filling the box, so it scales without a font.
 void letterA(QPainter& p, const QRectF& box, double pen) {
   QPainterPath path;
@@ -45,6 +29,21 @@ void letterA(QPainter& p, const QRectF& box, double pen) {
 }
 
 }  // namespace
+
+QIcon render(int size, const std::function<void(QPainter&)>& draw) {
+  QIcon icon;
+  for (const int ratio : {1, 2}) {
+    QPixmap pm(size * ratio, size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
+}
 
 QIcon BrushPoint() {
   return render(kBrushSize, [](QPainter& p) { letterA(p, QRectF(3.5, 2.5, 9, 11), 1.6); });

@@ -2,8 +2,15 @@
 // The pictures of the toolbar buttons, drawn in code. Each icon holds a
 // 1x and a 2x pixmap, so it stays crisp on a high-density screen.
 #include <QIcon>
+#include <functional>
+
+class QPainter;
 
 namespace toolbar_icons {
+
+// An icon of size by size logical pixels, drawn once per pixel ratio in
+// logical coordinates, antialiased, on a transparent ground.
+QIcon render(int size, const std::function<void(QPainter&)>& draw);
 
 // Logical sizes, in pixels.
 inline constexpr int kBrushSize = 16;

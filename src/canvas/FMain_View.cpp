@@ -51,12 +51,8 @@ void FMain::connectView() {
   // Window-wide keys, as undo and redo.
   auto makeAction = [this](const QString& name, const QList<QKeySequence>& shortcuts,
                            const QList<QKeySequence>& named, void (FMain::*slot)()) {
-    auto* action = new QAction(name, this);
-    action->setShortcuts(shortcuts);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(keys::tooltip(name, shortcuts, named));
+    QAction* action = addWindowAction(name, shortcuts, named);
     connect(action, &QAction::triggered, this, slot);
-    addAction(action);
     return action;
   };
   const QList<QKeySequence> inKeys = {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)};

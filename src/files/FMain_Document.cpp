@@ -50,12 +50,8 @@ void FMain::connectDocument() {
   // Window-wide keys, as undo and redo: they work on every page.
   auto makeAction = [this](const QString& name, const QList<QKeySequence>& shortcuts, const QList<QKeySequence>& named,
                            auto slot) {
-    auto* action = new QAction(name, this);
-    action->setShortcuts(shortcuts);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(keys::tooltip(name, shortcuts, named));
+    QAction* action = addWindowAction(name, shortcuts, named);
     connect(action, &QAction::triggered, this, slot);
-    addAction(action);
     return action;
   };
   const QKeySequence saveAsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S);

@@ -2,7 +2,6 @@
 #include "app/FMain.h"
 
 #include "app/KeyedToolbar.h"
-#include "app/Keys.h"
 #include "app/TabControl.h"
 #include "canvas/PngExport.h"
 #include "files/MDialog.h"
@@ -33,12 +32,8 @@ QString found(fileform::Form form) {
 
 void FMain::connectInterchange() {
   auto addKey = [this](const QString& name, const QKeySequence& key, void (FMain::*slot)()) {
-    auto* action = new QAction(name, this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(keys::tooltip(name, {key}));
+    QAction* action = addWindowAction(name, {key});
     connect(action, &QAction::triggered, this, slot);
-    addAction(action);
     return action;
   };
   act_Export = addKey(QStringLiteral("Export as PNG"), QKeySequence(Qt::CTRL | Qt::Key_E), &FMain::FileExport);

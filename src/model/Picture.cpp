@@ -209,31 +209,26 @@ void Picture::swapWhole(Step& step) {
   notifyReset();
 }
 
-bool Picture::undo() {
-  if (!canUndo()) return false;
-  Step& step = steps_[--applied_];
+void Picture::applyStep(Step& step, CellChar CellChange::*side) {
   if (step.other) {
     swapWhole(step);
   } else {
-    for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.before);
+    for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
     for (const CellChange& c : step.cells)
       notifyCell(int(c.index / std::size_t(grid_.cols())) + 1, int(c.index % std::size_t(grid_.cols())) + 1);
   }
   notifyHistory();
+}
+
+bool Picture::undo() {
+  if (!canUndo()) return false;
+  applyStep(steps_[--applied_], &CellChange::before);
   return true;
 }
 
 bool Picture::redo() {
   if (!canRedo()) return false;
-  Step& step = steps_[applied_++];
-  if (step.other) {
-    swapWhole(step);
-  } else {
-    for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.after);
-    for (const CellChange& c : step.cells)
-      notifyCell(int(c.index / std::size_t(grid_.cols())) + 1, int(c.index % std::size_t(grid_.cols())) + 1);
-  }
-  notifyHistory();
+  applyStep(steps_[applied_++], &CellChange::after);
   return true;
 }
 

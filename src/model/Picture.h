@@ -112,6 +112,8 @@ class Picture {
   void push(Step step);
   void trim();
   void swapWhole(Step& step);
+  // Puts back the cells before the step (undo) or after it (redo).
+  void applyStep(Step& step, CellChar CellChange::*side);
   void notifyCell(int row, int col);
   void notifyArea(int top, int left, int bottom, int right);
   void write(std::size_t index, CellChar c);

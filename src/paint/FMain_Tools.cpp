@@ -72,14 +72,10 @@ void FMain::connectTools() {
                           {"Tool_Fill", "Fill", Qt::Key_F},      {"Tool_Select", "Select", Qt::Key_S},
                           {"Tool_Text", "Text", Qt::Key_T}};
   auto keyed = [this](const QString& name, const QList<QKeySequence>& shortcuts, auto slot) {
-    auto* action = new QAction(name, this);
-    action->setShortcuts(shortcuts);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(keys::tooltip(name, shortcuts));
+    QAction* action = addWindowAction(name, shortcuts);
     connect(action, &QAction::triggered, this, [this, slot] {
       if (tab_Main->Tab() == 0) slot();
     });
-    addAction(action);
     tool->keyed.push_back(action);
     return action;
   };
@@ -387,22 +383,15 @@ void FMain::EditPaste() {
   pic_Image->setFocus(Qt::OtherFocusReason);
 }
 
-void FMain::FlipLeftRight() {
-  ToolState& t = *tool;
-  if (t.floating) {
-    t.floating = tools::flippedLeftRight(*t.floating);
-    pic_Image->setFloating(&*t.floating, t.floatAt.row, t.floatAt.col);
-  } else if (const std::optional<tools::Rect> r = liveSelection(t.selection, sCells, pic_Image)) {
-    picture.setBlock(r->top, r->left, tools::flippedLeftRight(tools::copyBlock(sCells, *r)));
-  }
-}
+void FMain::FlipLeftRight() { flipWith(tools::flippedLeftRight); }
+void FMain::FlipTopBottom() { flipWith(tools::flippedTopBottom); }
 
-void FMain::FlipTopBottom() {
+void FMain::flipWith(CellGrid (*flipped)(const CellGrid&)) {
   ToolState& t = *tool;
   if (t.floating) {
-    t.floating = tools::flippedTopBottom(*t.floating);
+    t.floating = flipped(*t.floating);
     pic_Image->setFloating(&*t.floating, t.floatAt.row, t.floatAt.col);
   } else if (const std::optional<tools::Rect> r = liveSelection(t.selection, sCells, pic_Image)) {
-    picture.setBlock(r->top, r->left, tools::flippedTopBottom(tools::copyBlock(sCells, *r)));
+    picture.setBlock(r->top, r->left, flipped(tools::copyBlock(sCells, *r)));
   }
 }

@@ -1,8 +1,9 @@
 #include "paint/ToolIcons.h"
 
+#include "app/ToolbarIcons.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <functional>
 
 namespace tool_icons {
@@ -11,20 +12,7 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kInk(48, 48, 48);
 
-QIcon render(const std::function<void(QPainter&)>& draw) {
-  QIcon icon;
-  for (const int ratio : {1, 2}) {
-    QPixmap pm(kSize * ratio, kSize * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    p.end();
-    icon.addPixmap(pm);
-  }
-  return icon;
-}
+QIcon render(const std::function<void(QPainter&)>& draw) { return toolbar_icons::render(kSize, draw); }
 
 QPen pen(QColor c, double width, Qt::PenStyle style = Qt::SolidLine) {
   return QPen(c, width, style, Qt::SquareCap, Qt::MiterJoin);
