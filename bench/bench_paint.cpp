@@ -2,6 +2,7 @@
 // event sent to the canvas, followed by the repaint it asks for.
 #include "app/FMain.h"
 #include "app/KeyedToolbar.h"
+#include "CanvasEvents.h"
 #include "canvas/CanvasView.h"
 
 #include <QApplication>
@@ -11,19 +12,8 @@
 
 namespace {
 
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  std::int64_t paints = 0;
-};
-
-void send(CanvasView* canvas, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, pos, canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
-  QApplication::sendEvent(canvas, &e);
-}
+using bench::PaintCounter;
+using bench::send;
 
 // rows, cols: the part of the canvas the stroke sweeps, row by row, one
 // cell per event, turning at each end.

@@ -1,5 +1,6 @@
 // The drawing tools on large canvases, through the window as a user drives it.
 #include "app/FMain.h"
+#include "CanvasEvents.h"
 #include "canvas/CanvasView.h"
 #include "model/ClipCells.h"
 
@@ -14,10 +15,7 @@
 
 namespace {
 
-void send(CanvasView* canvas, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, pos, canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
-  QApplication::sendEvent(canvas, &e);
-}
+using bench::send;
 
 QPointF cellPos(CanvasView* canvas, int row, int col) {
   return QPointF((col - 0.5) * canvas->cellPixelWidth(), (row - 0.5) * canvas->cellPixelHeight());

@@ -1,6 +1,7 @@
 // A square-brush stroke at a zoom: each move is a real mouse event sent to
 // the canvas, followed by the repaint it asks for, over the cells the frame shows.
 #include "app/FMain.h"
+#include "CanvasEvents.h"
 #include "canvas/CanvasView.h"
 
 #include <QApplication>
@@ -12,19 +13,8 @@
 
 namespace {
 
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  std::int64_t paints = 0;
-};
-
-void send(CanvasView* canvas, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, pos, canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
-  QApplication::sendEvent(canvas, &e);
-}
+using bench::PaintCounter;
+using bench::send;
 
 void BM_ViewSquareStroke(benchmark::State& state) {
   QuietPrompts prompts;

@@ -38,33 +38,17 @@ def write_png(path, width, height, rgb):
         f.write(chunk(b"IEND", b""))
 
 
-def read_png(path):
-    """Reads the 8-bit RGB, non-interlaced PNGs that write_png makes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour != 2:
-                raise E2EError("%s: not an 8-bit RGB PNG" % path)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * 3
-    out = bytearray()
-    prev = bytearray(stride)
+def _unfilter(raw, height, stride, bpp):
+    """The scanlines of a non-interlaced PNG's inflated data, filters undone;
+    bpp is the filters' step in bytes (a whole pixel, at least one byte)."""
+    lines, prev = [], bytearray(stride)
     for y in range(height):
         ftype = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
+            a = line[i - bpp] if i >= bpp else 0
             b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
+            c = prev[i - bpp] if i >= bpp else 0
             if ftype == 1:
                 line[i] = (line[i] + a) & 0xFF
             elif ftype == 2:
@@ -76,9 +60,46 @@ def read_png(path):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
                 line[i] = (line[i] + pred) & 0xFF
-        out += line
+        lines.append(line)
         prev = line
-    return width, height, bytes(out)
+    return lines
+
+
+def read_png_colours(path):
+    """Width, height, RGB bytes and palette size (0 for none) of a
+    non-interlaced PNG: 8-bit RGB, as write_png makes, or a palette of 1 to 8 bits."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise E2EError("%s: not a PNG" % path)
+    pos, idat, palette, width, height, depth, colour = 8, b"", [], 0, 0, 0, 0
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if interlace or not ((depth == 8 and colour == 2) or colour == 3):
+                raise E2EError("%s: not a plain 8-bit RGB or palette PNG" % path)
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    if colour == 2:
+        return width, height, b"".join(_unfilter(raw, height, width * 3, 3)), 0
+    rgb = bytearray()
+    for line in _unfilter(raw, height, (width * depth + 7) // 8, 1):
+        for x in range(width):
+            bit = x * depth
+            rgb += palette[(line[bit // 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1)]
+    return width, height, bytes(rgb), len(palette)
+
+
+def read_png(path):
+    """Width, height and RGB bytes of a PNG read_png_colours takes."""
+    return read_png_colours(path)[:3]
 
 
 class Shot:
