@@ -131,21 +131,18 @@ bool exportPng(const QString& in, const QString& out, int scale, Failure& failur
 bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failure) {
   const std::optional<QByteArray> bytes = readIn(in, limits::kMaxTextBytes, failure);
   if (!bytes) return false;
-  // The text open would make of it, the line end save adds dropped.
-  std::string_view text(bytes->constData(), std::size_t(bytes->size()));
-  if (text.ends_with("\r\n")) text.remove_suffix(2);
-  const textform::Size size = textform::measure(text);
-  if (!limits::fits(size.rows, size.cols)) {
-    failure.message = limits::tooLargeMessage(size.rows, size.cols);
+  // Straight from the text, with no grid built, a piece at a time.
+  const utf8::FilePicture picture(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+  if (!picture.fits()) {
+    failure.message = limits::tooLargeMessage(picture.size.rows, picture.size.cols);
     return false;
   }
-  // Straight from the text, padded as the picture's grid would be, a piece at a time.
   return writeOut(
       out,
       [&](QFile& f, QString& why) {
-        const bool whole = utf8::writeText(
-            text, crlf ? "\r\n" : "\n", std::max<std::int64_t>(size.cols, 1), true,
-            [&f](std::string_view piece) { return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size()); });
+        const bool whole = picture.write(crlf ? "\r\n" : "\n", [&f](std::string_view piece) {
+          return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        });
         if (!whole) why = f.errorString();
         return whole;
       },

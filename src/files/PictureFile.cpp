@@ -1,10 +1,11 @@
 #include "files/PictureFile.h"
 
+#include "files/PlainFile.h"
+
 #include <QFile>
 #include <QLocale>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,18 +31,6 @@ Bytes read(const QString& path, qint64 maxBytes) {
     out.bytes.clear();
     return out;
   };
-  // Opened without waiting, so a pipe with no writer cannot hold the
-  // program; what it is and how long are asked of what was opened.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return refuse(Bytes::Failure::Open, QString::fromLocal8Bit(std::strerror(errno)));
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return refuse(Bytes::Failure::Open, file.errorString());
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return refuse(Bytes::Failure::Open, QString::fromLocal8Bit(std::strerror(errno)));
-  if (!S_ISREG(info.st_mode)) return refuse(Bytes::Failure::Open, notAFile(info.st_mode));
   QLocale c = QLocale::c();
   c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
   const auto tooLarge = [&](qint64 size) {
@@ -49,8 +38,22 @@ Bytes read(const QString& path, qint64 maxBytes) {
                   QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
                       .arg(c.toString(size), c.toString(maxBytes)));
   };
-  if (info.st_size > maxBytes) return tooLarge(info.st_size);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const plainfile::Opened opened = plainfile::open(QFile::encodeName(path).constData(), maxBytes);
+  switch (opened.refusal) {
+    case plainfile::Opened::Refusal::None:
+      break;
+    case plainfile::Opened::Refusal::Open:
+      return refuse(Bytes::Failure::Open, QString::fromLocal8Bit(std::strerror(opened.error)));
+    case plainfile::Opened::Refusal::NotPlain:
+      return refuse(Bytes::Failure::Open, notAFile(opened.info.st_mode));
+    case plainfile::Opened::Refusal::TooLarge:
+      return tooLarge(opened.info.st_size);
+  }
+  QFile file;
+  if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(opened.fd);
+    return refuse(Bytes::Failure::Open, file.errorString());
+  }
   // A file growing while it is read is still read no further than a picture can go.
   out.bytes = file.read(maxBytes + 1);
   if (file.error() != QFileDevice::NoError) return refuse(Bytes::Failure::Read, file.errorString());

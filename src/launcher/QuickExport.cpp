@@ -1,17 +1,14 @@
 #include "launcher/QuickExport.h"
 
 #include "files/OutputFile.h"
+#include "files/PlainFile.h"
 #include "model/Limits.h"
-#include "model/TextSize.h"
 #include "model/Utf8Encode.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quick {
@@ -25,29 +22,23 @@ struct Input {
   bool ok = false;
 
   explicit Input(const char* path) {
-    // As the program opens a picture: without waiting on a pipe.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limits::kMaxTextBytes) {
-      // A byte more than its length, to see a file that grew meanwhile.
-      const std::size_t room = std::size_t(info.st_size) + 1;
-      bytes.reset(new char[room]);
-      std::size_t got = 0;
-      bool failed = false;
-      while (got < room) {
-        const ssize_t n = ::read(fd, bytes.get() + got, room - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          failed = n < 0;
-          break;
-        }
-        got += std::size_t(n);
+    const plainfile::Opened opened = plainfile::open(path, limits::kMaxTextBytes);
+    if (opened.fd < 0) return;
+    // A byte more than its length, to see a file that grew meanwhile.
+    const std::size_t room = std::size_t(opened.info.st_size) + 1;
+    bytes.reset(new char[room]);
+    bool failed = false;
+    while (size < room) {
+      const ssize_t n = ::read(opened.fd, bytes.get() + size, room - size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed = n < 0;
+        break;
       }
-      ok = !failed && got == std::size_t(info.st_size);
-      size = got;
+      size += std::size_t(n);
     }
-    ::close(fd);
+    ok = !failed && size == std::size_t(opened.info.st_size);
+    ::close(opened.fd);
   }
 };
 
@@ -79,17 +70,14 @@ bool exportUtf8(int argc, char** argv) {
 
   const Input in(files[0]);
   if (!in.ok) return false;
-  // The text open would make of it, the line end save adds dropped.
-  std::string_view text(in.bytes.get(), in.size);
-  if (text.ends_with("\r\n")) text.remove_suffix(2);
-  const textform::Size size = textform::measure(text);
-  if (!limits::fits(size.rows, size.cols)) return false;
+  const utf8::FilePicture picture(std::string_view(in.bytes.get(), in.size));
+  if (!picture.fits()) return false;
 
   // Read whole before OUT is opened: OUT may be IN itself.
   const int fd = ::open(files[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool whole = utf8::writeText(text, crlf ? "\r\n" : "\n", std::max<std::int64_t>(size.cols, 1), true,
-                                     [fd](std::string_view piece) { return writeAll(fd, piece); });
+  const bool whole =
+      picture.write(crlf ? "\r\n" : "\n", [fd](std::string_view piece) { return writeAll(fd, piece); });
   const bool removable = outputfile::removable(files[1], fd);
   if (::close(fd) == 0 && whole) return true;
   if (removable) ::unlink(files[1]);

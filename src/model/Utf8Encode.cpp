@@ -1,6 +1,7 @@
 #include "model/Utf8Encode.h"
 
 #include "model/Cp437.h"
+#include "model/Limits.h"
 
 #include <vector>
 
@@ -38,6 +39,18 @@ bool writeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t p
     return begin;
   });
   return taken && (dst == begin || write(std::string_view(begin, std::size_t(dst - begin))));
+}
+
+FilePicture::FilePicture(std::string_view file) : text(file) {
+  if (text.ends_with("\r\n")) text.remove_suffix(2);
+  size = textform::measure(text);
+}
+
+bool FilePicture::fits() const { return limits::fits(size.rows, size.cols); }
+
+bool FilePicture::write(std::string_view lineEnd, const std::function<bool(std::string_view)>& sink) const {
+  // An empty text is still a picture of one empty cell.
+  return writeText(text, lineEnd, std::max<std::ptrdiff_t>(size.cols, 1), true, sink);
 }
 
 }  // namespace utf8

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string_view>
 
+#include "model/TextSize.h"
+
 namespace utf8 {
 
 // The UTF-8 of a code in its first size bytes. Every glyph of the code
@@ -92,5 +94,19 @@ char* encodeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t
 // took all.
 bool writeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t padTo, bool finalLineEnd,
                const std::function<bool(std::string_view)>& write);
+
+// A code page 437 file's picture, for its export as UTF-8: the text open
+// reads from it (the last line end, which save adds, dropped) and its size.
+struct FilePicture {
+  explicit FilePicture(std::string_view file);
+  // Whether the text makes a picture at all; check before writing anything.
+  bool fits() const;
+  // The picture as UTF-8, every line ended with lineEnd and short ones
+  // padded with spaces as its grid pads them, through writeText.
+  bool write(std::string_view lineEnd, const std::function<bool(std::string_view)>& write) const;
+
+  std::string_view text;
+  textform::Size size;
+};
 
 }  // namespace utf8
