@@ -525,6 +525,31 @@ class Glyphmill:
     def top_titles(self):
         return [name for _, name in self.top_windows()]
 
+    # -- the clipboard, as another program reads it
+    def clipboard_text(self, timeout=10):
+        """The clipboard's text as UTF-8 bytes, asked of its owner."""
+        atom = self.dpy.intern_atom
+        into = atom("GLYPHMILL_E2E_CLIPBOARD")
+        asker = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        try:
+            asker.convert_selection(atom("CLIPBOARD"), atom("UTF8_STRING"), into, X.CurrentTime)
+            self.dpy.flush()
+            deadline = time.time() + timeout
+            while time.time() < deadline:
+                while self.dpy.pending_events():
+                    e = self.dpy.next_event()
+                    if e.type == X.SelectionNotify and e.requestor.id == asker.id:
+                        if e.property == X.NONE:
+                            raise E2EError("the clipboard holds no UTF-8 text")
+                        value = asker.get_full_property(into, X.AnyPropertyType)
+                        return bytes(value.value) if value else b""
+                self.check_running()
+                time.sleep(0.01)
+            raise E2EError("the clipboard's owner did not answer")
+        finally:
+            asker.destroy()
+            self.dpy.sync()
+
     # -- drag and drop, as a file manager does it (XDND version 5)
     def drop_file(self, path, x, y):
         """Drags the file from a window of our own and drops it at (x, y) of

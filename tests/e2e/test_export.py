@@ -19,6 +19,14 @@ class Export(Journey):
         app.answer("Open File", "yes")
         app.expect_image("export_form_readout", ed.look(FORM_LABEL))
 
+        # Ctrl+Shift+C: the picture as UTF-8 text on the clipboard, as any
+        # other program asks for it; lines end with LF, the last one bare.
+        app.click(*AWAY)
+        app.wait_focus(app.win)
+        app.key("c", ("Control_L", "Shift_L"))
+        app.settle()
+        self.assertEqual(app.clipboard_text(), BOX_UTF8[:-1])
+
         # The button: a name without an extension gets ".png"; the dialog asks to create it.
         app.click(*FILE_BUTTON["export"])
         app.choose_file("Export Picture", self.path("box"), confirm="yes")
