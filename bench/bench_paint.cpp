@@ -12,9 +12,6 @@
 
 namespace {
 
-using bench::PaintCounter;
-using bench::send;
-
 // rows, cols: the part of the canvas the stroke sweeps, row by row, one
 // cell per event, turning at each end.
 void squareStroke(benchmark::State& state, int rows, int cols) {
@@ -25,30 +22,7 @@ void squareStroke(benchmark::State& state, int rows, int cols) {
   QApplication::processEvents();
   w.tlb_Editor_ButtonClick(QStringLiteral("Brush_Square"));
 
-  CanvasView* canvas = w.pic_Image;
-  const double cw = canvas->cellPixelWidth();
-  const double ch = canvas->cellPixelHeight();
-  auto cellPos = [&](std::int64_t i) {
-    const std::int64_t k = i % (std::int64_t(rows) * cols);
-    const std::int64_t row = k / cols;
-    const std::int64_t step = k % cols;
-    const std::int64_t col = row % 2 == 0 ? step : cols - 1 - step;
-    return QPointF((double(col) + 0.5) * cw, (double(row) + 0.5) * ch);
-  };
-  PaintCounter counter;
-  canvas->installEventFilter(&counter);
-  send(canvas, QEvent::MouseButtonPress, cellPos(0), Qt::LeftButton, Qt::LeftButton);
-  QApplication::processEvents();
-  counter.paints = 0;
-
-  std::int64_t i = 1;
-  for (auto _ : state) {
-    send(canvas, QEvent::MouseMove, cellPos(i++), Qt::NoButton, Qt::LeftButton);
-    QApplication::processEvents();
-  }
-  send(canvas, QEvent::MouseButtonRelease, cellPos(i), Qt::LeftButton, Qt::NoButton);
-  canvas->removeEventFilter(&counter);
-  state.counters["canvas_paints_per_event"] = double(counter.paints) / double(state.iterations());
+  bench::sweepStroke(state, w.pic_Image, 1, 1, rows, cols);
 }
 
 // The part of the canvas the frame shows: every event repaints its nine cells.

@@ -13,9 +13,6 @@
 
 namespace {
 
-using bench::PaintCounter;
-using bench::send;
-
 void BM_ViewSquareStroke(benchmark::State& state) {
   QuietPrompts prompts;
   FMain w(&prompts);
@@ -35,27 +32,7 @@ void BM_ViewSquareStroke(benchmark::State& state) {
   const int firstRow = int(std::ceil(origin.y() / ch)) + 1;
   const int cols = int(std::floor((origin.x() + w.fr_Image->width()) / cw)) - (firstCol - 1);
   const int rows = int(std::floor((origin.y() + w.fr_Image->height()) / ch)) - (firstRow - 1);
-  auto cellPos = [&](std::int64_t i) {
-    const std::int64_t k = i % (std::int64_t(rows) * cols);
-    const std::int64_t row = k / cols;
-    const std::int64_t step = k % cols;
-    const std::int64_t col = row % 2 == 0 ? step : cols - 1 - step;
-    return QPointF((double(firstCol + col) - 0.5) * cw, (double(firstRow + row) - 0.5) * ch);
-  };
-  PaintCounter counter;
-  canvas->installEventFilter(&counter);
-  send(canvas, QEvent::MouseButtonPress, cellPos(0), Qt::LeftButton, Qt::LeftButton);
-  QApplication::processEvents();
-  counter.paints = 0;
-
-  std::int64_t i = 1;
-  for (auto _ : state) {
-    send(canvas, QEvent::MouseMove, cellPos(i++), Qt::NoButton, Qt::LeftButton);
-    QApplication::processEvents();
-  }
-  send(canvas, QEvent::MouseButtonRelease, cellPos(i), Qt::LeftButton, Qt::NoButton);
-  canvas->removeEventFilter(&counter);
-  state.counters["canvas_paints_per_event"] = double(counter.paints) / double(state.iterations());
+  bench::sweepStroke(state, canvas, firstRow, firstCol, rows, cols);
   state.counters["cells_swept"] = double(rows) * cols;
 }
 
