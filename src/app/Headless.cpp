@@ -79,9 +79,9 @@ std::optional<CellGrid> gridOf(const QByteArray& text, Failure& failure) {
 }
 
 // Writes OUT, as a converter does: straight into the file, removed again
-// (when it is a plain file) if it cannot be written whole. (A save of the window's picture instead
-// goes through a synced temporary file, which costs more than a whole
-// conversion of a large picture.)
+// (when it is a plain file) if it cannot be written whole. (A save of the
+// window's picture instead goes through a synced temporary file, which
+// costs more than a whole conversion of a large picture.)
 template <typename Body>
 bool writeOut(const QString& path, Body writeBody, Failure& failure, QIODevice::OpenMode mode = {}) {
   QFile file(path);
