@@ -1,22 +1,35 @@
 #pragma once
-// The Source text box: holds 8-bit codes and shows them as their code page
+// The Source page's text box: holds 8-bit codes and shows them as their code page
 // 437 glyphs. A CR LF pair is a line break; every other code, a lone CR or
 // LF included, is one glyph. Whatever enters the box is turned into glyphs
 // on the way in (a character with no code becomes "?"), and every way of
 // breaking a line gives the box's own break, so the box only ever holds what
-// Text() can give back byte for byte.
+// codes() can give back byte for byte.
+//
+// The picture itself goes in and out a row a line (setPicture, picture()),
+// so no code, 13 before 10 included, is ever taken for a line break.
+#include "model/CellGrid.h"
+
 #include <QByteArray>
 #include <QPlainTextEdit>
 #include <QString>
+#include <optional>
 
-class SourceBox : public QPlainTextEdit {
+class SourceEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
-  explicit SourceBox(QWidget* parent);
+  explicit SourceEdit(QWidget* parent);
 
-  QByteArray Text() const;
-  // Fills the box from the program: no Change, and nothing to undo.
-  void SetText(const QByteArray& bytes);
+  // The text as codes, lines joined by CR LF.
+  QByteArray codes() const;
+  // Fills the box from the program: no edited(), and nothing to undo.
+  void setCodes(const QByteArray& codes);
+  // Fills the box with a picture, a row a line, empty cells as spaces.
+  void setPicture(const CellGrid& grid);
+  // The picture the text makes: a row a line, as wide as its longest line,
+  // short lines padded with empty cells. rows and cols get its size; none
+  // when the picture would be too large.
+  std::optional<CellGrid> picture(qint64* rows = nullptr, qint64* cols = nullptr) const;
 
   // The box's display form of some codes, and back.
   static QString toDisplay(const QByteArray& bytes);
@@ -28,8 +41,8 @@ class SourceBox : public QPlainTextEdit {
 
  signals:
   // Every change the user makes to the text: typing, pasting, dropping,
-  // cutting, undoing and redoing. SetText is not one.
-  void Change();
+  // cutting, undoing and redoing. setCodes is not one.
+  void edited();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -1,4 +1,4 @@
-#include "paint/PaletteList.h"
+#include "widgets/PaletteList.h"
 
 #include "model/Cp437.h"
 #include "canvas/GlyphFont.h"
@@ -54,27 +54,32 @@ PaletteList::PaletteList(QWidget* parent) : QListWidget(parent), font_(GlyphFont
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setItemDelegate(new GlyphDelegate(this));
-  connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+  connect(this, &QListWidget::itemClicked, this, [this] { emit codeChosen(); });
   updateGrid();
 }
 
-void PaletteList::SetColumns(int columns) {
+void PaletteList::setColumns(int columns) {
   columns_ = qMax(1, columns);
   updateGrid();
 }
 
-void PaletteList::AddCode(std::uint8_t code) {
+void PaletteList::showCodes(int first, int last) {
+  clear();
+  for (int code = first; code <= last; ++code) addCode(std::uint8_t(code));
+}
+
+void PaletteList::addCode(std::uint8_t code) {
   // Code 0 has no glyph: its item is blank.
   auto* item = new QListWidgetItem(code == 0 ? QString() : QString(QChar(cp437::toUnicode(code))));
   item->setData(kCodeRole, int(code));
   addItem(item);
 }
 
-std::uint8_t PaletteList::CodeAt(int index) const { return std::uint8_t(item(index)->data(kCodeRole).toInt()); }
+std::uint8_t PaletteList::codeAt(int index) const { return std::uint8_t(item(index)->data(kCodeRole).toInt()); }
 
-CellChar PaletteList::Text() const {
+CellChar PaletteList::currentCode() const {
   if (currentRow() < 0) return std::nullopt;
-  return CodeAt(currentRow());
+  return codeAt(currentRow());
 }
 
 void PaletteList::resizeEvent(QResizeEvent* event) {
@@ -85,7 +90,7 @@ void PaletteList::resizeEvent(QResizeEvent* event) {
 void PaletteList::keyPressEvent(QKeyEvent* event) {
   const int before = currentRow();
   QListWidget::keyPressEvent(event);
-  if (currentRow() != before && currentRow() >= 0) emit Click();
+  if (currentRow() != before && currentRow() >= 0) emit codeChosen();
 }
 
 void PaletteList::updateGrid() {

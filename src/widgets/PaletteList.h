@@ -27,17 +27,19 @@ class PaletteList : public QListWidget {
   explicit PaletteList(QWidget* parent);
 
   // Columns shown at once.
-  int Columns() const { return columns_; }
-  void SetColumns(int columns);
-  void AddCode(std::uint8_t code);
-  std::uint8_t CodeAt(int index) const;
+  int columns() const { return columns_; }
+  void setColumns(int columns);
+  // The codes listed, in order, replacing what was there.
+  void showCodes(int first, int last);
+  void addCode(std::uint8_t code);
+  std::uint8_t codeAt(int index) const;
   // The chosen item's character; empty when none is chosen.
-  CellChar Text() const;
+  CellChar currentCode() const;
   const GlyphFont& glyphFont() const { return font_; }
 
  signals:
   // An item was chosen by the mouse or the keyboard.
-  void Click();
+  void codeChosen();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

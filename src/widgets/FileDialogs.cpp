@@ -1,13 +1,12 @@
-#include "files/MDialog.h"
+#include "widgets/FileDialogs.h"
 
-#include "app/FMain.h"
-#include "app/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
-QStringList MDialog::ConvertFilter(const QString& filter) {
+QStringList nameFiltersOf(const QString& filter) {
   QString f = filter;
   if (!f.endsWith(u'|')) f += u'|';
   const QStringList parts = f.split(u'|');
@@ -26,47 +25,30 @@ QStringList MDialog::ConvertFilter(const QString& filter) {
   return out;
 }
 
-QString MDialog::ShowOpen(FMain& owner, const QString& filter, const QString& title, const QString& initialDir) {
-  return owner.fileDialogs().Choose(FileDialogs::Kind::Open, &owner, owner.prompts(), ConvertFilter(filter), title,
-                                    initialDir);
-}
-
-QString MDialog::ShowSave(FMain& owner, const QString& filter, const QString& title, const QString& initialDir) {
-  return owner.fileDialogs().Choose(FileDialogs::Kind::Save, &owner, owner.prompts(), ConvertFilter(filter), title,
-                                    initialDir);
-}
-
-FileDialogs::Chosen MDialog::ShowSaveFiltered(FMain& owner, const QString& filter, qsizetype selected,
-                                              const QString& defaultSuffix, const QString& title,
-                                              const QString& initialDir) {
-  return owner.fileDialogs().ChooseFiltered(FileDialogs::Kind::Save, &owner, owner.prompts(), ConvertFilter(filter),
-                                            selected, defaultSuffix, title, initialDir);
-}
-
-QtFileDialogs& QtFileDialogs::shared() {
-  static QtFileDialogs dialogs;
+StandardFileDialogs& StandardFileDialogs::shared() {
+  static StandardFileDialogs dialogs;
   return dialogs;
 }
 
-QString QtFileDialogs::Choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
+QString StandardFileDialogs::choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
                               const QString& title, const QString& directory) {
-  GlyphFileDialog dialog(owner, prompts, kind, nameFilters, title, directory);
+  FileDialog dialog(owner, prompts, kind, nameFilters, title, directory);
   if (dialog.exec() != QDialog::Accepted) return QString();
   return dialog.selectedFiles().value(0);
 }
 
-FileDialogs::Chosen QtFileDialogs::ChooseFiltered(Kind kind, QWidget* owner, Prompts& prompts,
+FileDialogs::Chosen StandardFileDialogs::chooseFiltered(Kind kind, QWidget* owner, Prompts& prompts,
                                                   const QStringList& nameFilters, qsizetype selected,
                                                   const QString& defaultSuffix, const QString& title,
                                                   const QString& directory) {
-  GlyphFileDialog dialog(owner, prompts, kind, nameFilters, title, directory);
+  FileDialog dialog(owner, prompts, kind, nameFilters, title, directory);
   if (selected >= 0 && selected < nameFilters.size()) dialog.selectNameFilter(nameFilters[selected]);
   dialog.setDefaultSuffix(defaultSuffix);
   if (dialog.exec() != QDialog::Accepted) return {QString(), selected};
   return {dialog.selectedFiles().value(0), std::max<qsizetype>(0, nameFilters.indexOf(dialog.selectedNameFilter()))};
 }
 
-GlyphFileDialog::GlyphFileDialog(QWidget* owner, Prompts& prompts, FileDialogs::Kind kind,
+FileDialog::FileDialog(QWidget* owner, Prompts& prompts, FileDialogs::Kind kind,
                                  const QStringList& nameFilters, const QString& title, const QString& directory)
     : QFileDialog(owner, title, directory), prompts_(prompts), kind_(kind) {
   setOption(QFileDialog::DontUseNativeDialog);
@@ -83,7 +65,7 @@ GlyphFileDialog::GlyphFileDialog(QWidget* owner, Prompts& prompts, FileDialogs::
   if (!nameFilters.isEmpty()) setNameFilters(nameFilters);
 }
 
-void GlyphFileDialog::accept() {
+void FileDialog::accept() {
   const QString path = selectedFiles().value(0);
   const QFileInfo info(path);
   // A folder (or nothing typed) is the dialog's own business: it opens the folder.
@@ -94,14 +76,14 @@ void GlyphFileDialog::accept() {
   const QString name = QDir::toNativeSeparators(path);
   if (kind_ == FileDialogs::Kind::Open) {
     if (!info.exists()) {
-      prompts_.Tell(this, QStringLiteral("%1\nThe file is not there. Check the name and try again.").arg(name));
+      prompts_.tell(this, QStringLiteral("%1\nThe file is not there. Check the name and try again.").arg(name));
       return;
     }
   } else {
     const QString question =
         info.exists() ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name)
                       : QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(name);
-    if (prompts_.Ask(this, question, Choice::YesNo, windowTitle()) != Answer::Yes) return;
+    if (prompts_.ask(this, question, Choice::YesNo, windowTitle()) != Answer::Yes) return;
   }
   QFileDialog::accept();
 }

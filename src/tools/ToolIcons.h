@@ -8,12 +8,12 @@ namespace tool_icons {
 
 inline constexpr int kSize = 16;
 
-QIcon Line();    // a blue diagonal line
-QIcon Box();     // a blue rectangle outline
-QIcon Fill();    // a tipped bucket pouring
-QIcon Select();  // a dashed rectangle
-QIcon Text();    // a blue letter T with a cursor bar
+QIcon line();    // a blue diagonal line
+QIcon box();     // a blue rectangle outline
+QIcon fill();    // a tipped bucket pouring
+QIcon select();  // a dashed rectangle
+QIcon text();    // a blue letter T with a cursor bar
 // A box corner drawn in the style's lines, or a letter A for the slot's character.
-QIcon Style(tools::Style style);
+QIcon style(tools::Style style);
 
 }  // namespace tool_icons

@@ -1,4 +1,4 @@
-#include "files/Recovery.h"
+#include "document/Recovery.h"
 
 #include "model/TextForm.h"
 

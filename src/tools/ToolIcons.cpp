@@ -1,6 +1,6 @@
-#include "paint/ToolIcons.h"
+#include "tools/ToolIcons.h"
 
-#include "app/ToolbarIcons.h"
+#include "widgets/Icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,7 +12,7 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kInk(48, 48, 48);
 
-QIcon render(const std::function<void(QPainter&)>& draw) { return toolbar_icons::render(kSize, draw); }
+QIcon render(const std::function<void(QPainter&)>& draw) { return icons::render(kSize, draw); }
 
 QPen pen(QColor c, double width, Qt::PenStyle style = Qt::SolidLine) {
   return QPen(c, width, style, Qt::SquareCap, Qt::MiterJoin);
@@ -32,14 +32,14 @@ void arm(QPainter& p, QPointF a, QPointF b, bool twin) {
 
 }  // namespace
 
-QIcon Line() {
+QIcon line() {
   return render([](QPainter& p) {
     p.setPen(pen(kBlue, 1.8));
     p.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
   });
 }
 
-QIcon Box() {
+QIcon box() {
   return render([](QPainter& p) {
     p.setPen(pen(kBlue, 1.6));
     p.setBrush(Qt::NoBrush);
@@ -47,7 +47,7 @@ QIcon Box() {
   });
 }
 
-QIcon Fill() {
+QIcon fill() {
   return render([](QPainter& p) {
     p.translate(7, 8);
     p.rotate(-35);
@@ -65,7 +65,7 @@ QIcon Fill() {
   });
 }
 
-QIcon Select() {
+QIcon select() {
   return render([](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(kInk, 1, Qt::DashLine));
@@ -74,7 +74,7 @@ QIcon Select() {
   });
 }
 
-QIcon Text() {
+QIcon text() {
   return render([](QPainter& p) {
     p.setPen(pen(kBlue, 1.8));
     p.drawLine(QPointF(2.5, 3), QPointF(10.5, 3));
@@ -84,7 +84,7 @@ QIcon Text() {
   });
 }
 
-QIcon Style(tools::Style style) {
+QIcon style(tools::Style style) {
   return render([style](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(kBlue, 1));

@@ -1,11 +1,9 @@
-#include "app/Prompts.h"
+#include "widgets/Prompts.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -36,7 +34,7 @@ class Question : public QMessageBox {
 
 }  // namespace
 
-Answer QtPrompts::Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) {
+Answer MessageBoxPrompts::ask(QWidget* owner, const QString& text, Choice choice, const QString& title) {
   Question box(QMessageBox::Question, title.isEmpty() ? kProgramTitle : title, text, QMessageBox::NoButton, owner);
   const bool save = choice == Choice::SaveDiscardCancel;
   QAbstractButton* yes = box.addButton(save ? QMessageBox::Save : QMessageBox::Yes);
@@ -59,12 +57,6 @@ Answer QtPrompts::Ask(QWidget* owner, const QString& text, Choice choice, const 
   return Answer::None;
 }
 
-void QtPrompts::Tell(QWidget* owner, const QString& text) {
+void MessageBoxPrompts::tell(QWidget* owner, const QString& text) {
   QMessageBox::warning(owner, kProgramTitle, text);
-}
-
-void QtPrompts::EndProgram() {
-  // At once: rolls still on the stack below must not resume.
-  std::fflush(nullptr);
-  std::_Exit(0);
 }

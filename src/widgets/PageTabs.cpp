@@ -1,9 +1,9 @@
-#include "app/TabControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
-TabControl::TabControl(QWidget* parent, const QStringList& captions) : QWidget(parent), bar_(new QTabBar(this)) {
+PageTabs::PageTabs(QWidget* parent, const QStringList& captions) : QWidget(parent), bar_(new QTabBar(this)) {
   bar_->setDrawBase(false);
   bar_->setExpanding(false);
   for (const QString& c : captions) {
@@ -15,36 +15,36 @@ TabControl::TabControl(QWidget* parent, const QStringList& captions) : QWidget(p
   connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
     const int previous = shown_;
     showPage(index);
-    if (!settingFromProgram_) emit Click(previous);
+    if (!settingFromProgram_) emit pagePicked(previous);
   });
   showPage(bar_->currentIndex());
   bar_->raise();
 }
 
-int TabControl::Tab() const { return bar_->currentIndex(); }
+int PageTabs::currentPage() const { return bar_->currentIndex(); }
 
-void TabControl::SetTab(int index) {
+void PageTabs::setCurrentPage(int index) {
   settingFromProgram_ = true;
   bar_->setCurrentIndex(index);
   settingFromProgram_ = false;
 }
 
-QString TabControl::TabCaption(int index) const { return bar_->tabText(index); }
+QString PageTabs::caption(int index) const { return bar_->tabText(index); }
 
-void TabControl::showPage(int index) {
+void PageTabs::showPage(int index) {
   for (int i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(i == index);
   shown_ = index;
   bar_->raise();
 }
 
-void TabControl::resizeEvent(QResizeEvent*) {
+void PageTabs::resizeEvent(QResizeEvent*) {
   for (QWidget* p : pages_) p->setGeometry(rect());
   bar_->move(0, 0);
   bar_->resize(bar_->sizeHint().boundedTo(size()));
   bar_->raise();
 }
 
-void TabControl::paintEvent(QPaintEvent*) {
+void PageTabs::paintEvent(QPaintEvent*) {
   QStylePainter p(this);
   QStyleOptionTabWidgetFrame frame;
   frame.initFrom(this);

@@ -1,6 +1,7 @@
-#include "app/SourceBox.h"
+#include "widgets/SourceEdit.h"
 
 #include "model/Cp437.h"
+#include "model/Limits.h"
 #include "canvas/GlyphFont.h"
 
 #include <QInputMethodEvent>
@@ -37,19 +38,19 @@ QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
 
 }  // namespace
 
-SourceBox::SourceBox(QWidget* parent) : QPlainTextEdit(parent) {
+SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setFont(GlyphFont::widgetFont(9));
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
-    if (!filling_) emit Change();
+    if (!filling_) emit edited();
   });
 }
 
-QString SourceBox::toDisplay(const QByteArray& bytes) { return glyphsOf(bytes, QChar(kBlockBreak)); }
+QString SourceEdit::toDisplay(const QByteArray& bytes) { return glyphsOf(bytes, QChar(kBlockBreak)); }
 
-QByteArray SourceBox::fromDisplay(const QString& shown) {
+QByteArray SourceEdit::fromDisplay(const QString& shown) {
   const auto& table = cp437::glyphCodes();
   QByteArray out;
   out.reserve(shown.size() + shown.size() / 8);
@@ -67,7 +68,7 @@ QByteArray SourceBox::fromDisplay(const QString& shown) {
   return out;
 }
 
-QString SourceBox::fromOutside(const QString& text) {
+QString SourceEdit::fromOutside(const QString& text) {
   QString out;
   out.reserve(text.size());
   const qsizetype n = text.size();
@@ -88,16 +89,50 @@ QString SourceBox::fromOutside(const QString& text) {
   return out;
 }
 
-QByteArray SourceBox::Text() const { return fromDisplay(document()->toRawText()); }
+QByteArray SourceEdit::codes() const { return fromDisplay(document()->toRawText()); }
 
-void SourceBox::SetText(const QByteArray& bytes) {
+void SourceEdit::setCodes(const QByteArray& bytes) {
   // Line breaks go in as "\n": setPlainText splits lines at it, and no
   // glyph of the code page is a line break.
   const QScopedValueRollback filling(filling_, true);
   setPlainText(glyphsOf(bytes, QChar(u'\n')));
 }
 
-void SourceBox::keyPressEvent(QKeyEvent* e) {
+void SourceEdit::setPicture(const CellGrid& grid) {
+  QString text;
+  text.reserve(qsizetype(grid.cellCount()) + grid.rows());
+  for (int r = 1; r <= grid.rows(); ++r) {
+    if (r > 1) text += u'\n';
+    for (int c = 1; c <= grid.cols(); ++c) {
+      const CellChar cell = grid.at(r, c);
+      text += QChar(cell ? cp437::toUnicode(*cell) : u' ');
+    }
+  }
+  const QScopedValueRollback filling(filling_, true);
+  setPlainText(text);
+}
+
+std::optional<CellGrid> SourceEdit::picture(qint64* rows, qint64* cols) const {
+  const QString shown = document()->toRawText();
+  const QList<QStringView> lines = QStringView(shown).split(QChar(kBlockBreak));
+  qint64 width = 0;
+  for (const QStringView line : lines) width = std::max<qint64>(width, line.size());
+  // An empty box is no lines at all, as an empty text is.
+  const qint64 height = shown.isEmpty() ? 0 : lines.size();
+  if (rows) *rows = height;
+  if (cols) *cols = width;
+  if (!limits::fits(height, width)) return std::nullopt;
+  CellGrid grid(int(std::max<qint64>(height, 1)), int(std::max<qint64>(width, 1)));
+  const auto& table = cp437::glyphCodes();
+  for (qsizetype r = 0; r < height; ++r)
+    for (qsizetype c = 0; c < lines[r].size(); ++c) {
+      const std::int16_t code = table[lines[r][c].unicode()];
+      grid.set(int(r + 1), int(c + 1), std::uint8_t(code < 0 ? '?' : code));
+    }
+  return grid;
+}
+
+void SourceEdit::keyPressEvent(QKeyEvent* e) {
   // Shift+Enter would put in a line separator, which the text form does not
   // have: every Enter breaks the line the one way the box knows.
   if (e->matches(QKeySequence::InsertLineSeparator)) {
@@ -124,7 +159,7 @@ void SourceBox::keyPressEvent(QKeyEvent* e) {
   QPlainTextEdit::keyPressEvent(e);
 }
 
-void SourceBox::inputMethodEvent(QInputMethodEvent* e) {
+void SourceEdit::inputMethodEvent(QInputMethodEvent* e) {
   if (e->commitString().isEmpty()) {
     QPlainTextEdit::inputMethodEvent(e);
     return;
@@ -134,7 +169,7 @@ void SourceBox::inputMethodEvent(QInputMethodEvent* e) {
   QPlainTextEdit::inputMethodEvent(&mapped);
 }
 
-void SourceBox::dragEnterEvent(QDragEnterEvent* e) {
+void SourceEdit::dragEnterEvent(QDragEnterEvent* e) {
   const QList<QUrl> urls = e->mimeData()->urls();
   if (!urls.isEmpty() && urls.first().isLocalFile()) {
     e->ignore();
@@ -143,15 +178,15 @@ void SourceBox::dragEnterEvent(QDragEnterEvent* e) {
   QPlainTextEdit::dragEnterEvent(e);
 }
 
-bool SourceBox::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+bool SourceEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
-void SourceBox::insertFromMimeData(const QMimeData* source) {
+void SourceEdit::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) return;
   textCursor().insertText(fromOutside(source->text()));
   ensureCursorVisible();
 }
 
-QMimeData* SourceBox::createMimeDataFromSelection() const {
+QMimeData* SourceEdit::createMimeDataFromSelection() const {
   // The glyphs themselves, lines ended the platform's plain-text way.
   QString text = textCursor().selectedText();
   text.replace(QChar(kBlockBreak), QChar(u'\n'));

@@ -1,23 +1,21 @@
 #pragma once
-// Small controls of the main window: a coloured box and a label drawn with
-// the code page 437 glyphs, both reporting clicks.
-#include "canvas/Units.h"
-
+// Small controls of the character slots: a coloured box and a label drawn
+// with the code page 437 glyphs, both reporting clicks.
 #include <QByteArray>
+#include <QColor>
 #include <QFrame>
-#include <cstdint>
 
 class GlyphFont;
 
-// Fills the widget's background with a colour (0x00BBGGRR or a system colour).
-void setBackColor(QWidget* w, std::uint32_t color);
+// Fills the widget's background (window and base roles) with a colour.
+void setBackground(QWidget* w, const QColor& color);
 
 class ColorBox : public QFrame {
   Q_OBJECT
  public:
   explicit ColorBox(QWidget* parent);
-  std::uint32_t BackColor() const { return back_; }
-  void SetBackColor(std::uint32_t color);
+  QColor color() const { return color_; }
+  void setColor(const QColor& color);
 
  signals:
   void clicked();
@@ -26,7 +24,7 @@ class ColorBox : public QFrame {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  std::uint32_t back_ = units::kButtonFace;
+  QColor color_;
 };
 
 // Shows a text of 8-bit codes, centred, on a transparent background.
@@ -34,8 +32,8 @@ class GlyphLabel : public QWidget {
   Q_OBJECT
  public:
   GlyphLabel(QWidget* parent, const GlyphFont& font);
-  const QByteArray& Caption() const { return caption_; }
-  void SetCaption(const QByteArray& codes);
+  const QByteArray& codes() const { return codes_; }
+  void setCodes(const QByteArray& codes);
 
  signals:
   void clicked();
@@ -46,5 +44,5 @@ class GlyphLabel : public QWidget {
 
  private:
   const GlyphFont& font_;
-  QByteArray caption_;
+  QByteArray codes_;
 };

@@ -1,4 +1,4 @@
-#include "app/ToolbarIcons.h"
+#include "widgets/Icons.h"
 
 #include "canvas/GlyphFont.h"
 
@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <functional>
 
-namespace toolbar_icons {
+namespace icons {
 namespace {
 
 const QColor kBlue(0, 0, 255);
@@ -45,25 +45,25 @@ QIcon render(int size, const std::function<void(QPainter&)>& draw) {
   return icon;
 }
 
-QIcon BrushPoint() {
+QIcon brushPoint() {
   return render(kBrushSize, [](QPainter& p) { letterA(p, QRectF(3.5, 2.5, 9, 11), 1.6); });
 }
 
-QIcon BrushSquare() {
+QIcon brushSquare() {
   return render(kBrushSize, [](QPainter& p) {
     for (const double x : {1.5, 9.5})
       for (const double y : {1.5, 9.5}) letterA(p, QRectF(x, y, 5, 5), 1.1);
   });
 }
 
-QIcon BrushCircle() {
+QIcon brushCircle() {
   return render(kBrushSize, [](QPainter& p) {
     for (const QPointF at : {QPointF(5.5, 0.5), QPointF(0.5, 5.5), QPointF(10.5, 5.5), QPointF(5.5, 10.5)})
       letterA(p, QRectF(at, QSizeF(5, 5)), 1.1);
   });
 }
 
-QIcon BrushPicker() {
+QIcon picker() {
   return render(kPickerSize, [](QPainter& p) {
     // Drawn upright, then turned so the bulb points to the top right.
     p.translate(kPickerSize / 2.0, kPickerSize / 2.0);
@@ -87,7 +87,7 @@ QIcon BrushPicker() {
   });
 }
 
-QIcon FileNew() {
+QIcon fileNew() {
   return render(kFileSize, [](QPainter& p) {
     p.setPen(QPen(kOutline, 1));
     p.setBrush(Qt::white);
@@ -98,7 +98,7 @@ QIcon FileNew() {
   });
 }
 
-QIcon FileOpen() {
+QIcon fileOpen() {
   return render(kFileSize, [](QPainter& p) {
     const QColor edge(128, 96, 0);
     p.setPen(QPen(edge, 1));
@@ -112,7 +112,7 @@ QIcon FileOpen() {
   });
 }
 
-QIcon FileSave() {
+QIcon fileSave() {
   return render(kFileSize, [](QPainter& p) {
     p.setPen(QPen(QColor(16, 24, 64), 1));
     p.setBrush(QColor(48, 72, 140));
@@ -156,10 +156,10 @@ QIcon turningArrow(bool mirrored) {
 
 }  // namespace
 
-QIcon EditUndo() { return turningArrow(false); }
-QIcon EditRedo() { return turningArrow(true); }
+QIcon editUndo() { return turningArrow(false); }
+QIcon editRedo() { return turningArrow(true); }
 
-QIcon FileExport() {
+QIcon fileExport() {
   return render(kFileSize, [](QPainter& p) {
     // A framed picture: sky, a sun and a hill.
     p.setPen(QPen(kOutline, 1));
@@ -198,10 +198,10 @@ QIcon magnifier(bool plus) {
 
 }  // namespace
 
-QIcon ViewZoomIn() { return magnifier(true); }
-QIcon ViewZoomOut() { return magnifier(false); }
+QIcon zoomIn() { return magnifier(true); }
+QIcon zoomOut() { return magnifier(false); }
 
-QIcon WindowIcon() {
+QIcon windowIcon() {
   // Eight by four cells of the 6x12 glyphs: a double frame round shades.
   static const char* const rows[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", "\xBA\xDB\xB2\xB1\xB0 \xDC\xBA",
                                      "\xBA \xDF\xDB\xB2\xB1\xB0\xBA", "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC"};
@@ -214,4 +214,4 @@ QIcon WindowIcon() {
   });
 }
 
-}  // namespace toolbar_icons
+}  // namespace icons

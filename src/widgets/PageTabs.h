@@ -1,26 +1,26 @@
 #pragma once
 // Pages on one row of tabs. Each page covers the whole control, tab strip
 // included, so places on a page count from the control's top-left corner.
-// Click carries the page that was current before the user picked another;
-// setting Tab from the program raises no Click.
+// pagePicked carries the page that was current before the user picked
+// another; a page set from the program raises no pagePicked.
 #include <QStringList>
 #include <QTabBar>
 #include <QVector>
 #include <QWidget>
 
-class TabControl : public QWidget {
+class PageTabs : public QWidget {
   Q_OBJECT
  public:
-  TabControl(QWidget* parent, const QStringList& captions);
+  PageTabs(QWidget* parent, const QStringList& captions);
 
-  int Tab() const;
-  void SetTab(int index);
-  QString TabCaption(int index) const;
+  int currentPage() const;
+  void setCurrentPage(int index);
+  QString caption(int index) const;
   QWidget* page(int index) const { return pages_.value(index); }
-  QTabBar* strip() const { return bar_; }
+  QTabBar* tabBar() const { return bar_; }
 
  signals:
-  void Click(int previousTab);
+  void pagePicked(int previous);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
