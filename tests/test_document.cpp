@@ -5,6 +5,7 @@
 #include "app/KeyedToolbar.h"
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
+#include "canvas/CanvasView.h"
 #include "files/MDialog.h"
 #include "files/Recovery.h"
 #include "model/TextForm.h"
@@ -12,6 +13,10 @@
 #include "support/Fixtures.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -30,6 +35,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 enum Page { Editor = 0, Source = 1, About = 2 };
+
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 struct Document : ::testing::Test, ScratchFolder {
   Document() {
@@ -261,6 +268,119 @@ TEST_F(Document, ASaveOnTheSourcePageTakesTheEditsIntoThePicture) {
   EXPECT_TRUE(w.prompts.asked.isEmpty());
 }
 
+TEST_F(Document, UndoingAnOpenBringsBackTheEarlierFileAndASaveWritesThere) {
+  // A UTF-8 file with LF line ends, then a plain one opened over it.
+  const QString a = write(QStringLiteral("a.txt"), "\xE2\x94\x80\xE2\x94\x80\n");
+  const QString b = write(QStringLiteral("b.txt"), "BB\r\n");
+  w.prompts.answers = {Answer::Yes};
+  ASSERT_TRUE(w->OpenPath(a));
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
+  dialogs.paths = {b};
+  QTest::keyClick(w.main.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(title(), QStringLiteral("b.txt[*] - Glyphmill"));
+  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, CR LF"));
+
+  QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t(196)));
+  EXPECT_EQ(title(), QStringLiteral("a.txt[*] - Glyphmill"));
+  EXPECT_FALSE(w->isWindowModified());
+  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("UTF-8, LF"));
+  QTest::keyClick(w.main.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(title(), QStringLiteral("b.txt[*] - Glyphmill"));
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('B')));
+  QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
+
+  w->SetCell(1, 2, std::uint8_t(205));
+  EXPECT_TRUE(w->isWindowModified());
+  QTest::keyClick(w.main.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(read(a), QByteArray("\xE2\x94\x80\xE2\x95\x90\n"));
+  EXPECT_EQ(read(b), QByteArray("BB\r\n"));
+  EXPECT_FALSE(w->isWindowModified());
+  // New is a step with no file: undone, the file comes back too.
+  QTest::keyClick(w.main.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(title(), QStringLiteral("Glyphmill"));
+  QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(title(), QStringLiteral("a.txt[*] - Glyphmill"));
+}
+
+TEST_F(Document, TypingStillGoingOnIsUnsavedAndASaveEndsItsStep) {
+  const QString p = write(QStringLiteral("t.txt"), "    \r\n");
+  ASSERT_TRUE(w->OpenPath(p));
+  w->recovery().setDelays(20, 100);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
+  w->tlb_Editor_ButtonClick(QStringLiteral("Tool_Text"));
+  QTest::mouseClick(w->pic_Image, Qt::LeftButton, {}, w->pic_Image->cellRect(1, 1).center());
+  QTest::keyClicks(w->pic_Image, QStringLiteral("AB"));
+  // The run of typing is still one open step.
+  EXPECT_TRUE(w->isWindowModified());
+  EXPECT_TRUE(waitFor([&] { return !w->recovery().path().isEmpty() && QFile::exists(w->recovery().path()); }));
+  QTest::keyClick(w->pic_Image, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(read(p), QByteArray("AB  \r\n"));
+  EXPECT_FALSE(w->isWindowModified());
+  QTest::keyClicks(w->pic_Image, QStringLiteral("C"));
+  EXPECT_TRUE(w->isWindowModified());
+  QTest::keyClick(w->pic_Image, Qt::Key_Escape);
+  // Undo takes back only what came after the save...
+  QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('B')));
+  EXPECT_EQ(w->sCells.at(1, 3), CellChar(std::uint8_t(' ')));
+  EXPECT_FALSE(w->isWindowModified());
+  // ...then what was saved, which the file still holds: unsaved again.
+  QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t(' ')));
+  EXPECT_TRUE(w->isWindowModified());
+  w.prompts.answers = {Answer::Cancel};
+  EXPECT_FALSE(w->close());
+  EXPECT_EQ(w.prompts.asked, QStringList{asked(QStringLiteral("t.txt"))});
+}
+
+TEST_F(Document, OnTheSourcePageUndoShowsThePictureAndNeverDropsEdits) {
+  w->SetDimensions(1, 3, false);
+  paint(1);
+  paint(2);
+  w->tab_Main->SetTab(Source);
+  w->tab_Main_Click(Editor);
+  ASSERT_EQ(w->txt_Source->Text(), QByteArray("AA "));
+  // The file bar's undo: the picture's step, and the box follows.
+  w->tlb_Source_ButtonClick(QStringLiteral("undo"));
+  EXPECT_EQ(w->sCells.at(1, 2), CellChar());
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("A  "));
+  EXPECT_FALSE(w->bSourceChanged);
+  w->tlb_Source_ButtonClick(QStringLiteral("redo"));
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("AA "));
+  // With edits in the box, undo is the box's own: the edits go step by
+  // step and the picture stays.
+  w->txt_Source->moveCursor(QTextCursor::End);
+  QTest::keyClicks(w->txt_Source, QStringLiteral("Z"));
+  w->tlb_Source_ButtonClick(QStringLiteral("undo"));
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray("AA "));
+  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('A')));
+  // A save writes the picture, whatever the box showed last.
+  const QString p = path(QStringLiteral("src.txt"));
+  dialogs.paths = {p};
+  ASSERT_TRUE(w->FileSave());
+  EXPECT_EQ(read(p), QByteArray("AA \r\n"));
+}
+
+TEST_F(Document, NoUndoWhileALineIsDragged) {
+  paint(5);
+  w->tlb_Editor_ButtonClick(QStringLiteral("Tool_Line"));
+  const QPoint from = w->pic_Image->cellRect(3, 1).center();
+  const QPoint to = w->pic_Image->cellRect(3, 6).center();
+  QTest::mousePress(w->pic_Image, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, to, w->pic_Image->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(w->pic_Image, &move);
+  w->EditUndo();
+  EXPECT_EQ(w->sCells.at(1, 5), CellChar(std::uint8_t('A')));
+  QTest::mouseRelease(w->pic_Image, Qt::LeftButton, {}, to);
+  EXPECT_TRUE(w->sCells.at(3, 6).has_value());
+  w->EditUndo();
+  EXPECT_FALSE(w->sCells.at(3, 6).has_value());
+  EXPECT_EQ(w->sCells.at(1, 5), CellChar(std::uint8_t('A')));
+}
+
 TEST_F(Document, AFailedSaveKeepsTheWorkUnsavedAndTheWindowOpen) {
   paint();
   QDir(dir.path()).mkdir(QStringLiteral("folder"));
@@ -350,12 +470,6 @@ TEST_F(Document, ADroppedFileOpensAfterTheQuestion) {
 
 // ---- the recovery copy ----
 
-namespace {
-
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
-}  // namespace
-
 TEST_F(Document, UnsavedWorkIsCopiedOnceTheChangesPauseAndTheCopyGoesWithIt) {
   w->recovery().setDelays(50, 200);
   paint();
@@ -420,20 +534,31 @@ TEST_F(Document, AWindowClosedCleanlyLeavesNoCopy) {
   EXPECT_EQ(QDir(recoveryDir.path()).entryList(QDir::Files), QStringList()) << "no lock left either";
 }
 
-TEST(RecoveryFile, NamesOfAnyBytesAndTextsSurviveAndOtherFilesAreRefused) {
+TEST(RecoveryFile, NamesOfAnyBytesTextsAndFormsSurviveAndOtherFilesAreRefused) {
+  const fileform::Form utf8Lf{fileform::Encoding::Utf8, fileform::LineEnd::Lf};
   const RecoveredWork cases[] = {
       {QString(), QByteArray()},
-      {QStringLiteral("/home/me/pic.txt"), QByteArray("AB\r\nCD")},
-      {QStringLiteral("/tmp/two\nlines %41 caf\u00e9.txt"), QByteArray("\x00\xFF\r\n\n", 5)},
+      {QStringLiteral("/home/me/pic.txt"), QByteArray("AB\r\nCD"), utf8Lf},
+      {QStringLiteral("/tmp/two\nlines %41 caf\u00e9.txt"), QByteArray("\x00\xFF\r\n\n", 5),
+       {fileform::Encoding::Cp437, fileform::LineEnd::Lf}},
   };
   for (const RecoveredWork& c : cases) {
     const std::optional<RecoveredWork> back = Recovery::decode(Recovery::encode(c));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->fileName, c.fileName);
     EXPECT_EQ(back->text, c.text);
+    EXPECT_TRUE(back->form == c.form);
   }
+  // A copy an older Glyphmill left has no form: code page 437 with CR LF.
+  const std::optional<RecoveredWork> old = Recovery::decode("Glyphmill recovery 1\n%2Fa.txt\nAB");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->fileName, QStringLiteral("/a.txt"));
+  EXPECT_EQ(old->text, QByteArray("AB"));
+  EXPECT_TRUE(old->form == fileform::Form());
   EXPECT_FALSE(Recovery::decode("AB\r\nCD"));
   EXPECT_FALSE(Recovery::decode("Glyphmill recovery 1\nno end of the name"));
+  EXPECT_FALSE(Recovery::decode("Glyphmill recovery 2\n%2Fa.txt\nno form line"));
+  EXPECT_FALSE(Recovery::decode("Glyphmill recovery 2\n%2Fa.txt\nebcdic\nAB"));
 }
 
 namespace {
@@ -470,6 +595,18 @@ TEST_F(Document, ACopyLeftBehindIsOfferedAndRestoredAsUnsavedWork) {
   ASSERT_TRUE(w->FileSaveCurrent());
   EXPECT_EQ(read(old), QByteArray("CAT\r\nDOG\r\n"));
   EXPECT_FALSE(QFile::exists(w->recovery().path()));
+}
+
+TEST_F(Document, ARestoredCopyKeepsItsFilesFormForTheNextSave) {
+  const QString old = path(QStringLiteral("lf.txt"));
+  const fileform::Form utf8Lf{fileform::Encoding::Utf8, fileform::LineEnd::Lf};
+  leaveCopy(recoveryDir.path(), QStringLiteral("dead"), {old, QByteArray("\xC4\xCD"), utf8Lf});
+  w.prompts.answers = {Answer::Yes};
+  w->OfferRecovery();
+  EXPECT_TRUE(w->fileForm() == utf8Lf);
+  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("UTF-8, LF"));
+  ASSERT_TRUE(w->FileSaveCurrent());
+  EXPECT_EQ(read(old), QByteArray("\xE2\x94\x80\xE2\x95\x90\n"));
 }
 
 TEST_F(Document, ACopyDismissedIsKeptForTheNextStartAndOneDeclinedIsRemoved) {

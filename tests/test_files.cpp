@@ -173,26 +173,28 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
   const Case cases[] = {
       {Editor, "A \r\n \xDB\r\n"},
       {About, "A \r\n \xDB\r\n"},
-      {Source, "edited\r\n"},  // on the Source page the text as shown, edits included
+      // A text the program left in the box is no edit: the picture is saved.
+      {Source, "A \r\n \xDB\r\n"},
   };
   for (const Case& c : cases) {
     w->SetDimensions(2, 2, false);
     w->SetCell(1, 1, std::uint8_t('A'));
     w->SetCell(2, 2, std::uint8_t(219));
-    w->txt_Source->SetText("edited");
+    w->txt_Source->SetText("stale");
     w->tab_Main->SetTab(c.page);
     const QString p = path(QStringLiteral("out%1.txt").arg(int(c.page)));
     save(p);
     EXPECT_EQ(read(p), c.written) << int(c.page);
-    EXPECT_EQ(w->txt_Source->Text() + "\r\n", c.written);
   }
 }
 
-TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesOnlyALineEnd) {
+TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesThePicture) {
   w->tab_Main->SetTab(Source);
   const QString p = path(QStringLiteral("blank.txt"));
   save(p);
-  EXPECT_EQ(read(p), QByteArray("\r\n"));
+  QByteArray blank;
+  for (int r = 0; r < 50; ++r) blank += QByteArray(80, ' ') + "\r\n";
+  EXPECT_EQ(read(p), blank);
 }
 
 TEST_F(Files, EveryByteSurvivesOpenAndSave) {
@@ -266,8 +268,7 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 TEST_F(Files, AWriteThatRunsOutOfRoomKeepsTheExistingFile) {
   // A file size limit stops the write part way, as a full disk would, and
   // holds for root too.
-  w->tab_Main->SetTab(Source);
-  w->txt_Source->SetText(QByteArray(100000, 'n'));
+  w->SetDimensions(100, 1000, false);
   const QString p = write(QStringLiteral("pic.txt"), "the old picture");
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);

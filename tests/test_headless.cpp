@@ -102,7 +102,7 @@ TEST_F(Headless, FailuresExitWithOneAndSayWhyWritingNothing) {
       {{QStringLiteral("--export-utf8"), dir.path(), out},
        QStringLiteral("could not open %1: it is a folder, not a file.").arg(dir.path())},
       {{QStringLiteral("--export-png"), wide, out},
-       QStringLiteral("A picture of 1 rows by 40000 columns (40,000 cells) is too large.")},
+       QStringLiteral("A picture of 1 row by 40000 columns (40,000 cells) is too large.")},
       {{QStringLiteral("--import-utf8"), invalid, out},
        QStringLiteral("%1 is not UTF-8 text: the bytes from byte offset 11 (0xc3) are no UTF-8 character.")
            .arg(invalid)},
@@ -149,4 +149,27 @@ TEST_F(Headless, AnOutputThatIsNoPlainFileIsWrittenButNeverRemoved) {
   const QString in = write(QStringLiteral("in.txt"), "\xC4\r\n");
   EXPECT_EQ(run({QStringLiteral("--export-utf8"), in, in}).status, 0);
   EXPECT_EQ(read(in), QByteArray("\xE2\x94\x80\n"));
+}
+
+TEST_F(Headless, TheWindowWithNoDisplayEndsWithOneLineNotAnAbort) {
+  const QString pic = write(QStringLiteral("pic.txt"), "AB\r\n");
+  const QByteArray line =
+      "glyphmill: no display to open the window on; the conversions run without one: glyphmill --help\n";
+  for (const QStringList& args : {QStringList{pic}, QStringList{QStringLiteral("--bogus")}, QStringList{}}) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, line);
+  }
+  // A display named that is not there is the same.
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97.3"));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(GLYPHMILL_PROGRAM), {pic});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_EQ(p.readAllStandardError(), line);
 }

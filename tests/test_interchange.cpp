@@ -208,7 +208,7 @@ TEST_F(Interchange, OpenAsksAboutTextFromAnotherSystemAndReadsItAsAnswered) {
       EXPECT_TRUE(w.prompts.asked.isEmpty());
     }
     EXPECT_EQ(w->txt_Source->Text(), c.source);
-    EXPECT_TRUE(w->fileForm == c.form);
+    EXPECT_TRUE(w->fileForm() == c.form);
     EXPECT_EQ(w->lbl_Form->text(), fileform::shortName(c.form));
     EXPECT_TRUE(w.prompts.told.isEmpty());
   }
@@ -222,7 +222,7 @@ TEST_F(Interchange, ADismissedQuestionOpensNothing) {
   EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
   EXPECT_EQ(w->iRows, 50);
   EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_TRUE(w->fileForm == fileform::Form());
+  EXPECT_TRUE(w->fileForm() == fileform::Form());
 }
 
 TEST_F(Interchange, SaveWritesTheFormItWasOpenedInAndSaveAsChangesIt) {

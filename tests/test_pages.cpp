@@ -59,7 +59,10 @@ TEST(Pages, EnteringTheSourcePageShowsTheCanvasAndLeavesTheFlagClear) {
   w->SetCell(1, 3, std::uint8_t('B'));
   pick(w, Source);
   edit(w, "stale edits");
-  pick(w, About);  // the edits are left unasked until the Editor page
+  // Leaving for any page asks about the edits; No drops them.
+  w.prompts.answers = {Answer::No};
+  pick(w, About);
+  EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
   pick(w, Source);
   EXPECT_EQ(w->txt_Source->Text(), QByteArray("A B\r\n   "));
   EXPECT_FALSE(w->bSourceChanged);
@@ -99,7 +102,8 @@ TEST(Pages, AnEditedSourceTextAsksAndFollowsTheAnswer) {
     w.prompts.answers = {c.answer};
     pick(w, Editor);
     EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
-    EXPECT_EQ(w->tab_Main->Tab(), int(Editor));
+    // A dismissed question goes back to the edits, as Cancel does.
+    EXPECT_EQ(w->tab_Main->Tab(), int(c.flagAfter ? Source : Editor));
     EXPECT_EQ(w->iCols, c.rebuilt ? 4 : 3);
     if (c.rebuilt) {
       EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('Q')));
@@ -109,8 +113,8 @@ TEST(Pages, AnEditedSourceTextAsksAndFollowsTheAnswer) {
     // The edits stay in the box until the Source page is entered again.
     EXPECT_EQ(w->txt_Source->Text(), QByteArray("A  \r\n  \xDBQ"));
     // Taken or turned down, the edit is not asked about again.
-    pick(w, About);
     w.prompts.answers = {Answer::No};
+    pick(w, About);
     pick(w, Editor);
     EXPECT_EQ(w.prompts.asked.size(), c.flagAfter ? 2 : 1);
   }
@@ -147,16 +151,21 @@ TEST(Pages, CancelGoesBackToTheSourcePageWithTheEditsInPlace) {
   EXPECT_EQ(w->iCols, 8);
 }
 
-TEST(Pages, CancelFromTheAboutPageGoesBackThere) {
+TEST(Pages, LeavingForTheAboutPageAsksAndCancelStaysWithTheEdits) {
   Window w;
   pick(w, Source);
   edit(w, "x");
-  pick(w, About);
   w.prompts.answers = {Answer::Cancel};
-  pick(w, Editor);
+  pick(w, About);
   EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
-  EXPECT_EQ(w->tab_Main->Tab(), int(About));
+  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
   EXPECT_TRUE(w->bSourceChanged);
+  // Yes takes them in on the way to the About page.
+  w.prompts.answers = {Answer::Yes};
+  pick(w, About);
+  EXPECT_EQ(w->tab_Main->Tab(), int(About));
+  EXPECT_FALSE(w->bSourceChanged);
+  EXPECT_EQ(w->sCells.at(50, 81), CellChar(std::uint8_t('x')));
 }
 
 TEST(Pages, AnEditTooLargeForTheCanvasIsRefusedAndStaysAnEdit) {
@@ -170,6 +179,8 @@ TEST(Pages, AnEditTooLargeForTheCanvasIsRefusedAndStaysAnEdit) {
   EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(1, 40001)});
   EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
   EXPECT_TRUE(w->bSourceChanged);
+  // Back with the edits, which no other page shows.
+  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
 }
 
 TEST(Pages, OpeningAFileIsNoEdit) {
@@ -247,12 +258,11 @@ TEST(Dimensions, SetResizesWithOrWithoutThePicture) {
   const Case cases[] = {
       {"50", "80", Answer::Yes, 50, 80, true},
       {"50", "80", Answer::No, 50, 80, false},
-      {"0", "-5", Answer::Yes, 1, 1, true},
       {"1", "1", Answer::No, 1, 1, false},
       {"10", "10", Answer::Yes, 10, 10, true},
-      {" +12 ", "-32768", Answer::Yes, 12, 1, true},
-      {"32767", "-40000", Answer::Yes, 32767, 1, true},
-      {"-99999999999999999999", "+007", Answer::Yes, 1, 7, true},
+      {" +12 ", "1", Answer::Yes, 12, 1, true},
+      {"32767", "1", Answer::Yes, 32767, 1, true},
+      {"1", "+007", Answer::Yes, 1, 7, true},
       {"60", "100", Answer::Yes, 60, 100, true},
   };
   for (const Case& c : cases) {
@@ -273,6 +283,7 @@ TEST(Dimensions, SetResizesWithOrWithoutThePicture) {
   }
 }
 
+// Checked before the question, so a refusal asks nothing.
 TEST(Dimensions, TextThatIsNoCountIsReportedAndChangesNothing) {
   struct Case {
     const char* rows;
@@ -290,6 +301,9 @@ TEST(Dimensions, TextThatIsNoCountIsReportedAndChangesNothing) {
       {"1e3", "80", "The Rows box holds \"1e3\"."},
       {"-", "80", "The Rows box holds \"-\"."},
       {"4 0", "80", "The Rows box holds \"4 0\"."},
+      {"0", "80", "The Rows box holds \"0\"."},
+      {"40", "-5", "The Columns box holds \"-5\"."},
+      {"-99999999999999999999", "80", "The Rows box holds \"-99999999999999999999\"."},
   };
   for (const Case& c : cases) {
     Window w;
@@ -298,10 +312,9 @@ TEST(Dimensions, TextThatIsNoCountIsReportedAndChangesNothing) {
     w->txt_Cols->setText(c.cols);
     w.prompts.answers = {Answer::No};
     QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);
-    EXPECT_EQ(w.prompts.asked, QStringList{kPreserve});
+    EXPECT_TRUE(w.prompts.asked.isEmpty());
     EXPECT_EQ(w.prompts.told,
-              QStringList{QString::fromUtf8(c.message) +
-                          QStringLiteral(" It needs a whole number up to 32767 (a count below 1 becomes 1).")});
+              QStringList{QString::fromUtf8(c.message) + QStringLiteral(" It needs a whole number from 1 to 32767.")});
     EXPECT_EQ(w->iRows, 50);
     EXPECT_EQ(w->iCols, 80);
     EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
@@ -317,6 +330,7 @@ TEST(Dimensions, CountsTooLargeForTheCanvasAreRefusedWithTheCanvasMessage) {
   w->txt_Cols->setText("32767");
   w.prompts.answers = {Answer::Yes};
   QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);
+  EXPECT_TRUE(w.prompts.asked.isEmpty());
   EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(32767, 32767)});
   EXPECT_EQ(w->iRows, 50);
   EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
@@ -326,8 +340,10 @@ TEST(Dimensions, CountsTooLargeForTheCanvasAreRefusedWithTheCanvasMessage) {
 TEST(Dimensions, NoAnswerToTheQuestionLeavesEverything) {
   Window w;
   draw(w);
-  w->txt_Rows->setText("abc");
+  w->txt_Rows->setText("10");
   QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);  // no scripted answer
+  EXPECT_EQ(w.prompts.asked, QStringList{kPreserve});
   EXPECT_TRUE(w.prompts.told.isEmpty());
   EXPECT_EQ(w->iRows, 50);
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
 }

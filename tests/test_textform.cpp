@@ -108,8 +108,8 @@ TEST(TextForm, TextTooLargeIsRefusedAndTheCanvasStays) {
   QByteArray manyLines;
   for (int i = 0; i < 32768; ++i) manyLines += "\r\n";
   const Case cases[] = {
-      {QByteArray(32768, 'x'), "1 rows by 32768 columns"},
-      {manyLines, "32769 rows by 1 columns"},
+      {QByteArray(32768, 'x'), "1 row by 32768 columns"},
+      {manyLines, "32769 rows by 1 column"},
       {[] { QByteArray t; for (int i = 0; i < 4097; ++i) t += QByteArray(4096, 'y') + "\r\n"; return t; }(),
        "4098 rows by 4096 columns"},
   };

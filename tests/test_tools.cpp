@@ -312,6 +312,8 @@ TEST_F(Tools, FlipsTurnTheSelectionOverMirroringItsGlyphs) {
       rows({u" ┌─┐    ", u" └─┘    ", u"  ▐\\    ", u"        ", u"        ", u"        "});
   EXPECT_EQ(text(), flipped);
   expectUndoRedo(before, flipped);
+  // Undo and redo forget the selection: it is chosen again.
+  drag({{1, 1}, {3, 4}});
   key(Qt::Key_V);
   EXPECT_EQ(text(), rows({u"  ▐/    ", u" ┌─┐    ", u" └─┘    ", u"        ", u"        ", u"        "}));
 }

@@ -66,6 +66,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // Replaces the grid with the picture a text describes. Refuses a text too
   // large for a canvas, with a message, leaving the canvas as it was.
   bool BuildImage(const QByteArray& sSource);
+  // The grid a text describes; none, after the message, when too large.
+  std::optional<CellGrid> GridFromText(const QByteArray& text);
   // The message a refused size gets.
   static QString TooLargeMessage(qint64 rows, qint64 cols);
   // Shows the picture's dimensions: the boxes, the canvas's size and the
@@ -141,6 +143,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   bool HandleToolKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
   // Escape: drops a preview or a floating block, ends typing, or forgets the selection.
   void ToolEscape();
+  // The selection and its frame go.
+  void ForgetSelection();
   // Ends a run of typing (its one step).
   void EndTyping();
   // Another tool taken: a drag's preview goes, typing ends; the selection
@@ -163,14 +167,18 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void txt_Source_Change();
   void cmd_Dim_Cancel_Click();
   void cmd_Dim_Set_Click();
-  // A count typed into a dimension box: a whole number up to 32767, with
-  // surrounding spaces and a sign allowed; one below 1 gives 1.
+  // A count typed into a dimension box: a whole number from 1 to 32767,
+  // with surrounding spaces and a sign allowed.
   static std::optional<std::int16_t> ParseCount(const QString& text);
 
   // ---- app: undo and redo ----
-  // Both wait for no stroke: while one is open they do nothing.
+  // While a tool holds a mouse button both do nothing. On the Source page,
+  // while the text holds edits not taken into the picture, they undo and
+  // redo that typing; else the picture's steps, which the text then shows.
   void EditUndo();
   void EditRedo();
+  // Whether a stroke, a line, a box or a selection is being dragged.
+  bool ToolButtonHeld() const;
   // The undo and redo buttons enabled as the history allows.
   void UpdateHistoryButtons();
   QAction* act_Undo = nullptr;
@@ -216,12 +224,12 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // Source page, Source text edited and not yet taken is taken first.
   // Written in the form given, which becomes the picture's form.
   bool SaveTo(const QString& path, fileform::Form form);
-  bool SaveTo(const QString& path) { return SaveTo(path, fileForm); }
+  bool SaveTo(const QString& path) { return SaveTo(path, fileForm()); }
   FileDialogs* fileDialogs_ = nullptr;
 
   // ---- files: the current file and unsaved work ----
   // Empty when the picture has no file (at start, after new).
-  QString currentFile() const { return currentFile_; }
+  QString currentFile() const { return picture.file(); }
   // Changes to the picture since the last open, save or new, or Source
   // text edited and not yet taken into the picture.
   bool HasUnsavedChanges() const;
@@ -249,8 +257,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
 
   // ---- files: the form of the picture's file, PNG export, copy as text ----
   // The form open found and save writes; shown beside the position readout.
-  fileform::Form fileForm;
-  void SetFileForm(fileform::Form form);
+  fileform::Form fileForm() const { return picture.form(); }
+  void ShowFileForm();
   // Asks, when the bytes look like text from another system, whether to read
   // them so; false when the question was dismissed (nothing is opened).
   bool AskFileForm(const QByteArray& bytes, fileform::Form& form);
@@ -283,6 +291,7 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void areaChanged(int, int, int, int) override { cellChanged(0, 0); }
   void pictureReset() override;
   void historyChanged() override;
+  void documentChanged() override;
 
  private:
   void buildLayout();
@@ -294,6 +303,7 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void connectHistory();
   void connectTools();
   void updateToolKeys();
+  void undoOrRedo(bool undo);
   // Flips the floating block, or else the selection's cells, as one step.
   void flipWith(CellGrid (*flipped)(const CellGrid&));
   void connectView();
@@ -315,7 +325,6 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
 
   std::unique_ptr<Prompts> ownPrompts_;
   std::unique_ptr<Recovery> recovery_;
-  QString currentFile_;
   bool closing_ = false;  // the close question is up
   Prompts* prompts_ = nullptr;
   int scaleMode_ = 1;

@@ -3,6 +3,9 @@
 
 #include "app/KeyedToolbar.h"
 #include "app/Keys.h"
+#include "app/SourceBox.h"
+#include "app/TabControl.h"
+#include "paint/ToolState.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -27,14 +30,34 @@ void FMain::connectHistory() {
   UpdateHistoryButtons();
 }
 
-void FMain::EditUndo() {
+bool FMain::ToolButtonHeld() const {
+  return iStrokeButton == 1 || iStrokeButton == 2 || (tool && (tool->dragButton != 0 || tool->selecting));
+}
+
+void FMain::undoOrRedo(bool undo) {
+  if (ToolButtonHeld()) return;
+  const bool onSource = tab_Main->TabCaption(tab_Main->Tab()) == QLatin1String("Source");
+  if (onSource && bSourceChanged) {
+    // The edits are the box's own history until they are taken or dropped.
+    if (undo) txt_Source->undo();
+    else txt_Source->redo();
+    return;
+  }
   EndTyping();  // a run of typing is a step once it ends
-  picture.undo();
+  // A pasted block not yet placed is what the undo takes back.
+  if (undo && tool && tool->floating) {
+    ToolEscape();
+    return;
+  }
+  ForgetSelection();
+  if (undo) picture.undo();
+  else picture.redo();
+  // The Source page shows the picture as it now is.
+  if (onSource) txt_Source->SetText(BuildSource());
 }
-void FMain::EditRedo() {
-  EndTyping();
-  picture.redo();
-}
+
+void FMain::EditUndo() { undoOrRedo(true); }
+void FMain::EditRedo() { undoOrRedo(false); }
 
 void FMain::historyChanged() {
   UpdateHistoryButtons();

@@ -4,6 +4,8 @@
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
 
+#include "model/Limits.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -17,22 +19,32 @@ void FMain::connectPages() {
 
 void FMain::tab_Main_Click(int previousTab) {
   const QString caption = tab_Main->TabCaption(tab_Main->Tab());
-  if (caption == QLatin1String("Editor")) {
-    // Only the user's own edits are worth rebuilding from; a text the
-    // program filled in is never newer than the canvas.
-    if (!bSourceChanged) return;
+  // Edits are made on the Source page only, so they are pending only on the
+  // way out of it, to whichever page. Only the user's own edits are worth
+  // rebuilding from; a text the program filled in is never newer than the
+  // canvas.
+  const bool known = caption == QLatin1String("Editor") || caption == QLatin1String("About");
+  if (known && bSourceChanged) {
     const Answer answer =
         prompts().Ask(this, QStringLiteral("Update image with source?"), Choice::YesNoCancel, kProgramTitle);
+    // Yes with a text refused as too large, Cancel, or a dismissed box:
+    // back to the edits, which no other page would show. Setting the page
+    // from here raises no click, so the Source step does not run again.
+    bool back = true;
     if (answer == Answer::Yes) {
-      // A text refused as too large stays an edit not yet taken.
-      if (BuildImage(txt_Source->Text())) bSourceChanged = false;
+      back = !BuildImage(txt_Source->Text());
+      if (!back) bSourceChanged = false;
     } else if (answer == Answer::No) {
       bSourceChanged = false;
-    } else if (answer == Answer::Cancel) {
-      // Setting the page from here raises no click, so the Source step does not run again.
-      tab_Main->SetTab(previousTab);
+      back = false;
     }
-  } else if (caption == QLatin1String("Source")) {
+    if (back) {
+      tab_Main->SetTab(previousTab);
+      UpdateTitle();
+      return;
+    }
+  }
+  if (caption == QLatin1String("Source")) {
     const QByteArray text = BuildSource();
     txt_Source->SetText(text);
   } else if (caption == QLatin1String("About")) {
@@ -67,15 +79,12 @@ std::optional<std::int16_t> FMain::ParseCount(const QString& text) {
     value = std::min<qint64>(value * 10 + (c - u'0'), 32768);
   }
   if (negative) value = -value;
-  if (value > 32767) return std::nullopt;
-  return std::int16_t(std::max<qint64>(value, 1));
+  if (value < 1 || value > 32767) return std::nullopt;
+  return std::int16_t(value);
 }
 
 void FMain::cmd_Dim_Set_Click() {
-  const Answer answer = prompts().Ask(this, QStringLiteral("Preserve image?"), Choice::YesNo, QString());
-  if (answer != Answer::Yes && answer != Answer::No) return;
-  const bool preserve = answer == Answer::Yes;
-
+  // The counts are checked before the question: a refusal asks nothing.
   struct Box {
     QLineEdit* edit;
     const char* name;
@@ -89,10 +98,16 @@ void FMain::cmd_Dim_Set_Click() {
       const QString what = text.trimmed().isEmpty()
                                ? QStringLiteral("The %1 box is empty.").arg(QLatin1String(boxes[k].name))
                                : QStringLiteral("The %1 box holds \"%2\".").arg(QLatin1String(boxes[k].name), text);
-      prompts().Tell(this, what + QStringLiteral(" It needs a whole number up to 32767 (a count below 1 becomes 1)."));
+      prompts().Tell(this, what + QStringLiteral(" It needs a whole number from 1 to 32767."));
       return;
     }
     counts[k] = *count;
   }
-  SetDimensions(counts[0], counts[1], preserve);
+  if (!limits::fits(counts[0], counts[1])) {
+    prompts().Tell(this, TooLargeMessage(counts[0], counts[1]));
+    return;
+  }
+  const Answer answer = prompts().Ask(this, QStringLiteral("Preserve image?"), Choice::YesNo, QString());
+  if (answer != Answer::Yes && answer != Answer::No) return;
+  SetDimensions(counts[0], counts[1], answer == Answer::Yes);
 }

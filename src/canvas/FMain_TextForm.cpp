@@ -9,13 +9,18 @@ QByteArray FMain::BuildSource() {
   return textform::gridToText(picture.grid());
 }
 
-bool FMain::BuildImage(const QByteArray& sSource) {
-  std::optional<CellGrid> grid = textform::textToGrid(sSource);
+std::optional<CellGrid> FMain::GridFromText(const QByteArray& text) {
+  std::optional<CellGrid> grid = textform::textToGrid(text);
   if (!grid) {
-    const textform::Size size = textform::measure(sSource);
+    const textform::Size size = textform::measure(text);
     prompts().Tell(this, TooLargeMessage(std::max<qint64>(size.rows, 1), std::max<qint64>(size.cols, 1)));
-    return false;
   }
+  return grid;
+}
+
+bool FMain::BuildImage(const QByteArray& sSource) {
+  std::optional<CellGrid> grid = GridFromText(sSource);
+  if (!grid) return false;
   picture.replace(std::move(*grid));
   ShowDimensions();
   return true;

@@ -35,7 +35,8 @@ QString droppedFile(const QMimeData* mime) {
 void FMain::connectDocument() {
   recovery_ = std::make_unique<Recovery>([this](Recovery::Snapshot& snap) {
     if (!HasUnsavedChanges()) return false;
-    snap.fileName = currentFile_;
+    snap.fileName = currentFile();
+    snap.form = fileForm();
     // Edits on the Source page are the user's latest word; elsewhere the canvas is.
     if (bSourceChanged && tab_Main->TabCaption(tab_Main->Tab()) == QLatin1String("Source")) {
       snap.text = txt_Source->Text();
@@ -76,12 +77,12 @@ void FMain::connectDocument() {
 bool FMain::HasUnsavedChanges() const { return picture.isModified() || bSourceChanged; }
 
 QString FMain::DocumentName() const {
-  return currentFile_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(currentFile_).fileName();
+  return currentFile().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(currentFile()).fileName();
 }
 
 void FMain::UpdateTitle() {
   const bool modified = HasUnsavedChanges();
-  if (currentFile_.isEmpty() && !modified) {
+  if (currentFile().isEmpty() && !modified) {
     setWindowTitle(kProgramTitle);
   } else {
     // "[*]" in a name is the name's own, not the mark.
@@ -99,8 +100,16 @@ void FMain::DocumentChanged() {
 }
 
 void FMain::cellChanged(int, int) {
-  // Per written cell: only the recovery clock, the title waits for the step.
-  if (recovery_) recovery_->changed();
+  // Per written cell: the recovery clock, and the title's mark once the
+  // first write of a step makes the picture differ from its file.
+  if (!recovery_) return;
+  recovery_->changed();
+  if (isWindowModified() != HasUnsavedChanges()) UpdateTitle();
+}
+
+void FMain::documentChanged() {
+  ShowFileForm();
+  UpdateTitle();
 }
 
 bool FMain::MayDiscardWork() {
@@ -111,9 +120,9 @@ bool FMain::MayDiscardWork() {
   return answer == Answer::Discard;
 }
 
-bool FMain::FileSaveCurrent() { return currentFile_.isEmpty() ? FileSave() : SaveTo(currentFile_); }
+bool FMain::FileSaveCurrent() { return currentFile().isEmpty() ? FileSave() : SaveTo(currentFile()); }
 
-QString FMain::DialogFolder() const { return DialogFolderFor(currentFile_, QCoreApplication::applicationDirPath()); }
+QString FMain::DialogFolder() const { return DialogFolderFor(currentFile(), QCoreApplication::applicationDirPath()); }
 
 QString FMain::DialogFolderFor(const QString& currentFile, const QString& programFolder) {
   if (!currentFile.isEmpty()) return QFileInfo(currentFile).absolutePath();
@@ -154,10 +163,12 @@ void FMain::OfferRecovery() {
     }
     // Dismissed: asked again at the next start.
     if (answer != Answer::Yes) continue;
-    if (!BuildImage(work->text)) continue;
+    std::optional<CellGrid> grid = GridFromText(work->text);
+    if (!grid) continue;
+    picture.open(std::move(*grid), work->fileName, work->form);
+    ShowDimensions();
     txt_Source->SetText(work->text);
     bSourceChanged = false;
-    currentFile_ = work->fileName;
     // Unsaved work: the file, if there is one, holds something else.
     picture.clearHistory();
     picture.markUnsaved();

@@ -9,6 +9,7 @@
 #include "files/Recovery.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
+#include "model/TextForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,13 +58,10 @@ void FMain::tlb_Source_ButtonClick(const QString& key) {
 
 void FMain::FileNew() {
   if (!MayDiscardWork()) return;
-  SetDimensions(50, 80, false);
-  // The blank picture is the new save point; undo still reaches the old
-  // picture. The Source text, which a save on the Source page writes, shows it.
-  picture.markSaved();
+  // A step of its own: undo brings back the old picture with its file.
+  picture.open(CellGrid(50, 80), QString(), fileform::Form());
+  ShowDimensions();
   txt_Source->SetText(BuildSource());
-  currentFile_.clear();
-  SetFileForm(fileform::Form());
   recovery_->remove();
   UpdateTitle();
 }
@@ -87,17 +85,15 @@ bool FMain::OpenPath(const QString& path) {
   fileform::Form form;
   if (!AskFileForm(file.bytes, form)) return false;
   const fileform::Read read = fileform::fromFile(file.bytes, form);
-  // The box gives back exactly the bytes it is given, so building from the
-  // text first lets a picture too large be refused before the Source text
-  // is replaced.
-  if (!BuildImage(read.text)) return false;
+  // A picture too large is refused before anything changes.
+  std::optional<CellGrid> grid = GridFromText(read.text);
+  if (!grid) return false;
+  // The open is a step to undo; the file's picture is its save point.
+  picture.open(std::move(*grid), QFileInfo(path).absoluteFilePath(), form);
+  ShowDimensions();
   txt_Source->SetText(read.text);
   // The box now holds what the canvas shows: nothing the user edited.
   bSourceChanged = false;
-  SetFileForm(form);
-  // The file's picture is the save point; the open itself is a step to undo.
-  picture.markSaved();
-  currentFile_ = QFileInfo(path).absoluteFilePath();
   recovery_->remove();
   UpdateTitle();
   if (read.unmapped > 0) prompts().Tell(this, fileform::unmappedMessage(read.unmapped) + u'.');
@@ -107,18 +103,14 @@ bool FMain::OpenPath(const QString& path) {
 bool FMain::FileSave() {
   // The file type filters are the forms; the one chosen is written.
   const FileDialogs::Chosen chosen =
-      MDialog::ShowSaveFiltered(*this, FormFilter(), FormIndex(fileForm), QString(), QStringLiteral("Save File"),
-                                currentFile_.isEmpty() ? DialogFolder() : currentFile_);
+      MDialog::ShowSaveFiltered(*this, FormFilter(), FormIndex(fileForm()), QString(), QStringLiteral("Save File"),
+                                currentFile().isEmpty() ? DialogFolder() : currentFile());
   if (chosen.path.isEmpty()) return false;
   return SaveTo(chosen.path, FormAt(chosen.filter));
 }
 
 bool FMain::SaveTo(const QString& path, fileform::Form form) {
-  if (tab_Main->TabCaption(tab_Main->Tab()) != QLatin1String("Source")) {
-    // Away from the Source page the Source text may be stale or empty; save
-    // what the canvas shows, as entering the Source page would.
-    txt_Source->SetText(BuildSource());
-  } else if (bSourceChanged) {
+  if (bSourceChanged) {
     // The file then holds what the picture is: the edits are taken into it
     // first, as Yes on the way back to the Editor page would.
     if (!BuildImage(txt_Source->Text())) return false;
@@ -130,7 +122,8 @@ bool FMain::SaveTo(const QString& path, fileform::Form form) {
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   file.setDirectWriteFallback(true);
-  const QByteArray text = fileform::toFile(txt_Source->Text(), form);
+  // What the picture is, never what a text box last held.
+  const QByteArray text = fileform::toFile(textform::gridToText(picture.grid()), form);
   const bool opened = file.open(QIODevice::WriteOnly);
   const bool inPlace = opened && writesInPlace(file, path);
   if (!opened || file.write(text) != text.size() || !file.commit()) {
@@ -148,8 +141,7 @@ bool FMain::SaveTo(const QString& path, fileform::Form form) {
     UpdateTitle();
     return false;
   }
-  SetFileForm(form);
-  currentFile_ = QFileInfo(path).absoluteFilePath();
+  picture.setFile(QFileInfo(path).absoluteFilePath(), form);
   picture.markSaved();
   recovery_->remove();
   UpdateTitle();

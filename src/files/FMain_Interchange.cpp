@@ -40,11 +40,11 @@ void FMain::connectInterchange() {
   tlb_Source->ButtonByKey(QStringLiteral("export"))->Widget()->setToolTip(act_Export->toolTip());
   act_CopyText = addKey(QStringLiteral("Copy picture as text"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
                         &FMain::CopyPictureAsText);
-  SetFileForm(fileForm);
+  ShowFileForm();
 }
 
-void FMain::SetFileForm(fileform::Form form) {
-  fileForm = form;
+void FMain::ShowFileForm() {
+  const fileform::Form form = fileForm();
   lbl_Form->setText(fileform::shortName(form));
   lbl_Form->setToolTip(QStringLiteral("The picture's file: %1").arg(fileform::description(form)));
 }

@@ -14,7 +14,20 @@
 
 namespace {
 
-const QByteArray kMagic = "Glyphmill recovery 1\n";
+// Version 1 copies, left by an older Glyphmill, have no form line.
+const QByteArray kMagic1 = "Glyphmill recovery 1\n";
+const QByteArray kMagic = "Glyphmill recovery 2\n";
+
+QByteArray formTag(fileform::Form form) {
+  return QByteArray(form.encoding == fileform::Encoding::Utf8 ? "utf-8" : "cp437") +
+         (form.lineEnd == fileform::LineEnd::Lf ? " lf" : " crlf");
+}
+
+std::optional<fileform::Form> formOfTag(const QByteArray& tag) {
+  for (const fileform::Form& f : fileform::kForms)
+    if (formTag(f) == tag) return f;
+  return std::nullopt;
+}
 const QString kSuffix = QStringLiteral(".recovery");
 
 QString lockOf(const QString& copy) { return copy.left(copy.size() - kSuffix.size()) + QStringLiteral(".lock"); }
@@ -27,7 +40,7 @@ std::unique_ptr<QLockFile> lockFile(const QString& path) {
 }
 
 void writeCopy(const QString& path, const Recovery::Snapshot& snap) {
-  RecoveredWork work{snap.fileName, snap.grid ? textform::gridToText(*snap.grid) : snap.text};
+  RecoveredWork work{snap.fileName, snap.grid ? textform::gridToText(*snap.grid) : snap.text, snap.form};
   const QByteArray bytes = Recovery::encode(work);
   QSaveFile file(path);
   // A copy is worth nothing half written, and the old one stays until the new is whole.
@@ -176,16 +189,28 @@ void Recovery::release(const QString& orphan) {
 
 QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
-  return kMagic + QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + work.text;
+  return kMagic + QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form) + '\n' +
+         work.text;
 }
 
 std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
-  if (!bytes.startsWith(kMagic)) return std::nullopt;
-  const qsizetype end = bytes.indexOf('\n', kMagic.size());
+  const bool withForm = bytes.startsWith(kMagic);
+  if (!withForm && !bytes.startsWith(kMagic1)) return std::nullopt;
+  const qsizetype start = kMagic.size();
+  const qsizetype end = bytes.indexOf('\n', start);
   if (end < 0) return std::nullopt;
   RecoveredWork work;
-  work.fileName = QFile::decodeName(QByteArray::fromPercentEncoding(bytes.mid(kMagic.size(), end - kMagic.size())));
-  work.text = bytes.mid(end + 1);
+  work.fileName = QFile::decodeName(QByteArray::fromPercentEncoding(bytes.mid(start, end - start)));
+  qsizetype textStart = end + 1;
+  if (withForm) {
+    const qsizetype formEnd = bytes.indexOf('\n', textStart);
+    if (formEnd < 0) return std::nullopt;
+    const std::optional<fileform::Form> form = formOfTag(bytes.mid(textStart, formEnd - textStart));
+    if (!form) return std::nullopt;
+    work.form = *form;
+    textStart = formEnd + 1;
+  }
+  work.text = bytes.mid(textStart);
   return work;
 }
 

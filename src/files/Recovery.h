@@ -8,6 +8,7 @@
 // whole and atomically, on a worker thread, once the changes pause: the
 // window only hands over a snapshot, so painting never waits for the disk.
 #include "model/CellGrid.h"
+#include "model/FileForm.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@ class QLockFile;
 struct RecoveredWork {
   QString fileName;  // the file the picture came from or was saved to; empty for none
   QByteArray text;   // the picture's text form (as a save writes it, without the last line end)
+  fileform::Form form = {};  // the form that file has, and a save writes
 };
 
 class Recovery : public QObject {
@@ -39,6 +41,7 @@ class Recovery : public QObject {
     std::optional<CellGrid> grid;
     QByteArray text;
     QString fileName;
+    fileform::Form form;
   };
   // Asked on the window's thread when a copy is due, to fill in the
   // snapshot (the last one, whose memory a grid of the same size reuses);

@@ -31,6 +31,10 @@ void Picture::notifyHistory() {
   for (PictureObserver* o : observers_) o->historyChanged();
 }
 
+void Picture::notifyDocument() {
+  for (PictureObserver* o : observers_) o->documentChanged();
+}
+
 void Picture::beginStep() {
   if (depth_++ == 0) open_.clear();
   if (depth_ == 1) notifyHistory();  // undo waits while a step is open
@@ -160,6 +164,33 @@ bool Picture::resize(int rows, int cols, bool preserve) {
   return true;
 }
 
+void Picture::open(CellGrid grid, const QString& file, fileform::Form form) {
+  if (depth_ > 0) {
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+  }
+  auto doc = std::make_shared<Document>(Document{file, form, 0});
+  Step step;
+  std::swap(grid, grid_);
+  step.other = std::move(grid);
+  step.docBefore = std::move(doc_);
+  step.docAfter = doc;
+  doc_ = std::move(doc);
+  notifyReset();
+  push(std::move(step));
+  // The file holds the picture just opened.
+  doc_->savedId = currentId();
+  notifyDocument();
+  notifyHistory();
+}
+
+void Picture::setFile(const QString& file, fileform::Form form) {
+  doc_->file = file;
+  doc_->form = form;
+  notifyDocument();
+}
+
 void Picture::replace(CellGrid grid) {
   if (grid == grid_) return;
   if (depth_ > 0) {
@@ -210,6 +241,10 @@ void Picture::swapWhole(Step& step) {
 }
 
 void Picture::applyStep(Step& step, CellChar CellChange::*side) {
+  if (const std::shared_ptr<Document>& doc = side == &CellChange::before ? step.docBefore : step.docAfter) {
+    doc_ = doc;
+    notifyDocument();
+  }
   if (step.other) {
     swapWhole(step);
   } else {
@@ -232,14 +267,23 @@ bool Picture::redo() {
   return true;
 }
 
+void Picture::splitOpenStep() {
+  if (depth_ == 0 || open_.empty()) return;
+  const int depth = std::exchange(depth_, 1);
+  endStep();
+  depth_ = depth;
+  open_.clear();
+}
+
 void Picture::markSaved() {
-  savedId_ = currentId();
+  splitOpenStep();
+  doc_->savedId = currentId();
   notifyHistory();
 }
 
 void Picture::markUnsaved() {
   // An id no step has or will have.
-  savedId_ = nextId_++;
+  doc_->savedId = nextId_++;
   notifyHistory();
 }
 
@@ -247,7 +291,7 @@ void Picture::clearHistory() {
   steps_.clear();
   applied_ = 0;
   bytes_ = 0;
-  baseId_ = savedId_ = nextId_++;
+  baseId_ = doc_->savedId = nextId_++;
   notifyHistory();
 }
 

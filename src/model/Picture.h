@@ -7,10 +7,13 @@
 // outside one is a step of its own. resize() and replace() are whole-picture
 // steps. A step that changes nothing is not recorded.
 #include "model/CellGrid.h"
+#include "model/FileForm.h"
 
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +33,8 @@ class PictureObserver {
   // What can be undone or redone, or whether the picture is modified, may
   // have changed.
   virtual void historyChanged() {}
+  // The file the picture belongs to, or its form, may have changed.
+  virtual void documentChanged() {}
 };
 
 class Picture {
@@ -68,6 +73,18 @@ class Picture {
   bool resize(int rows, int cols, bool preserve);
   // Every cell replaced by another grid's.
   void replace(CellGrid grid);
+  // Every cell replaced, as the picture of another file (empty for none):
+  // a step that carries the document, so undoing it brings back the
+  // earlier picture with its own file, form and saved state. The new
+  // picture counts as saved (its file holds it).
+  void open(CellGrid grid, const QString& file, fileform::Form form);
+
+  // The file the picture belongs to (absolute; empty for none) and its form.
+  const QString& file() const { return doc_->file; }
+  fileform::Form form() const { return doc_->form; }
+  // The picture now belongs to another file or form (a save as); every step
+  // of this document follows.
+  void setFile(const QString& file, fileform::Form form);
 
   bool canUndo() const { return depth_ == 0 && applied_ > 0; }
   bool canRedo() const { return depth_ == 0 && applied_ < steps_.size(); }
@@ -79,8 +96,12 @@ class Picture {
   std::size_t redoCount() const { return steps_.size() - applied_; }
 
   // Whether the picture differs from the one last marked saved (at the
-  // start, the empty one). Undoing back to that point counts as unchanged.
-  bool isModified() const { return currentId() != savedId_; }
+  // start, the empty one). Undoing back to that point counts as unchanged;
+  // the writes of a step still open count as changes.
+  bool isModified() const { return currentId() != doc_->savedId || (depth_ > 0 && !open_.empty()); }
+  // The picture as it is is what its file holds. An open step is closed
+  // first and a new one opened in its place, so the writes saved are a step
+  // of their own and whatever follows is another.
   void markSaved();
   // No state, this one included, counts as saved any more: the picture
   // differs from its file in every state the history can reach.
@@ -99,12 +120,21 @@ class Picture {
     CellChar before;
     CellChar after;
   };
+  // What the picture is the picture of. Shared by the steps that open
+  // or make a picture, so a save seen by one is seen by all.
+  struct Document {
+    QString file;
+    fileform::Form form;
+    std::uint64_t savedId = 0;  // the state its file holds
+  };
   struct Step {
     std::uint64_t id = 0;
     std::vector<CellChange> cells;
     // A whole-picture step keeps the picture on its other side: the one
     // before it while it is applied, the one after it once undone.
     std::optional<CellGrid> other;
+    // A step that opens or makes a picture: the document on each side.
+    std::shared_ptr<Document> docBefore, docAfter;
     std::size_t bytes() const;
   };
 
@@ -123,6 +153,9 @@ class Picture {
   void bulk(std::size_t cells, Writes writes);
   void notifyReset();
   void notifyHistory();
+  void notifyDocument();
+  // The open step's writes recorded as a step, the step kept open.
+  void splitOpenStep();
 
   CellGrid grid_;
   std::vector<PictureObserver*> observers_;
@@ -137,5 +170,5 @@ class Picture {
   std::size_t maxBytes_ = kMaxHistoryBytes;
   std::uint64_t nextId_ = 1;
   std::uint64_t baseId_ = 0;  // the state before the oldest kept step
-  std::uint64_t savedId_ = 0;
+  std::shared_ptr<Document> doc_ = std::make_shared<Document>();
 };

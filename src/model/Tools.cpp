@@ -167,9 +167,12 @@ Region fillRegion(const CellGrid& grid, Cell start) {
   const int cols = grid.cols();
   region.mask.assign(grid.cellCount(), 0);
   region.bounds = {start.row, start.col, start.row, start.col};
-  const CellChar target = grid.at(start.row, start.col);
+  // Cells that look alike are one region: an empty cell, a space and code 0
+  // all show blank, so no border between them can be seen.
+  const auto look = [](CellChar c) -> int { return !c || *c == ' ' || *c == 0 ? -1 : int(*c); };
+  const int target = look(grid.at(start.row, start.col));
   std::uint8_t* mask = region.mask.data();
-  auto open = [&](std::size_t i) { return mask[i] == 0 && grid.atIndex(i) == target; };
+  auto open = [&](std::size_t i) { return mask[i] == 0 && look(grid.atIndex(i)) == target; };
 
   // Seeds of runs still to take; each run is taken whole along its row.
   std::vector<Cell> seeds{start};

@@ -55,8 +55,8 @@ std::vector<Mark> lineMarks(const CellGrid& grid, Cell a, Cell b, Style style, C
 // The outline of the box with corners a and b, the same way.
 std::vector<Mark> boxMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join);
 
-// The connected region (four neighbours) of cells equal to the one at
-// start: one byte a cell in the grid's index order, 1 where the region is.
+// The connected region (four neighbours) of cells that look like the one
+// at start (an empty cell, a space and code 0 all look blank): one byte a cell in the grid's index order, 1 where the region is.
 // Empty when start is outside the grid. Iterative: any size of grid.
 struct Region {
   std::vector<std::uint8_t> mask;

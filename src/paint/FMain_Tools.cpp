@@ -328,10 +328,14 @@ void FMain::ToolEscape() {
   } else if (t.dragButton != 0 || t.cursor) {
     LeaveTool();
   } else {
-    t.selecting = false;
-    t.selection.reset();
-    pic_Image->setFrame(std::nullopt);
+    ForgetSelection();
   }
+}
+
+void FMain::ForgetSelection() {
+  tool->selecting = false;
+  tool->selection.reset();
+  pic_Image->setFrame(std::nullopt);
 }
 
 // ---- the selection and the clipboard ----

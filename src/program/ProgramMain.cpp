@@ -5,6 +5,52 @@
 #include "launcher/ProgramLibrary.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const char kNoDisplay[] = "glyphmill: no display to open the window on; the conversions run without one: glyphmill --help\n";
+
+// Whether the window system Qt would use is one that needs a display
+// server, and none is named.
+bool displayMissing() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return false;
+  return qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+QtMessageHandler qtMessages = nullptr;
+struct Held {
+  QtMsgType type;
+  QString category;
+  QString message;
+};
+std::vector<Held> held;
+
+// A display named but not there makes Qt's platform plugin end the process
+// with its own text; the user gets the program's one line instead. What Qt
+// says while it starts is held until it is known to have started.
+void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    held.push_back({type, QString::fromUtf8(context.category), message});
+    return;
+  }
+  std::fputs(kNoDisplay, stderr);
+  std::exit(1);
+}
+
+void replayHeld() {
+  for (const Held& h : held) {
+    const QByteArray category = h.category.toUtf8();
+    const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+    qtMessages(h.type, context, h.message);
+  }
+  held.clear();
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int glyphmill_program_main(int argc, char** argv) {
   // A command that needs no window runs before any window system is asked for.
@@ -13,7 +59,14 @@ extern "C" __attribute__((visibility("default"))) int glyphmill_program_main(int
   headless::addOptions(line.parser());  // so that --help lists them
   // --help and --version need no window system.
   if (const std::optional<int> end = line.parseEarly(CommandLine::arguments(argc, argv))) return *end;
+  if (displayMissing()) {
+    std::fputs(kNoDisplay, stderr);
+    return 1;
+  }
+  qtMessages = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtMessages);
+  replayHeld();
   if (const std::optional<int> end = line.parse(QApplication::arguments())) return *end;
   MMain::Main(line.file());
   return QApplication::exec();

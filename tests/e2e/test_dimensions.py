@@ -55,10 +55,11 @@ class DimensionsPanel(Journey):
         ed, app = self.ed, self.app
         self.draw()
         before = ed.look(CANVAS_VIEW)
-        for name, rows, cols in (("word", "abc", "10"), ("too_large", "6", "40000"), ("empty", "", "10")):
+        # Each is refused before the question: the message comes first, and alone.
+        for name, rows, cols in (("word", "abc", "10"), ("too_large", "6", "40000"), ("empty", "", "10"),
+                                 ("below_one", "0", "-3")):
             with self.subTest(name):
                 ed.dimensions(rows, cols)
-                app.answer("Glyphmill", "yes")
                 app.expect_image("dims_refused_" + name, app.message("Glyphmill"))
                 app.answer("Glyphmill", "ok")
                 self.assertEqual(ed.look(CANVAS_VIEW).differing(before), 0)
@@ -66,14 +67,9 @@ class DimensionsPanel(Journey):
         # "cancel" puts the current dimensions back into the boxes.
         app.click(*DIM_CANCEL)
         app.expect_image("dims_panel_50x80", ed.look(DIMENSIONS))
-        # Counts below 1 become 1.
-        ed.dimensions("0", "-3")
-        app.answer("Glyphmill", "yes")
-        app.expect_image("dims_panel_1x1", ed.look(DIMENSIONS))
-        ed.save(self.path("one.txt"))
-        self.assertEqual(self.read("one.txt"), b" \r\n")
+        ed.save(self.path("same.txt"))
+        self.assertEqual(len(self.read("same.txt")), 50 * 82)
         self.close_cleanly()
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -211,3 +211,20 @@ TEST(ToolsFlip, BlocksTurnOverAndGlyphsMirror) {
     EXPECT_EQ(tools::mirroredTopBottom(tools::mirroredTopBottom(std::uint8_t(c))), c);
   }
 }
+
+TEST(ToolsFill, EmptyCellsSpacesAndCodeZeroAreOneBlankRegion) {
+  // A grown picture: spaces from a file, empty cells added by the resize,
+  // and a code 0 between them, all showing blank.
+  CellGrid g(3, 4);
+  for (int c = 1; c <= 2; ++c) g.set(1, c, CellChar(' '));
+  g.set(2, 1, CellChar(std::uint8_t(0)));
+  g.set(2, 2, CellChar('#'));
+  g.set(3, 2, CellChar('#'));
+  const tools::Region blank = tools::fillRegion(g, {1, 1});
+  EXPECT_EQ(blank.count, 10u);
+  EXPECT_EQ(blank.bounds, (tools::Rect{1, 1, 3, 4}));
+  EXPECT_EQ(blank.mask[g.index(2, 2)], 0);
+  // From an empty cell the same region, and a glyph stays a border.
+  EXPECT_EQ(tools::fillRegion(g, {3, 4}).mask, blank.mask);
+  EXPECT_EQ(tools::fillRegion(g, {2, 2}).count, 2u);
+}
