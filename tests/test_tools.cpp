@@ -338,12 +338,12 @@ TEST_F(Tools, TypingWritesARunAsOneStepWithEnterAndBackspaceAtTheEdges) {
   // At the left edge Backspace empties nothing; arrows move the cursor.
   click(2, 1);
   key(Qt::Key_Backspace);
-  type(QString::fromUtf16(u"é€"));
+  type(QString::fromUtf16(u"é€┏"));  // ┏ has no glyph of its own: the nearest, ┌
   key(Qt::Key_Up);
   key(Qt::Key_Left);
   QTest::keyClicks(canvas(), QStringLiteral("*"));
   key(Qt::Key_Escape);
-  EXPECT_EQ(text(), rows({u" *      ", u"é?      ", u"        ", u"        ", u"     abc", u"     x  "}));
+  EXPECT_EQ(text(), rows({u"  *     ", u"é?┌     ", u"        ", u"        ", u"     abc", u"     x  "}));
   EXPECT_EQ(w->picture.undoCount(), 2u);
 }
 
