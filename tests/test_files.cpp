@@ -112,6 +112,8 @@ TEST_F(Files, NewClearsTheCanvasAndTheSourceTextAsOneStep) {
   EXPECT_TRUE(w->HasUnsavedChanges());
 }
 
+// The Source text is the picture's text form, as the Source page shows it:
+// short rows filled out with spaces.
 TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
   struct Case {
     QByteArray content;
@@ -119,11 +121,11 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
     int rows, cols;
   };
   const Case cases[] = {
-      {"AB\r\nCDEF\r\nG", "AB\r\nCDEF\r\nG", 3, 4},
+      {"AB\r\nCDEF\r\nG", "AB  \r\nCDEF\r\nG   ", 3, 4},
       {"AB\r\n", "AB", 1, 2},                // the line end that save adds
-      {"AB\r\n\r\n", "AB\r\n", 2, 2},        // only one is dropped
+      {"AB\r\n\r\n", "AB\r\n  ", 2, 2},      // only one is dropped
       {"A\nB\rC", "A\nB\rC", 1, 5},      // asked about its LF, and kept as bytes
-      {"\r\n", "", 1, 1},
+      {"\r\n", " ", 1, 1},
   };
   for (const Case& c : cases) {
     w.prompts.answers = {Answer::No};
@@ -143,11 +145,11 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
   EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('F')));
 }
 
-TEST_F(Files, AnEmptyFileEmptiesTheSourceTextAndTheCanvas) {
+TEST_F(Files, AnEmptyFileOpensAsOneEmptyCell) {
   draw();
   w->txt_Source->SetText("old text");
   open(write(QStringLiteral("empty.txt"), QByteArray()));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray());
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray(" "));
   EXPECT_EQ(w->iRows, 1);
   EXPECT_EQ(w->iCols, 1);
   EXPECT_FALSE(w->sCells.at(1, 1).has_value());
@@ -173,13 +175,14 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
   const Case cases[] = {
       {Editor, "A \r\n \xDB\r\n"},
       {About, "A \r\n \xDB\r\n"},
-      {Source, "edited\r\n"},  // on the Source page the text as shown, edits included
+      {Source, "edited\r\n"},  // on the Source page the user's edits are taken first
   };
   for (const Case& c : cases) {
     w->SetDimensions(2, 2, false);
     w->SetCell(1, 1, std::uint8_t('A'));
     w->SetCell(2, 2, std::uint8_t(219));
-    w->txt_Source->SetText("edited");
+    w->txt_Source->setPlainText(QStringLiteral("edited"));
+    ASSERT_TRUE(w->bSourceChanged);
     w->tab_Main->SetTab(c.page);
     const QString p = path(QStringLiteral("out%1.txt").arg(int(c.page)));
     save(p);
@@ -188,11 +191,12 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
   }
 }
 
-TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesOnlyALineEnd) {
+// The Source text, never filled, is not the picture: the blank canvas is.
+TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesTheBlankCanvas) {
   w->tab_Main->SetTab(Source);
   const QString p = path(QStringLiteral("blank.txt"));
   save(p);
-  EXPECT_EQ(read(p), QByteArray("\r\n"));
+  EXPECT_EQ(read(p), (QByteArray(80, ' ') + "\r\n").repeated(50));
 }
 
 TEST_F(Files, EveryByteSurvivesOpenAndSave) {
@@ -266,8 +270,7 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 TEST_F(Files, AWriteThatRunsOutOfRoomKeepsTheExistingFile) {
   // A file size limit stops the write part way, as a full disk would, and
   // holds for root too.
-  w->tab_Main->SetTab(Source);
-  w->txt_Source->SetText(QByteArray(100000, 'n'));
+  w->SetDimensions(100, 1000, false);
   const QString p = write(QStringLiteral("pic.txt"), "the old picture");
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -316,8 +319,23 @@ TEST_F(Files, AFileLongerThanAnyPictureIsRefusedUnread) {
   f.close();
   draw();
   open(p);
+  // The longest picture's file is a UTF-8 one, four bytes a cell.
   EXPECT_EQ(w.prompts.told,
             QStringList{QStringLiteral("Could not open %1:\nit is 3,221,225,472 bytes long, and the largest picture "
+                                       "takes at most 67,174,401 bytes.")
+                            .arg(QDir::toNativeSeparators(p))});
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+}
+
+TEST_F(Files, ACodePage437FileLongerThanAnyPictureIsRefusedWithoutAQuestion) {
+  // Text with LF line ends, one byte a cell, longer than the longest code
+  // page 437 picture: refused before its line ends are asked about.
+  const QString p = write(QStringLiteral("long.txt"), QByteArray("x\n").repeated(8'421'376));
+  draw();
+  open(p);
+  EXPECT_FALSE(w.prompts.asked.join(u'\n').contains(QStringLiteral("Open File|"))) << w.prompts.asked.join(u'\n').toStdString();
+  EXPECT_EQ(w.prompts.told,
+            QStringList{QStringLiteral("Could not open %1:\nit is 16,842,752 bytes long, and the largest picture "
                                        "takes at most 16,842,750 bytes.")
                             .arg(QDir::toNativeSeparators(p))});
   EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
