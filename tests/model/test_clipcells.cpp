@@ -81,4 +81,12 @@ TEST(ClipCells, PastedTextIsReadAsAUtf8FileIs) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(g->at(r + 1, c + 1), want[r][c]) << r << c;
   EXPECT_EQ(g->at(2, 8), CellChar(' '));
   EXPECT_EQ(g->at(2, 9), CellChar('b'));
+
+  // Half of a surrogate pair is no character: one "?".
+  const QChar lone[] = {QChar(0xD83D), QChar(u'x')};
+  const std::optional<CellGrid> half = clipcells::fromText(QString(lone, 2));
+  ASSERT_TRUE(half.has_value());
+  EXPECT_EQ(half->cols(), 2);
+  EXPECT_EQ(half->at(1, 1), CellChar('?'));
+  EXPECT_EQ(half->at(1, 2), CellChar('x'));
 }
