@@ -112,6 +112,8 @@ TEST_F(Files, NewClearsTheCanvasAndTheSourceTextAsOneStep) {
   EXPECT_TRUE(w->HasUnsavedChanges());
 }
 
+// The Source text is the picture's text form, as the Source page shows it:
+// short rows filled out with spaces.
 TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
   struct Case {
     QByteArray content;
@@ -119,11 +121,11 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
     int rows, cols;
   };
   const Case cases[] = {
-      {"AB\r\nCDEF\r\nG", "AB\r\nCDEF\r\nG", 3, 4},
+      {"AB\r\nCDEF\r\nG", "AB  \r\nCDEF\r\nG   ", 3, 4},
       {"AB\r\n", "AB", 1, 2},                // the line end that save adds
-      {"AB\r\n\r\n", "AB\r\n", 2, 2},        // only one is dropped
+      {"AB\r\n\r\n", "AB\r\n  ", 2, 2},      // only one is dropped
       {"A\nB\rC", "A\nB\rC", 1, 5},      // asked about its LF, and kept as bytes
-      {"\r\n", "", 1, 1},
+      {"\r\n", " ", 1, 1},
   };
   for (const Case& c : cases) {
     w.prompts.answers = {Answer::No};
@@ -143,11 +145,11 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
   EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('F')));
 }
 
-TEST_F(Files, AnEmptyFileEmptiesTheSourceTextAndTheCanvas) {
+TEST_F(Files, AnEmptyFileOpensAsOneEmptyCell) {
   draw();
   w->txt_Source->SetText("old text");
   open(write(QStringLiteral("empty.txt"), QByteArray()));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray());
+  EXPECT_EQ(w->txt_Source->Text(), QByteArray(" "));
   EXPECT_EQ(w->iRows, 1);
   EXPECT_EQ(w->iCols, 1);
   EXPECT_FALSE(w->sCells.at(1, 1).has_value());
@@ -188,13 +190,12 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
   }
 }
 
-TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesThePicture) {
+// The Source text, never filled, is not the picture: the blank canvas is.
+TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesTheBlankCanvas) {
   w->tab_Main->SetTab(Source);
   const QString p = path(QStringLiteral("blank.txt"));
   save(p);
-  QByteArray blank;
-  for (int r = 0; r < 50; ++r) blank += QByteArray(80, ' ') + "\r\n";
-  EXPECT_EQ(read(p), blank);
+  EXPECT_EQ(read(p), (QByteArray(80, ' ') + "\r\n").repeated(50));
 }
 
 TEST_F(Files, EveryByteSurvivesOpenAndSave) {
@@ -317,8 +318,23 @@ TEST_F(Files, AFileLongerThanAnyPictureIsRefusedUnread) {
   f.close();
   draw();
   open(p);
+  // The longest picture's file is a UTF-8 one, four bytes a cell.
   EXPECT_EQ(w.prompts.told,
             QStringList{QStringLiteral("Could not open %1:\nit is 3,221,225,472 bytes long, and the largest picture "
+                                       "takes at most 67,174,401 bytes.")
+                            .arg(QDir::toNativeSeparators(p))});
+  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+}
+
+TEST_F(Files, ACodePage437FileLongerThanAnyPictureIsRefusedWithoutAQuestion) {
+  // Text with LF line ends, one byte a cell, longer than the longest code
+  // page 437 picture: refused before its line ends are asked about.
+  const QString p = write(QStringLiteral("long.txt"), QByteArray("x\n").repeated(8'421'376));
+  draw();
+  open(p);
+  EXPECT_FALSE(w.prompts.asked.join(u'\n').contains(QStringLiteral("Open File|"))) << w.prompts.asked.join(u'\n').toStdString();
+  EXPECT_EQ(w.prompts.told,
+            QStringList{QStringLiteral("Could not open %1:\nit is 16,842,752 bytes long, and the largest picture "
                                        "takes at most 16,842,750 bytes.")
                             .arg(QDir::toNativeSeparators(p))});
   EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));

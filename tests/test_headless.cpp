@@ -90,6 +90,41 @@ TEST_F(Headless, ImportUtf8TurnsCharactersWithoutAGlyphIntoQuestionMarksAndSaysH
   EXPECT_EQ(read(path(QStringLiteral("out.txt"))), QByteArray("?\xC4?\r\nx  \r\n"));
 }
 
+TEST_F(Headless, ImportUtf8DrawsTheNearestGlyphsExpandsTabsAndSaysSoInOneLine) {
+  // toilet's heavy lines and a tab; the rows of the code page 437 file stay rectangular.
+  const QString in = write(QStringLiteral("in.txt"), "\xE2\x94\x8F\xE2\x94\x81\xE2\x95\xB8\n\t\xE2\x94\x83\n");
+  const Outcome r = run({QStringLiteral("--import-utf8"), in, path(QStringLiteral("out.txt"))});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, QByteArray("glyphmill: 4 characters have no code page 437 glyph and are drawn with the nearest "
+                              "one; 1 tab became spaces up to the next multiple of 8 columns.\n"));
+  EXPECT_EQ(read(path(QStringLiteral("out.txt"))), QByteArray("\xDA\xC4\xC4      \r\n        \xB3\r\n"));
+}
+
+TEST_F(Headless, ImportUtf8RefusesTextACodePage437FileWouldReadBackOtherwise) {
+  // ♪◙ side by side would be the file's own line end: the row is named, nothing written.
+  const QString in = write(QStringLiteral("in.txt"), "ok\nX\xE2\x99\xAA\xE2\x97\x99\n");
+  const QString out = path(QStringLiteral("out.txt"));
+  const Outcome r = run({QStringLiteral("--import-utf8"), in, out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(QString::fromUtf8(r.err),
+            QStringLiteral("glyphmill: %1 cannot be written as a code page 437 file: row 2 holds \u266A\u25D9 (codes 13 "
+                           "and 10), which that form writes as a line break.\n")
+                .arg(in));
+  EXPECT_FALSE(QFile::exists(out));
+  // Apart, or the other way round, they are cells like any other.
+  write(QStringLiteral("in.txt"), "\xE2\x97\x99\xE2\x99\xAA \xE2\x97\x99\n");
+  EXPECT_EQ(run({QStringLiteral("--import-utf8"), in, out}).status, 0);
+  EXPECT_EQ(read(out), QByteArray("\n\r \n\r\n"));
+}
+
+TEST_F(Headless, ExportUtf8WritesEachLineAsItIsWithNoPadding) {
+  const QString in = write(QStringLiteral("ragged.txt"), "ab\r\n\xC4\xC4\xC4\xC4\r\n\r\n  \r\n");
+  const Outcome r = run({QStringLiteral("--export-utf8"), in, path(QStringLiteral("out.txt"))});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read(path(QStringLiteral("out.txt"))),
+            QByteArray("ab\n\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\n\n  \n"));
+}
+
 TEST_F(Headless, FailuresExitWithOneAndSayWhyWritingNothing) {
   const QString good = write(QStringLiteral("good.txt"), kBox);
   const QString wide = write(QStringLiteral("wide.txt"), QByteArray(40000, 'x'));

@@ -4,11 +4,13 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "files/MDialog.h"
+#include "model/Limits.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -163,7 +165,8 @@ TEST_F(Interchange, CtrlEExportsAndCtrlShiftCCopiesOnTheEditorPage) {
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
   w->tab_Main->SetTab(Editor);
   QTest::keyClick(w.main.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554a \n  \u263A"));
+  // Each row up to its last cell that is not empty, as other programs' text is.
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554a\n  \u263A"));
 }
 
 TEST_F(Interchange, CopyCellsTakesARectangle) {
@@ -265,4 +268,144 @@ TEST_F(Interchange, TheExportButtonFollowsRedoAndTheFormShowsBesideThePosition) 
   EXPECT_EQ(w->lbl_Form->parentWidget(), w->lbl_Pos->parentWidget());
   EXPECT_EQ(w->lbl_Form->geometry().top(), w->lbl_Pos->geometry().top());
   EXPECT_GE(w->lbl_Form->geometry().left(), w->lbl_Pos->geometry().right());
+}
+
+TEST_F(Interchange, TextFromAnotherProgramOpenedAndSavedUnchangedComesBackByteForByte) {
+  using fileform::Encoding;
+  using fileform::LineEnd;
+  // tree's output: rows of every length, one with a space at its end.
+  const QByteArray tree = ".\n\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80 src\n\xE2\x94\x82\xC2\xA0\xC2\xA0 "
+                          "\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80 main.cpp \n\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80 "
+                          "README.md\n\n3 files\n";
+  struct Case { QByteArray bytes; fileform::Form form; int rows, cols; };
+  const Case cases[] = {
+      {tree, {Encoding::Utf8, LineEnd::Lf}, 6, 17},
+      {QByteArray(tree).replace("\n", "\r\n"), {Encoding::Utf8, LineEnd::CrLf}, 6, 17},
+      {"\xE2\x99\xAA\xE2\x97\x99X\n", {Encoding::Utf8, LineEnd::Lf}, 1, 3},  // ♪◙ are cells, not a line break
+      {"short\nlonger line\n\n  \n", {Encoding::Cp437, LineEnd::Lf}, 4, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
+    w.prompts.answers = {Answer::Yes};
+    const QString p = write(QStringLiteral("in.txt"), c.bytes);
+    open(p);
+    EXPECT_TRUE(w->fileForm() == c.form);
+    EXPECT_EQ(w->iRows, c.rows);
+    EXPECT_EQ(w->iCols, c.cols);
+    ASSERT_TRUE(w->FileSaveCurrent());
+    EXPECT_EQ(read(p), c.bytes);
+    EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
+  }
+  EXPECT_EQ(w->sCells.at(4, 1), CellChar(' '));  // a space the file holds is a cell like any other
+  EXPECT_EQ(w->sCells.at(4, 3), CellChar());
+  EXPECT_EQ(w->sCells.at(3, 1), CellChar());
+}
+
+TEST_F(Interchange, OpenTellsInOneMessageWhatCharactersWithoutAGlyphAndTabsBecame) {
+  // toilet's heavy lines, chafa's blocks, a euro sign and a tab.
+  w.prompts.answers = {Answer::Yes};
+  open(write(QStringLiteral("in.txt"), "\xE2\x94\x8F\xE2\x94\x81\xE2\x95\xB8\n\xE2\x96\x9C\xE2\x96\x81\t\xE2\x82\xAC\n"));
+  EXPECT_EQ(w.prompts.told,
+            QStringList{QStringLiteral("1 character has no code page 437 glyph and became ?; 5 characters have no "
+                                       "code page 437 glyph and are drawn with the nearest one; 1 tab became spaces up "
+                                       "to the next multiple of 8 columns.")});
+  EXPECT_EQ(w->iRows, 2);
+  EXPECT_EQ(w->iCols, 9);
+  const CellChar row1[] = {0xDA, 0xC4, 0xC4, std::nullopt};
+  const CellChar row2[] = {0xDB, 0xDC, ' ', ' ', ' ', ' ', ' ', ' ', '?'};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(w->sCells.at(1, c + 1), row1[c]) << c;
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(w->sCells.at(2, c + 1), row2[c]) << c;
+}
+
+TEST_F(Interchange, ASaveThatWouldSplitARowAsksToSaveAsUtf8InsteadOrWritesNothing) {
+  struct Case {
+    qsizetype filter;
+    CellChar first, second;  // cells (3, 2) and (3, 3)
+    const char* question;
+    Answer answer;
+    QByteArray written;  // empty: nothing written
+    const char* form;
+  };
+  const char* lf = "Code page 437 text with LF line ends cannot hold this picture: row 3 holds \u25D9 (code 10), which "
+                   "that form writes as a line break.\nSave it as UTF-8 text with LF line ends instead?";
+  const char* crLf = "Code page 437 text with CR LF line ends cannot hold this picture: row 3 holds \u266A\u25D9 "
+                     "(codes 13 and 10), which that form writes as a line break.\nSave it as UTF-8 text with CR LF "
+                     "line ends instead?";
+  const char* tab = "Code page 437 text with LF line ends cannot hold this picture: row 3 holds \u25CB (code 9), which "
+                    "that form reads back as a tab.\nSave it as UTF-8 text with LF line ends instead?";
+  const Case cases[] = {
+      {3, 10, std::nullopt, lf, Answer::Yes, "a\n\n \xE2\x97\x99\n", "UTF-8, LF"},
+      {3, 10, std::nullopt, lf, Answer::No, {}, "CP437, CR LF"},
+      {3, 10, std::nullopt, lf, Answer::None, {}, "CP437, CR LF"},  // dismissed
+      {0, 13, 10, crLf, Answer::Yes, "a\r\n\r\n \xE2\x99\xAA\xE2\x97\x99\r\n", "UTF-8, CR LF"},
+      {0, 13, 10, crLf, Answer::No, {}, "CP437, CR LF"},
+      {3, 9, std::nullopt, tab, Answer::Yes, "a\n\n \xE2\x97\x8B\n", "UTF-8, LF"},
+      {0, 10, 13, nullptr, Answer::None, "a  \r\n   \r\n \n\r\r\n", "CP437, CR LF"},  // a 10 then a 13 is no line end
+      {3, 13, std::nullopt, nullptr, Answer::None, "a\n\n \r\n", "CP437, LF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question ? c.question : "no question");
+    if (w->HasUnsavedChanges()) w.prompts.answers = {Answer::Discard};
+    w->tlb_Source_ButtonClick(QStringLiteral("new"));
+    w->SetDimensions(3, 3, false);
+    w->SetCell(1, 1, std::uint8_t('a'));
+    w->SetCell(3, 2, c.first);
+    w->SetCell(3, 3, c.second);
+    w.prompts.asked.clear();
+    w.prompts.answers.clear();
+    if (c.answer != Answer::None) w.prompts.answers = {c.answer};
+    const QString out = path(QStringLiteral("out.txt"));
+    QFile::remove(out);
+    save(out, c.filter);
+    if (c.question) {
+      EXPECT_EQ(w.prompts.asked, QStringList{QStringLiteral("Save File|") + QString::fromUtf8(c.question)});
+      EXPECT_EQ(w.prompts.choices.back(), Choice::YesNo);
+    } else {
+      EXPECT_TRUE(w.prompts.asked.isEmpty());
+    }
+    EXPECT_EQ(QFile::exists(out) ? read(out) : QByteArray(), c.written);
+    EXPECT_EQ(w->lbl_Form->text(), QString::fromLatin1(c.form));
+    EXPECT_EQ(w->currentFile().isEmpty(), c.written.isEmpty());
+    EXPECT_EQ(w->HasUnsavedChanges(), c.written.isEmpty());
+  }
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+}
+
+TEST_F(Interchange, AUtf8FileIsLimitedByTheCellsItHoldsNotByItsBytes) {
+  // 1500 rows of 4096 box lines: 6.1 MB in code page 437, 18.4 MB as UTF-8.
+  const QByteArray box = (QByteArray("\xE2\x94\x80").repeated(4096) + '\n').repeated(1500);
+  ASSERT_GT(box.size(), limits::kMaxTextBytes);
+  w.prompts.answers = {Answer::Yes};
+  const QString p = write(QStringLiteral("box.txt"), box);
+  open(p);
+  EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
+  EXPECT_EQ(w->iRows, 1500);
+  EXPECT_EQ(w->iCols, 4096);
+  EXPECT_EQ(w->sCells.at(1500, 4096), CellChar(0xC4));
+  EXPECT_EQ(w->currentFile(), QFileInfo(p).absoluteFilePath());
+
+  // Read as code page 437 it is longer than any picture: refused, the picture kept.
+  w.prompts.answers = {Answer::No};
+  open(p);
+  EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not open %1:\nit is 18,433,500 bytes long, and the "
+                                                       "largest picture takes at most 16,842,750 bytes.")
+                                            .arg(QDir::toNativeSeparators(p))});
+  EXPECT_EQ(w->iRows, 1500);
+
+  // A short UTF-8 file of too many cells is refused by its cells.
+  w.prompts.told.clear();
+  w.prompts.answers = {Answer::Yes};
+  open(write(QStringLiteral("wide.txt"), QByteArray("\xE2\x94\x80").repeated(40000)));
+  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(1, 40000)});
+  EXPECT_EQ(w->iRows, 1500);
+}
+
+TEST_F(Interchange, ABinaryFileIsNotOfferedAsText) {
+  QByteArray binary("\x7F" "ELF\x02\x01\x01\n", 8);
+  binary += QByteArray(40, '\0') + "\n\x01\x02\n";
+  open(write(QStringLiteral("ls"), binary));
+  EXPECT_TRUE(w.prompts.asked.isEmpty());
+  EXPECT_TRUE(w->fileForm() == fileform::Form());
+  EXPECT_EQ(w->iRows, 1);
+  EXPECT_EQ(w->iCols, binary.size());
 }

@@ -71,15 +71,16 @@ TEST(SourceBox, ShowsEachCodeAsItsGlyph) {
   EXPECT_EQ(shown[4].unicode(), 0x2588);
 }
 
-TEST(SourceBox, TypedTextIsHeldAsCodesAndForeignCharactersBecomeQuestionMarks) {
+TEST(SourceBox, TypedTextIsHeldAsCodesAndForeignCharactersAsTheNearestGlyphOrQuestionMarks) {
   Box b;
-  type(&b.box, QStringLiteral("a\u00e9\u20ac\u2588"));  // é is code 130, € has none
+  // é is code 130, ━ is drawn as ─, € has nothing near.
+  type(&b.box, QStringLiteral("a\u00e9\u20ac\u2588\u2501"));
   QTest::keyClick(&b.box, Qt::Key_Tab);
   QTest::keyClick(&b.box, Qt::Key_Return);
   QTest::keyClicks(&b.box, "z");
-  EXPECT_EQ(b.box.Text(), QByteArray("a\x82?\xDB\t\r\nz"));
+  EXPECT_EQ(b.box.Text(), QByteArray("a\x82?\xDB\xC4\t\r\nz"));
   // What the box shows is what it saves: the tab is shown as its glyph.
-  EXPECT_EQ(b.box.document()->firstBlock().text(), QStringLiteral("a\u00e9?\u2588\u25cb"));
+  EXPECT_EQ(b.box.document()->firstBlock().text(), QStringLiteral("a\u00e9?\u2588\u2500\u25cb"));
 }
 
 TEST(SourceBox, PastedTextKeepsItsLinesAndItsBoxDrawing) {
@@ -92,6 +93,7 @@ TEST(SourceBox, PastedTextKeepsItsLinesAndItsBoxDrawing) {
       {QStringLiteral("a\r\nb\rc"), QByteArray("a\r\nb\r\nc")},
       {QStringLiteral("\U0001F600x"), QByteArray("?x")},  // one character outside the code page, one "?"
       {QStringLiteral("\u4e2d\u00a0"), QByteArray("?\xFF")},
+      {QStringLiteral("\u250f\u2501\u2513\n\u2570\u2504\u256f"), QByteArray("\xDA\xC4\xBF\r\n\xC0\xC4\xD9")},
   };
   Box b;
   for (const Case& c : cases) {

@@ -59,9 +59,17 @@ class Tools : public ::testing::Test {
   }
   void button(const char* key) { QTest::mouseClick(w->tlb_Editor->ButtonByKey(key)->Widget(), Qt::LeftButton); }
 
-  // The picture as text, a line a row, empty cells as spaces.
+  // The picture as text, a line a row, every cell of it, empty cells as spaces.
   QString text() {
-    return clipcells::toText(w->sCells, {1, 1, w->sCells.rows(), w->sCells.cols()});
+    QString out;
+    for (int r = 1; r <= w->sCells.rows(); ++r) {
+      if (r > 1) out += QLatin1Char('\n');
+      for (int c = 1; c <= w->sCells.cols(); ++c) {
+        const CellChar cell = w->sCells.at(r, c);
+        out += cell ? QChar(cp437::toUnicode(*cell)) : QLatin1Char(' ');
+      }
+    }
+    return out;
   }
   static QString rows(std::initializer_list<const char16_t*> lines) {
     QString out;
@@ -222,7 +230,8 @@ TEST_F(Tools, SelectCopyAndPasteBackIsExact) {
   key(Qt::Key_C, Qt::ControlModifier);
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
-  EXPECT_EQ(mime->text(), QString::fromUtf16(u"╔  \n z ", 7));  // code 0 as a space
+  // Code 0 as a space; each row ends at its last cell that is not empty.
+  EXPECT_EQ(mime->text(), QString::fromUtf16(u"╔ \n z", 5));
   EXPECT_TRUE(mime->hasFormat(QLatin1String(clipcells::kMimeType)));
 
   const QString before = text();
@@ -257,11 +266,12 @@ TEST_F(Tools, SelectCopyAndPasteBackIsExact) {
 }
 
 TEST_F(Tools, PastedTextBecomesCodesAndAQuestionMarkWhereNoneFits) {
-  QApplication::clipboard()->setText(QString::fromUtf16(u"é€\n╬"));
-  send(QEvent::MouseMove, at(2, 3), Qt::NoButton, Qt::NoButton, {});
+  // Read as a UTF-8 file is: ┃ drawn with the nearest glyph, a tab to column 8.
+  QApplication::clipboard()->setText(QString::fromUtf16(u"é€\n╬┃\tx"));
+  send(QEvent::MouseMove, at(2, 1), Qt::NoButton, Qt::NoButton, {});
   key(Qt::Key_V, Qt::ControlModifier);
   key(Qt::Key_Return);
-  EXPECT_EQ(text(), rows({u"        ", u"  é?    ", u"  ╬     ", u"        ", u"        ", u"        "}));
+  EXPECT_EQ(text(), rows({u"        ", u"é?      ", u"╬│      ", u"        ", u"        ", u"        "}));
   EXPECT_EQ(w->picture.undoCount(), 1u);
 }
 
@@ -289,7 +299,7 @@ TEST_F(Tools, TheSelectionShrinksWithThePictureAndTextBoxesKeepTheirEditingKeys)
   key(Qt::Key_A, Qt::ControlModifier);
   w->SetDimensions(3, 4, true);
   key(Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"┌───\n│   \n│   "));
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"┌───\n│\n│"));
   EXPECT_EQ(*w->tool->selection, (tools::Rect{1, 1, 3, 4}));
   const QString kept = text();
   w->txt_Rows->setFocus();
@@ -340,12 +350,12 @@ TEST_F(Tools, TypingWritesARunAsOneStepWithEnterAndBackspaceAtTheEdges) {
   // At the left edge Backspace empties nothing; arrows move the cursor.
   click(2, 1);
   key(Qt::Key_Backspace);
-  type(QString::fromUtf16(u"é€"));
+  type(QString::fromUtf16(u"é€┏"));  // ┏ has no glyph of its own: the nearest, ┌
   key(Qt::Key_Up);
   key(Qt::Key_Left);
   QTest::keyClicks(canvas(), QStringLiteral("*"));
   key(Qt::Key_Escape);
-  EXPECT_EQ(text(), rows({u" *      ", u"é?      ", u"        ", u"        ", u"     abc", u"     x  "}));
+  EXPECT_EQ(text(), rows({u"  *     ", u"é?┌     ", u"        ", u"        ", u"     abc", u"     x  "}));
   EXPECT_EQ(w->picture.undoCount(), 2u);
 }
 

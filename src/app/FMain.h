@@ -214,7 +214,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   void FileOpen();
   // Opens a file without the dialog, as open does once it has a name.
   // Refuses, before reading, anything but a plain file and a file longer
-  // than the longest text a picture can come from.
+  // than the longest text a picture can come from (UTF-8's); then a code
+  // page 437 file longer than its own longest, and any picture too large.
   bool OpenPath(const QString& path);
   // Save as: always asks for a name, the current file's filled in.
   bool FileSave();
@@ -222,7 +223,9 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   bool FileSaveCurrent();
   // Writes the picture to path; a success makes it the current file. On the
   // Source page, Source text edited and not yet taken is taken first.
-  // Written in the form given, which becomes the picture's form.
+  // Written in the form given, which becomes the picture's form; when that
+  // form would give back other cells (fileform::firstUnheld), asks whether
+  // to write UTF-8 with the same line ends instead, and No writes nothing.
   bool SaveTo(const QString& path, fileform::Form form);
   bool SaveTo(const QString& path) { return SaveTo(path, fileForm()); }
   FileDialogs* fileDialogs_ = nullptr;
@@ -259,9 +262,10 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // The form open found and save writes; shown beside the position readout.
   fileform::Form fileForm() const { return picture.form(); }
   void ShowFileForm();
-  // Asks, when the bytes look like text from another system, whether to read
-  // them so; false when the question was dismissed (nothing is opened).
-  bool AskFileForm(const QByteArray& bytes, fileform::Form& form);
+  // Asks, when a file's bytes look like text from another system (the form
+  // fileform::guess found), whether to read them so; false when the
+  // question was dismissed (nothing is opened).
+  bool AskFileForm(fileform::Form guess, fileform::Form& form);
   // The forms as save dialog filters, code page 437 with CR LF first.
   static QString FormFilter();
   static qsizetype FormIndex(fileform::Form form);
@@ -269,7 +273,8 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // The picture as a PNG, through a save dialog at scale 1 or 2.
   void FileExport();
   // Cells as UTF-8 text on the clipboard, rows ended the platform's
-  // plain-text way; CopyPictureAsText copies all of them (Editor page only).
+  // plain-text way, each at its last cell that is not empty;
+  // CopyPictureAsText copies all of them (Editor page only).
   void CopyCells(const utf8::CellRect& rect);
   void CopyPictureAsText();
   QLabel* lbl_Form = nullptr;

@@ -5,7 +5,6 @@
 #include "files/PictureFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
-#include "model/TextForm.h"
 #include "model/Utf8.h"
 #include "model/Utf8Encode.h"
 
@@ -69,15 +68,6 @@ std::optional<QByteArray> readIn(const QString& path, qint64 maxBytes, Failure& 
   return std::nullopt;
 }
 
-std::optional<CellGrid> gridOf(const QByteArray& text, Failure& failure) {
-  std::optional<CellGrid> grid = textform::textToGrid(text);
-  if (!grid) {
-    const textform::Size size = textform::measure(text);
-    failure.message = limits::tooLargeMessage(size.rows, size.cols);
-  }
-  return grid;
-}
-
 // Writes OUT, as a converter does: straight into the file, removed again
 // (when it is a plain file) if it cannot be written whole. (A save of the
 // window's picture instead goes through a synced temporary file, which
@@ -114,11 +104,19 @@ bool writeBytes(const QString& path, const QByteArray& bytes, Failure& failure) 
       failure);
 }
 
+// A file's bytes as the picture open makes of them in a form.
+std::optional<CellGrid> gridOf(const QByteArray& bytes, fileform::Form form, fileform::Read& read, Failure& failure) {
+  read = fileform::fromFile(bytes, form);
+  if (!read.grid) failure.message = limits::tooLargeMessage(read.size.rows, read.size.cols);
+  return std::move(read.grid);
+}
+
 // A code page 437 file as the picture open would make of it.
 std::optional<CellGrid> readPicture(const QString& in, Failure& failure) {
   const std::optional<QByteArray> bytes = readIn(in, limits::kMaxTextBytes, failure);
   if (!bytes) return std::nullopt;
-  return gridOf(fileform::fromFile(*bytes, fileform::Form()).text, failure);
+  fileform::Read read;
+  return gridOf(*bytes, fileform::Form(), read, failure);
 }
 
 bool exportPng(const QString& in, const QString& out, int scale, Failure& failure) {
@@ -150,8 +148,7 @@ bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failu
 }
 
 bool importUtf8(const QString& in, const QString& out, Failure& failure) {
-  // Up to three bytes a cell, and a byte order mark.
-  const std::optional<QByteArray> bytes = readIn(in, 3 * limits::kMaxCells + 2 * limits::kMaxCount + 3, failure);
+  const std::optional<QByteArray> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
   if (!bytes) return false;
   if (const std::optional<qsizetype> at = utf8::firstInvalid(*bytes)) {
     failure.message = QStringLiteral("%1 is not UTF-8 text: the bytes from byte offset %2 (0x%3) are no "
@@ -161,11 +158,18 @@ bool importUtf8(const QString& in, const QString& out, Failure& failure) {
                           .arg(std::uint8_t((*bytes)[*at]), 2, 16, QLatin1Char('0'));
     return false;
   }
-  const fileform::Read read = fileform::fromFile(*bytes, {fileform::Encoding::Utf8, fileform::LineEnd::CrLf});
-  const std::optional<CellGrid> grid = gridOf(read.text, failure);
+  fileform::Read read;
+  const std::optional<CellGrid> grid = gridOf(*bytes, {fileform::Encoding::Utf8, fileform::LineEnd::CrLf}, read, failure);
   if (!grid) return false;
-  if (!writeBytes(out, fileform::toFile(textform::gridToText(*grid), fileform::Form()), failure)) return false;
-  if (read.unmapped > 0) say(fileform::unmappedMessage(read.unmapped) + u'.');
+  // Written anyway, the file would open as another picture.
+  const fileform::Form cp437;
+  if (const std::optional<fileform::Unheld> unheld = fileform::firstUnheld(*grid, cp437)) {
+    failure.message = QStringLiteral("%1 cannot be written as a code page 437 file: %2.")
+                          .arg(shown(in), fileform::unheldMessage(*unheld, cp437));
+    return false;
+  }
+  if (!writeBytes(out, fileform::toFile(*grid, cp437), failure)) return false;
+  if (const QString changed = fileform::readMessage(read); !changed.isEmpty()) say(changed + u'.');
   return true;
 }
 

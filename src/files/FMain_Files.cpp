@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -75,28 +76,41 @@ void FMain::FileOpen() {
 
 bool FMain::OpenPath(const QString& path) {
   const QString name = QDir::toNativeSeparators(path);
-  const picturefile::Bytes file = picturefile::read(path, limits::kMaxTextBytes);
+  // A UTF-8 file may be the longest: how large its picture is, only its
+  // decoding tells.
+  const picturefile::Bytes file = picturefile::read(path, limits::kMaxUtf8Bytes);
   if (file.failure != picturefile::Bytes::Failure::None) {
     const QString what = file.failure == picturefile::Bytes::Failure::Open ? QStringLiteral("Could not open %1:\n%2.")
                                                                             : QStringLiteral("Could not read %1:\n%2.");
     prompts().Tell(this, what.arg(name, file.why));
     return false;
   }
+  // Code page 437 is one byte a cell: a file longer than any such picture's
+  // is refused before it is decoded, and before a question about it.
+  const auto longerThanCp437 = [&](fileform::Form form) {
+    if (form.encoding != fileform::Encoding::Cp437 || file.bytes.size() <= limits::kMaxTextBytes) return false;
+    prompts().Tell(this, QStringLiteral("Could not open %1:\n%2.")
+                             .arg(name, picturefile::tooLong(file.bytes.size(), limits::kMaxTextBytes)));
+    return true;
+  };
+  const fileform::Form guessed = fileform::guess(file.bytes);
+  if (longerThanCp437(guessed)) return false;
   fileform::Form form;
-  if (!AskFileForm(file.bytes, form)) return false;
-  const fileform::Read read = fileform::fromFile(file.bytes, form);
-  // A picture too large is refused before anything changes.
-  std::optional<CellGrid> grid = GridFromText(read.text);
-  if (!grid) return false;
+  if (!AskFileForm(guessed, form) || longerThanCp437(form)) return false;
+  fileform::Read read = fileform::fromFile(file.bytes, form);
+  if (!read.grid) {
+    prompts().Tell(this, TooLargeMessage(std::max<qint64>(read.size.rows, 1), std::max<qint64>(read.size.cols, 1)));
+    return false;
+  }
   // The open is a step to undo; the file's picture is its save point.
-  picture.open(std::move(*grid), QFileInfo(path).absoluteFilePath(), form);
+  picture.open(std::move(*read.grid), QFileInfo(path).absoluteFilePath(), form);
   ShowDimensions();
-  txt_Source->SetText(read.text);
-  // The box now holds what the canvas shows: nothing the user edited.
-  bSourceChanged = false;
+  // The Source text is the picture's text form, as on entering the Source
+  // page: nothing the user edited.
+  txt_Source->SetText(BuildSource());
   recovery_->remove();
   UpdateTitle();
-  if (read.unmapped > 0) prompts().Tell(this, fileform::unmappedMessage(read.unmapped) + u'.');
+  if (const QString changed = fileform::readMessage(read); !changed.isEmpty()) prompts().Tell(this, changed + u'.');
   return true;
 }
 
@@ -117,13 +131,25 @@ bool FMain::SaveTo(const QString& path, fileform::Form form) {
     bSourceChanged = false;
   }
 
+  // A form that would give back other cells is not written without a word.
+  if (const std::optional<fileform::Unheld> unheld = fileform::firstUnheld(picture.grid(), form)) {
+    const fileform::Form utf8{fileform::Encoding::Utf8, form.lineEnd};
+    const Answer answer =
+        prompts().Ask(this,
+                      QStringLiteral("%1 cannot hold this picture: %2.\nSave it as %3 instead?")
+                          .arg(fileform::description(form), fileform::unheldMessage(*unheld, form),
+                               fileform::description(utf8)),
+                      Choice::YesNo, QStringLiteral("Save File"));
+    if (answer != Answer::Yes) return false;
+    form = utf8;
+  }
+  const QByteArray text = fileform::toFile(picture.grid(), form);
+
   const QString name = QDir::toNativeSeparators(path);
   QSaveFile file(path);
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   file.setDirectWriteFallback(true);
-  // What the picture is, never what a text box last held.
-  const QByteArray text = fileform::toFile(textform::gridToText(picture.grid()), form);
   const bool opened = file.open(QIODevice::WriteOnly);
   const bool inPlace = opened && writesInPlace(file, path);
   if (!opened || file.write(text) != text.size() || !file.commit()) {

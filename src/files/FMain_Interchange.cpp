@@ -49,9 +49,8 @@ void FMain::ShowFileForm() {
   lbl_Form->setToolTip(QStringLiteral("The picture's file: %1").arg(fileform::description(form)));
 }
 
-bool FMain::AskFileForm(const QByteArray& bytes, fileform::Form& form) {
+bool FMain::AskFileForm(fileform::Form guess, fileform::Form& form) {
   form = fileform::Form();
-  const fileform::Form guess = fileform::guess(bytes);
   if (guess == fileform::Form()) return true;
   const Answer answer =
       prompts().Ask(this, QStringLiteral("This file looks like %1. Read it as such?").arg(found(guess)),

@@ -23,6 +23,13 @@ QString notAFile(mode_t mode) {
 
 }  // namespace
 
+QString tooLong(qint64 size, qint64 maxBytes) {
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
+  return QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
+      .arg(c.toString(size), c.toString(maxBytes));
+}
+
 Bytes read(const QString& path, qint64 maxBytes) {
   Bytes out;
   auto refuse = [&](Bytes::Failure f, const QString& why) {
@@ -31,13 +38,7 @@ Bytes read(const QString& path, qint64 maxBytes) {
     out.bytes.clear();
     return out;
   };
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::DefaultNumberOptions);  // digits in groups of three
-  const auto tooLarge = [&](qint64 size) {
-    return refuse(Bytes::Failure::Open,
-                  QStringLiteral("it is %1 bytes long, and the largest picture takes at most %2 bytes")
-                      .arg(c.toString(size), c.toString(maxBytes)));
-  };
+  const auto tooLarge = [&](qint64 size) { return refuse(Bytes::Failure::Open, tooLong(size, maxBytes)); };
   const plainfile::Opened opened = plainfile::open(QFile::encodeName(path).constData(), maxBytes);
   switch (opened.refusal) {
     case plainfile::Opened::Refusal::None:

@@ -16,4 +16,8 @@ struct Bytes {
 // The file's bytes, if it is a plain file of at most maxBytes bytes.
 Bytes read(const QString& path, qint64 maxBytes);
 
+// Why a file of size bytes is refused: "it is 20,000,000 bytes long, and
+// the largest picture takes at most 16,842,750 bytes".
+QString tooLong(qint64 size, qint64 maxBytes);
+
 }  // namespace picturefile

@@ -7,6 +7,12 @@ void CellGrid::copyRow(int row, int firstCol, int lastCol, std::uint8_t* out) co
   for (int c = 0; c <= lastCol - firstCol; ++c) out[c] = src[c].value_or(std::uint8_t(' '));
 }
 
+int CellGrid::lastFilled(int row, int firstCol, int lastCol) const {
+  const CellChar* src = &cells_[index(row, 1)];
+  while (lastCol >= firstCol && !src[lastCol - 1]) --lastCol;
+  return lastCol;
+}
+
 void CellGrid::resize(int rows, int cols, bool preserve) {
   std::vector<CellChar> fresh(std::size_t(rows) * std::size_t(cols));
   if (preserve) {

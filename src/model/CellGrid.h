@@ -22,6 +22,9 @@ class CellGrid {
   // Cells firstCol to lastCol of a row as codes, empty cells as spaces; for
   // fast text rendering.
   void copyRow(int row, int firstCol, int lastCol, std::uint8_t* out) const;
+  // The last column from firstCol to lastCol whose cell is not empty;
+  // firstCol - 1 when all are.
+  int lastFilled(int row, int firstCol, int lastCol) const;
 
   // A fresh grid of empty cells; keeps the cells that still fit if asked.
   void resize(int rows, int cols, bool preserve);

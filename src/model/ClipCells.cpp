@@ -1,49 +1,24 @@
 #include "model/ClipCells.h"
 
-#include "model/Cp437.h"
+#include "model/FileForm.h"
 #include "model/Limits.h"
 #include "model/Utf8.h"
 
-#include <QStringList>
 #include <QtEndian>
-#include <algorithm>
 
 namespace clipcells {
 
 QString toText(const CellGrid& grid, tools::Rect r) {
-  // The same text as a copy of the whole picture or a UTF-8 file.
+  // The same text as a copy of the whole picture or a UTF-8 file: each row
+  // up to its last cell that is not empty.
   return QString::fromUtf8(utf8::fromCells(grid, {r.top, r.left, r.bottom, r.right}, "\n", false));
 }
 
 std::optional<CellGrid> fromText(const QString& text) {
-  QString t = text;
-  t.remove(QLatin1Char('\r'));
-  if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
-  if (t.isEmpty()) return std::nullopt;
-  const QStringList lines = t.split(QLatin1Char('\n'));
-  // Characters, not UTF-16 units: a pair of surrogates is one character.
-  auto length = [](const QString& line) {
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < line.size(); ++i)
-      if (!line[i].isLowSurrogate() || i == 0 || !line[i - 1].isHighSurrogate()) ++n;
-    return n;
-  };
-  qsizetype cols = 0;
-  for (const QString& line : lines) cols = std::max(cols, length(line));
-  const qsizetype rows = lines.size();
-  if (cols == 0 || !limits::fits(rows, cols)) return std::nullopt;
-  CellGrid block{int(rows), int(cols)};
-  for (int r = 0; r < rows; ++r) {
-    const QString& line = lines[r];
-    int col = 1;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-      const QChar ch = line[i];
-      if (ch.isLowSurrogate() && i > 0 && line[i - 1].isHighSurrogate()) continue;
-      const std::optional<std::uint8_t> code = ch.isSurrogate() ? std::nullopt : cp437::fromUnicode(ch.unicode());
-      block.set(r + 1, col++, code ? *code : std::uint8_t('?'));
-    }
-  }
-  return block;
+  // Read as a UTF-8 file is, so a paste and an open of the same text agree.
+  fileform::Read read = fileform::fromFile(text.toUtf8(), {fileform::Encoding::Utf8, fileform::LineEnd::Lf});
+  if (read.size.cols == 0) return std::nullopt;
+  return std::move(read.grid);
 }
 
 // Rows and columns as 32-bit little-endian counts, then two bytes a cell:

@@ -1,7 +1,8 @@
 #pragma once
-// Cells on the clipboard: as Unicode text (each code's glyph, rows by line
-// breaks, empty cells as spaces) for any program, and as raw bytes under
-// Glyphmill's own type, so a copy pasted back is exact.
+// Cells on the clipboard: as Unicode text for any program (each code's
+// glyph, rows by line breaks, each up to its last cell that is not empty,
+// empty cells before it as spaces), and as raw bytes under Glyphmill's own
+// type, so a copy pasted back is exact.
 #include "model/CellGrid.h"
 #include "model/Tools.h"
 
@@ -14,9 +15,10 @@ namespace clipcells {
 inline constexpr char kMimeType[] = "application/x-glyphmill-cells";
 
 QString toText(const CellGrid& grid, tools::Rect r);
-// Each character becomes its code, "?" where the code page has none; lines
-// shorter than the longest are filled out with empty cells. None for no
-// text or a block too large for a picture.
+// Read as a UTF-8 file is (fileform::fromFile): any line ends, each
+// character its code through cp437::map, tabs filled out with spaces;
+// lines shorter than the longest end in empty cells. None for no text or
+// a block too large for a picture.
 std::optional<CellGrid> fromText(const QString& text);
 
 QByteArray toBytes(const CellGrid& grid, tools::Rect r);

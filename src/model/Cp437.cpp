@@ -40,6 +40,31 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// For U+2500 to U+259F, the glyph of the code page that stands in for a
+// character it lacks; 0 where the character is its own glyph.
+constexpr char16_t kH = 0x2500, kV = 0x2502, kDR = 0x250C, kDL = 0x2510, kUR = 0x2514, kUL = 0x2518,
+                   kVR = 0x251C, kVL = 0x2524, kHD = 0x252C, kHU = 0x2534, kVH = 0x253C;
+constexpr char16_t kUpper = 0x2580, kLower = 0x2584, kFull = 0x2588, kLeft = 0x258C, kRight = 0x2590,
+                   kShade = 0x2592;
+constexpr std::array<char16_t, 0xA0> kNearest = {
+    // 2500: heavy lines and triple and quadruple dashes as light lines
+    0, kH, 0, kV, kH, kH, kV, kV, kH, kH, kV, kV, 0, kDR, kDR, kDR,
+    // 2510: corners and tees, any of their arms heavy
+    0, kDL, kDL, kDL, 0, kUR, kUR, kUR, 0, kUL, kUL, kUL, 0, kVR, kVR, kVR,
+    kVR, kVR, kVR, kVR, 0, kVL, kVL, kVL, kVL, kVL, kVL, kVL, 0, kHD, kHD, kHD,
+    kHD, kHD, kHD, kHD, 0, kHU, kHU, kHU, kHU, kHU, kHU, kHU, 0, kVH, kVH, kVH,
+    kVH, kVH, kVH, kVH, kVH, kVH, kVH, kVH, kVH, kVH, kVH, kVH, kH, kH, kV, kV,
+    // 2550: the double lines are all the code page's own
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // 2560: rounded corners, diagonals, half lines
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDR, kDL, kUL,
+    kUR, u'/', u'\\', u'X', kH, kV, kH, kV, kH, kV, kH, kV, kH, kV, kH, kV,
+    // 2580: eighths up to three quarters as the half, seven eighths as the full block
+    0, kLower, kLower, kLower, 0, kLower, kLower, kFull, 0, kFull, kLeft, kLeft, 0, kLeft, kLeft, kLeft,
+    // 2590: quadrants: one as the half it lies in, three as the full block
+    0, 0, 0, 0, kUpper, kRight, kLower, kLower, kUpper, kFull, kShade, kFull, kFull, kUpper, kShade, kFull,
+};
+
 }  // namespace
 
 char16_t toUnicode(std::uint8_t code) { return kGlyphs[code]; }
@@ -59,6 +84,15 @@ std::optional<std::uint8_t> fromUnicode(char16_t u) {
   if (const std::int16_t code = glyphCodes()[u]; code >= 0) return std::uint8_t(code);
   if ((u >= 1 && u < 0x20) || u == 0x7F) return std::uint8_t(u);
   return std::nullopt;
+}
+
+Mapped map(char32_t u) {
+  if (u <= 0xFFFF) {
+    if (const std::optional<std::uint8_t> code = fromUnicode(char16_t(u))) return {*code, Match::Exact};
+    if (u >= 0x2500 && u < 0x2500 + kNearest.size())
+      if (const char16_t near = kNearest[u - 0x2500]) return {std::uint8_t(glyphCodes()[near]), Match::Nearest};
+  }
+  return {std::uint8_t('?'), Match::None};
 }
 
 }  // namespace cp437

@@ -21,4 +21,22 @@ std::optional<std::uint8_t> fromUnicode(char16_t u);
 // any other unit (control characters included).
 const std::array<std::int16_t, 65536>& glyphCodes();
 
+// How a character came to its code.
+enum class Match : std::uint8_t {
+  Exact,    // its own glyph, or a control character's own code
+  Nearest,  // a glyph that plainly stands for one the code page lacks
+  None,     // nothing near: "?"
+};
+struct Mapped {
+  std::uint8_t code;
+  Match match;
+};
+// The code any character is held as, wherever text comes in (files,
+// commands, the clipboard, typing): fromUnicode first; else heavy, rounded,
+// dashed and half box lines drawn as the light line of the same shape,
+// block fractions and quadrants as the half or full block on their side
+// (two opposite quadrants as the medium shade), box diagonals as / \ X;
+// else "?". A character beyond U+FFFF is one "?".
+Mapped map(char32_t u);
+
 }  // namespace cp437

@@ -1,10 +1,16 @@
 #pragma once
-// The form a picture's file has: its encoding and its line ends. The
-// picture itself is always held in the text form (one code a byte, CR LF
-// between lines); these turn a file's bytes into it and back.
+// The form a picture's file has: its encoding and its line ends. A file's
+// bytes are read in a form straight into the picture's grid, and the grid
+// written straight from its cells, so no code is taken for a line end on
+// the way.
+#include "model/CellGrid.h"
+#include "model/TextSize.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace fileform {
 
@@ -29,23 +35,51 @@ QString shortName(Form form);
 // "UTF-8 text with LF line ends": for questions and file type filters.
 QString description(Form form);
 
-// The form a file's bytes look like: UTF-8 when every character of more than
-// one byte has a code page 437 glyph (and there is one); LF line ends when it
-// has an LF and no CR LF anywhere. Otherwise code page 437 with CR LF.
-Form guess(const QByteArray& bytes);
+// The form a file's bytes look like: UTF-8 when they are valid UTF-8 with a
+// character of more than one byte (or a byte order mark); LF line ends when
+// they have an LF and no CR LF anywhere, and are text: no NUL, and not
+// mostly control codes. Otherwise code page 437 with CR LF.
+Form guess(QByteArrayView bytes);
 
 struct Read {
-  QByteArray text;            // the text form, without the file's final line end
-  std::int64_t unmapped = 0;  // characters with no glyph, now "?"
+  std::optional<CellGrid> grid;  // at least 1 by 1; none when too large a picture
+  textform::Size size;           // the rows and columns the file describes
+  std::int64_t unmapped = 0;     // characters with no glyph, now "?"
+  std::int64_t nearest = 0;      // characters drawn with the nearest glyph
+  std::int64_t tabs = 0;         // tabs filled out with spaces
 };
-// A file's bytes read in a form. UTF-8 takes any line end; code page 437
-// with LF takes each LF as a line end and a CR as a code of its own.
-// Taken by value: bytes moved in become the text without a copy.
-Read fromFile(QByteArray bytes, Form form);
-// The text form as a file of the form, ending in a line end.
-QByteArray toFile(const QByteArray& text, Form form);
+// A file's bytes read in a form. Rows end at the form's line ends: CR LF,
+// or LF, in code page 437; any of CR LF, LF and a lone CR in UTF-8. The
+// last line end, which a save adds, ends no row. Every other character is
+// one cell, ♪ (13) and ◙ (10) among them; a row shorter than the longest
+// ends in empty cells. In UTF-8 and with LF, the forms of text from other
+// programs, a tab fills its row with spaces to the next multiple of 8
+// columns; in code page 437 with CR LF it is code 9, ○. UTF-8 characters
+// become codes through cp437::map; a byte order mark at the start is none,
+// and each byte that is not UTF-8 is a "?".
+Read fromFile(QByteArrayView bytes, Form form);
 
-// "3 characters have no code page 437 glyph and became ?"
-QString unmappedMessage(std::int64_t count);
+// The grid as a file of the form, every row followed by a line end. Code
+// page 437 with CR LF keeps its rows whole, empty cells as spaces; the
+// other forms end each row at its last cell that is not empty, so a file
+// from another program comes back byte for byte.
+QByteArray toFile(const CellGrid& grid, Form form);
+
+// A cell of the grid that the form would not give back.
+struct Unheld {
+  int row = 0;  // 1-based
+  std::uint8_t code = 0;
+};
+// The first row holding one: code page 437 with LF writes code 10 as its
+// line end and reads code 9 back as a tab; with CR LF, a 13 then a 10 is
+// its line end. UTF-8 holds every code (code 0 is a space in any text).
+std::optional<Unheld> firstUnheld(const CellGrid& grid, Form form);
+// "row 3 holds ◙ (code 10), which that form writes as a line break", to
+// follow the name of the form.
+QString unheldMessage(Unheld unheld, Form form);
+
+// What a read made of characters the picture has no cell for, as one
+// sentence without its full stop; empty when there are none.
+QString readMessage(const Read& read);
 
 }  // namespace fileform

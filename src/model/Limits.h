@@ -14,6 +14,10 @@ inline constexpr std::int64_t kMaxCount = 32767;
 // The longest text a picture can come from: every cell, and a CR LF after
 // each of the most rows (a saved file ends in one).
 inline constexpr std::int64_t kMaxTextBytes = kMaxCells + 2 * kMaxCount;
+// The longest UTF-8 text a picture can come from: up to four bytes a cell
+// (a character beyond U+FFFF is one "?"), the line ends as above, and a
+// byte order mark. Whether it fits is known only once it is decoded.
+inline constexpr std::int64_t kMaxUtf8Bytes = 4 * kMaxCells + 2 * kMaxCount + 3;
 
 inline bool fits(std::int64_t rows, std::int64_t cols) {
   return rows <= kMaxCount && cols <= kMaxCount && rows * cols <= kMaxCells;

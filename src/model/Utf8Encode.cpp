@@ -26,14 +26,14 @@ const std::array<Encoded, 256>& table() {
   return t;
 }
 
-bool writeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t padTo, bool finalLineEnd,
+bool writeText(std::string_view text, std::string_view lineEnd, bool finalLineEnd,
                const std::function<bool(std::string_view)>& write) {
   // Room for the largest piece and the largest line end.
   std::vector<char> buffer(std::size_t(4 * kPiece + 64) + lineEnd.size());
   char* const begin = buffer.data();
   const auto capacity = std::ptrdiff_t(buffer.size());
   bool taken = true;
-  char* dst = encodeText(text, lineEnd, padTo, finalLineEnd, begin, [&](char* at, std::ptrdiff_t n) {
+  char* dst = encodeText(text, lineEnd, finalLineEnd, begin, [&](char* at, std::ptrdiff_t n) {
     if (capacity - (at - begin) >= n) return at;
     taken = taken && write(std::string_view(begin, std::size_t(at - begin)));
     return begin;
@@ -49,8 +49,8 @@ FilePicture::FilePicture(std::string_view file) : text(file) {
 bool FilePicture::fits() const { return limits::fits(size.rows, size.cols); }
 
 bool FilePicture::write(std::string_view lineEnd, const std::function<bool(std::string_view)>& sink) const {
-  // An empty text is still a picture of one empty cell.
-  return writeText(text, lineEnd, std::max<std::ptrdiff_t>(size.cols, 1), true, sink);
+  // An empty text is a picture of one empty cell: one empty line.
+  return writeText(text, lineEnd, true, sink);
 }
 
 }  // namespace utf8

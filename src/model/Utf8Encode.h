@@ -40,13 +40,12 @@ inline char* put(const Encoded* t, char* out, std::uint8_t code) {
 inline constexpr std::ptrdiff_t kPiece = 8192;
 
 // The text form (lines joined by CR LF, one code a byte) as UTF-8 with
-// lineEnd between lines, short lines padded with spaces to padTo, and a
-// last line end with finalLineEnd. Written a piece at a time: room(dst, n)
-// returns where at least n more bytes can be written, dst when they fit
-// there. Returns the end of what was written.
+// lineEnd between lines, and a last line end with finalLineEnd; every code
+// of a line is written and nothing is added to it. Written a piece at a time: room(dst, n) returns where at least
+// n more bytes can be written, dst when they fit there. Returns the end of
+// what was written.
 template <typename Room>
-char* encodeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t padTo, bool finalLineEnd,
-                 char* dst, Room room) {
+char* encodeText(std::string_view text, std::string_view lineEnd, bool finalLineEnd, char* dst, Room room) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
   const std::uint8_t* const end = s + text.size();
   const Encoded* t = table().data();
@@ -60,12 +59,6 @@ char* encodeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t
       char* out = room(dst, 3 * (stop - p) + 1);
       for (; p < stop; ++p) out = put(codes, out, *p);
       dst = out;
-    }
-    for (std::ptrdiff_t pad = padTo - (to - from); pad > 0; pad -= kPiece) {
-      const std::ptrdiff_t k = std::min(pad, kPiece);
-      dst = room(dst, k);
-      std::memset(dst, ' ', std::size_t(k));
-      dst += k;
     }
     if (!last || finalLineEnd) {
       dst = room(dst, endSize);
@@ -92,17 +85,18 @@ char* encodeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t
 // kilobytes at a time, so a file is written without the whole text held as
 // UTF-8. Once write refuses a piece it is given no more; returns whether it
 // took all.
-bool writeText(std::string_view text, std::string_view lineEnd, std::ptrdiff_t padTo, bool finalLineEnd,
+bool writeText(std::string_view text, std::string_view lineEnd, bool finalLineEnd,
                const std::function<bool(std::string_view)>& write);
 
 // A code page 437 file's picture, for its export as UTF-8: the text open
 // reads from it (the last line end, which save adds, dropped) and its size.
+// Its rows are the file's lines, each cell of them a code, so the export
+// writes what open and a save as UTF-8 would, with no grid built.
 struct FilePicture {
   explicit FilePicture(std::string_view file);
   // Whether the text makes a picture at all; check before writing anything.
   bool fits() const;
-  // The picture as UTF-8, every line ended with lineEnd and short ones
-  // padded with spaces as its grid pads them, through writeText.
+  // The picture as UTF-8, every line ended with lineEnd, through writeText.
   bool write(std::string_view lineEnd, const std::function<bool(std::string_view)>& write) const;
 
   std::string_view text;

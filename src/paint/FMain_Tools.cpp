@@ -289,8 +289,8 @@ bool FMain::HandleToolKey(int key, Qt::KeyboardModifiers modifiers, const QStrin
       // Past the right edge (one column beyond it) nothing more is written.
       for (const QChar ch : text) {
         if (ch.isLowSurrogate() || c.col > cols) continue;
-        const std::optional<std::uint8_t> code = ch.isSurrogate() ? std::nullopt : cp437::fromUnicode(ch.unicode());
-        picture.set(c.row, c.col, code ? *code : std::uint8_t('?'));
+        // A pair of surrogates is one character beyond the code page: one "?".
+        picture.set(c.row, c.col, ch.isSurrogate() ? std::uint8_t('?') : cp437::map(ch.unicode()).code);
         ++c.col;
       }
     }

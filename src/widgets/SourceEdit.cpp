@@ -80,10 +80,8 @@ QString SourceEdit::fromOutside(const QString& text) {
     } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
       out += u'?';  // one character beyond the code page, one "?"
       ++i;
-    } else if (const auto code = cp437::fromUnicode(u)) {
-      out += QChar(cp437::toUnicode(*code));
     } else {
-      out += u'?';
+      out += QChar(cp437::toUnicode(cp437::map(u).code));
     }
   }
   return out;

@@ -36,7 +36,7 @@ class SourceEdit : public QPlainTextEdit {
   static QByteArray fromDisplay(const QString& shown);
   // Outside text (typed, pasted, dropped) as the box will hold it: line
   // breaks of any convention become the box's line break, every other
-  // character its glyph or "?".
+  // character the glyph of its code as cp437::map gives it.
   static QString fromOutside(const QString& text);
 
  signals:

@@ -1,6 +1,7 @@
 """Pictures out and in through the real dialogs: a UTF-8 file with LF line
 ends opened as such, exported as a PNG that is the canvas pixel for pixel,
-saved back in its own form."""
+saved back in its own form; text from another program copied and saved
+back as it was."""
 
 import unittest
 
@@ -46,6 +47,25 @@ class Export(Journey):
         # Saved, the picture keeps the form it was opened in.
         ed.save(self.path("back.txt"))
         self.assertEqual(self.read("back.txt"), BOX_UTF8)
+        self.close_cleanly()
+
+
+    def test_text_from_another_program_opened_copied_and_saved_comes_back_as_it_was(self):
+        # tree's output: rows of every length, one ending in a space.
+        tree = ".\n├── src\n│   └── main.cpp \n└── README.md\n\n3 files\n".encode("utf-8")
+        ed, app = self.ed, self.app
+        ed.open(self.write("tree.txt", tree))
+        app.answer("Open File", "yes")
+
+        # Each row up to its last cell, as the other program wrote it.
+        app.click(*AWAY)
+        app.wait_focus(app.win)
+        app.key("c", ("Control_L", "Shift_L"))
+        app.settle()
+        self.assertEqual(app.clipboard_text(), tree[:-1])
+
+        ed.save(self.path("tree.txt"))
+        self.assertEqual(self.read("tree.txt"), tree)
         self.close_cleanly()
 
 

@@ -1,5 +1,5 @@
 """The real open and save dialogs: every byte value through a file and back
-(asked about its LF, kept as bytes),
+(kept as bytes, a NUL among them: not asked about as text),
 the replace question answered No and then Yes, a name that is not there."""
 
 import unittest
@@ -14,9 +14,8 @@ ALL_BYTES = bytes(range(256))
 class Files(Journey):
     def test_every_byte_value_opens_and_saves_unchanged(self):
         ed, app = self.ed, self.app
+        # A lone LF and no CR LF, but a NUL: not text, so not asked about, and kept as bytes.
         ed.open(self.write("all.bin", ALL_BYTES))
-        # Its lone LF and no CR LF look like LF line ends: kept as bytes.
-        app.answer("Open File", "no")
         app.expect_image("all_bytes_canvas", ed.look(CANVAS_VIEW))
         ed.save(self.path("back.bin"))
         self.assertEqual(self.read("back.bin"), ALL_BYTES + b"\r\n")

@@ -1,8 +1,7 @@
 // The UTF-8 export done before Qt is loaded: the same bytes as the
-// program's own conversion, or nothing done at all.
+// window's open and save as UTF-8, or nothing done at all.
 #include "launcher/QuickExport.h"
-#include "model/TextForm.h"
-#include "model/Utf8.h"
+#include "model/FileForm.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -39,10 +38,11 @@ struct QuickExport : ::testing::Test {
   QTemporaryDir dir;
 };
 
-// What the program's own conversion makes of a file's bytes.
-QByteArray expected(QByteArray bytes, const char* lineEnd) {
-  if (bytes.endsWith("\r\n")) bytes.chop(2);
-  return utf8::fromText(bytes, lineEnd, std::max<std::int64_t>(textform::measure(bytes).cols, 1), true);
+// What the window makes of a file's bytes: opened as code page 437 and
+// saved as UTF-8.
+QByteArray expected(const QByteArray& bytes, fileform::LineEnd lineEnd) {
+  const fileform::Read read = fileform::fromFile(bytes, fileform::Form());
+  return read.grid ? fileform::toFile(*read.grid, {fileform::Encoding::Utf8, lineEnd}) : QByteArray("<too large>");
 }
 
 }  // namespace
@@ -52,16 +52,17 @@ TEST_F(QuickExport, WritesTheBytesTheProgramsOwnConversionWrites) {
   for (int code = 0; code < 256; ++code) every.append(char(code));
   QByteArray longLines(20000, '\xB0');  // longer than one piece of the encoder
   longLines += "\r\nx\r\n" + QByteArray(9000, 'a') + '\xDB';
+  // Short lines as they are, with no padding; a tab is code 9.
   const QByteArray files[] = {"", "\r\n", "x", "ab\r\ncdef\r\n", "\r\n\r\n", "a\rb\nc", every, longLines,
-                              "\xC9\xCD\xBB\r\n\xC8\xCD\xBC"};
+                              "\xC9\xCD\xBB\r\n\xC8\xCD\xBC", "  \r\nx \t\r\n\r\n"};
   for (const QByteArray& bytes : files) {
     SCOPED_TRACE(bytes.left(40).toHex().toStdString());
     const std::string in = write("in.txt", bytes);
     ASSERT_TRUE(run({"--export-utf8", in, path("lf.txt")}));
-    EXPECT_EQ(read(path("lf.txt")), expected(bytes, "\n"));
+    EXPECT_EQ(read(path("lf.txt")), expected(bytes, fileform::LineEnd::Lf));
     // The options in any order, as the program's parser takes them.
     ASSERT_TRUE(run({"--crlf", in, "--export-utf8", path("crlf.txt")}));
-    EXPECT_EQ(read(path("crlf.txt")), expected(bytes, "\r\n"));
+    EXPECT_EQ(read(path("crlf.txt")), expected(bytes, fileform::LineEnd::CrLf));
   }
 }
 

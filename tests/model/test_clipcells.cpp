@@ -21,10 +21,13 @@ QString str(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizety
 
 }  // namespace
 
-// Code 0 is a space, as in a UTF-8 file: a NUL would cut the text short elsewhere.
+// Code 0 is a space, as in a UTF-8 file: a NUL would cut the text short
+// elsewhere. Each row ends at its last cell that is not empty, as text from
+// other programs does, so nothing pasted elsewhere carries padding.
 TEST(ClipCells, TextIsEachGlyphWithRowsByLineBreaks) {
-  EXPECT_EQ(clipcells::toText(sample(), {1, 1, 3, 4}), str(u"╔A  \n    \n   █"sv));
-  EXPECT_EQ(clipcells::toText(sample(), {1, 2, 2, 3}), str(u"A \n  "sv));
+  EXPECT_EQ(clipcells::toText(sample(), {1, 1, 3, 4}), str(u"╔A\n   \n   █"sv));
+  EXPECT_EQ(clipcells::toText(sample(), {1, 2, 2, 3}), str(u"A\n  "sv));
+  EXPECT_EQ(clipcells::toText(sample(), {2, 1, 2, 2}), QString());
 }
 
 TEST(ClipCells, BytesComeBackExactEmptyCellsAndCodeZeroIncluded) {
@@ -61,6 +64,29 @@ TEST(ClipCells, AnyTextBecomesCodesWithAQuestionMarkWhereNoneFits) {
   EXPECT_EQ(g->at(3, 1), CellChar('?'));  // one character outside UTF-16's first plane
   EXPECT_EQ(g->at(3, 2), CellChar('x'));
   EXPECT_FALSE(clipcells::fromText(QString()).has_value());
+  EXPECT_FALSE(clipcells::fromText(QStringLiteral("\n\n")).has_value());
   EXPECT_FALSE(clipcells::fromText(QStringLiteral("\n")).has_value());
   EXPECT_FALSE(clipcells::fromText(QString(5000, QLatin1Char('x')) + QString(4000, QLatin1Char('\n'))).has_value());
+}
+
+// A paste reads text as open reads a UTF-8 file: the same line ends, the
+// same nearest glyphs, tabs to the next multiple of 8 columns.
+TEST(ClipCells, PastedTextIsReadAsAUtf8FileIs) {
+  const std::optional<CellGrid> g = clipcells::fromText(str(u"┏━╸\ra\tb\r\n♪◙"sv));
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->rows(), 3);
+  EXPECT_EQ(g->cols(), 9);
+  const CellChar want[3][3] = {{0xDA, 0xC4, 0xC4}, {'a', ' ', ' '}, {13, 10, std::nullopt}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g->at(r + 1, c + 1), want[r][c]) << r << c;
+  EXPECT_EQ(g->at(2, 8), CellChar(' '));
+  EXPECT_EQ(g->at(2, 9), CellChar('b'));
+
+  // Half of a surrogate pair is no character: one "?".
+  const QChar lone[] = {QChar(0xD83D), QChar(u'x')};
+  const std::optional<CellGrid> half = clipcells::fromText(QString(lone, 2));
+  ASSERT_TRUE(half.has_value());
+  EXPECT_EQ(half->cols(), 2);
+  EXPECT_EQ(half->at(1, 1), CellChar('?'));
+  EXPECT_EQ(half->at(1, 2), CellChar('x'));
 }
