@@ -95,7 +95,7 @@ void CanvasView::paintOverlay(QPainter& p, const QRect& r) {
   if (!preview_.empty() || floating_) p.setPen(kPreviewInk);
   for (const OverlayCell& c : preview_) drawCell(c.row, c.col, c.code);
   if (floating_) {
-    const int cw = cellPixelWidth(), ch = cellPixelHeight();
+    const int cw = cellWidth(), ch = cellHeight();
     const int first = std::max(1, r.top() / ch + 1 - floatingAt_.y() + 1);
     const int last = std::min(floating_->rows(), r.bottom() / ch + 1 - floatingAt_.y() + 1);
     const int firstCol = std::max(1, r.left() / cw + 1 - floatingAt_.x() + 1);

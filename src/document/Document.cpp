@@ -69,6 +69,11 @@ void Document::changed() {
 
 void Document::documentChanged() { emit fileChanged(); }
 
+void Document::historyChanged() {
+  changed();
+  emit undoStateChanged();
+}
+
 void Document::pictureReset() {
   changed();
   if (picture_.rows() == rows_ && picture_.cols() == cols_) return;
@@ -104,7 +109,7 @@ bool Document::save(const QString& path, fileform::Form form, QString* why) {
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   file.setDirectWriteFallback(true);
-  const QByteArray bytes = fileform::toFile(textform::gridToText(picture_.grid()), form);
+  const QByteArray bytes = fileform::toFile(picture_.grid(), form);
   const bool opened = file.open(QIODevice::WriteOnly);
   const bool inPlace = opened && writesInPlace(file, path);
   if (!opened || file.write(bytes) != bytes.size() || !file.commit()) {

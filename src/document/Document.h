@@ -64,12 +64,14 @@ class Document : public QObject, private PictureObserver {
   void fileChanged();
   // The picture has other dimensions (a resize, an open, an undo of one).
   void resized();
+  // What can be undone or redone may have changed.
+  void undoStateChanged();
 
  private:
   void cellChanged(int row, int col) override;
   void areaChanged(int, int, int, int) override { cellChanged(0, 0); }
   void pictureReset() override;
-  void historyChanged() override { changed(); }
+  void historyChanged() override;
   void documentChanged() override;
   void changed();
 

@@ -9,6 +9,7 @@
 // window only hands over a snapshot, so painting never waits for the disk.
 #include "model/CellGrid.h"
 #include "model/FileForm.h"
+#include "model/TextForm.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -30,6 +31,8 @@ struct RecoveredWork {
   QString fileName;  // the file the picture came from or was saved to; empty for none
   QByteArray text;   // the picture's text form (as a save writes it, without the last line end)
   fileform::Form form = {};  // the form that file has, and a save writes
+  // The picture the copy holds; none when too large for one.
+  std::optional<CellGrid> picture() const { return textform::textToGrid(text); }
 };
 
 class Recovery : public QObject {

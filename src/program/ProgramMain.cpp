@@ -1,7 +1,8 @@
 // The program's library's main: the window and every command.
 #include "app/CommandLine.h"
 #include "app/Headless.h"
-#include "app/MMain.h"
+#include "app/Startup.h"
+#include "window/MainWindow.h"
 #include "launcher/ProgramLibrary.h"
 
 #include <QApplication>
@@ -68,6 +69,6 @@ extern "C" __attribute__((visibility("default"))) int glyphmill_program_main(int
   qInstallMessageHandler(qtMessages);
   replayHeld();
   if (const std::optional<int> end = line.parse(QApplication::arguments())) return *end;
-  MMain::Main(line.file());
+  const std::unique_ptr<MainWindow> window = startWindow(line.file());
   return QApplication::exec();
 }

@@ -60,7 +60,7 @@ class BrushTool : public Tool {
 
  private:
   void paintAt(ToolContext& c, tools::Cell at, CharacterSlots::Slot slot) const {
-    const CellChar code = c.slots.code(slot);
+    const CellChar code = c.characters.code(slot);
     for (const Offset& o : shape_) {
       const int r = at.row + o.dRow;
       const int k = at.col + o.dCol;

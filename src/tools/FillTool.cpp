@@ -20,7 +20,7 @@ class FillTool : public Tool {
     const tools::Region region = tools::fillRegion(c.picture.grid(), e.cell);
     if (region.count > 0)
       c.picture.setMasked(region.mask, region.bounds.top, region.bounds.left, region.bounds.bottom,
-                          region.bounds.right, c.slots.code(*slot));
+                          region.bounds.right, c.characters.code(*slot));
   }
 };
 

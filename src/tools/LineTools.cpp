@@ -61,7 +61,7 @@ class ShapeTool : public Tool {
   // Holding Alt draws without joining: the new lines overwrite.
   std::vector<tools::Mark> marks(const ToolContext& c, Qt::KeyboardModifiers modifiers) const {
     const bool join = !(modifiers & Qt::AltModifier);
-    const CellChar code = c.slots.code(*CharacterSlots::ofButton(dragButton_));
+    const CellChar code = c.characters.code(*CharacterSlots::ofButton(dragButton_));
     return shape_ == Shape::Box ? tools::boxMarks(c.picture.grid(), from_, to_, c.style, code, join)
                                 : tools::lineMarks(c.picture.grid(), from_, to_, c.style, code, join);
   }

@@ -31,7 +31,7 @@ class PickerTool : public Tool {
  private:
   static void pick(ToolContext& c, tools::Cell at, CharacterSlots::Slot slot) {
     // Outside the picture there is nothing to pick.
-    if (c.picture.contains(at.row, at.col)) c.slots.setCode(slot, c.picture.at(at.row, at.col));
+    if (c.picture.contains(at.row, at.col)) c.characters.setCode(slot, c.picture.at(at.row, at.col));
   }
   std::optional<CharacterSlots::Slot> held_;
 };

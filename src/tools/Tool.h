@@ -17,7 +17,7 @@ class QKeyEvent;
 struct ToolContext {
   Picture& picture;
   CanvasView& canvas;
-  CharacterSlots& slots;
+  CharacterSlots& characters;
   // How lines and boxes are drawn.
   tools::Style style = tools::Style::Single;
   // The cell of the pointer's last event on the canvas.

@@ -7,8 +7,8 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 
-ToolBox::ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& slots, QObject* parent)
-    : QObject(parent), context_{picture, canvas, slots}, group_(new QActionGroup(this)) {
+ToolBox::ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& characters, QObject* parent)
+    : QObject(parent), context_{picture, canvas, characters}, group_(new QActionGroup(this)) {
   group_->setExclusive(true);
   connect(&canvas, &CanvasView::cellPressed, this,
           [this](tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

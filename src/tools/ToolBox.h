@@ -15,7 +15,7 @@ class QActionGroup;
 class ToolBox : public QObject {
   Q_OBJECT
  public:
-  ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& slots, QObject* parent = nullptr);
+  ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& characters, QObject* parent = nullptr);
   ~ToolBox() override;
 
   // Adds a tool; the first added is current until another is chosen. Its

@@ -49,7 +49,7 @@ QLabel* label(QWidget* parent, const QString& caption, Qt::Alignment align, cons
 MainWindow::MainWindow(Prompts* prompts)
     : QWidget(nullptr, Qt::Window),
       document_(std::make_unique<Document>()),
-      slots_(std::make_unique<CharacterSlots>()) {
+      characters_(std::make_unique<CharacterSlots>()) {
   setPrompts(prompts);
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(kProgramTitle);
@@ -61,7 +61,7 @@ MainWindow::MainWindow(Prompts* prompts)
   setFont(ui);
   setFixedSize(layout::kWindow);
   buildLayout();
-  toolBox_ = std::make_unique<ToolBox>(document_->picture(), canvas(), *slots_);
+  toolBox_ = std::make_unique<ToolBox>(document_->picture(), canvas(), *characters_);
   connectPaint();
   connectPages();
   connectFiles();

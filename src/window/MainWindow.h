@@ -46,7 +46,7 @@ class MainWindow : public QWidget {
 
   Document& document() { return *document_; }
   ToolBox& toolBox() { return *toolBox_; }
-  CharacterSlots& characterSlots() { return *slots_; }
+  CharacterSlots& characters() { return *characters_; }
   CanvasPane& canvasPane() { return *canvasPane_; }
   CanvasView& canvas();
 
@@ -92,7 +92,6 @@ class MainWindow : public QWidget {
   // MainWindow_File.cpp
   void connectFiles();
   bool saveTo(const QString& path, fileform::Form form);
-  bool askFileForm(const QByteArray& bytes, fileform::Form& form);
   void updateTitle();
   void showForm();
   QString dialogFolder() const;
@@ -133,7 +132,7 @@ class MainWindow : public QWidget {
   Prompts* prompts_ = nullptr;
   FileDialogs* fileDialogs_ = nullptr;
   std::unique_ptr<Document> document_;
-  std::unique_ptr<CharacterSlots> slots_;
+  std::unique_ptr<CharacterSlots> characters_;
 
   ActionStrip* fileBar_ = nullptr;
   PageTabs* pages_ = nullptr;

@@ -1,6 +1,7 @@
-#include "app/MMain.h"
+#include "app/Startup.h"
 
-#include "app/FMain.h"
+#include "document/Document.h"
+#include "window/MainWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,23 +39,18 @@ class CentreWhenFramed : public QObject {
 
 }  // namespace
 
-namespace MMain {
-
-FMain& Main(const QString& file) {
-  static std::unique_ptr<FMain> window;
-  window = std::make_unique<FMain>();
-  window->Form_Load();
+std::unique_ptr<MainWindow> startWindow(const QString& file) {
+  auto window = std::make_unique<MainWindow>();
   centre(*window);
   window->installEventFilter(new CentreWhenFramed(window.get()));
   window->show();
-  window->OfferRecovery();
+  window->offerRecovery();
   // Through open's own refusals and messages, and its question when a
   // restored picture is unsaved.
-  if (!file.isEmpty() && window->MayDiscardWork() && window->OpenPath(file) && !window->picture.isModified()) {
+  if (!file.isEmpty() && window->mayDiscardWork() && window->openFile(file) &&
+      !window->document().picture().isModified()) {
     // The file the program starts with is where its history begins, as the blank canvas is.
-    window->picture.clearHistory();
+    window->document().picture().clearHistory();
   }
-  return *window;
+  return window;
 }
-
-}  // namespace MMain

@@ -1,0 +1,6 @@
+// The About page: the credits roll.
+#include "window/MainWindow.h"
+
+void MainWindow::connectAbout() {}
+
+void MainWindow::startAboutRoll() {}
