@@ -39,7 +39,7 @@ void setRange(QScrollBar* bar, int extent, int length) {
 
 }  // namespace
 
-CanvasPane::CanvasPane(QWidget* parent, const Picture& picture, const GlyphFont& font)
+CanvasPane::CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font)
     : QWidget(parent),
       frame_(new QFrame(this)),
       canvas_(new CanvasView(frame_, picture, font)),

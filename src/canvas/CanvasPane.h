@@ -17,7 +17,7 @@ class CanvasPane : public QWidget {
   // The zoom steps in percent, smallest first.
   static constexpr int kZoomSteps[] = {50, 100, 200, 300, 400};
 
-  CanvasPane(QWidget* parent, const Picture& picture, const GlyphFont& font);
+  CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font);
 
   CanvasView* canvas() const { return canvas_; }
   QFrame* frame() const { return frame_; }

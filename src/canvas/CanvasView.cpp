@@ -11,12 +11,15 @@
 #include <limits>
 #include <vector>
 
-CanvasView::CanvasView(QWidget* parent, const Picture& picture, const GlyphFont& font)
-    : QWidget(parent), grid_(picture.grid()), font_(font), zoomed_(font) {
+CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
+    : QWidget(parent), picture_(picture), grid_(picture.grid()), font_(font), zoomed_(font) {
+  picture_.addObserver(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
 }
+
+CanvasView::~CanvasView() { picture_.removeObserver(this); }
 
 void CanvasView::setZoom(int percent) {
   if (percent == zoom_) return;

@@ -18,7 +18,9 @@ class QPainter;
 class CanvasView : public QWidget, public PictureObserver {
   Q_OBJECT
  public:
-  CanvasView(QWidget* parent, const Picture& picture, const GlyphFont& font);
+  // Shows the picture and follows its changes for as long as it lives.
+  CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font);
+  ~CanvasView() override;
 
   // The zoom in percent: 50 or a whole multiple of 100. Changing it repaints
   // the canvas; its size is the caller's to set.
@@ -96,6 +98,7 @@ class CanvasView : public QWidget, public PictureObserver {
   // repaint the controls that lie there, around or over the frame.
   QRect shownRect() const;
   QRect shownArea_;
+  Picture& picture_;
   const CellGrid& grid_;
   const GlyphFont& font_;
   ZoomedGlyphs zoomed_;

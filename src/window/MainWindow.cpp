@@ -79,8 +79,10 @@ MainWindow::MainWindow(Prompts* prompts)
 }
 
 MainWindow::~MainWindow() {
-  // The tools refer to the canvas, which goes with the window's children.
+  // The tools refer to the canvas, and the canvas to the document's
+  // picture: both go before the document does.
   toolBox_.reset();
+  delete pages_;
 }
 
 void MainWindow::setPrompts(Prompts* prompts) {
