@@ -1,8 +1,8 @@
 #include "app/Headless.h"
 
 #include "canvas/PngExport.h"
-#include "files/OutputFile.h"
 #include "files/PictureFile.h"
+#include "files/SafeFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
 #include "model/TextForm.h"
@@ -78,38 +78,25 @@ std::optional<CellGrid> gridOf(const QByteArray& text, Failure& failure) {
   return grid;
 }
 
-// Writes OUT, as a converter does: straight into the file, removed again
-// (when it is a plain file) if it cannot be written whole. (A save of the
-// window's picture instead goes through a synced temporary file, which
-// costs more than a whole conversion of a large picture.)
+// Writes OUT from IN: beside it, then in its place once whole, so that a
+// failure leaves it as it was (and IN, which it may be, whole).
 template <typename Body>
-bool writeOut(const QString& path, Body writeBody, Failure& failure, QIODevice::OpenMode mode = {}) {
-  QFile file(path);
+bool writeOut(const QString& in, const QString& out, Body writeBody, Failure& failure) {
+  const QByteArray name = QFile::encodeName(out);
+  safefile::Writer file(name.toStdString(),
+                        {.inPlace = !safefile::sameFile(QFile::encodeName(in).constData(), name.constData())});
   QString why;
-  const auto removeHalfWritten = [&] {
-    if (outputfile::removable(QFile::encodeName(path).constData(), file.handle())) file.remove();
-  };
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | mode)) {
-    why = file.errorString();
-  } else if (!writeBody(file, why)) {
-    removeHalfWritten();
-  } else if (!file.flush() || file.error() != QFileDevice::NoError) {
-    why = file.errorString();
-    removeHalfWritten();
-  } else {
-    return true;
-  }
-  failure.message = QStringLiteral("could not write %1: %2.").arg(shown(path), why);
+  if (file.open() && writeBody(file, why) && file.commit()) return true;
+  if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));
+  failure.message = QStringLiteral("could not write %1: %2.").arg(shown(out), why);
   return false;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes, Failure& failure) {
+bool writeBytes(const QString& in, const QString& out, const QByteArray& bytes, Failure& failure) {
   return writeOut(
-      path,
-      [&](QFile& f, QString& why) {
-        if (f.write(bytes) == bytes.size()) return true;
-        why = f.errorString();
-        return false;
+      in, out,
+      [&](safefile::Writer& f, QString&) {
+        return f.write(std::string_view(bytes.constData(), std::size_t(bytes.size())));
       },
       failure);
 }
@@ -125,7 +112,11 @@ bool exportPng(const QString& in, const QString& out, int scale, Failure& failur
   const std::optional<CellGrid> grid = readPicture(in, failure);
   if (!grid) return false;
   return writeOut(
-      out, [&](QFile& f, QString& why) { return png_export::write(*grid, scale, f, &why); }, failure);
+      in, out,
+      [&](safefile::Writer& f, QString& why) {
+        return png_export::write(*grid, scale, [&f](std::string_view b) { return f.write(b); }, &why);
+      },
+      failure);
 }
 
 bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failure) {
@@ -138,15 +129,11 @@ bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failu
     return false;
   }
   return writeOut(
-      out,
-      [&](QFile& f, QString& why) {
-        const bool whole = picture.write(crlf ? "\r\n" : "\n", [&f](std::string_view piece) {
-          return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-        });
-        if (!whole) why = f.errorString();
-        return whole;
+      in, out,
+      [&](safefile::Writer& f, QString&) {
+        return picture.write(crlf ? "\r\n" : "\n", [&f](std::string_view piece) { return f.write(piece); });
       },
-      failure, QIODevice::Unbuffered);
+      failure);
 }
 
 bool importUtf8(const QString& in, const QString& out, Failure& failure) {
@@ -164,7 +151,7 @@ bool importUtf8(const QString& in, const QString& out, Failure& failure) {
   const fileform::Read read = fileform::fromFile(*bytes, {fileform::Encoding::Utf8, fileform::LineEnd::CrLf});
   const std::optional<CellGrid> grid = gridOf(read.text, failure);
   if (!grid) return false;
-  if (!writeBytes(out, fileform::toFile(textform::gridToText(*grid), fileform::Form()), failure)) return false;
+  if (!writeBytes(in, out, fileform::toFile(textform::gridToText(*grid), fileform::Form()), failure)) return false;
   if (read.unmapped > 0) say(fileform::unmappedMessage(read.unmapped) + u'.');
   return true;
 }
