@@ -79,12 +79,13 @@ std::optional<CellGrid> gridOf(const QByteArray& text, Failure& failure) {
 }
 
 // Writes OUT from IN: beside it, then in its place once whole, so that a
-// failure leaves it as it was (and IN, which it may be, whole).
+// failure leaves it as it was (and IN, which it may be, whole). Synced
+// only over IN, the one file that may hold the user's only copy.
 template <typename Body>
 bool writeOut(const QString& in, const QString& out, Body writeBody, Failure& failure) {
   const QByteArray name = QFile::encodeName(out);
-  safefile::Writer file(name.toStdString(),
-                        {.inPlace = !safefile::sameFile(QFile::encodeName(in).constData(), name.constData())});
+  const bool overIn = safefile::sameFile(QFile::encodeName(in).constData(), name.constData());
+  safefile::Writer file(name.toStdString(), {.inPlace = !overIn, .sync = overIn});
   QString why;
   if (file.open() && writeBody(file, why) && file.commit()) return true;
   if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));

@@ -210,7 +210,7 @@ bool Writer::commit() {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return fail(errno);
   // A device or a pipe has nothing to sync.
-  if (S_ISREG(st.st_mode) && ::fsync(fd_) != 0) return fail(errno);
+  if (options_.sync && S_ISREG(st.st_mode) && ::fsync(fd_) != 0) return fail(errno);
   // Some file systems say only now that the bytes did not fit.
   if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) return fail(errno);
   if (way_ == Way::Replace && ::rename(temporary_.c_str(), path_.c_str()) != 0) return fail(errno);

@@ -28,6 +28,11 @@ struct Options {
   // place. A file that must stay whole whatever happens (the input of a
   // conversion into itself) is not.
   bool inPlace = true;
+  // Whether the bytes are on the disk before the file takes the old one's
+  // place, so that a crash just after cannot leave it empty. A save needs
+  // it; a conversion's output, like any converter's, may go without, as
+  // the sync costs as much as the whole conversion.
+  bool sync = true;
 };
 
 class Writer {

@@ -62,8 +62,10 @@ bool exportUtf8(int argc, char** argv) {
   const utf8::FilePicture picture(std::string_view(in.bytes.get(), in.size));
   if (!picture.fits()) return false;
 
-  // OUT may be IN itself: written beside, it takes IN's place only whole.
-  safefile::Writer out(files[1], {.inPlace = !safefile::sameFile(files[0], files[1])});
+  // OUT may be IN itself: written beside, it takes IN's place only whole,
+  // and only then synced, as the program's own commands do.
+  const bool overIn = safefile::sameFile(files[0], files[1]);
+  safefile::Writer out(files[1], {.inPlace = !overIn, .sync = overIn});
   return out.open() &&
          picture.write(crlf ? "\r\n" : "\n", [&out](std::string_view piece) { return out.write(piece); }) &&
          out.commit();
