@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,8 @@
 #include <QWindow>
 #include <deque>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -472,6 +475,38 @@ TEST_F(Document, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChange) {
   EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.recovery*")}, QDir::Files | QDir::Hidden),
             QStringList{QFileInfo(copy).fileName()})
       << "no temporary left";
+}
+
+TEST_F(Document, ACopysFolderWithoutWritePermissionIsSaidAsSuch) {
+  const QString folder = path(QStringLiteral("closed"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  using P = QFileDevice;
+  QFile::setPermissions(dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
+  QFile::setPermissions(folder, P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
+  const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner); });
+  w->recovery().setFolder(folder);
+  const auto said = [&] {
+    paint();
+    w->recovery().flush();
+    // Only the message's own call: a forked child has none of the painter's threads.
+    QCoreApplication::sendPostedEvents(w.main.get(), QEvent::MetaCall);
+    return w.prompts.told == QStringList{copyFailure(folder, QStringLiteral("Permission denied"))};
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(said());
+    return;
+  }
+  // Root may write in any folder; the window goes on as nobody, to whom this one is closed.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(!dropped ? 2 : said() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said, 2: could not become nobody";
 }
 
 TEST_F(Document, AFailedCopyIsSaidOnlyOnceAnotherQuestionIsAnsweredAndNotOnceACopyIsWritten) {
