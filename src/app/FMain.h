@@ -252,6 +252,10 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // not end cleanly; a restored one is unsaved work with its old file name.
   void OfferRecovery();
   Recovery& recovery() { return *recovery_; }
+  // Says, once the user is not in the middle of something, that the
+  // recovery copy could not be written, unless one has been since.
+  void TellRecoveryFailure();
+  bool recoveryFailureDue_ = false;
   QAction* act_New = nullptr;
   QAction* act_Open = nullptr;
   QAction* act_Save = nullptr;

@@ -10,11 +10,13 @@
 #include "model/TextForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +49,15 @@ void FMain::connectDocument() {
     }
     return true;
   });
+  // Said once the window has no other business: not from inside a write,
+  // a held stroke or another question.
+  connect(
+      recovery_.get(), &Recovery::copyFailed, this,
+      [this] {
+        recoveryFailureDue_ = true;
+        TellRecoveryFailure();
+      },
+      Qt::QueuedConnection);
 
   // Window-wide keys, as undo and redo: they work on every page.
   auto makeAction = [this](const QString& name, const QList<QKeySequence>& shortcuts, const QList<QKeySequence>& named,
@@ -142,6 +153,24 @@ void FMain::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, path] {
     if (MayDiscardWork()) OpenPath(path);
   });
+}
+
+void FMain::TellRecoveryFailure() {
+  if (!recoveryFailureDue_) return;
+  // A copy written meanwhile: nothing to say.
+  if (recovery_->failure().isEmpty()) {
+    recoveryFailureDue_ = false;
+    return;
+  }
+  if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
+    QTimer::singleShot(250, this, &FMain::TellRecoveryFailure);
+    return;
+  }
+  recoveryFailureDue_ = false;
+  prompts().Tell(this, QStringLiteral("Could not keep a copy of the unsaved work in %1:\n%2.\nIt is tried again at "
+                                      "the next change; until one is written, only a save keeps the work if "
+                                      "Glyphmill ends unexpectedly.")
+                           .arg(QDir::toNativeSeparators(recovery_->folder()), recovery_->failure()));
 }
 
 void FMain::OfferRecovery() {

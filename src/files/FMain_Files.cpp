@@ -7,6 +7,7 @@
 #include "files/MDialog.h"
 #include "files/PictureFile.h"
 #include "files/Recovery.h"
+#include "files/SafeFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
 #include "model/TextForm.h"
@@ -14,22 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 
 const QString kFilter = QStringLiteral("All Files|*.*");
-
-// Whether an open save writes into the file itself rather than a
-// temporary one beside it.
-bool writesInPlace(const QSaveFile& file, const QString& path) {
-  struct stat opened {};
-  struct stat target {};
-  return ::fstat(file.handle(), &opened) == 0 && ::stat(QFile::encodeName(path).constData(), &target) == 0 &&
-         opened.st_dev == target.st_dev && opened.st_ino == target.st_ino;
-}
 
 }  // namespace
 
@@ -144,26 +134,18 @@ bool FMain::SaveTo(const QString& path, fileform::Form form) {
     form = utf8;
   }
   const QByteArray text = fileform::toFile(picture.grid(), form);
-
-  const QString name = QDir::toNativeSeparators(path);
-  QSaveFile file(path);
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
-  file.setDirectWriteFallback(true);
-  const bool opened = file.open(QIODevice::WriteOnly);
-  const bool inPlace = opened && writesInPlace(file, path);
-  if (!opened || file.write(text) != text.size() || !file.commit()) {
-    QString reason = file.errorString();
-    // A write cut short (a full disk) fails the commit without the system's
-    // reason, only the generic text of a fresh file.
-    if (reason == QFile().errorString())
-      reason = QStringLiteral("only part of it could be written; the disk may be full");
-    file.cancelWriting();
+  const safefile::Result written = safefile::writeFile(
+      QFile::encodeName(path).toStdString(), std::string_view(text.constData(), std::size_t(text.size())));
+  if (written.error != 0) {
     prompts().Tell(this, QStringLiteral("Could not save %1:\n%2.\n%3")
-                             .arg(name, reason,
-                                  inPlace ? QStringLiteral("Its folder takes no new files, so it was written in "
-                                                           "place and may now be incomplete.")
-                                          : QStringLiteral("A file already there is left as it was.")));
+                             .arg(QDir::toNativeSeparators(path),
+                                  QString::fromLocal8Bit(safefile::reason(written.error)),
+                                  written.way == safefile::Way::InPlace
+                                      ? QStringLiteral("Its folder takes no new files, so it was written in "
+                                                       "place and may now be incomplete.")
+                                      : QStringLiteral("A file already there is left as it was.")));
     UpdateTitle();
     return false;
   }

@@ -5,6 +5,7 @@
 #include "app/TabControl.h"
 #include "canvas/PngExport.h"
 #include "files/MDialog.h"
+#include "files/SafeFile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -12,7 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QSaveFile>
+#include <QFile>
 #include <QToolButton>
 #include <iterator>
 
@@ -81,19 +82,18 @@ void FMain::FileExport() {
       QStringLiteral("png"), QStringLiteral("Export Picture"), QCoreApplication::applicationDirPath());
   if (chosen.path.isEmpty()) return;
   const int scale = chosen.filter == 1 ? 2 : 1;
-  QSaveFile file(chosen.path);
-  file.setDirectWriteFallback(true);
+  safefile::Writer file(QFile::encodeName(chosen.path).toStdString());
   QString why;
-  if (!file.open(QIODevice::WriteOnly)) {
-    why = file.errorString();
-  } else if (!png_export::write(picture.grid(), scale, file, &why)) {
-    file.cancelWriting();
-  } else if (!file.commit()) {
-    why = file.errorString();
-  } else {
-    return;
-  }
-  prompts().Tell(this, QStringLiteral("Could not export %1:\n%2.").arg(QDir::toNativeSeparators(chosen.path), why));
+  const bool whole = file.open() &&
+                     png_export::write(picture.grid(), scale, [&file](std::string_view b) { return file.write(b); },
+                                       &why) &&
+                     file.commit();
+  if (whole) return;
+  if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));
+  QString text = QStringLiteral("Could not export %1:\n%2.").arg(QDir::toNativeSeparators(chosen.path), why);
+  if (file.way() == safefile::Way::InPlace)
+    text += QStringLiteral("\nIts folder takes no new files, so it was written in place and may now be incomplete.");
+  prompts().Tell(this, text);
 }
 
 void FMain::CopyCells(const utf8::CellRect& rect) {
