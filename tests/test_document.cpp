@@ -10,10 +10,13 @@
 #include "files/Recovery.h"
 #include "model/TextForm.h"
 #include "scroller/CScroller.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixtures.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -21,6 +24,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +33,8 @@
 #include <QWindow>
 #include <deque>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -532,6 +538,122 @@ TEST_F(Document, AWindowClosedCleanlyLeavesNoCopy) {
   ASSERT_TRUE(w->close());
   EXPECT_FALSE(QFile::exists(copy));
   EXPECT_EQ(QDir(recoveryDir.path()).entryList(QDir::Files), QStringList()) << "no lock left either";
+}
+
+namespace {
+
+QString copyFailure(const QString& folder, const QString& why) {
+  return QStringLiteral("Could not keep a copy of the unsaved work in %1:\n%2.\nIt is tried again at the next change; "
+                        "until one is written, only a save keeps the work if Glyphmill ends unexpectedly.")
+      .arg(QDir::toNativeSeparators(folder), why);
+}
+
+}  // namespace
+
+TEST_F(Document, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChange) {
+  // A folder that cannot be made, whoever runs the test.
+  const QString blocker = write(QStringLiteral("plain"), "a file");
+  const QString folder = path(QStringLiteral("plain/recovery"));
+  w->recovery().setFolder(folder);
+  const auto changeAndCopy = [&](std::int16_t col) {
+    paint(col);
+    w->recovery().flush();
+    QCoreApplication::processEvents();
+  };
+  changeAndCopy(1);
+  EXPECT_EQ(w.prompts.told, QStringList{copyFailure(folder, QStringLiteral("Not a directory"))});
+  changeAndCopy(2);
+  EXPECT_EQ(w.prompts.told.size(), 1) << "said once";
+
+  // Once the folder can be made, the next change is copied.
+  ASSERT_TRUE(QFile::remove(blocker));
+  changeAndCopy(3);
+  const QString copy = w->recovery().path();
+  ASSERT_TRUE(QFile::exists(copy));
+  EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w->picture.grid()));
+  EXPECT_EQ(w->recovery().failure(), QString());
+  const QByteArray kept = read(copy);
+
+  // A write cut short, as on a full disk: said again, and the last copy stays.
+  {
+    const FileSizeLimit limit(10);
+    ASSERT_TRUE(limit.set());
+    paint(4);
+    w->recovery().flush();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.prompts.told,
+            (QStringList{copyFailure(folder, QStringLiteral("Not a directory")),
+                         copyFailure(folder, QStringLiteral("File too large"))}));
+  EXPECT_EQ(read(copy), kept);
+  EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.recovery*")}, QDir::Files | QDir::Hidden),
+            QStringList{QFileInfo(copy).fileName()})
+      << "no temporary left";
+}
+
+TEST_F(Document, ACopysFolderWithoutWritePermissionIsSaidAsSuch) {
+  const QString folder = path(QStringLiteral("closed"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  using P = QFileDevice;
+  QFile::setPermissions(dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
+  QFile::setPermissions(folder, P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
+  const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner); });
+  w->recovery().setFolder(folder);
+  const auto said = [&] {
+    paint();
+    w->recovery().flush();
+    // Only the message's own call: a forked child has none of the painter's threads.
+    QCoreApplication::sendPostedEvents(w.main.get(), QEvent::MetaCall);
+    return w.prompts.told == QStringList{copyFailure(folder, QStringLiteral("Permission denied"))};
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(said());
+    return;
+  }
+  // Root may write in any folder; the window goes on as nobody, to whom this one is closed.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(!dropped ? 2 : said() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said, 2: could not become nobody";
+}
+
+TEST_F(Document, AFailedCopyIsSaidOnlyOnceAnotherQuestionIsAnsweredAndNotOnceACopyIsWritten) {
+  const QString blocker = write(QStringLiteral("plain"), "a file");
+  w->recovery().setFolder(path(QStringLiteral("plain/recovery")));
+  QDialog question(w.main.get());
+  question.setModal(true);
+
+  // Written after all while the question was up: nothing is left to say.
+  question.show();
+  paint(1);
+  w->recovery().flush();
+  QTest::qWait(400);
+  ASSERT_TRUE(QFile::remove(blocker));
+  paint(2);
+  w->recovery().flush();
+  question.hide();
+  QTest::qWait(400);
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+  ASSERT_TRUE(QFile::exists(w->recovery().path()));
+
+  // Still failing once it is answered: said then.
+  question.show();
+  {
+    const FileSizeLimit limit(10);
+    paint(3);
+    w->recovery().flush();
+  }
+  QTest::qWait(400);
+  EXPECT_TRUE(w.prompts.told.isEmpty()) << "not over the question";
+  question.hide();
+  EXPECT_TRUE(waitFor([&] { return w.prompts.told.size() == 1; }));
+  EXPECT_TRUE(w.prompts.told.value(0).contains(QStringLiteral("File too large")));
 }
 
 TEST(RecoveryFile, NamesOfAnyBytesTextsAndFormsSurviveAndOtherFilesAreRefused) {

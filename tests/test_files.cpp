@@ -1,17 +1,20 @@
 #include "app/SourceBox.h"
 #include "app/TabControl.h"
 #include "files/MDialog.h"
+#include "files/Recovery.h"
+#include "model/TextForm.h"
+#include "support/FileSizeLimit.h"
+#include "model/FileForm.h"
 #include "support/Fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <deque>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -266,25 +269,66 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(read(path(QStringLiteral("folder/inside"))), QByteArray("untouched"));
 }
 
-TEST_F(Files, AWriteThatRunsOutOfRoomKeepsTheExistingFile) {
-  // A file size limit stops the write part way, as a full disk would, and
-  // holds for root too.
-  w->SetDimensions(100, 1000, false);
-  const QString p = write(QStringLiteral("pic.txt"), "the old picture");
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  save(p);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not save %1:\nonly part of it could be written; the disk "
-                                                       "may be full.\nA file already there is left as it was.")
-                                            .arg(QDir::toNativeSeparators(p))});
-  EXPECT_EQ(read(p), QByteArray("the old picture"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.txt")});
+TEST_F(Files, ASaveThatRunsOutOfRoomKeepsTheOldFileTheMarkAndTheRecoveryCopy) {
+  // A file size limit stops the writes part way, as a full disk does, and
+  // holds for root too. A small picture is written in one piece at the very
+  // end, where a failure is easiest to miss.
+  struct Case {
+    const char* name;
+    int oldRows, oldCols;  // 0: no file there yet
+    std::int16_t rows, cols;
+    rlim_t limit;
+  };
+  const Case cases[] = {{"small", 50, 80, 50, 80, 1000},
+                        {"grown", 60, 60, 100, 100, 4096},
+                        {"large", 50, 80, 400, 400, 100000},
+                        {"new", 0, 0, 50, 80, 1000}};
+  w->recovery().setFolder(path(QStringLiteral("recovery")));
+  QStringList files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.prompts.told.clear();
+    const QString p = path(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
+    QByteArray old;
+    if (c.oldRows > 0) {
+      old = (QByteArray(c.oldCols, '.') + "\r\n").repeated(c.oldRows);
+      open(write(QFileInfo(p).fileName(), old));
+      ASSERT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'|').toStdString();
+      files << QFileInfo(p).fileName();
+    }
+    w->SetDimensions(c.rows, c.cols, false);
+    draw();
+    w->recovery().flush();
+    const QString copy = w->recovery().path();
+    ASSERT_TRUE(QFile::exists(copy));
+    const QString current = w->currentFile();
+    {
+      const FileSizeLimit limit(c.limit);
+      ASSERT_TRUE(limit.set());
+      save(p);
+    }
+    EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not save %1:\nFile too large.\nA file already there "
+                                                         "is left as it was.")
+                                              .arg(QDir::toNativeSeparators(p))});
+    EXPECT_EQ(read(p), c.oldRows > 0 ? old : QByteArray("<unreadable>")) << "as it was, or still absent";
+    QStringList sorted = files;
+    sorted.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), sorted) << "no temporary left";
+    EXPECT_TRUE(w->HasUnsavedChanges());
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(w->currentFile(), current);
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w->picture.grid()));
+
+    // With room again the same save goes through.
+    w.prompts.told.clear();
+    save(p);
+    EXPECT_TRUE(w.prompts.told.isEmpty());
+    EXPECT_EQ(read(p), fileform::toFile(w->picture.grid(), fileform::Form()));
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_FALSE(QFile::exists(copy));
+    if (c.oldRows == 0) files << QFileInfo(p).fileName();
+  }
 }
 
 TEST_F(Files, AnythingButAPlainFileIsRefusedUnread) {
@@ -355,8 +399,20 @@ TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
   const auto saved = [&] {
     save(p);
     for (const QString& t : w.prompts.told) std::fprintf(stderr, "told: %s\n", qPrintable(t));
-    return w.prompts.told.isEmpty() && read(p) == QByteArray(" Z \r\n") &&
-           QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("pic.txt")};
+    const bool whole = w.prompts.told.isEmpty() && read(p) == QByteArray(" Z \r\n") &&
+                       QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("pic.txt")};
+    // Written in place, a failed save cannot promise the old file.
+    w->SetCell(1, 1, std::uint8_t('Y'));
+    {
+      const FileSizeLimit limit(2);
+      save(p);
+    }
+    const bool said = w.prompts.told ==
+                      QStringList{QStringLiteral("Could not save %1:\nFile too large.\nIts folder takes no new files, "
+                                                 "so it was written in place and may now be incomplete.")
+                                      .arg(QDir::toNativeSeparators(p))};
+    if (!said) std::fprintf(stderr, "told: %s\n", qPrintable(w.prompts.told.join(u'|')));
+    return whole && said && w->isWindowModified();
   };
   if (::geteuid() != 0) {
     EXPECT_TRUE(saved());
@@ -373,5 +429,6 @@ TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not saved in place, 2: could not become nobody";
-  EXPECT_EQ(read(p), QByteArray(" Z \r\n"));
+  // The file itself, as far as the failed save got.
+  EXPECT_EQ(read(p), QByteArray("YZ"));
 }

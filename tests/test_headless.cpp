@@ -4,12 +4,15 @@
 #include "model/TextForm.h"
 #include "support/Fixtures.h"
 
-#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -22,11 +25,19 @@ struct Outcome {
 };
 
 struct Headless : ::testing::Test, ScratchFolder {
-  Outcome run(const QStringList& args) {
+  // fileSizeLimit: past so many bytes every write of the program fails, as
+  // on a full disk; 0 for none.
+  Outcome run(const QStringList& args, rlim_t fileSizeLimit = 0) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
+    if (fileSizeLimit > 0)
+      p.setChildProcessModifier([fileSizeLimit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      });
     p.start(QStringLiteral(GLYPHMILL_PROGRAM), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -54,10 +65,11 @@ TEST_F(Headless, ExportPngDrawsThePictureAsTheCanvasDoesAtEitherScale) {
     const QImage png(out);
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.size(), QSize(4 * 6 * c.scale, 3 * 12 * c.scale));
-    QBuffer here;
-    here.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(png_export::write(grid, c.scale, here, nullptr));
-    EXPECT_TRUE(QImage::fromData(here.data()) == png);
+    QByteArray here;
+    ASSERT_TRUE(png_export::write(
+        grid, c.scale, [&here](std::string_view b) { return here.append(b.data(), qsizetype(b.size())), true; },
+        nullptr));
+    EXPECT_TRUE(QImage::fromData(here) == png);
   }
 }
 
@@ -207,4 +219,47 @@ TEST_F(Headless, TheWindowWithNoDisplayEndsWithOneLineNotAnAbort) {
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 1);
   EXPECT_EQ(p.readAllStandardError(), line);
+}
+
+TEST_F(Headless, AWriteThatRunsOutOfRoomLeavesOutAsItWasAndNeverHarmsIn) {
+  // A picture whose every output is larger than the limit the program runs under.
+  QByteArray cp437;
+  for (int r = 0; r < 50; ++r) {
+    for (int c = 0; c < 80; ++c) cp437 += char(0xB0 + (r + c) % 48);
+    cp437 += "\r\n";
+  }
+  const QByteArray utf8 = "\xE2\x94\x80 a line\n" + QByteArray(3000, 'x') + '\n';
+  struct Case {
+    const char* command;
+    QByteArray in;
+    const char* out;  // "" for IN itself
+  };
+  const Case cases[] = {
+      {"--export-utf8", cp437, "absent"}, {"--export-utf8", cp437, "there"}, {"--export-utf8", cp437, ""},
+      {"--export-png", cp437, "absent"},  {"--export-png", cp437, "there"},  {"--export-png", cp437, ""},
+      {"--import-utf8", utf8, "absent"},  {"--import-utf8", utf8, "there"},  {"--import-utf8", utf8, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " to " + (*c.out ? c.out : "IN"));
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    const QString in = write(QStringLiteral("art.txt"), c.in);
+    QString out = in;
+    if (*c.out) {
+      out = path(QStringLiteral("out"));
+      if (std::string_view(c.out) == "there") write(QStringLiteral("out"), "the old output");
+    }
+    const Outcome r = run({QString::fromLatin1(c.command), in, out}, 100);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("glyphmill: could not write %1: File too large.\n").arg(out).toLocal8Bit());
+    EXPECT_EQ(read(in), c.in);
+    const QString folder = QFileInfo(in).absolutePath();
+    if (std::string_view(c.out) == "there") {
+      EXPECT_EQ(read(out), QByteArray("the old output"));
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                (QStringList{QStringLiteral("art.txt"), QStringLiteral("out")}));
+    } else {
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("art.txt")});
+    }
+  }
 }

@@ -5,10 +5,12 @@
 #include "canvas/GlyphFont.h"
 #include "files/MDialog.h"
 #include "model/Limits.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -147,6 +149,33 @@ TEST_F(Interchange, AnExportThatCannotBeWrittenSaysWhy) {
   ASSERT_EQ(w.prompts.told.size(), 1);
   EXPECT_TRUE(w.prompts.told[0].startsWith(QStringLiteral("Could not export %1:\n").arg(QDir::toNativeSeparators(out))))
       << w.prompts.told[0].toStdString();
+}
+
+TEST_F(Interchange, AnExportThatRunsOutOfRoomLeavesNoPngAndKeepsAnOldOne) {
+  // A file size limit stops the writes part way, as a full disk does; the
+  // 50 by 80 picture's PNG is small, written whole only at the end.
+  w->SetCell(1, 1, std::uint8_t(219));
+  const QString old = write(QStringLiteral("old.png"), "an old image");
+  const QString fresh = path(QStringLiteral("new.png"));
+  for (const QString& p : {old, fresh}) {
+    SCOPED_TRACE(p.toStdString());
+    w.prompts.told.clear();
+    {
+      const FileSizeLimit limit(100);
+      ASSERT_TRUE(limit.set());
+      exportPng(p, 0);
+    }
+    EXPECT_EQ(w.prompts.told,
+              QStringList{QStringLiteral("Could not export %1:\nFile too large.").arg(QDir::toNativeSeparators(p))});
+  }
+  EXPECT_EQ(read(old), QByteArray("an old image"));
+  EXPECT_FALSE(QFile::exists(fresh));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.png")});
+  // With room, the same export is the picture.
+  w.prompts.told.clear();
+  exportPng(fresh, 0);
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+  EXPECT_EQ(QImage(fresh).size(), QSize(80 * 6, 50 * 12));
 }
 
 TEST_F(Interchange, CtrlEExportsAndCtrlShiftCCopiesOnTheEditorPage) {

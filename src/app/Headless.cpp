@@ -1,8 +1,8 @@
 #include "app/Headless.h"
 
 #include "canvas/PngExport.h"
-#include "files/OutputFile.h"
 #include "files/PictureFile.h"
+#include "files/SafeFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
 #include "model/Utf8.h"
@@ -68,38 +68,26 @@ std::optional<QByteArray> readIn(const QString& path, qint64 maxBytes, Failure& 
   return std::nullopt;
 }
 
-// Writes OUT, as a converter does: straight into the file, removed again
-// (when it is a plain file) if it cannot be written whole. (A save of the
-// window's picture instead goes through a synced temporary file, which
-// costs more than a whole conversion of a large picture.)
+// Writes OUT from IN: beside it, then in its place once whole, so that a
+// failure leaves it as it was (and IN, which it may be, whole). Synced
+// only over IN, the one file that may hold the user's only copy.
 template <typename Body>
-bool writeOut(const QString& path, Body writeBody, Failure& failure, QIODevice::OpenMode mode = {}) {
-  QFile file(path);
+bool writeOut(const QString& in, const QString& out, Body writeBody, Failure& failure) {
+  const QByteArray name = QFile::encodeName(out);
+  const bool overIn = safefile::sameFile(QFile::encodeName(in).constData(), name.constData());
+  safefile::Writer file(name.toStdString(), {.inPlace = !overIn, .sync = overIn});
   QString why;
-  const auto removeHalfWritten = [&] {
-    if (outputfile::removable(QFile::encodeName(path).constData(), file.handle())) file.remove();
-  };
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | mode)) {
-    why = file.errorString();
-  } else if (!writeBody(file, why)) {
-    removeHalfWritten();
-  } else if (!file.flush() || file.error() != QFileDevice::NoError) {
-    why = file.errorString();
-    removeHalfWritten();
-  } else {
-    return true;
-  }
-  failure.message = QStringLiteral("could not write %1: %2.").arg(shown(path), why);
+  if (file.open() && writeBody(file, why) && file.commit()) return true;
+  if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));
+  failure.message = QStringLiteral("could not write %1: %2.").arg(shown(out), why);
   return false;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes, Failure& failure) {
+bool writeBytes(const QString& in, const QString& out, const QByteArray& bytes, Failure& failure) {
   return writeOut(
-      path,
-      [&](QFile& f, QString& why) {
-        if (f.write(bytes) == bytes.size()) return true;
-        why = f.errorString();
-        return false;
+      in, out,
+      [&](safefile::Writer& f, QString&) {
+        return f.write(std::string_view(bytes.constData(), std::size_t(bytes.size())));
       },
       failure);
 }
@@ -123,7 +111,11 @@ bool exportPng(const QString& in, const QString& out, int scale, Failure& failur
   const std::optional<CellGrid> grid = readPicture(in, failure);
   if (!grid) return false;
   return writeOut(
-      out, [&](QFile& f, QString& why) { return png_export::write(*grid, scale, f, &why); }, failure);
+      in, out,
+      [&](safefile::Writer& f, QString& why) {
+        return png_export::write(*grid, scale, [&f](std::string_view b) { return f.write(b); }, &why);
+      },
+      failure);
 }
 
 bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failure) {
@@ -136,15 +128,11 @@ bool exportUtf8(const QString& in, const QString& out, bool crlf, Failure& failu
     return false;
   }
   return writeOut(
-      out,
-      [&](QFile& f, QString& why) {
-        const bool whole = picture.write(crlf ? "\r\n" : "\n", [&f](std::string_view piece) {
-          return f.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-        });
-        if (!whole) why = f.errorString();
-        return whole;
+      in, out,
+      [&](safefile::Writer& f, QString&) {
+        return picture.write(crlf ? "\r\n" : "\n", [&f](std::string_view piece) { return f.write(piece); });
       },
-      failure, QIODevice::Unbuffered);
+      failure);
 }
 
 bool importUtf8(const QString& in, const QString& out, Failure& failure) {
@@ -168,7 +156,7 @@ bool importUtf8(const QString& in, const QString& out, Failure& failure) {
                           .arg(shown(in), fileform::unheldMessage(*unheld, cp437));
     return false;
   }
-  if (!writeBytes(out, fileform::toFile(*grid, cp437), failure)) return false;
+  if (!writeBytes(in, out, fileform::toFile(*grid, cp437), failure)) return false;
   if (const QString changed = fileform::readMessage(read); !changed.isEmpty()) say(changed + u'.');
   return true;
 }

@@ -3,7 +3,6 @@
 #include "canvas/GlyphFont.h"
 
 #include <QGuiApplication>
-#include <QIODevice>
 #include <QPalette>
 #include <QImage>
 #include <QPainter>
@@ -49,15 +48,16 @@ GlyphMasks masksOf(const GlyphFont& font) {
   return m;
 }
 
-struct Sink {
-  QIODevice* device;
+struct Output {
+  const Sink* sink;
+  bool refused = false;
   QString error;
 };
 
 void writeBytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  if (sink->device->write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size)) {
-    sink->error = sink->device->errorString();
+  auto* out = static_cast<Output*>(png_get_io_ptr(png));
+  if (!(*out->sink)(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    out->refused = true;
     png_error(png, "write failed");
   }
 }
@@ -65,8 +65,8 @@ void writeBytes(png_structp png, png_bytep data, png_size_t size) {
 void flushBytes(png_structp) {}
 
 void fail(png_structp png, png_const_charp message) {
-  auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
-  if (sink->error.isEmpty()) sink->error = QString::fromLatin1(message);
+  auto* out = static_cast<Output*>(png_get_error_ptr(png));
+  if (!out->refused && out->error.isEmpty()) out->error = QString::fromLatin1(message);
   std::longjmp(png_jmpbuf(png), 1);
 }
 
@@ -126,7 +126,7 @@ bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const Gly
 
 bool isScale(int scale) { return scale == 1 || scale == 2; }
 
-bool write(const CellGrid& grid, int scale, QIODevice& out, QString* error) {
+bool write(const CellGrid& grid, int scale, const Sink& sink, QString* error) {
   // Drawn once a strike, when first asked for.
   static const auto masks = [](int strike) {
     static std::map<int, GlyphMasks> made;
@@ -135,15 +135,15 @@ bool write(const CellGrid& grid, int scale, QIODevice& out, QString* error) {
     return &it->second;
   };
   const GlyphMasks& m = *masks(scale == 2 ? 24 : 12);
-  Sink sink{&out, QString()};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, fail, warn);
+  Output out{&sink, false, QString()};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, fail, warn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     if (error) *error = QStringLiteral("out of memory");
     return false;
   }
-  png_set_write_fn(png, &sink, writeBytes, flushBytes);
+  png_set_write_fn(png, &out, writeBytes, flushBytes);
   const QColor face = QGuiApplication::palette().color(QPalette::Button);
   const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
   png_color palette[2] = {{png_byte(face.red()), png_byte(face.green()), png_byte(face.blue())},
@@ -152,7 +152,7 @@ bool write(const CellGrid& grid, int scale, QIODevice& out, QString* error) {
   std::vector<std::uint8_t> codes(std::size_t(grid.cols()));
   const bool ok = writeImage(png, info, grid, m, palette, line.data(), codes.data());
   png_destroy_write_struct(&png, &info);
-  if (!ok && error) *error = sink.error;
+  if (!ok && error) *error = out.error;
   return ok;
 }
 

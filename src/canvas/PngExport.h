@@ -6,8 +6,8 @@
 #include "model/CellGrid.h"
 
 #include <QString>
-
-class QIODevice;
+#include <functional>
+#include <string_view>
 
 namespace png_export {
 
@@ -15,8 +15,13 @@ namespace png_export {
 inline constexpr int kScales[] = {1, 2};
 bool isScale(int scale);
 
-// Writes the whole grid to out; false, with the reason, when out refuses
-// the bytes. Needs a running QApplication (the glyphs and the colours).
-bool write(const CellGrid& grid, int scale, QIODevice& out, QString* error);
+// Takes the next bytes of the image; false when they cannot be written,
+// which ends the image. The sink knows why.
+using Sink = std::function<bool(std::string_view bytes)>;
+
+// Writes the whole grid to out; false when out refuses the bytes, or with
+// libpng's reason when it fails itself. Needs a running QApplication (the
+// glyphs and the colours).
+bool write(const CellGrid& grid, int scale, const Sink& out, QString* error);
 
 }  // namespace png_export

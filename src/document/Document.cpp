@@ -3,23 +3,10 @@
 #include "model/Limits.h"
 #include "model/TextForm.h"
 
+#include "files/SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <sys/stat.h>
-
-namespace {
-
-// Whether an open save writes into the file itself rather than a
-// temporary one beside it.
-bool writesInPlace(const QSaveFile& file, const QString& path) {
-  struct stat opened {};
-  struct stat target {};
-  return ::fstat(file.handle(), &opened) == 0 && ::stat(QFile::encodeName(path).constData(), &target) == 0 &&
-         opened.st_dev == target.st_dev && opened.st_ino == target.st_ino;
-}
-
-}  // namespace
 
 Document::Document(QObject* parent) : QObject(parent) {
   recovery_ = std::make_unique<Recovery>([this](Recovery::Snapshot& snap) {
@@ -105,23 +92,18 @@ void Document::restore(CellGrid grid, const QString& path, fileform::Form form) 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
 
 bool Document::save(const QString& path, fileform::Form form, QString* why) {
-  QSaveFile file(path);
+  const QByteArray bytes = fileform::toFile(picture_.grid(), form);
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
-  file.setDirectWriteFallback(true);
-  const QByteArray bytes = fileform::toFile(picture_.grid(), form);
-  const bool opened = file.open(QIODevice::WriteOnly);
-  const bool inPlace = opened && writesInPlace(file, path);
-  if (!opened || file.write(bytes) != bytes.size() || !file.commit()) {
-    QString reason = file.errorString();
-    // A write cut short (a full disk) fails the commit without the system's
-    // reason, only the generic text of a fresh file.
-    if (reason == QFile().errorString()) reason = QStringLiteral("only part of it could be written; the disk may be full");
-    file.cancelWriting();
+  const safefile::Result written = safefile::writeFile(
+      QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  if (written.error != 0) {
     if (why)
-      *why = QStringLiteral("%1.\n%2").arg(reason, inPlace ? QStringLiteral("Its folder takes no new files, so it was "
-                                                                           "written in place and may now be incomplete.")
-                                                          : QStringLiteral("A file already there is left as it was."));
+      *why = QStringLiteral("%1.\n%2").arg(QString::fromLocal8Bit(safefile::reason(written.error)),
+                                          written.way == safefile::Way::InPlace
+                                              ? QStringLiteral("Its folder takes no new files, so it was written in "
+                                                               "place and may now be incomplete.")
+                                              : QStringLiteral("A file already there is left as it was."));
     return false;
   }
   picture_.setFile(QFileInfo(path).absoluteFilePath(), form);

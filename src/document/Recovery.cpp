@@ -1,5 +1,6 @@
 #include "document/Recovery.h"
 
+#include "files/SafeFile.h"
 #include "model/TextForm.h"
 
 #include <QDateTime>
@@ -7,10 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,12 +41,26 @@ std::unique_ptr<QLockFile> lockFile(const QString& path) {
   return lock;
 }
 
-void writeCopy(const QString& path, const Recovery::Snapshot& snap) {
+// 0, or the errno of the failure.
+int writeCopy(const QString& path, const Recovery::Snapshot& snap) {
   RecoveredWork work{snap.fileName, snap.grid ? textform::gridToText(*snap.grid) : snap.text, snap.form};
   const QByteArray bytes = Recovery::encode(work);
-  QSaveFile file(path);
   // A copy is worth nothing half written, and the old one stays until the new is whole.
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+  return safefile::writeFile(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), std::size_t(bytes.size())), {.inPlace = false})
+      .error;
+}
+
+QString reasonOf(int error) { return QString::fromLocal8Bit(safefile::reason(error)); }
+
+// Makes the folder and those it is in: 0, or the errno of the failure.
+int makeFolder(const QByteArray& path) {
+  for (qsizetype at = 1; at < path.size(); ++at)
+    if (path[at] == '/' && ::mkdir(path.left(at).constData(), 0777) != 0 && errno != EEXIST) return errno;
+  if (::mkdir(path.constData(), 0777) != 0 && errno != EEXIST) return errno;
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 }  // namespace
@@ -105,8 +121,15 @@ void Recovery::writeNow() {
   if (!claim()) return;
   busy_ = true;
   worker_ = std::thread([this, target = path()] {
-    writeCopy(target, snapshot_);
+    written_ = writeCopy(target, snapshot_);
     busy_ = false;
+    // Heard on the window's thread; a join before then hears it first, and
+    // a write begun since is not waited for.
+    QMetaObject::invokeMethod(
+        this, [this] {
+          if (!busy_) join();
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -123,24 +146,42 @@ void Recovery::remove() {
 }
 
 void Recovery::end() {
+  // Nothing is said as the window closes.
+  ending_ = true;
   remove();
+  ending_ = false;
   lock_.reset();
   id_.clear();
 }
 
 bool Recovery::claim() {
   if (lock_) return true;
-  if (!QDir().mkpath(folder_)) return false;
+  if (const int error = makeFolder(QFile::encodeName(folder_))) {
+    settle(reasonOf(error));
+    return false;
+  }
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   auto lock = lockFile(QDir(folder_).filePath(id + QStringLiteral(".lock")));
-  if (!lock->tryLock(0)) return false;
+  if (!lock->tryLock(0)) {
+    settle(lock->error() == QLockFile::PermissionError ? reasonOf(EACCES)
+                                                       : QStringLiteral("its lock file could not be made"));
+    return false;
+  }
   id_ = id;
   lock_ = std::move(lock);
   return true;
 }
 
 void Recovery::join() {
-  if (worker_.joinable()) worker_.join();
+  if (!worker_.joinable()) return;
+  worker_.join();
+  settle(written_ == 0 ? QString() : reasonOf(written_));
+}
+
+void Recovery::settle(const QString& why) {
+  const bool first = !why.isEmpty() && failure_.isEmpty();
+  failure_ = why;
+  if (first && !ending_) emit copyFailed(why);
 }
 
 std::vector<QString> Recovery::orphans() {

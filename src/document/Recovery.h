@@ -7,6 +7,8 @@
 // was left by a program that ended without removing it. Copies are written
 // whole and atomically, on a worker thread, once the changes pause: the
 // window only hands over a snapshot, so painting never waits for the disk.
+// A copy that cannot be written is said once (copyFailed) and tried again
+// at the next change, until one is written.
 #include "model/CellGrid.h"
 #include "model/FileForm.h"
 #include "model/TextForm.h"
@@ -91,12 +93,22 @@ class Recovery : public QObject {
   // Removes a copy left behind.
   void drop(const QString& orphan);
 
+  // Why the last copy could not be written; empty once one is.
+  QString failure() const { return failure_; }
+
   static QByteArray encode(const RecoveredWork& work);
   static std::optional<RecoveredWork> decode(const QByteArray& bytes);
   static std::optional<RecoveredWork> read(const QString& path);
 
+ signals:
+  // A copy could not be written, after the last was (or none was tried).
+  // Emitted on the window's thread, never as the window ends.
+  void copyFailed(const QString& why);
+
  private:
   void due();
+  // Notes how the last write went: why it failed, or empty.
+  void settle(const QString& why);
   bool claim();
   void join();
   void release(const QString& orphan);
@@ -113,6 +125,9 @@ class Recovery : public QObject {
   std::uint64_t changesWhenArmed_ = 0;
   QElapsedTimer sinceFirstChange_;
   Snapshot snapshot_;  // the writer's while busy_
+  int written_ = 0;    // the writer's errno, read once it is joined
+  QString failure_;
+  bool ending_ = false;
   std::thread worker_;
   std::atomic<bool> busy_{false};
 };

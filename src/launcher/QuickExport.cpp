@@ -1,12 +1,11 @@
 #include "launcher/QuickExport.h"
 
-#include "files/OutputFile.h"
 #include "files/PlainFile.h"
+#include "files/SafeFile.h"
 #include "model/Limits.h"
 #include "model/Utf8Encode.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <string_view>
 #include <unistd.h>
@@ -42,16 +41,6 @@ struct Input {
   }
 };
 
-bool writeAll(int fd, std::string_view piece) {
-  while (!piece.empty()) {
-    const ssize_t n = ::write(fd, piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    piece.remove_prefix(std::size_t(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 bool exportUtf8(int argc, char** argv) {
@@ -73,15 +62,13 @@ bool exportUtf8(int argc, char** argv) {
   const utf8::FilePicture picture(std::string_view(in.bytes.get(), in.size));
   if (!picture.fits()) return false;
 
-  // Read whole before OUT is opened: OUT may be IN itself.
-  const int fd = ::open(files[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool whole =
-      picture.write(crlf ? "\r\n" : "\n", [fd](std::string_view piece) { return writeAll(fd, piece); });
-  const bool removable = outputfile::removable(files[1], fd);
-  if (::close(fd) == 0 && whole) return true;
-  if (removable) ::unlink(files[1]);
-  return false;
+  // OUT may be IN itself: written beside, it takes IN's place only whole,
+  // and only then synced, as the program's own commands do.
+  const bool overIn = safefile::sameFile(files[0], files[1]);
+  safefile::Writer out(files[1], {.inPlace = !overIn, .sync = overIn});
+  return out.open() &&
+         picture.write(crlf ? "\r\n" : "\n", [&out](std::string_view piece) { return out.write(piece); }) &&
+         out.commit();
 }
 
 }  // namespace quick

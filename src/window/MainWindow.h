@@ -96,6 +96,9 @@ class MainWindow : public QWidget {
   void showForm();
   QString dialogFolder() const;
   void copyPictureAsText();
+  // Says, once the user is not in the middle of something, that the
+  // recovery copy could not be written, unless one has been since.
+  void tellRecoveryFailure();
   // MainWindow_Edit.cpp
   void connectEdit();
   void undoOrRedo(bool undo);
@@ -179,4 +182,5 @@ class MainWindow : public QWidget {
   QList<QAction*> editorKeys_;
   bool sourceEdited_ = false;  // the Source text holds edits the picture has not taken
   bool askingToClose_ = false;
+  bool recoveryFailureDue_ = false;
 };

@@ -7,6 +7,7 @@
 #include "canvas/PngExport.h"
 #include "document/Document.h"
 #include "files/PictureFile.h"
+#include "files/SafeFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
 #include "model/Utf8.h"
@@ -27,7 +28,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
-#include <QSaveFile>
+#include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <iterator>
@@ -107,6 +109,14 @@ void MainWindow::connectFiles() {
   fileBar_->addButton(saveAsAction_);
 
   connect(document_.get(), &Document::modifiedChanged, this, &MainWindow::updateTitle);
+  // Not from inside a write: queued.
+  connect(
+      &document_->recovery(), &Recovery::copyFailed, this,
+      [this] {
+        recoveryFailureDue_ = true;
+        tellRecoveryFailure();
+      },
+      Qt::QueuedConnection);
   connect(document_.get(), &Document::fileChanged, this, [this] {
     showForm();
     updateTitle();
@@ -246,20 +256,41 @@ bool MainWindow::exportPng() {
       0, QStringLiteral("png"), QStringLiteral("Export Picture"), QCoreApplication::applicationDirPath());
   if (chosen.path.isEmpty()) return false;
   const int scale = chosen.filter == 1 ? 2 : 1;
-  QSaveFile file(chosen.path);
-  file.setDirectWriteFallback(true);
+  safefile::Writer file(QFile::encodeName(chosen.path).toStdString());
   QString why;
-  if (!file.open(QIODevice::WriteOnly)) {
-    why = file.errorString();
-  } else if (!png_export::write(document_->picture().grid(), scale, file, &why)) {
-    file.cancelWriting();
-  } else if (!file.commit()) {
-    why = file.errorString();
-  } else {
-    return true;
-  }
-  prompts().tell(this, QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), why));
+  const bool whole = file.open() &&
+                     png_export::write(
+                         document_->picture().grid(), scale, [&file](std::string_view b) { return file.write(b); },
+                         &why) &&
+                     file.commit();
+  if (whole) return true;
+  if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));
+  QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), why);
+  if (file.way() == safefile::Way::InPlace)
+    text += QStringLiteral("\nIts folder takes no new files, so it was written in place and may now be incomplete.");
+  prompts().tell(this, text);
   return false;
+}
+
+void MainWindow::tellRecoveryFailure() {
+  if (!recoveryFailureDue_) return;
+  Recovery& recovery = document_->recovery();
+  // A copy written meanwhile: nothing to say.
+  if (recovery.failure().isEmpty()) {
+    recoveryFailureDue_ = false;
+    return;
+  }
+  // Said once the window has no other business: not during a held stroke
+  // or over another question.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
+    QTimer::singleShot(250, this, &MainWindow::tellRecoveryFailure);
+    return;
+  }
+  recoveryFailureDue_ = false;
+  prompts().tell(this, QStringLiteral("Could not keep a copy of the unsaved work in %1:\n%2.\nIt is tried again at "
+                                      "the next change; until one is written, only a save keeps the work if "
+                                      "Glyphmill ends unexpectedly.")
+                           .arg(shown(recovery.folder()), recovery.failure()));
 }
 
 void MainWindow::copyPictureAsText() {

@@ -2,7 +2,9 @@
 XTest input events in, screenshots and saved files out."""
 
 import os
+import resource
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -184,11 +186,12 @@ class XServer:
 # ---------------------------------------------------------------- the program
 
 class Glyphmill:
-    def __init__(self, server, binary, cwd=None, args=(), data_home=None, title="Glyphmill"):
+    def __init__(self, server, binary, cwd=None, args=(), data_home=None, title="Glyphmill", file_size_limit=None):
         """args: the command line after the program's name. data_home: the
         user's data folder (copies of unsaved work live there); a fresh one,
         removed with the program, when not given. title: the main window's
-        title at start."""
+        title at start. file_size_limit: bytes past which every write of the
+        program fails, as on a full disk."""
         self.server = server
         self.dpy = server.dpy
         self.root = self.dpy.screen().root
@@ -197,7 +200,12 @@ class Glyphmill:
         env = dict(os.environ, DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.data_home)
         env.pop("WAYLAND_DISPLAY", None)
         self.log = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([binary, *args], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
+        self.proc = subprocess.Popen([binary, *args], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                     preexec_fn=limited if file_size_limit else None)
         # Regions of the window that change by themselves (the About roll),
         # left out when waiting for the window to settle.
         self.moving = []

@@ -2,6 +2,7 @@
 // window's open and save as UTF-8, or nothing done at all.
 #include "launcher/QuickExport.h"
 #include "model/FileForm.h"
+#include "support/FileSizeLimit.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -99,6 +100,28 @@ TEST_F(QuickExport, LeavesAnythingUnusualToTheProgramWritingNothing) {
     EXPECT_FALSE(run(args));
     EXPECT_FALSE(exists(out));
   }
+}
+
+TEST_F(QuickExport, AWriteThatRunsOutOfRoomIsLeftToTheProgramWithOutAsItWas) {
+  // Past the limit every write fails part way, as on a full disk.
+  const QByteArray picture = QByteArray(80, '\xDB').append("\r\n").repeated(50);
+  const std::string in = write("in.txt", picture);
+  const std::string old = write("old.txt", "the old output");
+  for (const std::string& out : {path("absent.txt"), old, in}) {
+    SCOPED_TRACE(out);
+    {
+      const FileSizeLimit limit(1000);
+      ASSERT_TRUE(limit.set());
+      EXPECT_FALSE(run({"--export-utf8", in, out}));
+    }
+    EXPECT_EQ(read(in), picture);
+    EXPECT_EQ(read(old), QByteArray("the old output"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("in.txt"), QStringLiteral("old.txt")}));
+  }
+  // And with room, IN becomes its own UTF-8.
+  EXPECT_TRUE(run({"--export-utf8", in, in}));
+  EXPECT_EQ(read(in), expected(picture, fileform::LineEnd::Lf));
 }
 
 TEST_F(QuickExport, ConvertsAFileInPlaceAndNeverRemovesWhatItWasNotWriting) {
