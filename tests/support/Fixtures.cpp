@@ -48,7 +48,9 @@ Picture& Window::picture() { return main->document().picture(); }
 void Window::setCell(int row, int col, CellChar code) { picture().set(row, col, code); }
 
 QAction* Window::action(const char* name) const {
+  // The tools' actions belong to the tool box, the others to the window.
   QAction* a = find<QAction>(name);
+  if (!a) a = main->toolBox().findChild<QAction*>(QLatin1String(name));
   EXPECT_NE(a, nullptr) << name;
   return a;
 }
