@@ -1,5 +1,7 @@
-#include "app/SourceBox.h"
+// The Source page's text box: codes in and out, glyphs shown, and every way
+// text from outside enters it.
 #include "model/Cp437.h"
+#include "widgets/SourceEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +10,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +29,7 @@ struct Box {
     (void)QTest::qWaitForWindowExposed(&box);
     box.setFocus();
   }
-  SourceBox box;
+  SourceEdit box;
 };
 
 // Typing through key events that carry the text, as a keyboard layout
@@ -36,7 +40,7 @@ void type(QWidget* w, const QString& text) {
 
 }  // namespace
 
-TEST(SourceBox, EveryByteComesBackAndOnlyCrLfBreaksALine) {
+TEST(SourceEdit, EveryByteComesBackAndOnlyCrLfBreaksALine) {
   struct Case {
     QByteArray bytes;
     int lines;
@@ -53,15 +57,15 @@ TEST(SourceBox, EveryByteComesBackAndOnlyCrLfBreaksALine) {
   };
   Box b;
   for (const Case& c : cases) {
-    b.box.SetText(c.bytes);
-    EXPECT_EQ(b.box.Text(), c.bytes) << c.bytes.toHex().constData();
+    b.box.setCodes(c.bytes);
+    EXPECT_EQ(b.box.codes(), c.bytes) << c.bytes.toHex().constData();
     EXPECT_EQ(b.box.document()->blockCount(), c.lines) << c.bytes.toHex().constData();
   }
 }
 
-TEST(SourceBox, ShowsEachCodeAsItsGlyph) {
+TEST(SourceEdit, ShowsEachCodeAsItsGlyph) {
   Box b;
-  b.box.SetText(QByteArray("A\x01\n\r\xDB"));
+  b.box.setCodes(QByteArray("A\x01\n\r\xDB"));
   const QString shown = b.box.document()->firstBlock().text();
   ASSERT_EQ(shown.size(), 5);
   EXPECT_EQ(shown[0], u'A');
@@ -71,19 +75,19 @@ TEST(SourceBox, ShowsEachCodeAsItsGlyph) {
   EXPECT_EQ(shown[4].unicode(), 0x2588);
 }
 
-TEST(SourceBox, TypedTextIsHeldAsCodesAndForeignCharactersAsTheNearestGlyphOrQuestionMarks) {
+TEST(SourceEdit, TypedTextIsHeldAsCodesAndForeignCharactersAsTheNearestGlyphOrQuestionMarks) {
   Box b;
   // é is code 130, ━ is drawn as ─, € has nothing near.
   type(&b.box, QStringLiteral("a\u00e9\u20ac\u2588\u2501"));
   QTest::keyClick(&b.box, Qt::Key_Tab);
   QTest::keyClick(&b.box, Qt::Key_Return);
   QTest::keyClicks(&b.box, "z");
-  EXPECT_EQ(b.box.Text(), QByteArray("a\x82?\xDB\xC4\t\r\nz"));
+  EXPECT_EQ(b.box.codes(), QByteArray("a\x82?\xDB\xC4\t\r\nz"));
   // What the box shows is what it saves: the tab is shown as its glyph.
   EXPECT_EQ(b.box.document()->firstBlock().text(), QStringLiteral("a\u00e9?\u2588\u2500\u25cb"));
 }
 
-TEST(SourceBox, PastedTextKeepsItsLinesAndItsBoxDrawing) {
+TEST(SourceEdit, PastedTextKeepsItsLinesAndItsBoxDrawing) {
   struct Case {
     QString pasted;
     QByteArray held;
@@ -100,20 +104,22 @@ TEST(SourceBox, PastedTextKeepsItsLinesAndItsBoxDrawing) {
     b.box.clear();
     QApplication::clipboard()->setText(c.pasted);
     b.box.paste();
-    EXPECT_EQ(b.box.Text(), c.held) << c.pasted.toStdString();
+    EXPECT_EQ(b.box.codes(), c.held) << c.pasted.toStdString();
   }
 }
 
-TEST(SourceBox, CopyCarriesTheGlyphs) {
+TEST(SourceEdit, CopyCarriesTheGlyphs) {
   Box b;
-  b.box.SetText(QByteArray("\xC9\xCD\r\n\x0D\xFF"));
+  b.box.setCodes(QByteArray("\xC9\xCD\r\n\x0D\xFF"));
   b.box.selectAll();
   b.box.copy();
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554\u2550\n\u266a\u00a0"));
 }
 
+namespace {
+
 // Drops text on the box as a drag from another program would.
-void drop(SourceBox& box, const QString& text) {
+void drop(SourceEdit& box, const QString& text) {
   QMimeData mime;
   mime.setText(text);
   const QPoint at = box.viewport()->rect().center();
@@ -125,7 +131,9 @@ void drop(SourceBox& box, const QString& text) {
   QApplication::sendEvent(box.viewport(), &dropped);
 }
 
-TEST(SourceBox, EveryWayOfBreakingALineGivesCrLf) {
+}  // namespace
+
+TEST(SourceEdit, EveryWayOfBreakingALineGivesCrLf) {
   Box b;
   QTest::keyClicks(&b.box, "XY");
   QTest::keyClick(&b.box, Qt::Key_Return, Qt::ShiftModifier);
@@ -134,14 +142,14 @@ TEST(SourceBox, EveryWayOfBreakingALineGivesCrLf) {
   QTest::keyClicks(&b.box, "W");
   QTest::keyClick(&b.box, Qt::Key_Return);
   QTest::keyClicks(&b.box, "V");
-  EXPECT_EQ(b.box.Text(), QByteArray("XY\r\nZ\r\nW\r\nV"));
+  EXPECT_EQ(b.box.codes(), QByteArray("XY\r\nZ\r\nW\r\nV"));
   EXPECT_EQ(b.box.document()->blockCount(), 4);
   // Undone, the Shift+Enter break goes as one step, as a plain one does.
-  b.box.SetText("AB");
+  b.box.setCodes("AB");
   b.box.moveCursor(QTextCursor::End);
   QTest::keyClick(&b.box, Qt::Key_Return, Qt::ShiftModifier);
   b.box.undo();
-  EXPECT_EQ(b.box.Text(), QByteArray("AB"));
+  EXPECT_EQ(b.box.codes(), QByteArray("AB"));
 
   struct Case {
     QString text;
@@ -157,19 +165,20 @@ TEST(SourceBox, EveryWayOfBreakingALineGivesCrLf) {
     b.box.clear();
     QApplication::clipboard()->setText(c.text);
     b.box.paste();
-    EXPECT_EQ(b.box.Text(), c.held) << "pasted " << c.text.toStdString();
+    EXPECT_EQ(b.box.codes(), c.held) << "pasted " << c.text.toStdString();
     b.box.clear();
     drop(b.box, c.text);
-    EXPECT_EQ(b.box.Text(), c.held) << "dropped " << c.text.toStdString();
+    EXPECT_EQ(b.box.codes(), c.held) << "dropped " << c.text.toStdString();
   }
 }
 
-TEST(SourceBox, OnlyTheUsersEditsAreSignalled) {
+TEST(SourceEdit, OnlyTheUsersEditsAreSignalled) {
   Box b;
   int changes = 0;
-  QObject::connect(&b.box, &SourceBox::Change, [&] { ++changes; });
-  b.box.SetText("AB");
-  b.box.SetText("AB\r\nCD");
+  QObject::connect(&b.box, &SourceEdit::edited, [&] { ++changes; });
+  b.box.setCodes("AB");
+  b.box.setPicture(CellGrid(2, 2));
+  b.box.setCodes("AB\r\nCD");
   EXPECT_EQ(changes, 0);
   EXPECT_FALSE(b.box.document()->isUndoAvailable());  // the program's text is nothing to undo
 
@@ -193,5 +202,55 @@ TEST(SourceBox, OnlyTheUsersEditsAreSignalled) {
     edit();
     EXPECT_GE(changes, 1) << name;
   }
-  EXPECT_EQ(b.box.Text(), QByteArray("pqrs"));
+  EXPECT_EQ(b.box.codes(), QByteArray("pqrs"));
+}
+
+TEST(SourceEdit, APictureGoesInAndOutARowALine) {
+  Box b;
+  // A CR LF inside a row is two cells, not a line break.
+  CellGrid grid(2, 3);
+  grid.set(1, 1, std::uint8_t('\r'));
+  grid.set(1, 2, std::uint8_t('\n'));
+  grid.set(2, 1, std::uint8_t(0xDB));
+  b.box.setPicture(grid);
+  EXPECT_EQ(b.box.document()->blockCount(), 2);
+  EXPECT_FALSE(b.box.document()->isUndoAvailable());
+  qint64 rows = 0, cols = 0;
+  const std::optional<CellGrid> back = b.box.picture(&rows, &cols);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(cols, 3);
+  EXPECT_EQ(back->at(1, 1), CellChar(std::uint8_t('\r')));
+  EXPECT_EQ(back->at(1, 2), CellChar(std::uint8_t('\n')));
+  // Empty cells are shown, and come back, as spaces.
+  EXPECT_EQ(back->at(1, 3), CellChar(std::uint8_t(' ')));
+  EXPECT_EQ(back->at(2, 1), CellChar(std::uint8_t(0xDB)));
+
+  struct Case {
+    QByteArray codes;
+    qint64 rows, cols;
+    bool fits;
+  };
+  const Case cases[] = {
+      {QByteArray("AB\r\nC"), 2, 2, true},
+      {QByteArray(), 0, 0, true},
+      {QByteArray("\r\n"), 2, 0, true},
+      {QByteArray(32768, 'x'), 1, 32768, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codes.left(16).toHex().toStdString());
+    b.box.setCodes(c.codes);
+    const std::optional<CellGrid> made = b.box.picture(&rows, &cols);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(cols, c.cols);
+    ASSERT_EQ(made.has_value(), c.fits);
+    if (!made) continue;
+    // At least one cell; short lines padded with empty ones.
+    EXPECT_EQ(made->rows(), std::max<qint64>(c.rows, 1));
+    EXPECT_EQ(made->cols(), std::max<qint64>(c.cols, 1));
+    if (c.rows == 2 && c.cols == 2) {
+      EXPECT_EQ(made->at(2, 1), CellChar(std::uint8_t('C')));
+      EXPECT_FALSE(made->at(2, 2).has_value());
+    }
+  }
 }
