@@ -61,6 +61,8 @@ MainWindow::MainWindow(Prompts* prompts)
   setFont(ui);
   setFixedSize(layout::kWindow);
   buildLayout();
+  // The canvas redraws each cell the picture writes.
+  document_->picture().addObserver(&canvas());
   toolBox_ = std::make_unique<ToolBox>(document_->picture(), canvas(), *characters_);
   connectPaint();
   connectPages();
@@ -81,6 +83,7 @@ MainWindow::MainWindow(Prompts* prompts)
 MainWindow::~MainWindow() {
   // The tools refer to the canvas, which goes with the window's children.
   toolBox_.reset();
+  document_->picture().removeObserver(&canvas());
 }
 
 void MainWindow::setPrompts(Prompts* prompts) {
