@@ -43,14 +43,15 @@ class BrushTool : public Tool {
   void move(ToolContext& c, const CellEvent& e) override {
     if (!stroke_) return;
     // Every cell on the way from the last position, so a fast drag leaves
-    // no holes; the last event painted where the path starts.
+    // no holes; the last event painted where the path starts, and an event
+    // that stays in its cell writes it again.
     std::vector<tools::Cell> path = tools::pathCells(last_, e.cell);
     last_ = e.cell;
     // With both buttons (or none) held the stroke keeps to its own slot.
     const CharacterSlots::Slot slot = e.buttons == Qt::LeftButton    ? CharacterSlots::Primary
                                       : e.buttons == Qt::RightButton ? CharacterSlots::Secondary
                                                                      : *stroke_;
-    for (std::size_t i = 1; i < path.size(); ++i) paintAt(c, path[i], slot);
+    for (std::size_t i = path.size() > 1 ? 1 : 0; i < path.size(); ++i) paintAt(c, path[i], slot);
   }
 
   void release(ToolContext& c, const CellEvent&) override {

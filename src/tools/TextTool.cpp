@@ -84,9 +84,7 @@ class TextTool : public Tool {
         // Past the right edge (one column beyond it) nothing more is written.
         for (const QChar ch : text) {
           if (ch.isLowSurrogate() || at.col > cols) continue;
-          const std::optional<std::uint8_t> code =
-              ch.isSurrogate() ? std::nullopt : cp437::fromUnicode(ch.unicode());
-          c.picture.set(at.row, at.col, code ? *code : std::uint8_t('?'));
+          c.picture.set(at.row, at.col, ch.isSurrogate() ? std::uint8_t('?') : cp437::map(ch.unicode()).code);
           ++at.col;
         }
       }

@@ -48,6 +48,7 @@ Tool& ToolBox::add(std::unique_ptr<Tool> tool) {
     current_ = &t;
     action->setChecked(true);
   }
+  emit added(t);
   return t;
 }
 

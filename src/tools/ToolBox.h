@@ -19,7 +19,8 @@ class ToolBox : public QObject {
   ~ToolBox() override;
 
   // Adds a tool; the first added is current until another is chosen. Its
-  // action is named after it ("Line" gives "lineTool").
+  // action is named after it ("Line" gives "lineTool"). Announced by added,
+  // so whoever shows the tools shows it too.
   Tool& add(std::unique_ptr<Tool> tool);
   QActionGroup* group() const { return group_; }
   QAction* actionFor(const Tool& tool) const;
@@ -50,6 +51,7 @@ class ToolBox : public QObject {
   bool typing() const;
 
  signals:
+  void added(Tool& tool);
   void currentChanged(Tool& tool);
   void styleChanged(tools::Style style);
 

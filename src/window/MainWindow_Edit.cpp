@@ -96,6 +96,7 @@ void MainWindow::undoOrRedo(bool undo) {
 
 void MainWindow::updateHistoryActions() {
   const Picture& picture = document_->picture();
-  undoAction_->setEnabled(picture.canUndo());
+  // A run of typing holds its step open: undo ends the run and takes it back.
+  undoAction_->setEnabled(picture.canUndo() || toolBox_->typing());
   redoAction_->setEnabled(picture.canRedo());
 }

@@ -31,7 +31,6 @@ QString styleTooltip(tools::Style s) {
 }  // namespace
 
 void MainWindow::connectPaint() {
-  addStandardTools(*toolBox_);
   // The strip's first button stands for no tool: checked, it leaves the tool as it was.
   // Its picture is blank: a bare text would show in its place.
   QPixmap blank(16, 16);
@@ -41,12 +40,15 @@ void MainWindow::connectPaint() {
   noTool->setCheckable(true);
   toolBox_->group()->addAction(noTool);
   toolStrip_->addButton(noTool, start_layout::kIcoPickLength);
-  for (const auto& tool : toolBox_->tools()) {
-    QAction* a = toolBox_->actionFor(*tool);
+  // Every tool the box gets, now or later, has its key and its button.
+  connect(toolBox_.get(), &ToolBox::added, this, [this](Tool& tool) {
+    QAction* a = toolBox_->actionFor(tool);
     addAction(a);
     toolStrip_->addButton(a);
+    a->setEnabled(currentPage() == Editor);
     editorKeys_ << a;
-  }
+  });
+  addStandardTools(*toolBox_);
   styleAction_ = new QAction(QStringLiteral("Box style"), this);
   styleAction_->setObjectName(QStringLiteral("styleAction"));
   styleAction_->setShortcut(QKeySequence(Qt::Key_B));
