@@ -49,6 +49,10 @@ void Window::setCell(int row, int col, CellChar code) { picture().set(row, col, 
 
 QAction* Window::action(const char* name) const {
   QAction* a = find<QAction>(name);
+  // The tools' actions are the tool box's children; the window holds them
+  // among its own actions, as it does every action of its keys.
+  for (QAction* each : main->actions())
+    if (!a && each->objectName() == QLatin1String(name)) a = each;
   EXPECT_NE(a, nullptr) << name;
   return a;
 }
