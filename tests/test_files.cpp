@@ -1,13 +1,17 @@
-#include "app/SourceBox.h"
-#include "app/TabControl.h"
-#include "files/MDialog.h"
+#include "document/Document.h"
+#include "model/Limits.h"
+#include "model/TextForm.h"
 #include "support/Fixtures.h"
+#include "widgets/PageTabs.h"
+#include "widgets/SourceEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <deque>
@@ -22,7 +26,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-enum Page { Editor = 0, Source = 1, About = 2 };
+constexpr MainWindow::Page Editor = MainWindow::Editor, Source = MainWindow::Source, About = MainWindow::About;
 
 struct Files : ::testing::Test, ScratchFolder {
   Files() { w->setFileDialogs(&dialogs); }
@@ -30,18 +34,22 @@ struct Files : ::testing::Test, ScratchFolder {
 
   // Work left unsaved by an earlier step is thrown away, as Discard does.
   void open(const QString& p) {
-    if (w->HasUnsavedChanges()) w.prompts.answers.push_front(Answer::Discard);
+    if (unsaved()) w.prompts.answers.push_front(Answer::Discard);
     dialogs.paths = {p};
-    w->tlb_Source_ButtonClick(QStringLiteral("open"));
+    QTest::mouseClick(w.button("openAction"), Qt::LeftButton);
   }
+  // The file bar's save button, which asks for a name.
   void save(const QString& p) {
     dialogs.paths = {p};
-    w->tlb_Source_ButtonClick(QStringLiteral("save"));
+    QTest::mouseClick(w.button("saveAsAction"), Qt::LeftButton);
   }
   void draw() {
-    w->SetCell(1, 1, std::uint8_t('A'));
-    w->SetCell(2, 3, std::uint8_t(219));
+    w.setCell(1, 1, std::uint8_t('A'));
+    w.setCell(2, 3, std::uint8_t(219));
   }
+  bool unsaved() { return w->document().isModified(); }
+  bool pending() { return w->document().pendingEdits(); }
+  QByteArray source() { return w.sourceEdit()->codes(); }
 
   Window w;
   ScriptedDialogs dialogs;
@@ -68,48 +76,40 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheProgramsFolder) {
 }
 
 TEST_F(Files, CancelledDialogsChangeNothing) {
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText("kept");
-  w->bSourceChanged = false;
+  w.sourceEdit()->setCodes("kept");
   open(QString());
   save(QString());
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
-  EXPECT_FALSE(w->bSourceChanged);
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(source(), QByteArray("kept"));
+  EXPECT_FALSE(pending());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-TEST_F(Files, KeysAreComparedExactly) {
-  draw();
-  for (const char* key : {"New", "OPEN", "Save", "save ", ""}) w->tlb_Source_ButtonClick(QString::fromLatin1(key));
-  EXPECT_TRUE(dialogs.calls.empty());
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-}
-
 TEST_F(Files, NewClearsTheCanvasAndTheSourceTextAsOneStep) {
-  w->tab_Main->SetTab(Source);
-  w->SetDimensions(3, 3, false);
+  w->showPage(Source);
+  w->document().resize(3, 3, false);
   draw();
-  w->txt_Source->SetText("old");
-  w->bSourceChanged = false;
+  w.sourceEdit()->setCodes("old");
   w.prompts.answers = {Answer::Discard};
-  w->tlb_Source_ButtonClick(QStringLiteral("new"));
+  QTest::mouseClick(w.button("newAction"), Qt::LeftButton);
   EXPECT_EQ(w.prompts.asked, QStringList{QStringLiteral("Glyphmill|Save changes to Untitled?")});
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->iCols, 80);
-  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().cols(), 80);
+  EXPECT_FALSE(w.picture().at(1, 1).has_value());
   // A save on the Source page writes the box: it shows the new picture.
-  EXPECT_EQ(w->txt_Source->Text(), w->BuildSource());
-  EXPECT_FALSE(w->bSourceChanged);
-  EXPECT_FALSE(w->HasUnsavedChanges());
-  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
+  EXPECT_EQ(source(), textform::gridToText(w.picture().grid()));
+  EXPECT_FALSE(pending());
+  EXPECT_FALSE(unsaved());
+  EXPECT_EQ(w->currentPage(), Source);
   EXPECT_TRUE(dialogs.calls.empty());
   // Undone, the old picture is back, and differs from the new save point.
-  w->EditUndo();
-  EXPECT_EQ(w->iRows, 3);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_TRUE(w->HasUnsavedChanges());
+  w->undo();
+  EXPECT_EQ(w.picture().rows(), 3);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(unsaved());
 }
 
 // The Source text is the picture's text form, as the Source page shows it:
@@ -127,49 +127,51 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
       {"A\nB\rC", "A\nB\rC", 1, 5},      // asked about its LF, and kept as bytes
       {"\r\n", " ", 1, 1},
   };
+  w->showPage(Source);
   for (const Case& c : cases) {
     w.prompts.answers = {Answer::No};
     open(write(QStringLiteral("pic.txt"), c.content));
     EXPECT_EQ(w.prompts.answers.empty(), c.content.contains('\n') && !c.content.contains("\r\n"));
     SCOPED_TRACE(c.content.toHex().toStdString());
-    EXPECT_EQ(w->txt_Source->Text(), c.source);
-    EXPECT_FALSE(w->bSourceChanged);  // the program filled the box, not the user
-    EXPECT_EQ(w->iRows, c.rows);
-    EXPECT_EQ(w->iCols, c.cols);
+    EXPECT_EQ(source(), c.source);
+    EXPECT_FALSE(pending());  // the program filled the box, not the user
+    EXPECT_EQ(w.picture().rows(), c.rows);
+    EXPECT_EQ(w.picture().cols(), c.cols);
     EXPECT_TRUE(w.prompts.told.isEmpty());
   }
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar());  // the last case: an empty row
+  EXPECT_EQ(w.picture().at(1, 1), CellChar());  // the last case: an empty row
   open(write(QStringLiteral("pic.txt"), "AB\r\nCDEF"));
-  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('B')));
-  EXPECT_FALSE(w->sCells.at(1, 3).has_value());
-  EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('F')));
+  EXPECT_EQ(w.picture().at(1, 2), CellChar(std::uint8_t('B')));
+  EXPECT_FALSE(w.picture().at(1, 3).has_value());
+  EXPECT_EQ(w.picture().at(2, 4), CellChar(std::uint8_t('F')));
 }
 
 TEST_F(Files, AnEmptyFileOpensAsOneEmptyCell) {
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText("old text");
+  w.sourceEdit()->setCodes("old text");
   open(write(QStringLiteral("empty.txt"), QByteArray()));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray(" "));
-  EXPECT_EQ(w->iRows, 1);
-  EXPECT_EQ(w->iCols, 1);
-  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
+  EXPECT_EQ(source(), QByteArray(" "));
+  EXPECT_EQ(w.picture().rows(), 1);
+  EXPECT_EQ(w.picture().cols(), 1);
+  EXPECT_FALSE(w.picture().at(1, 1).has_value());
 }
 
 TEST_F(Files, ASavedPictureOpensWithTheSameRows) {
-  w->tab_Main->SetTab(Source);
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText(w->BuildSource());
+  w.sourceEdit()->setCodes(textform::gridToText(w.picture().grid()));
   const QString p = path(QStringLiteral("pic.txt"));
   save(p);
   open(p);
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->iCols, 80);
-  EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().cols(), 80);
+  EXPECT_EQ(w.picture().at(2, 3), CellChar(std::uint8_t(219)));
 }
 
 TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
   struct Case {
-    Page page;
+    MainWindow::Page page;
     QByteArray written;
   };
   const Case cases[] = {
@@ -179,11 +181,11 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
       {Source, "A \r\n \xDB\r\n"},
   };
   for (const Case& c : cases) {
-    w->SetDimensions(2, 2, false);
-    w->SetCell(1, 1, std::uint8_t('A'));
-    w->SetCell(2, 2, std::uint8_t(219));
-    w->txt_Source->SetText("stale");
-    w->tab_Main->SetTab(c.page);
+    w->document().resize(2, 2, false);
+    w.setCell(1, 1, std::uint8_t('A'));
+    w.setCell(2, 2, std::uint8_t(219));
+    w->showPage(c.page);
+    w.sourceEdit()->setCodes("stale");
     const QString p = path(QStringLiteral("out%1.txt").arg(int(c.page)));
     save(p);
     EXPECT_EQ(read(p), c.written) << int(c.page);
@@ -192,7 +194,9 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
 
 // The Source text, never filled, is not the picture: the blank canvas is.
 TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesTheBlankCanvas) {
-  w->tab_Main->SetTab(Source);
+  // Shown by the program, the page's box is not filled.
+  w.pages()->setCurrentPage(Source);
+  ASSERT_TRUE(source().isEmpty());
   const QString p = path(QStringLiteral("blank.txt"));
   save(p);
   EXPECT_EQ(read(p), (QByteArray(80, ' ') + "\r\n").repeated(50));
@@ -206,14 +210,14 @@ TEST_F(Files, EveryByteSurvivesOpenAndSave) {
   content += "\r\n";
   for (int i = 128; i < 256; ++i) content.append(char(i));
   content += "\r\n" + QByteArray(64, '\n') + QByteArray(64, '\r') + "\r\n";
-  for (const Page page : {Source, Editor}) {
-    w->tab_Main->SetTab(page);
+  for (const MainWindow::Page page : {Source, Editor}) {
+    w->showPage(page);
     open(write(QStringLiteral("all.bin"), content));
-    EXPECT_EQ(w->iRows, 3);
-    EXPECT_EQ(w->iCols, 128);
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t(0)));
-    EXPECT_EQ(w->sCells.at(1, 14), CellChar(std::uint8_t(13)));
-    EXPECT_EQ(w->sCells.at(3, 1), CellChar(std::uint8_t(10)));
+    EXPECT_EQ(w.picture().rows(), 3);
+    EXPECT_EQ(w.picture().cols(), 128);
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t(0)));
+    EXPECT_EQ(w.picture().at(1, 14), CellChar(std::uint8_t(13)));
+    EXPECT_EQ(w.picture().at(3, 1), CellChar(std::uint8_t(10)));
     const QString out = path(QStringLiteral("copy.bin"));
     save(out);
     EXPECT_EQ(read(out), content) << "page " << int(page);
@@ -223,34 +227,35 @@ TEST_F(Files, EveryByteSurvivesOpenAndSave) {
 TEST_F(Files, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   QDir(dir.path()).mkdir(QStringLiteral("folder"));
   const QString cases[] = {path(QStringLiteral("missing.txt")), path(QStringLiteral("folder"))};
+  w->showPage(Source);
   for (const QString& p : cases) {
     draw();
-    w->txt_Source->SetText("kept");
+    w.sourceEdit()->setCodes("kept");
     w.prompts.told.clear();
     open(p);
     ASSERT_EQ(w.prompts.told.size(), 1) << p.toStdString();
     EXPECT_TRUE(w.prompts.told[0].contains(QDir::toNativeSeparators(p))) << w.prompts.told[0].toStdString();
-    EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
-    EXPECT_EQ(w->iRows, 50);
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+    EXPECT_EQ(source(), QByteArray("kept"));
+    EXPECT_EQ(w.picture().rows(), 50);
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
   }
 }
 
 TEST_F(Files, AFileTooLargeForTheCanvasIsRefusedBeforeAnythingChanges) {
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText("kept");
-  w->bSourceChanged = false;
+  w.sourceEdit()->setCodes("kept");
   open(write(QStringLiteral("wide.txt"), QByteArray(40000, 'x') + "\r\nab"));
-  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(2, 40000)});
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
-  EXPECT_FALSE(w->bSourceChanged);
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.prompts.told, QStringList{limits::tooLargeMessage(2, 40000)});
+  EXPECT_EQ(source(), QByteArray("kept"));
+  EXPECT_FALSE(pending());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
 }
 
 TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
-  w->tab_Main->SetTab(Source);
-  w->txt_Source->SetText(QByteArray(4096, 'n'));
+  w->showPage(Source);
+  w.sourceEdit()->setCodes(QByteArray(4096, 'n'));
   write(QStringLiteral("plain"), "a file");
   QDir(dir.path()).mkdir(QStringLiteral("folder"));
   write(QStringLiteral("folder/inside"), "untouched");
@@ -269,7 +274,7 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 TEST_F(Files, AWriteThatRunsOutOfRoomKeepsTheExistingFile) {
   // A file size limit stops the write part way, as a full disk would, and
   // holds for root too.
-  w->SetDimensions(100, 1000, false);
+  w->document().resize(100, 1000, false);
   const QString p = write(QStringLiteral("pic.txt"), "the old picture");
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -305,7 +310,7 @@ TEST_F(Files, AnythingButAPlainFileIsRefusedUnread) {
     open(c.path);
     EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not open %1:\n%2.")
                                               .arg(QDir::toNativeSeparators(c.path), QLatin1String(c.why))});
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
   }
 }
 
@@ -323,7 +328,7 @@ TEST_F(Files, AFileLongerThanAnyPictureIsRefusedUnread) {
             QStringList{QStringLiteral("Could not open %1:\nit is 3,221,225,472 bytes long, and the largest picture "
                                        "takes at most 67,174,401 bytes.")
                             .arg(QDir::toNativeSeparators(p))});
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
 }
 
 TEST_F(Files, ACodePage437FileLongerThanAnyPictureIsRefusedWithoutAQuestion) {
@@ -337,7 +342,7 @@ TEST_F(Files, ACodePage437FileLongerThanAnyPictureIsRefusedWithoutAQuestion) {
             QStringList{QStringLiteral("Could not open %1:\nit is 16,842,752 bytes long, and the largest picture "
                                        "takes at most 16,842,750 bytes.")
                             .arg(QDir::toNativeSeparators(p))});
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
 }
 
 TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
@@ -349,11 +354,14 @@ TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
   QFile::setPermissions(folder, P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
   QFile::setPermissions(p, P::ReadOwner | P::WriteOwner | P::ReadOther | P::WriteOther);
   const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner); });
-  w->SetDimensions(1, 3, false);
-  w->SetCell(1, 2, std::uint8_t('Z'));
+  w->document().resize(1, 3, false);
+  w.setCell(1, 2, std::uint8_t('Z'));
 
+  // The command the save button runs, without the click: a forked child
+  // has none of the painting threads, so nothing may be drawn there.
   const auto saved = [&] {
-    save(p);
+    dialogs.paths = {p};
+    w->saveAs();
     for (const QString& t : w.prompts.told) std::fprintf(stderr, "told: %s\n", qPrintable(t));
     return w.prompts.told.isEmpty() && read(p) == QByteArray(" Z \r\n") &&
            QDir(folder).entryList(QDir::Files) == QStringList{QStringLiteral("pic.txt")};
