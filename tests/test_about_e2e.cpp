@@ -2,6 +2,7 @@
 // so two rolls nest, and closes the window through the window manager's
 // close request while they play.
 #include "app/TabControl.h"
+#include "roll/RollDisplay.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
     QTabBar* strip = layout->tab_Main->strip();
     editorTab = strip->mapTo(layout.main.get(), strip->tabRect(0).center());
     aboutTab = strip->mapTo(layout.main.get(), strip->tabRect(2).center());
-    panel = QRect(layout->pic_AboutScroll->mapTo(layout.main.get(), QPoint(0, 0)), layout->pic_AboutScroll->size());
+    panel = QRect(layout->aboutDisplay->mapTo(layout.main.get(), QPoint(0, 0)), layout->aboutDisplay->size());
   }
 
   XServer x;

@@ -3,6 +3,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "canvas/ScrollBar.h"
+#include "roll/RollDisplay.h"
 #include "support/Fixtures.h"
 
 #include <QGroupBox>
@@ -63,11 +64,12 @@ TEST(Window, OpensAsLaidOut) {
       {w->scr_Image_H, QRect(48, 360, 289, 17)},  {w->lbl_Pos, QRect(48, 376, 142, 17)},
       {w->lbl_Form, QRect(190, 376, 92, 17)},     {w->lbl_Zoom, QRect(282, 376, 71, 17)},
       {w->fr_Dimensions, QRect(360, 328, 201, 65)}, {w->txt_Source, QRect(8, 32, 553, 361)},
-      {w->pic_AboutScroll, QRect(32, 40, 497, 337)},
+      {w->aboutDisplay, QRect(32, 40, 497, 337)},
   };
   for (const Place& p : places) EXPECT_EQ(p.w->geometry(), p.px) << p.w->metaObject()->className();
   EXPECT_EQ(w->lbl_Ver->parentWidget(), w->tab_Main->page(0));
-  EXPECT_EQ(w->pic_AboutTemp->parentWidget(), w.main.get());
+  // The About page holds the roll's display and nothing else.
+  EXPECT_EQ(w->tab_Main->page(2)->findChildren<QWidget*>(), QList<QWidget*>{w->aboutDisplay});
 }
 
 TEST(Canvas, StartsBlankAtFiftyByEighty) {

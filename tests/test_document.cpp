@@ -9,7 +9,7 @@
 #include "files/MDialog.h"
 #include "files/Recovery.h"
 #include "model/TextForm.h"
-#include "scroller/CScroller.h"
+#include "roll/RollStack.h"
 #include "support/Fixtures.h"
 
 #include <QAction>
@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -691,27 +692,19 @@ TEST(CommandLine, OthersAddTheirOptionsToTheSameParser) {
 TEST(CloseDuringTheRoll, CancelLeavesTheRollPlayingAndDiscardEndsIt) {
   Window w;
   w->SetCell(1, 1, std::uint8_t('A'));
-  std::weak_ptr<CScroller> roll;
-  int endedAfterCancel = -1;
-  bool playingAfterCancel = false, stoppedByClose = false;
-  QTimer::singleShot(100, [&] {
-    roll = w->oScroller;
-    w.prompts.answers = {Answer::Cancel};
-    w->close();
-    endedAfterCancel = w.prompts.ended;
-    playingAfterCancel = !roll.expired() && roll.lock()->Active();
-    QTimer::singleShot(100, [&] {
-      w.prompts.answers = {Answer::Discard};
-      w->close();
-      stoppedByClose = !roll.expired() && !roll.lock()->Active();
-    });
-  });
-  // Returns once the roll ends: here, stopped by the second close.
-  w->StartAboutScroller();
+  w->StartAboutRoll();
+  const QPointer<CreditsRoll> roll = w->aboutRolls->playing();
+  ASSERT_TRUE(roll);
+  w.prompts.answers = {Answer::Cancel};
+  EXPECT_FALSE(w->close());
+  EXPECT_EQ(w.prompts.ended, 0);
+  ASSERT_TRUE(roll && roll->active());
+  const int row = roll->row();
+  EXPECT_TRUE(waitFor([&] { return roll && roll->row() < row; })) << "the roll plays on";
+  w.prompts.answers = {Answer::Discard};
+  EXPECT_TRUE(w->close());
   EXPECT_EQ(w.prompts.asked.size(), 2);
-  EXPECT_EQ(endedAfterCancel, 0);
-  EXPECT_TRUE(playingAfterCancel);
-  EXPECT_TRUE(stoppedByClose);
+  EXPECT_TRUE(!roll || !roll->active());
+  EXPECT_TRUE(w->aboutRolls->rolls().isEmpty());
   EXPECT_EQ(w.prompts.ended, 1);
-  EXPECT_FALSE(w->oScroller);
 }

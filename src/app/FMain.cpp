@@ -13,7 +13,8 @@
 #include "files/Recovery.h"
 #include "paint/PaletteList.h"
 #include "paint/ToolState.h"
-#include "scroller/CScroller.h"
+#include "roll/RollDisplay.h"
+#include "roll/RollStack.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,9 +107,6 @@ void FMain::buildLayout() {
   tlb_Source->AddButton(QStringLiteral("zoom_in"), QString(), toolbar_icons::ViewZoomIn(), 0);
   tlb_Source->AddButton(QStringLiteral("zoom_out"), QString(), toolbar_icons::ViewZoomOut(), 0);
 
-  // The composition surface of the About roll lies under the tab control, never seen.
-  pic_AboutTemp = place(new PictureBox(this, this), 7440, 120, 255, 255);
-
   tab_Main = place(new TabControl(this, {QStringLiteral("Editor"), QStringLiteral("Source"), QStringLiteral("About")}),
                    480, 120, 8535, 6015);
   QWidget* editor = tab_Main->page(0);
@@ -184,11 +182,8 @@ void FMain::buildLayout() {
 
   txt_Source = place(new SourceBox(source), 120, 480, 8295, 5415);
 
-  pic_AboutScroll = place(new PictureBox(about, this), 480, 600, 7455, 5055);
-  pic_AboutScroll->SetBackColor(0x00000000);
-  pic_AboutScroll->Cls();
-  img_About = place(new QLabel(about), 1320, 5520, 1785, 375);
-  img_About->hide();
+  aboutDisplay = place(new RollDisplay(about), 480, 600, 7455, 5055);
+  aboutDisplay->setBackground(Qt::black);
 }
 
 void FMain::Form_Load() { InitEditor(); }
@@ -221,7 +216,7 @@ void FMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (oScroller) oScroller->Cancel();
+  aboutRolls->cancelAll();
   recovery_->end();
   event->accept();
   QApplication::processEvents();

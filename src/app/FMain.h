@@ -2,7 +2,7 @@
 // The main window. Its routines live beside the subsystem they belong to:
 // app/ the window, its layout and workflow; canvas/ the grid, its view and
 // its text form; paint/ the brushes, slots and palette; files/ the file
-// commands; scroller/ the About roll.
+// commands; roll/ the About roll.
 #include "app/Prompts.h"
 #include "canvas/PictureBox.h"
 #include "model/FileForm.h"
@@ -16,7 +16,6 @@
 #include <optional>
 
 class CanvasView;
-class CScroller;
 class ColorBox;
 class FileDialogs;
 class FormsScrollBar;
@@ -31,6 +30,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class Recovery;
+class RollDisplay;
+class RollStack;
 class SourceBox;
 class TabControl;
 
@@ -86,7 +87,6 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
 
   // Controls, named as in the layout.
   KeyedToolbar* tlb_Source = nullptr;
-  PictureBox* pic_AboutTemp = nullptr;
   TabControl* tab_Main = nullptr;
   QLabel* lbl_Ver = nullptr;
   KeyedToolbar* tlb_Editor = nullptr;
@@ -111,8 +111,7 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   QLineEdit* txt_Cols = nullptr;
   QPushButton* cmd_Dim_Set = nullptr;
   SourceBox* txt_Source = nullptr;
-  PictureBox* pic_AboutScroll = nullptr;
-  QLabel* img_About = nullptr;
+  RollDisplay* aboutDisplay = nullptr;
 
   // ---- paint: brushes, slots and palette ----
   // One canvas mouse event: kind 0 down, 1 move, 2 up; button 1 left,
@@ -276,11 +275,13 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   QAction* act_Export = nullptr;
   QAction* act_CopyText = nullptr;
 
-  // ---- scroller: the About roll ----
-  // Builds the credits roll and plays it; returns when the roll ends.
-  void StartAboutScroller();
-  // The roll started last, while its Render runs; empty otherwise.
-  std::shared_ptr<CScroller> oScroller;
+  // ---- roll: the About page ----
+  // Builds the credits roll and starts it on the About page's display; a
+  // roll playing there waits until the new one has ended. Returns at once.
+  void StartAboutRoll();
+  static constexpr int kAboutFrameLapse = 15;  // ms
+  // The rolls on the About page's display, the newest playing.
+  RollStack* aboutRolls = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -48,7 +48,7 @@ void FMain::tab_Main_Click(int previousTab) {
     const QByteArray text = BuildSource();
     txt_Source->SetText(text);
   } else if (caption == QLatin1String("About")) {
-    StartAboutScroller();
+    StartAboutRoll();
   }
   // Edits taken or dropped change what is unsaved.
   UpdateTitle();
