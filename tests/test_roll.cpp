@@ -328,6 +328,19 @@ TEST_F(Roll, ShadowCopiesStepDownAndSideways) {
   EXPECT_EQ(roll.composition().height(), 2 * (y0 + 12)) << "the shadows' rows count in the height";
 }
 
+TEST_F(Roll, TextLaysDownOnlyItsStrokes) {
+  // A left half block stepped one pixel left over its shadow: the shadow's
+  // right column lies inside the text's box but off its strokes.
+  const QString leftHalf(QChar(0x258C));
+  roll.addText(leftHalf, {.color = Qt::white, .alignment = Qt::AlignHCenter, .shadowColor = Qt::gray,
+                          .shadowDirection = Shadow::DownLeft, .shadowLength = 1});
+  roll.start(0);
+  EXPECT_EQ(comp(16, 1), rgb(Qt::white));
+  EXPECT_EQ(comp(18, 1), rgb(Qt::white));
+  EXPECT_EQ(comp(19, 1), rgb(Qt::gray)) << "the shadow shows through the text's box";
+  EXPECT_EQ(comp(20, 1), rgb(kBack));
+}
+
 TEST_F(Roll, AShadowLongerThanItsTextIsWholeInTheUpperHalf) {
   roll.addText(kBlock, {.color = Qt::white, .alignment = Qt::AlignLeft, .shadowColor = Qt::gray,
                         .shadowDirection = Shadow::Down, .shadowLength = 20});
@@ -476,6 +489,41 @@ TEST_F(Roll, ARollWhoseDisplayIsGoneEnds) {
   roll.start(kByHand);
   EXPECT_FALSE(roll.active());
   EXPECT_EQ(ended.count(), 2);
+}
+
+// ---- the display ----
+
+TEST(Display, ShowsTheImagePixelForPixelClippedAtBothEdges) {
+  RollDisplay display;
+  display.resize(40, 30);
+  display.setBackground(Qt::blue);
+  QImage image(4, 3, QImage::Format_RGB32);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) image.setPixel(x, y, qRgb(10 * x, 20 * y, 7));
+  EXPECT_EQ(display.frame().pixel(0, 0), rgb(Qt::blue)) << "the background before any frame";
+
+  display.showFrame(image, 28);
+  QImage f = display.frame();
+  EXPECT_EQ(f.pixel(0, 28), qRgb(0, 0, 7));
+  EXPECT_EQ(f.pixel(3, 29), qRgb(30, 20, 7));
+  EXPECT_EQ(f.pixel(4, 29), rgb(Qt::blue)) << "past the image's right edge";
+  EXPECT_EQ(f.pixel(0, 27), rgb(Qt::blue));
+
+  display.showFrame(image, -1);
+  f = display.frame();
+  EXPECT_EQ(f.pixel(0, 0), qRgb(0, 20, 7));
+  EXPECT_EQ(f.pixel(3, 1), qRgb(30, 40, 7));
+  EXPECT_EQ(f.pixel(0, 2), rgb(Qt::blue)) << "the rows below the image";
+  EXPECT_EQ(f.pixel(0, 29), rgb(Qt::blue)) << "the first frame's rows are gone";
+  EXPECT_TRUE(display.grab().toImage().convertToFormat(QImage::Format_RGB32) == f) << "painted as framed";
+
+  // A larger display keeps the frame; the new area is background.
+  display.resize(50, 35);
+  f = display.frame();
+  EXPECT_EQ(f.pixel(0, 0), qRgb(0, 20, 7));
+  EXPECT_EQ(f.pixel(49, 34), rgb(Qt::blue));
+  display.clear();
+  EXPECT_EQ(display.frame().pixel(0, 0), rgb(Qt::blue));
 }
 
 // ---- rolls on one display ----

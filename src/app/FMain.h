@@ -4,7 +4,6 @@
 // its text form; paint/ the brushes, slots and palette; files/ the file
 // commands; roll/ the About roll.
 #include "app/Prompts.h"
-#include "canvas/PictureBox.h"
 #include "model/FileForm.h"
 #include "model/Picture.h"
 #include "model/Utf8.h"
@@ -35,7 +34,7 @@ class RollStack;
 class SourceBox;
 class TabControl;
 
-class FMain : public QWidget, public ScaleHost, public PictureObserver {
+class FMain : public QWidget, public PictureObserver {
   Q_OBJECT
  public:
   // Client area 9090 by 6255 twips.
@@ -52,9 +51,6 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   // Load handler: runs once after the controls exist, before the first show.
   void Form_Load();
   void InitEditor();
-
-  int ScaleMode() const override { return scaleMode_; }
-  void SetScaleMode(int mode) override { scaleMode_ = mode; }
 
   // ---- canvas: the picture, its view and its text form ----
   // Sizes the grid; a count below 1 becomes 1. Refuses (with a message, and
@@ -328,7 +324,6 @@ class FMain : public QWidget, public ScaleHost, public PictureObserver {
   std::unique_ptr<Recovery> recovery_;
   bool closing_ = false;  // the close question is up
   Prompts* prompts_ = nullptr;
-  int scaleMode_ = 1;
 };
 
 QString VersionText();

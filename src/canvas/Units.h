@@ -9,9 +9,6 @@
 namespace units {
 
 inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int kTwips = 1;   // ScaleMode codes
-inline constexpr int kPixels = 3;
-inline constexpr int kHimetric = 8;
 
 // Rounds to the nearest integer, a half to the even neighbour.
 inline double roundHalfEven(double v) { return std::nearbyint(v); }
@@ -21,9 +18,6 @@ inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 inline QRect twipsRect(int left, int top, int width, int height) {
   return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
-// One length from a unit code to another (twips, pixels, HIMETRIC at 96 dpi).
-double convert(double length, int fromMode, int toMode);
-
 // Colours are 0x00BBGGRR; 0x8000000F is the button face, 0x80000012 the button text.
 inline constexpr std::uint32_t kButtonFace = 0x8000000F;
 inline constexpr std::uint32_t kButtonText = 0x80000012;
