@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,13 +139,31 @@ TEST(AboutRoll, CloseCancelsEveryRoll) {
   const QPointer<CreditsRoll> second = w->aboutRolls->playing();
   ASSERT_TRUE(first && second && first != second);
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(w.prompts.ended, 1);
+  EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(w->aboutRolls->rolls().isEmpty());
   EXPECT_TRUE(!first || !first->active());
   EXPECT_TRUE(!second || !second->active());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(first.isNull());
   EXPECT_TRUE(second.isNull());
+}
+
+// What the program's main loop sees: the close during a roll ends the
+// loop, as the last window closing does, with nothing left to run.
+TEST(AboutRoll, ClosingDuringARollEndsTheEventLoop) {
+  Window w;
+  pick(w, About);
+  pick(w, Editor);
+  pick(w, About);
+  ASSERT_EQ(w->aboutRolls->rolls().size(), 2);
+  QTimer::singleShot(50, w.main.get(), [&] { w->close(); });
+  QTimer watchdog;  // ends with the test, so it cannot stop a later one's loop
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  watchdog.start(5000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(w->aboutRolls->rolls().isEmpty());
 }
 
 }  // namespace

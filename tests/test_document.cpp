@@ -165,7 +165,7 @@ TEST_F(Document, TheFileKeysWorkOnEveryPage) {
   QTest::keyClick(w.main.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_TRUE(w->currentFile().isEmpty());
   QTest::keyClick(w.main.get(), Qt::Key_Q, Qt::ControlModifier);
-  EXPECT_EQ(w.prompts.ended, 1);
+  EXPECT_FALSE(w->isVisible()) << "the window closed";
 }
 
 TEST_F(Document, TheFileButtonsNameTheirKeys) {
@@ -211,7 +211,6 @@ TEST_F(Document, EachCommandAsksBeforeUnsavedWorkIsLost) {
     paint();
     const QByteArray work = textform::gridToText(w->picture.grid()) + "\r\n";
     w.prompts.asked.clear();
-    w.prompts.ended = 0;
     w.prompts.answers = {c.answer};
     dialogs.paths.clear();
     if (!c.hasFile && c.saveDialogAnswered) dialogs.paths.push_back(p);
@@ -230,7 +229,7 @@ TEST_F(Document, EachCommandAsksBeforeUnsavedWorkIsLost) {
       EXPECT_EQ(w->currentFile() == other, c.goesOn) << where;
     } else {
       EXPECT_EQ(closed, c.goesOn) << where;
-      EXPECT_EQ(w.prompts.ended, c.goesOn ? 1 : 0) << where;
+      EXPECT_EQ(w->isVisible(), !c.goesOn) << where;
       w->show();
     }
     if (!c.goesOn) {
@@ -247,7 +246,7 @@ TEST_F(Document, NothingUnsavedAsksNothing) {
   w->FileNew();
   EXPECT_TRUE(w->close());
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_EQ(w.prompts.ended, 1);
+  EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(Document, ASaveOnTheSourcePageTakesTheEditsIntoThePicture) {
@@ -389,7 +388,7 @@ TEST_F(Document, AFailedSaveKeepsTheWorkUnsavedAndTheWindowOpen) {
   w.prompts.answers = {Answer::Save};
   EXPECT_FALSE(w->close());
   EXPECT_EQ(w.prompts.told.size(), 1);
-  EXPECT_EQ(w.prompts.ended, 0);
+  EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->HasUnsavedChanges());
   EXPECT_TRUE(w->currentFile().isEmpty());
 }
@@ -697,7 +696,7 @@ TEST(CloseDuringTheRoll, CancelLeavesTheRollPlayingAndDiscardEndsIt) {
   ASSERT_TRUE(roll);
   w.prompts.answers = {Answer::Cancel};
   EXPECT_FALSE(w->close());
-  EXPECT_EQ(w.prompts.ended, 0);
+  EXPECT_TRUE(w->isVisible());
   ASSERT_TRUE(roll && roll->active());
   const int row = roll->row();
   EXPECT_TRUE(waitFor([&] { return roll && roll->row() < row; })) << "the roll plays on";
@@ -706,5 +705,5 @@ TEST(CloseDuringTheRoll, CancelLeavesTheRollPlayingAndDiscardEndsIt) {
   EXPECT_EQ(w.prompts.asked.size(), 2);
   EXPECT_TRUE(!roll || !roll->active());
   EXPECT_TRUE(w->aboutRolls->rolls().isEmpty());
-  EXPECT_EQ(w.prompts.ended, 1);
+  EXPECT_FALSE(w->isVisible());
 }

@@ -17,7 +17,6 @@
 #include "roll/RollStack.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -204,21 +203,11 @@ void FMain::InitEditor() {
 }
 
 void FMain::closeEvent(QCloseEvent* event) {
-  // A second close while the question is up waits for its answer.
-  if (closing_) {
-    event->ignore();
-    return;
-  }
-  closing_ = true;
-  const bool go = MayDiscardWork();
-  closing_ = false;
-  if (!go) {
+  if (!MayDiscardWork()) {
     event->ignore();
     return;
   }
   aboutRolls->cancelAll();
   recovery_->end();
   event->accept();
-  QApplication::processEvents();
-  prompts().EndProgram();
 }

@@ -44,7 +44,7 @@ class FMain : public QWidget, public PictureObserver {
   explicit FMain(Prompts* prompts = nullptr);
   ~FMain() override;
 
-  // The seam for questions, messages and the end of the program.
+  // The seam for questions and messages.
   Prompts& prompts() { return *prompts_; }
   void setPrompts(Prompts* p);
 
@@ -322,7 +322,6 @@ class FMain : public QWidget, public PictureObserver {
 
   std::unique_ptr<Prompts> ownPrompts_;
   std::unique_ptr<Recovery> recovery_;
-  bool closing_ = false;  // the close question is up
   Prompts* prompts_ = nullptr;
 };
 

@@ -40,9 +40,8 @@ class CentreWhenFramed : public QObject {
 
 namespace MMain {
 
-FMain& Main(const QString& file) {
-  static std::unique_ptr<FMain> window;
-  window = std::make_unique<FMain>();
+std::unique_ptr<FMain> Main(const QString& file) {
+  auto window = std::make_unique<FMain>();
   window->Form_Load();
   centre(*window);
   window->installEventFilter(new CentreWhenFramed(window.get()));
@@ -54,7 +53,7 @@ FMain& Main(const QString& file) {
     // The file the program starts with is where its history begins, as the blank canvas is.
     window->picture.clearHistory();
   }
-  return *window;
+  return window;
 }
 
 }  // namespace MMain

@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -61,10 +59,4 @@ Answer QtPrompts::Ask(QWidget* owner, const QString& text, Choice choice, const 
 
 void QtPrompts::Tell(QWidget* owner, const QString& text) {
   QMessageBox::warning(owner, kProgramTitle, text);
-}
-
-void QtPrompts::EndProgram() {
-  // At once: rolls still on the stack below must not resume.
-  std::fflush(nullptr);
-  std::_Exit(0);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Every modal question, message and the end of the program go through one
-// seam, so tests can answer them and nothing waits for a person.
+// Every modal question and message goes through one seam, so tests can
+// answer them and nothing waits for a person.
 #include <QString>
 #include <memory>
 
@@ -19,28 +19,24 @@ class Prompts {
   virtual Answer Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) = 0;
   // A message the user must acknowledge (a refused input, a failed file).
   virtual void Tell(QWidget* owner, const QString& text) = 0;
-  // Ends the process at once, with no further handler.
-  virtual void EndProgram() = 0;
 };
 
-// The real message boxes and process exit.
+// The real message boxes.
 class QtPrompts : public Prompts {
  public:
   Answer Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
   void Tell(QWidget* owner, const QString& text) override;
-  void EndProgram() override;
 };
 
 // For unattended runs (benchmarks, fuzzing): every question is answered
 // Yes (unsaved work: Discard, since saving would ask for a name), messages
-// are dropped and the program is not ended.
+// are dropped.
 class QuietPrompts : public Prompts {
  public:
   Answer Ask(QWidget*, const QString&, Choice choice, const QString&) override {
     return choice == Choice::SaveDiscardCancel ? Answer::Discard : Answer::Yes;
   }
   void Tell(QWidget*, const QString&) override {}
-  void EndProgram() override {}
 };
 
 inline const QString kProgramTitle = QStringLiteral("Glyphmill");

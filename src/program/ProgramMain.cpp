@@ -68,6 +68,7 @@ extern "C" __attribute__((visibility("default"))) int glyphmill_program_main(int
   qInstallMessageHandler(qtMessages);
   replayHeld();
   if (const std::optional<int> end = line.parse(QApplication::arguments())) return *end;
-  MMain::Main(line.file());
+  // Destroyed once the loop has ended, before the application it needs.
+  const std::unique_ptr<FMain> window = MMain::Main(line.file());
   return QApplication::exec();
 }

@@ -19,13 +19,11 @@ class ScriptedPrompts : public Prompts {
  public:
   Answer Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
   void Tell(QWidget* owner, const QString& text) override;
-  void EndProgram() override { ++ended; }
 
   std::deque<Answer> answers;
   QStringList asked;   // "title|text"
   std::vector<Choice> choices;  // the buttons each question offered
   QStringList told;
-  int ended = 0;
 };
 
 // A loaded main window with scripted prompts, shown on the offscreen screen.
