@@ -24,7 +24,6 @@ constexpr int kByHand = 3600 * 1000;
 
 void later(std::function<void()> f) { QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection); }
 
-// ---- the line list ----
 
 TEST(CreditsLines, AFreshRollHoldsItsDefaults) {
   const CreditsRoll roll;
@@ -194,7 +193,6 @@ TEST(CreditsLines, ALineAddedAsItIsIsACopyAndTakesNoDefault) {
   EXPECT_EQ(roll.lines()[0].shadowLength, 0);
 }
 
-// ---- composition and frames ----
 
 const QString kBlock(QChar(0x2588));  // a full block fills its whole cell
 
@@ -491,7 +489,6 @@ TEST_F(Roll, ARollWhoseDisplayIsGoneEnds) {
   EXPECT_EQ(ended.count(), 2);
 }
 
-// ---- the display ----
 
 TEST(Display, ShowsTheImagePixelForPixelClippedAtBothEdges) {
   RollDisplay display;
@@ -526,7 +523,6 @@ TEST(Display, ShowsTheImagePixelForPixelClippedAtBothEdges) {
   EXPECT_EQ(display.frame().pixel(0, 0), rgb(Qt::blue));
 }
 
-// ---- rolls on one display ----
 
 struct Stack : ::testing::Test {
   RollDisplay display;

@@ -148,8 +148,8 @@ void CreditsRoll::compose() {
   double height = 0;
   for (const CreditsLine& line : lines_) height += advance(line, &probe);
   const int width = display_->width();
-  // Twice the lines' height: the lower half is background, which the last
-  // frames bring up as the lines leave the top.
+  // Twice the lines' height, the lower half background: once the lines have
+  // left the top the roll runs on as long again, showing only background.
   const int doubled = qRound(2 * height);
   if (width <= 0 || doubled <= 0) return;
   composition_ = blankImage(width, doubled);

@@ -63,7 +63,6 @@ class CreditsRoll : public QObject {
   explicit CreditsRoll(QObject* parent = nullptr);
   ~CreditsRoll() override;
 
-  // ---- the lines ----
   void addText(const QString& text, const TextStyle& style = {});
   // A picture line holds only its picture (shared, not copied) and alignment.
   void addPicture(const QImage& picture, std::optional<Qt::Alignment> alignment = std::nullopt);
@@ -93,7 +92,6 @@ class CreditsRoll : public QObject {
   int defaultShadowLength() const { return defaults_.shadowLength; }
   void setDefaultShadowLength(int copies) { defaults_.shadowLength = copies; }
 
-  // ---- playing ----
   RollDisplay* display() const;
   // Also while playing: the next frame goes to the new display.
   void setDisplay(RollDisplay* display);
