@@ -122,13 +122,12 @@ TEST(AboutProgram, ClosingDuringTheRollsEndsTheProgramAndItsDestructorsRun) {
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   };
   // The window and the question over it, which has the keyboard.
-  QString window, question;
+  QString window;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         const QStringList shown = windows();
         const QString focus = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, env);
         if (shown.size() != 2 || !shown.contains(focus)) return false;
-        question = focus;
         window = shown.at(shown.at(0) == focus ? 1 : 0);
         return true;
       },
