@@ -2,6 +2,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "document/Document.h"
+#include "roll/RollDisplay.h"
 #include "support/Fixtures.h"
 #include "widgets/PageTabs.h"
 #include "widgets/SourceEdit.h"
@@ -89,6 +90,8 @@ TEST(Window, OpensAsLaidOut) {
     EXPECT_EQ(placeIn(p.w, p.on), p.px) << p.what;
   }
   EXPECT_EQ(w.versionLabel()->parentWidget(), editor);
+  // The About page holds the roll's display and nothing else.
+  EXPECT_EQ(pages->page(MainWindow::About)->findChildren<QWidget*>(), QList<QWidget*>{w.find<QWidget>("rollView")});
 }
 
 TEST(Canvas, StartsBlankAtFiftyByEighty) {

@@ -7,6 +7,7 @@
 #include "document/Recovery.h"
 #include "model/TextForm.h"
 #include "support/FileSizeLimit.h"
+#include "roll/RollStack.h"
 #include "support/Fixtures.h"
 #include "widgets/SourceEdit.h"
 
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -805,10 +807,21 @@ TEST(CommandLine, OthersAddTheirOptionsToTheSameParser) {
 
 // ---- closing while the About roll plays ----
 
-TEST(CloseDuringTheRoll, CancelLeavesTheRollPlayingAndDiscardEndsIt) {
-  // TODO(roll): the About roll is being rebuilt on a timer. Once it is,
-  // check with unsaved work and the roll playing: a close answered Cancel
-  // keeps the window open and the roll playing; one answered Discard stops
-  // the roll and closes the window, two questions asked in all.
-  GTEST_SKIP() << "TODO(roll): waits for the About roll on a timer";
+TEST_F(DocumentWindow, ACloseDuringTheRollCancelledLeavesItPlayingAndDiscardedEndsIt) {
+  paint();
+  w->showPage(About);
+  const QPointer<CreditsRoll> roll = w->aboutRolls().playing();
+  ASSERT_TRUE(roll);
+  w.prompts.answers = {Answer::Cancel};
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_TRUE(roll && roll->active());
+  const int row = roll->row();
+  EXPECT_TRUE(waitFor([&] { return roll && roll->row() < row; })) << "the roll plays on";
+  w.prompts.answers = {Answer::Discard};
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(w.prompts.asked.size(), 2);
+  EXPECT_TRUE(!roll || !roll->active());
+  EXPECT_TRUE(w->aboutRolls().rolls().isEmpty());
+  EXPECT_FALSE(w->isVisible());
 }

@@ -157,7 +157,7 @@ TEST_F(Interchange, AnExportThatCannotBeWrittenSaysWhy) {
 TEST_F(Interchange, AnExportThatRunsOutOfRoomLeavesNoPngAndKeepsAnOldOne) {
   // A file size limit stops the writes part way, as a full disk does; the
   // 50 by 80 picture's PNG is small, written whole only at the end.
-  w->SetCell(1, 1, std::uint8_t(219));
+  w.setCell(1, 1, std::uint8_t(219));
   const QString old = write(QStringLiteral("old.png"), "an old image");
   const QString fresh = path(QStringLiteral("new.png"));
   for (const QString& p : {old, fresh}) {

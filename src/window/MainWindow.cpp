@@ -6,6 +6,8 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "document/Document.h"
+#include "roll/RollDisplay.h"
+#include "roll/RollStack.h"
 #include "tools/CharacterSlots.h"
 #include "tools/ToolBox.h"
 #include "widgets/ActionStrip.h"
@@ -171,7 +173,8 @@ void MainWindow::buildLayout() {
 
   sourceEdit_ = placed(new SourceEdit(source), layout::kSourceEdit, "sourceEdit");
 
-  rollView_ = placed(new QWidget(about), layout::kRoll, "rollView");
+  rollView_ = placed(new RollDisplay(about), layout::kRoll, "rollView");
+  rollView_->setBackground(Qt::black);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -187,6 +190,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  aboutRolls_->cancelAll();
   document_->recovery().end();
   event->accept();
 }

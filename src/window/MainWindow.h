@@ -26,6 +26,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RollDisplay;
+class RollStack;
 class SelectTool;
 class SourceEdit;
 class ToolBox;
@@ -74,6 +76,10 @@ class MainWindow : public QWidget {
 
   void undo();
   void redo();
+
+  // The About page's rolls, the newest playing.
+  RollStack& aboutRolls() { return *aboutRolls_; }
+  static constexpr int kAboutFrameLapse = 15;  // ms a pixel
 
   // Where the dialogs start: the current file's folder, else the program's
   // unless it cannot be written to (installed), else the home folder.
@@ -159,7 +165,8 @@ class MainWindow : public QWidget {
   QPushButton* cancelDimensionsButton_ = nullptr;
   QPushButton* setDimensionsButton_ = nullptr;
   SourceEdit* sourceEdit_ = nullptr;
-  QWidget* rollView_ = nullptr;  // the About page's panel
+  RollDisplay* rollView_ = nullptr;  // the About page's panel
+  RollStack* aboutRolls_ = nullptr;  // the rolls on it, the newest playing
 
   // Made after the canvas and gone before it: the tools refer to it.
   std::unique_ptr<ToolBox> toolBox_;
