@@ -35,7 +35,7 @@ QByteArray pictureText(int rows, int cols) {
   return text;
 }
 
-void BM_Canvas_BuildImage(benchmark::State& state) {
+void BM_Canvas_TextToGrid(benchmark::State& state) {
   BenchWindow w;
   const int n = int(state.range(0));
   const QByteArray text = pictureText(n, n);
@@ -46,9 +46,9 @@ void BM_Canvas_BuildImage(benchmark::State& state) {
   state.counters["s_per_cell"] =
       benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Canvas_BuildImage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_TextToGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_Canvas_BuildSource(benchmark::State& state) {
+void BM_Canvas_GridToText(benchmark::State& state) {
   BenchWindow w;
   const int n = int(state.range(0));
   w.main.document().picture().replace(*textform::textToGrid(pictureText(n, n)));
@@ -56,7 +56,7 @@ void BM_Canvas_BuildSource(benchmark::State& state) {
   state.counters["s_per_cell"] =
       benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Canvas_BuildSource)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_GridToText)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One repaint of the frame's worth of cells, whatever the picture's size.
 void BM_Canvas_RepaintVisible(benchmark::State& state) {

@@ -10,8 +10,8 @@ import sys
 # (benchmark name pattern, what is measured, how to read the figure, target, unit)
 # The figure is a counter of the benchmark or its real time per iteration.
 TARGETS = [
-    (r"^BM_Canvas_BuildImage/(\d+)$", "BuildImage, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
-    (r"^BM_Canvas_BuildSource/(\d+)$", "BuildSource, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
+    (r"^BM_Canvas_TextToGrid/(\d+)$", "text to grid, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
+    (r"^BM_Canvas_GridToText/(\d+)$", "grid to text, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
     (r"^BM_Canvas_RepaintVisible$", "repaint of the visible canvas", ("time", None, 1e-3), None, "us"),
     (r"^BM_Canvas_Memory4096", "peak memory, 4096 by 4096 canvas", ("counter", "peak_MB_above_window", 1), 100, "MB"),
     (r"^BM_PaintSquareStrokeInView", "square-brush move event, repaint included", ("time", None, 1e-3), 50, "us"),

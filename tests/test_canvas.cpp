@@ -198,7 +198,7 @@ TEST(Canvas, WithoutPreserveEveryCellIsEmptyAndBlank) {
   EXPECT_TRUE(blank(shown(w), backOf(w)));
 }
 
-TEST(Canvas, SetCellOutsideTheGridChangesNothing) {
+TEST(Canvas, AWriteOutsideTheGridChangesNothing) {
   Window w;
   for (auto [r, c] : {std::pair<int, int>{0, 5}, {3, 81}, {51, 1}, {1, 0}, {-1, -1}}) w.setCell(r, c, std::uint8_t('A'));
   EXPECT_TRUE(blank(shown(w), backOf(w)));
