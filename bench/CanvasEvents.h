@@ -31,8 +31,8 @@ inline void send(CanvasView* canvas, QEvent::Type type, QPointF pos, Qt::MouseBu
 // row by row, one cell an event, turning at each end. Reports the canvas's
 // paints per event.
 inline void sweepStroke(benchmark::State& state, CanvasView* canvas, int firstRow, int firstCol, int rows, int cols) {
-  const double cw = canvas->cellPixelWidth();
-  const double ch = canvas->cellPixelHeight();
+  const double cw = canvas->cellWidth();
+  const double ch = canvas->cellHeight();
   auto cellPos = [&](std::int64_t i) {
     const std::int64_t k = i % (std::int64_t(rows) * cols);
     const std::int64_t row = k / cols;

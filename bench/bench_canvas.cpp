@@ -1,9 +1,14 @@
 // The text form both ways, and the memory a large canvas takes.
-#include "app/FMain.h"
+#include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
-#include "canvas/ScrollBar.h"
+#include "document/Document.h"
+#include "model/TextForm.h"
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
 
+#include <QCoreApplication>
 #include <QFrame>
+#include <QScrollBar>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -13,9 +18,8 @@ namespace {
 
 struct BenchWindow {
   QuietPrompts prompts;
-  FMain main{&prompts};
+  MainWindow main{&prompts};
   BenchWindow() {
-    main.Form_Load();
     main.show();
     (void)QTest::qWaitForWindowExposed(&main);
   }
@@ -31,33 +35,36 @@ QByteArray pictureText(int rows, int cols) {
   return text;
 }
 
-void BM_Canvas_BuildImage(benchmark::State& state) {
+void BM_Canvas_TextToGrid(benchmark::State& state) {
   BenchWindow w;
   const int n = int(state.range(0));
   const QByteArray text = pictureText(n, n);
-  // The grid is rebuilt and the canvas marked for one repaint; that repaint
-  // draws only the visible cells and is timed on its own below.
-  for (auto _ : state) w.main.BuildImage(text);
+  // The text read into a grid that replaces the picture's, and the canvas
+  // marked for one repaint; that repaint draws only the visible cells and is
+  // timed on its own below.
+  for (auto _ : state) w.main.document().picture().replace(*textform::textToGrid(text));
   state.counters["s_per_cell"] =
       benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Canvas_BuildImage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_TextToGrid)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_Canvas_BuildSource(benchmark::State& state) {
+void BM_Canvas_GridToText(benchmark::State& state) {
   BenchWindow w;
   const int n = int(state.range(0));
-  w.main.BuildImage(pictureText(n, n));
-  for (auto _ : state) benchmark::DoNotOptimize(w.main.BuildSource());
+  w.main.document().picture().replace(*textform::textToGrid(pictureText(n, n)));
+  for (auto _ : state) benchmark::DoNotOptimize(textform::gridToText(w.main.document().picture().grid()));
   state.counters["s_per_cell"] =
       benchmark::Counter(double(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Canvas_BuildSource)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_GridToText)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One repaint of the frame's worth of cells, whatever the picture's size.
 void BM_Canvas_RepaintVisible(benchmark::State& state) {
   BenchWindow w;
-  w.main.BuildImage(pictureText(1000, 1000));
-  for (auto _ : state) w.main.pic_Image->repaint(w.main.fr_Image->rect());
+  w.main.document().picture().replace(*textform::textToGrid(pictureText(1000, 1000)));
+  CanvasView& canvas = w.main.canvas();
+  const QRect visible = w.main.canvasPane().frame()->rect();
+  for (auto _ : state) canvas.repaint(visible);
 }
 BENCHMARK(BM_Canvas_RepaintVisible)->Unit(benchmark::kMicrosecond);
 
@@ -74,16 +81,19 @@ long statusKb(const char* field) {
 void BM_Canvas_Memory4096(benchmark::State& state) {
   for (auto _ : state) {
     BenchWindow w;
-    w.main.SetDimensions(1, 1, false);
+    Picture& picture = w.main.document().picture();
+    CanvasView& canvas = w.main.canvas();
+    QScrollBar* vertical = w.main.canvasPane().verticalBar();
+    w.main.document().resize(1, 1, false);
     QCoreApplication::processEvents();
     { std::ofstream("/proc/self/clear_refs") << "5"; }  // restart the peak from here
     const long base = statusKb("VmRSS");
-    w.main.SetDimensions(4096, 4096, false);
+    w.main.document().resize(4096, 4096, false);
     for (int r = 1; r <= 4096; ++r)
-      for (int c = 1; c <= 4096; ++c) w.main.SetCell(std::int16_t(r), std::int16_t(c), std::uint8_t(219));
-    w.main.pic_Image->repaint();
-    w.main.scr_Image_V->setValue(w.main.scr_Image_V->maximum());
-    w.main.pic_Image->repaint();
+      for (int c = 1; c <= 4096; ++c) picture.set(r, c, std::uint8_t(219));
+    canvas.repaint();
+    vertical->setValue(vertical->maximum());
+    canvas.repaint();
     const long peak = statusKb("VmHWM");
     state.counters["peak_MB_above_window"] = double(peak - base) / 1024.0;
   }

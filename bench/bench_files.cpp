@@ -1,17 +1,20 @@
-#include "app/FMain.h"
-#include "app/SourceBox.h"
-#include "app/TabControl.h"
-#include "files/MDialog.h"
+#include "document/Document.h"
+#include "model/TextForm.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/Prompts.h"
+#include "widgets/SourceEdit.h"
+#include "window/MainWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 class FixedDialogs : public FileDialogs {
  public:
-  QString Choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override { return path; }
+  QString choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override { return path; }
   QString path;
 };
 
@@ -32,13 +35,11 @@ QByteArray megabyte() {
 }
 
 struct Editor {
-  Editor() : main(&prompts) {
-    main.Form_Load();
-    main.setFileDialogs(&dialogs);
-  }
+  Editor() : main(&prompts) { main.setFileDialogs(&dialogs); }
+  Picture& picture() { return main.document().picture(); }
   QuietPrompts prompts;
   FixedDialogs dialogs;
-  FMain main;
+  MainWindow main;
 };
 
 void BM_FilesOpen(benchmark::State& state) {
@@ -50,34 +51,38 @@ void BM_FilesOpen(benchmark::State& state) {
   f.write(megabyte());
   f.close();
   for (auto _ : state) {
-    e.main.tlb_Source_ButtonClick(QStringLiteral("open"));
-    benchmark::DoNotOptimize(e.main.iRows);
+    e.main.open();
+    benchmark::DoNotOptimize(e.picture().rows());
   }
-  if (e.main.iRows != 1000 || e.main.iCols != 1000) state.SkipWithError("open did not build the canvas");
+  if (e.picture().rows() != 1000 || e.picture().cols() != 1000) state.SkipWithError("open did not build the canvas");
 }
 BENCHMARK(BM_FilesOpen)->Unit(benchmark::kMillisecond);
 
 void BM_FilesSave(benchmark::State& state) {
   QTemporaryDir dir;
   Editor e;
-  e.main.tab_Main->SetTab(1);
-  e.main.txt_Source->SetText(megabyte());
+  e.picture().replace(*textform::textToGrid(megabyte()));
   e.dialogs.path = dir.filePath("out.txt");
-  for (auto _ : state) e.main.tlb_Source_ButtonClick(QStringLiteral("save"));
+  for (auto _ : state) e.main.saveAs();
   if (QFile(e.dialogs.path).size() != 1000 * 1002) state.SkipWithError("save wrote the wrong size");
 }
 BENCHMARK(BM_FilesSave)->Unit(benchmark::kMillisecond);
 
 void BM_FilesEnterSourcePage(benchmark::State& state) {
   Editor e;
-  e.main.SetDimensions(1000, 1000, false);
+  CellGrid grid(1000, 1000);
   for (int r = 1; r <= 1000; ++r)
-    for (int c = 1; c <= 1000; ++c) e.main.SetCell(std::int16_t(r), std::int16_t(c), std::uint8_t((r + c) % 256));
+    for (int c = 1; c <= 1000; ++c) grid.set(r, c, CellChar(std::uint8_t((r + c) % 256)));
+  e.picture().replace(std::move(grid));
   for (auto _ : state) {
-    e.main.tab_Main->SetTab(1);
-    e.main.tab_Main_Click(0);
+    e.main.showPage(MainWindow::Source);
+    state.PauseTiming();
+    e.main.showPage(MainWindow::Editor);
+    state.ResumeTiming();
   }
-  if (e.main.txt_Source->document()->blockCount() != 1000) state.SkipWithError("Source text not filled");
+  e.main.showPage(MainWindow::Source);
+  auto* source = e.main.findChild<SourceEdit*>(QStringLiteral("sourceEdit"));
+  if (!source || source->document()->blockCount() != 1000) state.SkipWithError("Source text not filled");
 }
 BENCHMARK(BM_FilesEnterSourcePage)->Unit(benchmark::kMillisecond);
 

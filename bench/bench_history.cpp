@@ -1,8 +1,10 @@
 // What the history costs: per square-brush move, for whole-picture undo and
 // redo at the largest size, and in memory for many strokes.
-#include "app/FMain.h"
 #include "canvas/CanvasView.h"
+#include "document/Document.h"
 #include "model/Picture.h"
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -73,30 +75,30 @@ BENCHMARK(BM_History_SquareMove)->Unit(benchmark::kMillisecond);
 // a small one, which sizes the canvas and its scroll bars again (1).
 void BM_History_UndoRedoWhole4096(benchmark::State& state) {
   QuietPrompts prompts;
-  FMain w(&prompts);
-  w.Form_Load();
+  MainWindow w(&prompts);
   w.show();
   (void)QTest::qWaitForWindowExposed(&w);
+  Document& document = w.document();
   if (state.range(0) == 0) {
-    w.SetDimensions(4096, 4096, false);
+    document.resize(4096, 4096, false);
     CellGrid next(4096, 4096);
     for (int r = 1; r <= 4096; ++r)
       for (int c = 1; c <= 4096; ++c) next.set(r, c, CellChar(std::uint8_t(176 + (r + c) % 3)));
-    w.picture.replace(std::move(next));
+    document.picture().replace(std::move(next));
   } else {
-    w.SetDimensions(10, 10, false);
-    w.SetDimensions(4096, 4096, true);
+    document.resize(10, 10, false);
+    document.resize(4096, 4096, true);
   }
   QApplication::processEvents();
   double undoMs = 0, redoMs = 0;
   std::int64_t n = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    w.EditUndo();
-    w.pic_Image->repaint();
+    w.undo();
+    w.canvas().repaint();
     auto t1 = Clock::now();
-    w.EditRedo();
-    w.pic_Image->repaint();
+    w.redo();
+    w.canvas().repaint();
     auto t2 = Clock::now();
     undoMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
     redoMs += std::chrono::duration<double, std::milli>(t2 - t1).count();

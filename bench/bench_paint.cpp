@@ -1,13 +1,13 @@
 // A square-brush stroke on the 50 by 80 canvas: each move is a real mouse
 // event sent to the canvas, followed by the repaint it asks for.
-#include "app/FMain.h"
-#include "app/KeyedToolbar.h"
 #include "CanvasEvents.h"
 #include "canvas/CanvasView.h"
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -15,14 +15,19 @@ namespace {
 // rows, cols: the part of the canvas the stroke sweeps, row by row, one
 // cell per event, turning at each end.
 void squareStroke(benchmark::State& state, int rows, int cols) {
-  FMain w;
-  w.Form_Load();
+  QuietPrompts prompts;
+  MainWindow w(&prompts);
   w.show();
   (void)QTest::qWaitForWindowExposed(&w);
   QApplication::processEvents();
-  w.tlb_Editor_ButtonClick(QStringLiteral("Brush_Square"));
+  auto* square = w.findChild<QToolButton*>(QStringLiteral("squareToolButton"));
+  if (!square) {
+    state.SkipWithError("no square brush button");
+    return;
+  }
+  square->click();
 
-  bench::sweepStroke(state, w.pic_Image, 1, 1, rows, cols);
+  bench::sweepStroke(state, &w.canvas(), 1, 1, rows, cols);
 }
 
 // The part of the canvas the frame shows: every event repaints its nine cells.

@@ -1,9 +1,12 @@
 // The window's share of a recovery copy: the time between the pause's timer
 // firing and the window taking events again, for the largest picture. The
 // text form and the disk are the writer thread's.
-#include "app/FMain.h"
-#include "files/Recovery.h"
+#include "document/Document.h"
+#include "document/Recovery.h"
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -12,18 +15,18 @@ namespace {
 void BM_RecoveryHandOver(benchmark::State& state) {
   QTemporaryDir dir;
   QuietPrompts prompts;
-  FMain w(&prompts);
-  w.Form_Load();
-  w.recovery().setFolder(dir.path());
-  w.SetDimensions(4096, 4096, false);
-  w.SetCell(1, 1, std::uint8_t('A'));
+  MainWindow w(&prompts);
+  Recovery& recovery = w.document().recovery();
+  recovery.setFolder(dir.path());
+  w.document().resize(4096, 4096, false);
+  w.document().picture().set(1, 1, CellChar(std::uint8_t('A')));
   for (auto _ : state) {
-    w.recovery().writeNow();
+    recovery.writeNow();
     state.PauseTiming();
-    w.recovery().wait();
+    recovery.wait();
     state.ResumeTiming();
   }
-  if (!QFile::exists(w.recovery().path())) state.SkipWithError("no copy was written");
+  if (!QFile::exists(recovery.path())) state.SkipWithError("no copy was written");
 }
 
 }  // namespace

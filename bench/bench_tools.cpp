@@ -1,14 +1,18 @@
 // The drawing tools on large canvases, through the window as a user drives it.
-#include "app/FMain.h"
 #include "CanvasEvents.h"
 #include "canvas/CanvasView.h"
+#include "document/Document.h"
 #include "model/ClipCells.h"
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,55 +21,75 @@ namespace {
 
 using bench::send;
 
-QPointF cellPos(CanvasView* canvas, int row, int col) {
-  return QPointF((col - 0.5) * canvas->cellPixelWidth(), (row - 0.5) * canvas->cellPixelHeight());
-}
+QPointF cellPos(CanvasView& canvas, int row, int col) { return QRectF(canvas.cellRect(row, col)).center(); }
 
-std::unique_ptr<FMain> window(int rows, int cols) {
-  auto w = std::make_unique<FMain>();
-  w->Form_Load();
-  w->show();
-  (void)QTest::qWaitForWindowExposed(w.get());
-  w->SetDimensions(std::int16_t(rows), std::int16_t(cols), false);
-  QApplication::processEvents();
-  return w;
-}
+// A shown window on a blank picture of the size given.
+struct Editor {
+  Editor(int rows, int cols) : window(std::make_unique<MainWindow>(&prompts)) {
+    window->show();
+    (void)QTest::qWaitForWindowExposed(window.get());
+    window->document().resize(rows, cols, false);
+    QApplication::processEvents();
+  }
+  // A click on a tool's button; false when there is none.
+  bool take(const char* toolAction) {
+    auto* button = window->findChild<QToolButton*>(QLatin1String(toolAction) + QLatin1String("Button"));
+    if (!button) return false;
+    button->click();
+    return true;
+  }
+  CanvasView& canvas() { return window->canvas(); }
+  QuietPrompts prompts;
+  std::unique_ptr<MainWindow> window;
+};
 
 // Each click fills the whole canvas, with the other slot than the last.
 void BM_ToolsFillWholeCanvas(benchmark::State& state) {
-  auto w = window(4096, 4096);
-  w->tlb_Editor_ButtonClick(QStringLiteral("Tool_Fill"));
-  CanvasView* canvas = w->pic_Image;
+  Editor e(4096, 4096);
+  if (!e.take("fillTool")) {
+    state.SkipWithError("no fill tool");
+    return;
+  }
+  CanvasView& canvas = e.canvas();
   int i = 0;
   for (auto _ : state) {
     const Qt::MouseButton b = i++ % 2 ? Qt::RightButton : Qt::LeftButton;
-    send(canvas, QEvent::MouseButtonPress, cellPos(canvas, 2000, 2000), b, b);
-    send(canvas, QEvent::MouseButtonRelease, cellPos(canvas, 2000, 2000), b, Qt::NoButton);
+    send(&canvas, QEvent::MouseButtonPress, cellPos(canvas, 2000, 2000), b, b);
+    send(&canvas, QEvent::MouseButtonRelease, cellPos(canvas, 2000, 2000), b, Qt::NoButton);
     QApplication::processEvents();
   }
-  state.counters["cells"] = double(w->sCells.cellCount());
+  state.counters["cells"] = double(e.window->document().picture().grid().cellCount());
 }
 
 // The pointer drags a box's corner back and forth; the box's outline is
 // 4096 cells (1025 by 1025), its preview repainted with each move.
 void BM_ToolsBoxPreviewMove(benchmark::State& state) {
-  auto w = window(1100, 1100);
-  w->tlb_Editor_ButtonClick(QStringLiteral("Tool_Box"));
-  CanvasView* canvas = w->pic_Image;
-  send(canvas, QEvent::MouseButtonPress, cellPos(canvas, 1, 1), Qt::LeftButton, Qt::LeftButton);
+  Editor e(1100, 1100);
+  if (!e.take("boxTool")) {
+    state.SkipWithError("no box tool");
+    return;
+  }
+  CanvasView& canvas = e.canvas();
+  send(&canvas, QEvent::MouseButtonPress, cellPos(canvas, 1, 1), Qt::LeftButton, Qt::LeftButton);
   int i = 0;
   for (auto _ : state) {
     const int corner = 1025 + i++ % 2;
-    send(canvas, QEvent::MouseMove, cellPos(canvas, 1025, corner), Qt::NoButton, Qt::LeftButton);
+    send(&canvas, QEvent::MouseMove, cellPos(canvas, 1025, corner), Qt::NoButton, Qt::LeftButton);
     QApplication::processEvents();
   }
-  send(canvas, QEvent::MouseButtonRelease, cellPos(canvas, 1025, 1025), Qt::LeftButton, Qt::NoButton);
+  send(&canvas, QEvent::MouseButtonRelease, cellPos(canvas, 1025, 1025), Qt::LeftButton, Qt::NoButton);
 }
 
 // Ctrl+V of a 1000 by 1000 block from Glyphmill's own clipboard bytes and
-// its placing, repaint included; two blocks by turns, so each writes every cell.
+// its placing with Enter, repaint included; two blocks by turns, so each
+// writes every cell.
 void BM_ToolsPaste1000(benchmark::State& state) {
-  auto w = window(1000, 1000);
+  Editor e(1000, 1000);
+  auto* paste = e.window->findChild<QAction*>(QStringLiteral("pasteAction"));
+  if (!paste) {
+    state.SkipWithError("no paste action");
+    return;
+  }
   CellGrid blocks[2] = {CellGrid(1000, 1000), CellGrid(1000, 1000)};
   for (std::size_t k = 0; k < blocks[0].cellCount(); ++k) {
     blocks[0].setAtIndex(k, std::uint8_t('a' + k % 26));
@@ -73,8 +97,8 @@ void BM_ToolsPaste1000(benchmark::State& state) {
   }
   QByteArray bytes[2] = {clipcells::toBytes(blocks[0], {1, 1, 1000, 1000}),
                          clipcells::toBytes(blocks[1], {1, 1, 1000, 1000})};
-  CanvasView* canvas = w->pic_Image;
-  send(canvas, QEvent::MouseMove, cellPos(canvas, 1, 1), Qt::NoButton, Qt::NoButton);
+  CanvasView& canvas = e.canvas();
+  send(&canvas, QEvent::MouseMove, cellPos(canvas, 1, 1), Qt::NoButton, Qt::NoButton);
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -82,10 +106,13 @@ void BM_ToolsPaste1000(benchmark::State& state) {
     mime->setData(QLatin1String(clipcells::kMimeType), bytes[i++ % 2]);
     QApplication::clipboard()->setMimeData(mime.release());
     state.ResumeTiming();
-    w->EditPaste();
-    w->HandleToolKey(Qt::Key_Return, {}, {});
+    paste->trigger();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &enter);
     QApplication::processEvents();
   }
+  if (e.window->document().picture().at(1000, 1000) != blocks[(i - 1) % 2].at(1000, 1000))
+    state.SkipWithError("the block was not placed");
 }
 
 }  // namespace

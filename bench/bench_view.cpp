@@ -1,13 +1,17 @@
 // A square-brush stroke at a zoom: each move is a real mouse event sent to
 // the canvas, followed by the repaint it asks for, over the cells the frame shows.
-#include "app/FMain.h"
 #include "CanvasEvents.h"
+#include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
+#include "tools/Tool.h"
+#include "tools/ToolBox.h"
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -15,23 +19,29 @@ namespace {
 
 void BM_ViewSquareStroke(benchmark::State& state) {
   QuietPrompts prompts;
-  FMain w(&prompts);
-  w.Form_Load();
+  MainWindow w(&prompts);
   w.show();
   (void)QTest::qWaitForWindowExposed(&w);
-  w.tlb_Editor_ButtonClick(QStringLiteral("Brush_Square"));
-  w.SetZoom(std::int16_t(state.range(0)));
+  // Chosen as the user does, by the tool strip's button.
+  auto* square = w.findChild<QToolButton*>(QStringLiteral("squareToolButton"));
+  if (square) square->click();
+  if (w.toolBox().current().name() != QLatin1String("Square")) {
+    state.SkipWithError("the square brush could not be chosen");
+    return;
+  }
+  w.canvasPane().setZoom(int(state.range(0)));
   QApplication::processEvents();
 
   // The cells wholly inside the frame, wherever the zoom left the view.
-  CanvasView* canvas = w.pic_Image;
-  const double cw = canvas->cellPixelWidth();
-  const double ch = canvas->cellPixelHeight();
+  CanvasView* canvas = &w.canvas();
+  const QFrame* frame = w.canvasPane().frame();
+  const double cw = canvas->cellWidth();
+  const double ch = canvas->cellHeight();
   const QPoint origin = -canvas->pos();
   const int firstCol = int(std::ceil(origin.x() / cw)) + 1;
   const int firstRow = int(std::ceil(origin.y() / ch)) + 1;
-  const int cols = int(std::floor((origin.x() + w.fr_Image->width()) / cw)) - (firstCol - 1);
-  const int rows = int(std::floor((origin.y() + w.fr_Image->height()) / ch)) - (firstRow - 1);
+  const int cols = int(std::floor((origin.x() + frame->width()) / cw)) - (firstCol - 1);
+  const int rows = int(std::floor((origin.y() + frame->height()) / ch)) - (firstRow - 1);
   bench::sweepStroke(state, canvas, firstRow, firstCol, rows, cols);
   state.counters["cells_swept"] = double(rows) * cols;
 }

@@ -1,10 +1,14 @@
 #include "TextFormCheck.h"
 
-#include "app/FMain.h"
-#include "app/SourceBox.h"
+#include "document/Document.h"
 #include "model/Limits.h"
+#include "model/TextForm.h"
+#include "widgets/SourceEdit.h"
+#include "window/MainWindow.h"
 
+#include <QTextCursor>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,61 +27,134 @@ std::vector<QByteArray> splitCrLf(const QByteArray& text) {
   return lines;
 }
 
-}  // namespace
+// What the text form of a text is meant to be, worked out without the
+// program's own code.
+struct Expected {
+  std::vector<QByteArray> lines;
+  qint64 rows = 0, cols = 0;  // of the picture: at least 1 by 1
+  qint64 measuredRows = 0, measuredCols = 0;
+  bool fits = false;
 
-QString checkTextForm(FMain& w, const QByteArray& input) {
-  const std::vector<QByteArray> lines = splitCrLf(input);
-  qsizetype longest = 0;
-  for (const QByteArray& l : lines) longest = std::max(longest, l.size());
-  const qint64 rows = std::max<qint64>(1, qint64(lines.size()));
-  const qint64 cols = std::max<qint64>(1, longest);
-  const bool fits = lines.size() <= 32767 && longest <= 32767 && rows * cols <= limits::kMaxCells;
+  explicit Expected(const QByteArray& input) : lines(splitCrLf(input)) {
+    qsizetype longest = 0;
+    for (const QByteArray& l : lines) longest = std::max(longest, l.size());
+    measuredRows = qint64(lines.size());
+    measuredCols = longest;
+    rows = std::max<qint64>(1, measuredRows);
+    cols = std::max<qint64>(1, measuredCols);
+    fits = measuredRows <= limits::kMaxCount && measuredCols <= limits::kMaxCount && rows * cols <= limits::kMaxCells;
+  }
 
-  w.SetDimensions(3, 3, false);
-  w.SetCell(1, 1, std::uint8_t('#'));
-  if (w.BuildImage(input) != fits) return QStringLiteral("accepted or refused wrongly");
-  if (!fits) {
-    if (w.iRows != 3 || w.iCols != 3 || w.sCells.at(1, 1) != CellChar('#')) return QStringLiteral("refusal changed the canvas");
+  // Empty when the grid holds every line's bytes, the rest empty.
+  QString cellsOf(const CellGrid& g) const {
+    if (g.rows() != rows || g.cols() != cols)
+      return QStringLiteral("dimensions %1x%2, want %3x%4").arg(g.rows()).arg(g.cols()).arg(rows).arg(cols);
+    for (int r = 1; r <= g.rows(); ++r)
+      for (int c = 1; c <= g.cols(); ++c) {
+        const QByteArray line = std::size_t(r) <= lines.size() ? lines[std::size_t(r) - 1] : QByteArray();
+        const int want = c <= line.size() ? int(std::uint8_t(line[c - 1])) : -1;
+        const CellChar got = g.at(r, c);
+        if ((got ? int(*got) : -1) != want) return QStringLiteral("cell %1,%2 wrong").arg(r).arg(c);
+      }
     return {};
   }
-  if (w.iRows != rows || w.iCols != cols) return QStringLiteral("dimensions %1x%2, want %3x%4").arg(w.iRows).arg(w.iCols).arg(rows).arg(cols);
-  for (std::size_t r = 0; r < lines.size(); ++r)
-    for (int c = 1; c <= w.iCols; ++c) {
-      const int want = c <= lines[r].size() ? int(std::uint8_t(lines[r][c - 1])) : -1;
-      const CellChar got = w.sCells.at(int(r) + 1, c);
-      if ((got ? int(*got) : -1) != want) return QStringLiteral("cell %1,%2 wrong").arg(r + 1).arg(c);
+
+  // Every line padded with spaces to the width, no final CR LF.
+  QByteArray text() const {
+    QByteArray out;
+    for (qint64 r = 0; r < rows; ++r) {
+      const QByteArray line = std::size_t(r) < lines.size() ? lines[std::size_t(r)] : QByteArray();
+      out += line + QByteArray(cols - line.size(), ' ');
+      if (r + 1 < rows) out += "\r\n";
     }
-
-  // The text form: every line padded with spaces to the width, no final CR LF.
-  QByteArray expected;
-  for (std::size_t r = 0; r < std::size_t(rows); ++r) {
-    const QByteArray line = r < lines.size() ? lines[r] : QByteArray();
-    expected += line + QByteArray(cols - line.size(), ' ');
-    if (r + 1 < std::size_t(rows)) expected += "\r\n";
+    return out;
   }
-  const QByteArray source = w.BuildSource();
-  if (source != expected) return QStringLiteral("text form differs");
-  if (w.bSourceChanged) return QStringLiteral("flag left set");
+};
 
-  // Rebuilding from the text form changes nothing more.
-  if (!w.BuildImage(source) || w.BuildSource() != source) return QStringLiteral("round trip differs");
+QString withWhere(const char* where, const QString& broken) {
+  return broken.isEmpty() ? broken : QLatin1String(where) + QStringLiteral(": ") + broken;
+}
+
+}  // namespace
+
+QString checkTextForm(MainWindow& w, CheckPrompts& prompts, const QByteArray& input) {
+  const Expected want(input);
+
+  // The model, as a file is read and written.
+  const textform::Size size = textform::measure(input);
+  if (size.rows != want.measuredRows || size.cols != want.measuredCols) return QStringLiteral("measured wrongly");
+  const std::optional<CellGrid> grid = textform::textToGrid(input);
+  if (grid.has_value() != want.fits) return QStringLiteral("model accepted or refused wrongly");
+  if (grid) {
+    if (QString broken = want.cellsOf(*grid); !broken.isEmpty()) return withWhere("model", broken);
+    const QByteArray text = textform::gridToText(*grid);
+    if (text != want.text()) return QStringLiteral("model text form differs");
+    // Read back, the text form changes nothing more.
+    const std::optional<CellGrid> again = textform::textToGrid(text);
+    if (!again || textform::gridToText(*again) != text) return QStringLiteral("model round trip differs");
+  }
+
+  // The window: the input as the user's edit of the Source text, taken in
+  // on the way to the Editor page. A fresh picture first, with nothing
+  // pending from the last input.
+  if (!w.newPicture()) return QStringLiteral("no fresh picture");
+  // Earlier inputs' steps are of no use here, and would fill the history to its limit.
+  w.document().picture().clearHistory();
+  w.showPage(MainWindow::Editor);
+  w.document().resize(3, 3, false);
+  Picture& picture = w.document().picture();
+  picture.set(1, 1, std::uint8_t('#'));
+  const CellGrid before = picture.grid();
+  w.showPage(MainWindow::Source);
+  if (w.currentPage() != MainWindow::Source) return QStringLiteral("no Source page");
+  auto* box = w.findChild<SourceEdit*>(QStringLiteral("sourceEdit"));
+  box->setCodes(input + 'x');
+  QTextCursor cursor(box->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.deletePreviousChar();
+  if (!w.document().pendingEdits()) return QStringLiteral("an edit left nothing pending");
+  prompts.told = 0;
+  w.showPage(MainWindow::Editor);
+  if (!want.fits) {
+    if (prompts.told != 1) return QStringLiteral("a refusal told %1 messages").arg(prompts.told);
+    if (w.currentPage() != MainWindow::Source) return QStringLiteral("a refusal left the edits");
+    if (!w.document().pendingEdits()) return QStringLiteral("a refusal dropped the edits");
+    if (picture.grid() != before) return QStringLiteral("a refusal changed the picture");
+    return {};
+  }
+  if (prompts.told != 0) return QStringLiteral("a taken edit told something");
+  if (w.currentPage() != MainWindow::Editor) return QStringLiteral("a taken edit stayed on the Source page");
+  if (w.document().pendingEdits()) return QStringLiteral("a taken edit stayed pending");
+  if (QString broken = want.cellsOf(picture.grid()); !broken.isEmpty()) return withWhere("window", broken);
+  w.showPage(MainWindow::Source);
+  if (box->codes() != want.text()) return QStringLiteral("the Source page shows another text form");
+  if (w.document().pendingEdits()) return QStringLiteral("the Source page left edits pending");
   return {};
 }
 
-QString checkSourceBox(SourceBox& box, const QByteArray& input) {
-  box.SetText(input);
-  if (box.Text() != input) return QStringLiteral("the box changed the bytes");
-  const QString shown = SourceBox::toDisplay(input);
-  if (SourceBox::fromDisplay(shown) != input) return QStringLiteral("display form changed the bytes");
+QString checkSourceEdit(SourceEdit& box, const QByteArray& input) {
+  box.setCodes(input);
+  if (box.codes() != input) return QStringLiteral("the box changed the bytes");
+  const QString shown = SourceEdit::toDisplay(input);
+  if (SourceEdit::fromDisplay(shown) != input) return QStringLiteral("display form changed the bytes");
   // A copy carries the glyphs with plain line ends; pasting it back gives the bytes again.
   QString copied = shown;
   copied.replace(QChar(0x2029), QChar(u'\n'));
-  if (SourceBox::fromDisplay(SourceBox::fromOutside(copied)) != input) return QStringLiteral("copy and paste changed the bytes");
+  if (SourceEdit::fromDisplay(SourceEdit::fromOutside(copied)) != input)
+    return QStringLiteral("copy and paste changed the bytes");
+
+  // The picture the box gives is the one the model reads from the same text.
+  qint64 rows = -1, cols = -1;
+  const std::optional<CellGrid> fromBox = box.picture(&rows, &cols);
+  const textform::Size size = textform::measure(input);
+  if (rows != size.rows || cols != size.cols) return QStringLiteral("the box measured another size");
+  if (fromBox != textform::textToGrid(input)) return QStringLiteral("the box made another picture");
 
   QString outside(input.size() / 2, Qt::Uninitialized);
   for (qsizetype i = 0; i + 1 < input.size(); i += 2)
     outside[i / 2] = QChar(char16_t(std::uint8_t(input[i]) | (std::uint8_t(input[i + 1]) << 8)));
-  const QString entered = SourceBox::fromOutside(outside);
-  if (SourceBox::toDisplay(SourceBox::fromDisplay(entered)) != entered) return QStringLiteral("outside text did not settle");
+  const QString entered = SourceEdit::fromOutside(outside);
+  if (SourceEdit::toDisplay(SourceEdit::fromDisplay(entered)) != entered)
+    return QStringLiteral("outside text did not settle");
   return {};
 }

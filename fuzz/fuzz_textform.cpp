@@ -1,10 +1,11 @@
 // libFuzzer target: any bytes through the text form and back.
 #include "TextFormCheck.h"
-#include "app/FMain.h"
-#include "app/SourceBox.h"
 #include "canvas/GlyphFont.h"
+#include "widgets/SourceEdit.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -28,18 +29,19 @@ class Immortal {
   T* ptr_ = nullptr;
 };
 
-QuietPrompts prompts;
+CheckPrompts prompts;
 Immortal<QApplication> app;
-Immortal<FMain> window;
-Immortal<SourceBox> box;
+Immortal<MainWindow> window;
+Immortal<SourceEdit> box;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   app.emplace(*argc, *argv);
+  // Copies of unsaved work go to Qt's test folder, never the user's.
+  QStandardPaths::setTestModeEnabled(true);
   window.emplace(&prompts);
-  window->Form_Load();
   box.emplace(nullptr);
   // The application is never destroyed, so the canvas's fonts are released
   // at exit, before Qt's own globals (made earlier) go.
@@ -49,8 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-  QString broken = checkTextForm(*window, input);
-  if (broken.isEmpty()) broken = checkSourceBox(*box, input);
+  QString broken = checkTextForm(*window, prompts, input);
+  if (broken.isEmpty()) broken = checkSourceEdit(*box, input);
   if (!broken.isEmpty()) {
     std::fprintf(stderr, "invariant broken: %s\n", qPrintable(broken));
     std::abort();

@@ -10,8 +10,8 @@ import sys
 # (benchmark name pattern, what is measured, how to read the figure, target, unit)
 # The figure is a counter of the benchmark or its real time per iteration.
 TARGETS = [
-    (r"^BM_Canvas_BuildImage/(\d+)$", "BuildImage, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
-    (r"^BM_Canvas_BuildSource/(\d+)$", "BuildSource, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
+    (r"^BM_Canvas_TextToGrid/(\d+)$", "text to grid, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
+    (r"^BM_Canvas_GridToText/(\d+)$", "grid to text, {0} by {0} cells", ("counter", "s_per_cell", 1e9), 10, "ns/cell"),
     (r"^BM_Canvas_RepaintVisible$", "repaint of the visible canvas", ("time", None, 1e-3), None, "us"),
     (r"^BM_Canvas_Memory4096", "peak memory, 4096 by 4096 canvas", ("counter", "peak_MB_above_window", 1), 100, "MB"),
     (r"^BM_PaintSquareStrokeInView", "square-brush move event, repaint included", ("time", None, 1e-3), 50, "us"),
@@ -32,9 +32,9 @@ TARGETS = [
     (r"^BM_FilesSave", "save a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_RecoveryHandOver", "window's share of a recovery copy, 4096 by 4096", ("time", None, 1e-6), 16, "ms"),
     (r"^BM_FilesEnterSourcePage", "enter the Source page, 1000 by 1000 canvas", ("time", None, 1e-6), 100, "ms"),
-    (r"^BM_ScrollerFrame", "one roll frame (497 by 200 block copy)", ("time", None, 1e-3), 2000, "us"),
-    (r"^BM_ScrollerRollCpuShare", "CPU share of a full roll at 15 ms", ("counter", "cpu_share", 100), 5, "%"),
-    (r"^BM_ScrollerStepTiming", "latest roll step past 15 ms", ("counter", "worst_late_ms", 1), 2, "ms"),
+    (r"^BM_RollFrame$", "one roll frame (497 by 200 image up the 497 by 337 display, painted)", ("time", None, 1e-3), 2000, "us"),
+    (r"^BM_RollCpuShare", "CPU share of a full roll at 15 ms", ("counter", "cpu_share", 100), 5, "%"),
+    (r"^BM_RollFrameTiming", "latest roll frame past 15 ms", ("counter", "worst_late_ms", 1), 2, "ms"),
     (r"^BM_Interchange_PngGlyphmill", "PNG export, 1000 by 1000 cells: Glyphmill process",
      ("time", None, 1e-6), None, "ms"),
     (r"^BM_Interchange_PngAnsilove", "PNG export, 1000 by 1000 cells: ansilove process", ("time", None, 1e-6), None, "ms"),

@@ -1,66 +1,71 @@
-#include "scroller/CScroller.h"
+// The About page: the credits it rolls, and the page entered again while a
+// roll plays.
+#include "widgets/PageTabs.h"
+#include "roll/RollDisplay.h"
+#include "roll/RollStack.h"
 #include "support/Fixtures.h"
 
 #include <QCoreApplication>
-#include <QLabel>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
-void later(std::function<void()> f) { QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection); }
+enum Page { Editor = 0, About = 2 };
+
+// Picks a page the way the user does: a click on its tab.
+void pick(Window& w, int page) {
+  QTabBar* strip = w.pages()->tabBar();
+  QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(page).center());
+}
 
 struct Expected {
-  std::int32_t kind;
+  CreditsLine::Kind kind;
   const char16_t* text;
-  std::uint32_t color;
+  QColor color;
 };
 
 TEST(AboutRoll, BuildsTheCreditsInOrderAndCentresThemOnTheComposition) {
   Window w;
-  const QImage logo = w->img_About->pixmap().toImage();
-  EXPECT_EQ(logo.size(), QSize(119, 25));
-  EXPECT_FALSE(w->img_About->isVisible());
+  pick(w, About);
+  CreditsRoll* roll = w->aboutRolls().playing();
+  ASSERT_TRUE(roll);
+  EXPECT_TRUE(roll->active());
+  EXPECT_EQ(roll->display(), w.find<RollDisplay>("rollView"));
+  EXPECT_EQ(roll->frameLapse(), 15);
+  const QList<CreditsLine> lines = roll->lines();
+  const QImage composition = roll->composition();
+  roll->cancel();
 
-  std::vector<ScrollerLine> lines;
-  QImage composition;
-  later([&] {
-    ASSERT_TRUE(w->oScroller);
-    EXPECT_TRUE(w->oScroller->Active());
-    lines = w->oScroller->Lines();
-    composition = w->pic_AboutTemp->hDC().copy();
-    w->oScroller->Cancel();
-  });
-  w->StartAboutScroller();
-  EXPECT_FALSE(w->oScroller);
-
+  const QColor white = Qt::white, grey(0x80, 0x80, 0x80);
   const Expected expected[] = {
-      {1, u"", 0},
-      {0, u"ver 1.0.0", 0x80C0FF},
-      {0, u"", 0xFFFFFF},
-      {0, u"\u00A9 2026 Glyphmill", 0xFFFFFF},
-      {0, u"", 0xFFFFFF},
-      {0, u"special thanks to:", 0x808080},
-      {0, u"Ariad software for the free asxtoolbar code", 0x808080},
+      {CreditsLine::Kind::Picture, u"", QColor()},
+      {CreditsLine::Kind::Text, u"ver 1.0.0", QColor(0xFF, 0xC0, 0x80)},
+      {CreditsLine::Kind::Text, u"", white},
+      {CreditsLine::Kind::Text, u"\u00A9 2026 Glyphmill", white},
+      {CreditsLine::Kind::Text, u"", white},
+      {CreditsLine::Kind::Text, u"special thanks to:", grey},
+      {CreditsLine::Kind::Text, u"Ariad software for the free asxtoolbar code", grey},
   };
-  ASSERT_EQ(lines.size(), std::size(expected));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  ASSERT_EQ(lines.size(), qsizetype(std::size(expected)));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "line " << i);
-    const ScrollerLine& l = lines[i];
-    EXPECT_EQ(l.Kind, expected[i].kind);
-    EXPECT_EQ(l.Text, QString::fromUtf16(expected[i].text));
-    EXPECT_EQ(l.Color, expected[i].color);
-    EXPECT_EQ(l.HAlign, 3);
-    EXPECT_EQ(l.ShadowLength, 0);
-    if (l.Kind == 1) {
-      ASSERT_TRUE(l.Pic);
-      EXPECT_EQ(l.Pic->size(), QSize(119, 25));
+    const CreditsLine& l = lines[i];
+    EXPECT_EQ(l.kind, expected[i].kind);
+    EXPECT_EQ(l.text, QString::fromUtf16(expected[i].text));
+    EXPECT_EQ(l.color, expected[i].color);
+    EXPECT_EQ(l.alignment, Qt::AlignHCenter);
+    EXPECT_EQ(l.shadowLength, 0);
+    if (l.kind == CreditsLine::Kind::Picture) {
+      EXPECT_EQ(l.picture.size(), QSize(119, 25)) << "the logo";
       continue;
     }
-    EXPECT_EQ(l.FontName, QStringLiteral("Verdana"));
-    EXPECT_EQ(l.FontSize, 8);
-    EXPECT_FALSE(l.FontBold || l.FontItalic || l.FontUnderline);
+    EXPECT_EQ(l.fontFamily, QStringLiteral("Verdana"));
+    EXPECT_EQ(l.pointSize, 8);
+    EXPECT_FALSE(l.bold || l.italic || l.underline);
   }
 
   // Each band of drawn rows fits the width and sits in the middle, whatever
@@ -99,37 +104,66 @@ TEST(AboutRoll, BuildsTheCreditsInOrderAndCentresThemOnTheComposition) {
   EXPECT_LT(bands.back().bottom, composition.height() / 2 + 4) << "content in the upper half only";
 }
 
-TEST(AboutRoll, ReentryNestsAndCloseCancelsTheRollOScrollerNames) {
+TEST(AboutRoll, EnteringAgainPlaysANewRollWhileTheFirstWaitsThenTheFirstGoesOn) {
   Window w;
-  std::weak_ptr<CScroller> first, second;
-  bool secondReplacedFirst = false, emptyAfterInner = false, innerCancelledByClose = false;
-  int endedInClose = -1;
-  later([&] {
-    first = w->oScroller;
-    later([&] {
-      second = w->oScroller;
-      secondReplacedFirst = !second.expired() && second.lock() != first.lock();
-      later([&] {
-        w->close();
-        endedInClose = w.prompts.ended;
-        innerCancelledByClose = !second.lock()->Active() && first.lock()->Active();
-      });
-    });
-    w->StartAboutScroller();  // entering the page again, inside the first roll's wait
-    emptyAfterInner = !w->oScroller;
-    // A real close never returns; here the first roll is stopped by hand.
-    first.lock()->Cancel();
-  });
-  w->StartAboutScroller();
+  pick(w, About);
+  const QPointer<CreditsRoll> first = w->aboutRolls().playing();
+  ASSERT_TRUE(first);
+  for (int k = 0; k < 100; ++k) first->step();
+  const int firstRow = first->row();
+  pick(w, Editor);
+  EXPECT_EQ(w->aboutRolls().playing(), first) << "leaving the page leaves the roll playing";
+  pick(w, About);
+  const QPointer<CreditsRoll> second = w->aboutRolls().playing();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(first->active());
+  EXPECT_TRUE(first->paused());
+  EXPECT_EQ(w.find<RollDisplay>("rollView")->frameTop(), 337) << "the new roll starts below the display";
+  while (second->active()) second->step();
+  EXPECT_EQ(first->row(), firstRow) << "the first waited at its row";
+  EXPECT_EQ(w->aboutRolls().playing(), first);
+  EXPECT_FALSE(first->paused());
+  first->step();
+  EXPECT_EQ(w.find<RollDisplay>("rollView")->frameTop(), firstRow);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(second.isNull()) << "an ended roll goes";
+}
 
-  EXPECT_TRUE(secondReplacedFirst);
-  EXPECT_EQ(endedInClose, 1) << "the close ends the program at once";
-  EXPECT_TRUE(innerCancelledByClose);
-  EXPECT_TRUE(emptyAfterInner);
-  EXPECT_EQ(w.prompts.ended, 1);
-  EXPECT_TRUE(first.expired());
-  EXPECT_TRUE(second.expired());
-  EXPECT_FALSE(w->oScroller);
+TEST(AboutRoll, CloseCancelsEveryRoll) {
+  Window w;
+  pick(w, About);
+  const QPointer<CreditsRoll> first = w->aboutRolls().playing();
+  pick(w, Editor);
+  pick(w, About);
+  const QPointer<CreditsRoll> second = w->aboutRolls().playing();
+  ASSERT_TRUE(first && second && first != second);
+  EXPECT_TRUE(w->close());
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(w->aboutRolls().rolls().isEmpty());
+  EXPECT_TRUE(!first || !first->active());
+  EXPECT_TRUE(!second || !second->active());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(second.isNull());
+}
+
+// What the program's main loop sees: the close during a roll ends the
+// loop, as the last window closing does, with nothing left to run.
+TEST(AboutRoll, ClosingDuringARollEndsTheEventLoop) {
+  Window w;
+  pick(w, About);
+  pick(w, Editor);
+  pick(w, About);
+  ASSERT_EQ(w->aboutRolls().rolls().size(), 2);
+  QTimer::singleShot(50, w.main.get(), [&] { w->close(); });
+  QTimer watchdog;  // ends with the test, so it cannot stop a later one's loop
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  watchdog.start(5000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(w->aboutRolls().rolls().isEmpty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Runs the real program on a private X server, enters the About page twice
-// so two rolls nest, and closes the window through the window manager's
-// close request while they play.
-#include "app/TabControl.h"
+// so one roll waits while the other plays, and closes the window through
+// the window manager's close request meanwhile.
+#include "document/Recovery.h"
+#include "roll/RollDisplay.h"
 #include "support/Fixtures.h"
+#include "widgets/PageTabs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +70,7 @@ int litPixels(const QImage& shot, const QRect& panel) {
   return lit;
 }
 
-TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
+TEST(AboutProgram, ClosingDuringTheRollsEndsTheProgramAndItsDestructorsRun) {
   const QString program = QStringLiteral(GLYPHMILL_PROGRAM);
   const QString closer = QStringLiteral(WM_CLOSE_PROGRAM);
   if (program.isEmpty() || closer.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
@@ -80,10 +82,11 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
   QRect panel;
   {
     Window layout;
-    QTabBar* strip = layout->tab_Main->strip();
+    QTabBar* strip = layout.pages()->tabBar();
     editorTab = strip->mapTo(layout.main.get(), strip->tabRect(0).center());
     aboutTab = strip->mapTo(layout.main.get(), strip->tabRect(2).center());
-    panel = QRect(layout->pic_AboutScroll->mapTo(layout.main.get(), QPoint(0, 0)), layout->pic_AboutScroll->size());
+    const QWidget* display = layout.find<QWidget>("rollView");
+    panel = QRect(display->mapTo(layout.main.get(), QPoint(0, 0)), display->size());
   }
 
   XServer x;
@@ -94,18 +97,47 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
   // Copies of unsaved work, and any left by another run, stay out of the user's folder.
   QTemporaryDir dataHome;
   env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+  // A copy left by a program that ended without saving. Offered at start and
+  // put off, it stays locked by the window for the window's whole life: only
+  // the window's destruction lets the lock go.
+  const QDir recovery(dataHome.filePath(QStringLiteral("Glyphmill/recovery")));
+  ASSERT_TRUE(recovery.mkpath(QStringLiteral(".")));
+  const QString copy = recovery.filePath(QStringLiteral("left.recovery"));
+  const QString lock = recovery.filePath(QStringLiteral("left.lock"));
+  {
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Recovery::encode(RecoveredWork{QString(), QByteArray("A"), fileform::Form{}}));
+  }
 
   QProcess app;
   app.setProcessEnvironment(env);
   app.start(program, {});
   ASSERT_TRUE(app.waitForStarted(10000));
 
-  const QString window = run(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--name"), QStringLiteral("^Glyphmill$")},
-                             env)
-                             .section(QLatin1Char('\n'), 0, 0);
-  ASSERT_FALSE(window.isEmpty());
+  auto windows = [&] {
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QStringLiteral("^Glyphmill$")},
+               env)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  };
+  // The window and the question over it, which has the keyboard.
+  QString window;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QStringList shown = windows();
+        const QString focus = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, env);
+        if (shown.size() != 2 || !shown.contains(focus)) return false;
+        window = shown.at(shown.at(0) == focus ? 1 : 0);
+        return true;
+      },
+      15000))
+      << "the copy left behind was not offered";
+  run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}, env);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == QStringList{window}; }, 10000)) << "the question stayed";
+  EXPECT_TRUE(QFile::exists(lock)) << "the copy put off is held by the window";
+
   auto click = [&](QPoint at) {
     run(QStringLiteral("xdotool"),
         {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()), QString::number(at.y()),
@@ -124,7 +156,7 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
   QTest::qWait(1500);
   const int litFirst = litPixels(shot(), panel);
   click(editorTab);
-  click(aboutTab);  // a second roll, nested in the first one's wait
+  click(aboutTab);  // a second roll, while the first one waits
   QTest::qWait(1500);
   const int litSecond = litPixels(shot(), panel);
 
@@ -138,6 +170,8 @@ TEST(AboutProgram, ClosingDuringNestedRollsEndsTheProgramCleanly) {
   EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(app.exitCode(), 0);
 
+  EXPECT_FALSE(QFile::exists(lock)) << "the window was not destroyed: its lock on the copy is left behind";
+  EXPECT_TRUE(QFile::exists(copy)) << "the work put off is kept for the next start";
   EXPECT_GT(litFirst, 0) << "entering the About page played no roll";
   EXPECT_GT(litSecond, 0) << "entering the About page again played no roll";
 }

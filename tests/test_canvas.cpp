@@ -1,14 +1,20 @@
-#include "app/SourceBox.h"
-#include "app/TabControl.h"
+#include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
-#include "canvas/ScrollBar.h"
+#include "document/Document.h"
+#include "roll/RollDisplay.h"
 #include "support/Fixtures.h"
+#include "widgets/PageTabs.h"
+#include "widgets/SourceEdit.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,15 +23,10 @@ namespace {
 constexpr std::uint8_t kFullBlock = 219;
 
 // What the canvas shows, as an image of the whole canvas widget.
-QImage shown(FMain& w) {
-  QImage img = w.pic_Image->grab().toImage();
-  return img.convertToFormat(QImage::Format_RGB32);
-}
+QImage shown(Window& w) { return w.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // Cell (row, col) of an image of the canvas.
-QImage cellOf(FMain& w, const QImage& canvas, int row, int col) {
-  return canvas.copy(w.pic_Image->cellRect(row, col));
-}
+QImage cellOf(Window& w, const QImage& canvas, int row, int col) { return canvas.copy(w.canvas()->cellRect(row, col)); }
 
 bool blank(const QImage& cell, QRgb back) {
   for (int y = 0; y < cell.height(); ++y)
@@ -34,156 +35,198 @@ bool blank(const QImage& cell, QRgb back) {
   return true;
 }
 
-QRgb backOf(FMain& w) { return shown(w).pixel(w.pic_Image->width() - 1, w.pic_Image->height() - 1); }
+QRgb backOf(Window& w) { return shown(w).pixel(w.canvas()->width() - 1, w.canvas()->height() - 1); }
+
+// A widget's place within a container it lies in, however deep.
+QRect placeIn(const QWidget* widget, const QWidget* container) {
+  return QRect(widget->mapTo(container, QPoint(0, 0)), widget->size());
+}
 
 }  // namespace
 
 TEST(Window, OpensAsLaidOut) {
   Window w;
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Glyphmill"));
-  EXPECT_EQ(w->size(), QSize(606, 417));  // 9090 by 6255 twips
+  EXPECT_EQ(w->size(), QSize(606, 417));
   EXPECT_EQ(w->minimumSize(), w->maximumSize());
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
-  ASSERT_EQ(w->tab_Main->strip()->count(), 3);
-  EXPECT_EQ(w->tab_Main->TabCaption(0), QStringLiteral("Editor"));
-  EXPECT_EQ(w->tab_Main->TabCaption(1), QStringLiteral("Source"));
-  EXPECT_EQ(w->tab_Main->TabCaption(2), QStringLiteral("About"));
-  EXPECT_EQ(w->tab_Main->Tab(), 0);
-  EXPECT_EQ(w->lbl_Ver->text(), QStringLiteral("ver 1.0.0"));
-  EXPECT_EQ(w->lbl_Pos->text(), QStringLiteral("Pos:"));
-  EXPECT_EQ(w->txt_Rows->text(), QStringLiteral("50"));
-  EXPECT_EQ(w->txt_Cols->text(), QStringLiteral("80"));
+  PageTabs* pages = w.pages();
+  ASSERT_EQ(pages->tabBar()->count(), 3);
+  EXPECT_EQ(pages->caption(0), QStringLiteral("Editor"));
+  EXPECT_EQ(pages->caption(1), QStringLiteral("Source"));
+  EXPECT_EQ(pages->caption(2), QStringLiteral("About"));
+  EXPECT_EQ(pages->currentPage(), 0);
+  EXPECT_EQ(w->currentPage(), MainWindow::Editor);
+  EXPECT_EQ(w.versionLabel()->text(), QStringLiteral("ver 1.0.0"));
+  EXPECT_EQ(w.positionLabel()->text(), QStringLiteral("Pos:"));
+  EXPECT_EQ(w.rowsEdit()->text(), QStringLiteral("50"));
+  EXPECT_EQ(w.columnsEdit()->text(), QStringLiteral("80"));
   EXPECT_EQ(w.prompts.asked.size(), 0);
 
-  // Places in twips (15 per pixel), within the container the layout names.
-  struct Place { QWidget* w; QRect px; };
-  const Place places[] = {
-      {w->tab_Main, QRect(32, 8, 569, 401)},      {w->lbl_Ver, QRect(488, 0, 81, 17)},
-      {w->fr_Image, QRect(48, 32, 289, 329)},     {w->scr_Image_V, QRect(336, 32, 17, 329)},
-      {w->scr_Image_H, QRect(48, 360, 289, 17)},  {w->lbl_Pos, QRect(48, 376, 142, 17)},
-      {w->lbl_Form, QRect(190, 376, 92, 17)},     {w->lbl_Zoom, QRect(282, 376, 71, 17)},
-      {w->fr_Dimensions, QRect(360, 328, 201, 65)}, {w->txt_Source, QRect(8, 32, 553, 361)},
-      {w->pic_AboutScroll, QRect(32, 40, 497, 337)},
+  // Places in pixels, within the window or the page each control is on.
+  QWidget* editor = pages->page(MainWindow::Editor);
+  struct Place {
+    const char* what;
+    QWidget* w;
+    QWidget* on;
+    QRect px;
   };
-  for (const Place& p : places) EXPECT_EQ(p.w->geometry(), p.px) << p.w->metaObject()->className();
-  EXPECT_EQ(w->lbl_Ver->parentWidget(), w->tab_Main->page(0));
-  EXPECT_EQ(w->pic_AboutTemp->parentWidget(), w.main.get());
+  const Place places[] = {
+      {"pages", pages, w.main.get(), QRect(32, 8, 569, 401)},
+      {"version", w.versionLabel(), editor, QRect(488, 0, 81, 17)},
+      {"frame", w.canvasFrame(), editor, QRect(48, 32, 289, 329)},
+      {"vertical bar", w.verticalBar(), editor, QRect(336, 32, 17, 329)},
+      {"horizontal bar", w.horizontalBar(), editor, QRect(48, 360, 289, 17)},
+      {"position", w.positionLabel(), editor, QRect(48, 376, 142, 17)},
+      {"form", w.formLabel(), editor, QRect(190, 376, 92, 17)},
+      {"zoom", w.zoomLabel(), editor, QRect(282, 376, 71, 17)},
+      {"dimensions", w.find<QGroupBox>("dimensionsBox"), editor, QRect(360, 328, 201, 65)},
+      {"source", w.sourceEdit(), pages->page(MainWindow::Source), QRect(8, 32, 553, 361)},
+      {"roll", w.find<QWidget>("rollView"), pages->page(MainWindow::About), QRect(32, 40, 497, 337)},
+  };
+  for (const Place& p : places) {
+    ASSERT_NE(p.w, nullptr) << p.what;
+    ASSERT_TRUE(p.on->isAncestorOf(p.w)) << p.what;
+    EXPECT_EQ(placeIn(p.w, p.on), p.px) << p.what;
+  }
+  EXPECT_EQ(w.versionLabel()->parentWidget(), editor);
+  // The About page holds the roll's display and nothing else.
+  EXPECT_EQ(pages->page(MainWindow::About)->findChildren<QWidget*>(), QList<QWidget*>{w.find<QWidget>("rollView")});
 }
 
 TEST(Canvas, StartsBlankAtFiftyByEighty) {
   Window w;
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->iCols, 80);
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().cols(), 80);
   for (int r = 1; r <= 50; ++r)
-    for (int c = 1; c <= 80; ++c) ASSERT_FALSE(w->sCells.at(r, c).has_value());
-  // Cells of 6 by 12 pixels: 90 by 180 twips.
-  EXPECT_EQ(w->iCellWidth, 90);
-  EXPECT_EQ(w->iCellHeight, 180);
-  EXPECT_EQ(w->pic_Image->Width(), 80 * 90);
-  EXPECT_EQ(w->pic_Image->Height(), 50 * 180);
+    for (int c = 1; c <= 80; ++c) ASSERT_FALSE(w.picture().at(r, c).has_value());
+  // Cells of 6 by 12 pixels.
+  EXPECT_EQ(w.canvas()->cellWidth(), 6);
+  EXPECT_EQ(w.canvas()->cellHeight(), 12);
+  EXPECT_EQ(w.canvas()->width(), 80 * 6);
+  EXPECT_EQ(w.canvas()->height(), 50 * 12);
 }
 
 TEST(Canvas, ScrollBarsFollowTheCanvasSize) {
   Window w;
-  struct Case { std::int16_t rows, cols; };
-  // 7 columns give 630 / 50 = 12.6 twips a step: rounded, not truncated.
-  for (const Case c : {Case{50, 80}, Case{7, 33}, Case{1000, 3}, Case{333, 777}}) {
-    w->SetDimensions(c.rows, c.cols, false);
-    const double cw = c.cols * 90.0, ch = c.rows * 180.0;
-    EXPECT_EQ(w->scr_Image_H->Max(), std::lrint(cw - 4335));
-    EXPECT_EQ(w->scr_Image_H->SmallChange(), std::lrint(cw / 50));
-    EXPECT_EQ(w->scr_Image_H->LargeChange(), std::lrint(cw / 10));
-    EXPECT_EQ(w->scr_Image_V->Max(), std::lrint(ch - 4935));
-    EXPECT_EQ(w->scr_Image_V->SmallChange(), std::lrint(ch / 50));
-    EXPECT_EQ(w->scr_Image_V->LargeChange(), std::lrint(ch / 10));
-    EXPECT_EQ(w->scr_Image_H->Value(), 0);
-    EXPECT_EQ(w->scr_Image_V->Value(), 0);
+  // The frame shows 289 by 329 pixels; a bar's maximum is what lies beyond
+  // them, its steps a fiftieth and a tenth of the canvas, rounded (33
+  // columns are 198 pixels: a step of 3.96 is 4, not 3) and never below 1.
+  struct Case {
+    int rows, cols;
+    int hMax, hSmall, hLarge, vMax, vSmall, vLarge;
+  };
+  const Case cases[] = {
+      {50, 80, 191, 10, 48, 271, 12, 60},
+      {7, 33, 0, 4, 20, 0, 2, 8},
+      {1000, 3, 0, 1, 2, 11671, 240, 1200},
+      {333, 777, 4373, 93, 466, 3667, 80, 400},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(w->document().resize(c.rows, c.cols, false));
+    QScrollBar* h = w.horizontalBar();
+    QScrollBar* v = w.verticalBar();
+    EXPECT_EQ(h->maximum(), c.hMax) << c.rows << "x" << c.cols;
+    EXPECT_EQ(h->singleStep(), c.hSmall) << c.rows << "x" << c.cols;
+    EXPECT_EQ(h->pageStep(), c.hLarge) << c.rows << "x" << c.cols;
+    EXPECT_EQ(v->maximum(), c.vMax) << c.rows << "x" << c.cols;
+    EXPECT_EQ(v->singleStep(), c.vSmall) << c.rows << "x" << c.cols;
+    EXPECT_EQ(v->pageStep(), c.vLarge) << c.rows << "x" << c.cols;
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(v->value(), 0);
   }
 }
 
 TEST(Canvas, BarsMoveTheCanvasUnderItsFrameAndABarWithNothingToScrollIsOff) {
   Window w;
-  w->scr_Image_H->SetValue(900);
-  w->scr_Image_V->SetValue(1800);
-  EXPECT_EQ(w->pic_Image->Left(), -900);
-  EXPECT_EQ(w->pic_Image->Top(), -1800);
-  // The user's step with the arrow keys moves by SmallChange.
-  w->scr_Image_H->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(w->scr_Image_H->Value(), 900 + 144);
-  EXPECT_EQ(w->pic_Image->Left(), -(900 + 144));
+  w.horizontalBar()->setValue(60);
+  w.verticalBar()->setValue(120);
+  EXPECT_EQ(w.canvas()->x(), -60);
+  EXPECT_EQ(w.canvas()->y(), -120);
+  // The user's step with the arrow keys moves by the small step.
+  w.horizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(w.horizontalBar()->value(), 60 + 10);
+  EXPECT_EQ(w.canvas()->x(), -(60 + 10));
 
-  w->SetDimensions(10, 10, true);  // 900 by 1800 twips: smaller than the frame
-  EXPECT_EQ(w->pic_Image->pos(), QPoint(0, 0));
-  EXPECT_LE(w->scr_Image_H->Max(), 0);
-  EXPECT_FALSE(w->scr_Image_H->isEnabled());
-  EXPECT_FALSE(w->scr_Image_V->isEnabled());
-  w->scr_Image_H->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(w->pic_Image->pos(), QPoint(0, 0));
+  ASSERT_TRUE(w->document().resize(10, 10, true));  // 60 by 120 pixels: smaller than the frame
+  EXPECT_EQ(w.canvas()->pos(), QPoint(0, 0));
+  EXPECT_EQ(w.horizontalBar()->maximum(), 0);
+  EXPECT_FALSE(w.horizontalBar()->isEnabled());
+  EXPECT_FALSE(w.verticalBar()->isEnabled());
+  w.horizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(w.canvas()->pos(), QPoint(0, 0));
 }
 
 TEST(Canvas, DimensionsBelowOneBecomeOne) {
   Window w;
-  w->SetDimensions(0, -5, false);
-  EXPECT_EQ(w->iRows, 1);
-  EXPECT_EQ(w->iCols, 1);
-  EXPECT_EQ(w->txt_Rows->text(), QStringLiteral("1"));
-  EXPECT_EQ(w->txt_Cols->text(), QStringLiteral("1"));
-  EXPECT_EQ(w->sCells.rows(), 1);
-  EXPECT_EQ(w->sCells.cols(), 1);
+  ASSERT_TRUE(w->document().resize(0, -5, false));
+  EXPECT_EQ(w.picture().rows(), 1);
+  EXPECT_EQ(w.picture().cols(), 1);
+  EXPECT_EQ(w.rowsEdit()->text(), QStringLiteral("1"));
+  EXPECT_EQ(w.columnsEdit()->text(), QStringLiteral("1"));
+  EXPECT_EQ(w.picture().grid().rows(), 1);
+  EXPECT_EQ(w.picture().grid().cols(), 1);
+  EXPECT_EQ(w.canvas()->size(), QSize(6, 12));
 }
 
 TEST(Canvas, PreserveKeepsCellsByRowAndColumn) {
   Window w;
   for (int r = 1; r <= 50; ++r)
-    for (int c = 1; c <= 80; ++c) w->SetCell(std::int16_t(r), std::int16_t(c), std::uint8_t('a' + (r * 80 + c) % 26));
-  w->SetDimensions(60, 100, true);
+    for (int c = 1; c <= 80; ++c) w.setCell(r, c, std::uint8_t('a' + (r * 80 + c) % 26));
+  ASSERT_TRUE(w->document().resize(60, 100, true));
   for (int r = 1; r <= 60; ++r)
     for (int c = 1; c <= 100; ++c) {
       const CellChar want = (r <= 50 && c <= 80) ? CellChar(std::uint8_t('a' + (r * 80 + c) % 26)) : CellChar();
-      ASSERT_EQ(w->sCells.at(r, c), want) << r << "," << c;
+      ASSERT_EQ(w.picture().at(r, c), want) << r << "," << c;
     }
-  w->SetDimensions(10, 10, true);
-  w->SetDimensions(50, 80, true);
+  ASSERT_TRUE(w->document().resize(10, 10, true));
+  ASSERT_TRUE(w->document().resize(50, 80, true));
   for (int r = 1; r <= 50; ++r)
-    for (int c = 1; c <= 80; ++c)
-      ASSERT_EQ(w->sCells.at(r, c).has_value(), r <= 10 && c <= 10) << r << "," << c;
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(w.picture().at(r, c).has_value(), r <= 10 && c <= 10) << r << "," << c;
   // The canvas shows exactly the grid: a surviving cell drawn, a dropped one blank.
-  const QImage img = shown(*w.main);
-  const QRgb back = backOf(*w.main);
-  EXPECT_FALSE(blank(cellOf(*w.main, img, 10, 10), back));
-  EXPECT_TRUE(blank(cellOf(*w.main, img, 11, 11), back));
+  const QImage img = shown(w);
+  const QRgb back = backOf(w);
+  EXPECT_FALSE(blank(cellOf(w, img, 10, 10), back));
+  EXPECT_TRUE(blank(cellOf(w, img, 11, 11), back));
 }
 
 TEST(Canvas, WithoutPreserveEveryCellIsEmptyAndBlank) {
   Window w;
-  w->SetCell(3, 4, kFullBlock);
-  w->SetDimensions(50, 80, false);
-  EXPECT_FALSE(w->sCells.at(3, 4).has_value());
-  EXPECT_TRUE(blank(shown(*w.main), backOf(*w.main)));
+  w.setCell(3, 4, kFullBlock);
+  ASSERT_TRUE(w->document().resize(50, 80, false));
+  EXPECT_FALSE(w.picture().at(3, 4).has_value());
+  EXPECT_TRUE(blank(shown(w), backOf(w)));
 }
 
-TEST(Canvas, SetCellOutsideTheGridChangesNothing) {
+TEST(Canvas, AWriteOutsideTheGridChangesNothing) {
   Window w;
-  for (auto [r, c] : {std::pair<int, int>{0, 5}, {3, 81}, {51, 1}, {1, 0}, {-1, -1}}) {
-    w->SetCell(std::int16_t(r), std::int16_t(c), std::uint8_t('A'));
-  }
-  EXPECT_TRUE(blank(shown(*w.main), backOf(*w.main)));
+  for (auto [r, c] : {std::pair<int, int>{0, 5}, {3, 81}, {51, 1}, {1, 0}, {-1, -1}}) w.setCell(r, c, std::uint8_t('A'));
+  EXPECT_TRUE(blank(shown(w), backOf(w)));
   for (int r = 1; r <= 50; ++r)
-    for (int c = 1; c <= 80; ++c) ASSERT_FALSE(w->sCells.at(r, c).has_value());
+    for (int c = 1; c <= 80; ++c) ASSERT_FALSE(w.picture().at(r, c).has_value());
 }
 
 TEST(Canvas, AWrittenCellShowsOnlyItsNewCharacterAndEmptyShowsBlank) {
   Window w;
-  w->SetCell(2, 3, kFullBlock);
-  w->SetCell(2, 4, std::uint8_t('A'));
-  QImage img = shown(*w.main);
-  const QImage a = cellOf(*w.main, img, 2, 4);
-  w->SetCell(2, 3, std::uint8_t('A'));
-  img = shown(*w.main);
-  EXPECT_EQ(cellOf(*w.main, img, 2, 3), a);
+  w.setCell(2, 3, kFullBlock);
+  w.setCell(2, 4, std::uint8_t('A'));
+  QImage img = shown(w);
+  const QImage a = cellOf(w, img, 2, 4);
+  w.setCell(2, 3, std::uint8_t('A'));
+  img = shown(w);
+  EXPECT_EQ(cellOf(w, img, 2, 3), a);
   // An empty character empties the cell on screen too.
-  w->SetCell(2, 3, CellChar());
-  EXPECT_TRUE(blank(cellOf(*w.main, shown(*w.main), 2, 3), backOf(*w.main)));
+  w.setCell(2, 3, CellChar());
+  EXPECT_TRUE(blank(cellOf(w, shown(w), 2, 3), backOf(w)));
+
+  // On screen a write repaints its own cell and no other.
+  QApplication::processEvents();
+  PaintProbe probe;
+  w.canvas()->installEventFilter(&probe);
+  w.setCell(4, 7, std::uint8_t('B'));
+  QApplication::processEvents();
+  EXPECT_EQ(probe.region, QRegion(w.canvas()->cellRect(4, 7)));
+  w.canvas()->removeEventFilter(&probe);
 }
 
 TEST(Canvas, BoxDrawingLinesJoinFromCellToCell) {
@@ -195,10 +238,10 @@ TEST(Canvas, BoxDrawingLinesJoinFromCellToCell) {
   //   ╚══╝
   const std::uint8_t frame[4][4] = {{201, 205, 205, 187}, {186, 218, 191, 186}, {186, 192, 217, 186}, {200, 205, 205, 188}};
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) w->SetCell(std::int16_t(r + 1), std::int16_t(c + 1), frame[r][c]);
-  const QImage img = shown(*w.main);
-  const QRgb back = backOf(*w.main);
-  const int cw = w->pic_Image->cellPixelWidth(), ch = w->pic_Image->cellPixelHeight();
+    for (int c = 0; c < 4; ++c) w.setCell(r + 1, c + 1, frame[r][c]);
+  const QImage img = shown(w);
+  const QRgb back = backOf(w);
+  const int cw = w.canvas()->cellWidth(), ch = w.canvas()->cellHeight();
   // Every pixel row of the horizontal runs is inked across each cell border,
   // and every column of the vertical runs across each row border.
   auto inked = [&](int x, int y) { return img.pixel(x, y) != back; };
@@ -236,28 +279,46 @@ TEST(Canvas, BoxDrawingLinesJoinFromCellToCell) {
 
 TEST(Canvas, TooManyCellsAreRefusedWithAMessageAndNothingChanges) {
   Window w;
-  w->SetCell(1, 1, std::uint8_t('x'));
-  EXPECT_FALSE(w->SetDimensions(4097, 4096, false));
+  w.setCell(1, 1, std::uint8_t('x'));
+  EXPECT_FALSE(w->document().resize(4097, 4096, false));
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().cols(), 80);
+  EXPECT_EQ(w.rowsEdit()->text(), QStringLiteral("50"));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar('x'));
+  // Typed into the panel: told why, and not asked whether to preserve.
+  w.rowsEdit()->setText(QStringLiteral("4097"));
+  w.columnsEdit()->setText(QStringLiteral("4096"));
+  QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);
   ASSERT_EQ(w.prompts.told.size(), 1);
-  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("4097 rows by 4096 columns")));
-  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("16,777,216")));
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->txt_Rows->text(), QStringLiteral("50"));
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar('x'));
+  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("4097 rows by 4096 columns"))) << w.prompts.told[0].toStdString();
+  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("16,777,216"))) << w.prompts.told[0].toStdString();
+  EXPECT_TRUE(w.prompts.asked.isEmpty());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar('x'));
 
-  EXPECT_TRUE(w->SetDimensions(4096, 4096, false));
-  EXPECT_EQ(w->pic_Image->Width(), 4096 * 90);
+  // The most cells there may be.
+  w.rowsEdit()->setText(QStringLiteral("4096"));
+  w.prompts.answers.push_back(Answer::No);
+  QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);
+  EXPECT_EQ(w.prompts.told.size(), 1);
+  EXPECT_EQ(w.picture().rows(), 4096);
+  EXPECT_EQ(w.canvas()->width(), 4096 * 6);
+  EXPECT_EQ(w.canvas()->height(), 4096 * 12);
 }
 
-TEST(Canvas, CountsUpTo32767WorkWithThirtyTwoBitMetrics) {
+TEST(Canvas, CountsUpTo32767WorkBeyondSixteenBitPixels) {
   Window w;
-  ASSERT_TRUE(w->SetDimensions(32767, 2, false));
-  EXPECT_EQ(w->pic_Image->Height(), 32767.0 * 180);
-  EXPECT_EQ(w->scr_Image_V->Max(), 32767 * 180 - 4935);
-  w->SetCell(32767, 2, std::uint8_t('Z'));
-  EXPECT_EQ(w->sCells.at(32767, 2), CellChar('Z'));
-  ASSERT_TRUE(w->SetDimensions(2, 32767, false));
-  EXPECT_EQ(w->scr_Image_H->Max(), 32767 * 90 - 4335);
+  ASSERT_TRUE(w->document().resize(32767, 2, false));
+  EXPECT_EQ(w.canvas()->height(), 32767 * 12);
+  EXPECT_EQ(w.verticalBar()->maximum(), 32767 * 12 - 329);
+  w.setCell(32767, 2, std::uint8_t('Z'));
+  EXPECT_EQ(w.picture().at(32767, 2), CellChar('Z'));
+  ASSERT_TRUE(w->document().resize(2, 32767, false));
+  EXPECT_EQ(w.horizontalBar()->maximum(), 32767 * 6 - 289);
+  // At the largest zoom as well.
+  w->canvasPane().setZoom(400);
+  EXPECT_EQ(w.canvas()->width(), 32767 * 24);
+  EXPECT_EQ(w.horizontalBar()->maximum(), 32767 * 24 - 289);
 }
 
 TEST(Canvas, OnADoubleDensityScreenGlyphsUseTheDoubleStrikeAndStillJoin) {

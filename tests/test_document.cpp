@@ -2,16 +2,14 @@
 // the question before unsaved work is lost, drops, the recovery copy and
 // the command line.
 #include "app/CommandLine.h"
-#include "app/KeyedToolbar.h"
-#include "app/SourceBox.h"
-#include "app/TabControl.h"
 #include "canvas/CanvasView.h"
-#include "files/MDialog.h"
-#include "files/Recovery.h"
+#include "document/Document.h"
+#include "document/Recovery.h"
 #include "model/TextForm.h"
-#include "scroller/CScroller.h"
 #include "support/FileSizeLimit.h"
+#include "roll/RollStack.h"
 #include "support/Fixtures.h"
+#include "widgets/SourceEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,15 +21,18 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
-#include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,18 +41,21 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-enum Page { Editor = 0, Source = 1, About = 2 };
+constexpr MainWindow::Page Editor = MainWindow::Editor, Source = MainWindow::Source, About = MainWindow::About;
 
 bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
-struct Document : ::testing::Test, ScratchFolder {
-  Document() {
+struct DocumentWindow : ::testing::Test, ScratchFolder {
+  DocumentWindow() {
     w->setFileDialogs(&dialogs);
-    w->recovery().setFolder(recoveryDir.path());
+    recovery().setFolder(recoveryDir.path());
   }
-  ~Document() override { w->setFileDialogs(nullptr); }
+  ~DocumentWindow() override { w->setFileDialogs(nullptr); }
 
-  void paint(std::int16_t col = 1) { w->SetCell(1, col, std::uint8_t('A')); }
+  void paint(int col = 1) { w.setCell(1, col, std::uint8_t('A')); }
+  Recovery& recovery() { return w->document().recovery(); }
+  QString file() { return w->document().filePath(); }
+  bool unsaved() { return w->document().isModified(); }
   QString title() { return w->windowTitle(); }
   static QString asked(const QString& name) { return QStringLiteral("Glyphmill|Save changes to %1?").arg(name); }
 
@@ -62,7 +66,7 @@ struct Document : ::testing::Test, ScratchFolder {
 
 }  // namespace
 
-TEST_F(Document, TheTitleFollowsTheFileAndItsChanges) {
+TEST_F(DocumentWindow, TheTitleFollowsTheFileAndItsChanges) {
   EXPECT_EQ(title(), QStringLiteral("Glyphmill"));
   EXPECT_FALSE(w->isWindowModified());
   paint();
@@ -70,39 +74,37 @@ TEST_F(Document, TheTitleFollowsTheFileAndItsChanges) {
   EXPECT_TRUE(w->isWindowModified());
   const QString p = path(QStringLiteral("pic.txt"));
   dialogs.paths = {p};
-  ASSERT_TRUE(w->FileSave());
-  EXPECT_EQ(w->currentFile(), QFileInfo(p).absoluteFilePath());
+  ASSERT_TRUE(w->saveAs());
+  EXPECT_EQ(file(), QFileInfo(p).absoluteFilePath());
   EXPECT_EQ(title(), QStringLiteral("pic.txt[*] - Glyphmill"));
   EXPECT_FALSE(w->isWindowModified());
   paint(2);
   EXPECT_TRUE(w->isWindowModified());
   // Back at the saved point is no change; past it, one again.
-  w->EditUndo();
+  w->undo();
   EXPECT_FALSE(w->isWindowModified());
-  w->EditUndo();
+  w->undo();
   EXPECT_TRUE(w->isWindowModified());
-  w->EditRedo();
+  w->redo();
   EXPECT_FALSE(w->isWindowModified());
   // Source text the user edits is unsaved until taken or dropped.
-  w->tab_Main->SetTab(Source);
-  w->tab_Main_Click(Editor);
-  QTest::keyClick(w->txt_Source, Qt::Key_X);
+  w->showPage(Source);
+  QTest::keyClick(w.sourceEdit(), Qt::Key_X);
   EXPECT_TRUE(w->isWindowModified());
   w.prompts.answers = {Answer::No};
-  w->tab_Main->SetTab(Editor);
-  w->tab_Main_Click(Source);
+  w->showPage(Editor);
   EXPECT_FALSE(w->isWindowModified());
   // New: no file and nothing changed, as at start.
   paint(3);
   w.prompts.answers = {Answer::Discard};
-  w->FileNew();
+  w->newPicture();
   EXPECT_EQ(title(), QStringLiteral("Glyphmill"));
-  EXPECT_TRUE(w->currentFile().isEmpty());
+  EXPECT_TRUE(file().isEmpty());
 }
 
-TEST_F(Document, ANameWithTheMarkInItIsShownAsItIs) {
+TEST_F(DocumentWindow, ANameWithTheMarkInItIsShownAsItIs) {
   dialogs.paths = {path(QStringLiteral("a[*]b.txt"))};
-  ASSERT_TRUE(w->FileSave());
+  ASSERT_TRUE(w->saveAs());
   paint();
   EXPECT_EQ(title(), QStringLiteral("a[*][*]b.txt[*] - Glyphmill"));
   // What the window system shows: the name's own text, then the mark.
@@ -110,54 +112,54 @@ TEST_F(Document, ANameWithTheMarkInItIsShownAsItIs) {
   EXPECT_EQ(w->windowHandle()->title(), QStringLiteral("a[*]b.txt* - Glyphmill"));
 }
 
-TEST_F(Document, SaveGoesToTheCurrentFileAtOnceAndSaveAsAlwaysAsks) {
+TEST_F(DocumentWindow, SaveGoesToTheCurrentFileAtOnceAndSaveAsAlwaysAsks) {
   const QString p = write(QStringLiteral("pic.txt"), "AB\r\n");
   dialogs.paths = {p};
-  w->FileOpen();
-  ASSERT_EQ(w->currentFile(), p);
-  w->SetCell(1, 1, std::uint8_t('Z'));
+  w->open();
+  ASSERT_EQ(file(), p);
+  w.setCell(1, 1, std::uint8_t('Z'));
   const std::size_t before = dialogs.calls.size();
-  ASSERT_TRUE(w->FileSaveCurrent());
+  ASSERT_TRUE(w->save());
   EXPECT_EQ(dialogs.calls.size(), before);
   EXPECT_EQ(read(p), QByteArray("ZB\r\n"));
-  EXPECT_FALSE(w->HasUnsavedChanges());
+  EXPECT_FALSE(unsaved());
 
   // The save button asks, with the current file filled in; cancelled, it writes nothing.
-  w->SetCell(1, 2, std::uint8_t('Y'));
-  w->tlb_Source_ButtonClick(QStringLiteral("save"));
+  w.setCell(1, 2, std::uint8_t('Y'));
+  QTest::mouseClick(w.button("saveAsAction"), Qt::LeftButton);
   ASSERT_EQ(dialogs.calls.size(), before + 1);
   EXPECT_EQ(dialogs.calls.back().kind, FileDialogs::Kind::Save);
   EXPECT_EQ(dialogs.calls.back().directory, p);
   EXPECT_EQ(read(p), QByteArray("ZB\r\n"));
-  EXPECT_TRUE(w->HasUnsavedChanges());
+  EXPECT_TRUE(unsaved());
 
   // With no current file, save asks as the button does.
   w.prompts.answers = {Answer::Discard};
-  w->FileNew();
+  w->newPicture();
   paint();
   const QString fresh = path(QStringLiteral("fresh.txt"));
   dialogs.paths = {fresh};
-  ASSERT_TRUE(w->FileSaveCurrent());
+  ASSERT_TRUE(w->save());
   EXPECT_EQ(dialogs.calls.back().kind, FileDialogs::Kind::Save);
-  EXPECT_EQ(w->currentFile(), fresh);
+  EXPECT_EQ(file(), fresh);
 }
 
-TEST_F(Document, TheFileKeysWorkOnEveryPage) {
+TEST_F(DocumentWindow, TheFileKeysWorkOnEveryPage) {
   const QString p = write(QStringLiteral("pic.txt"), "AB\r\n");
   dialogs.paths = {p};
-  w->FileOpen();
+  w->open();
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
-  for (const Page page : {Editor, Source, About}) {
-    w->tab_Main->SetTab(page);
+  for (const MainWindow::Page page : {Editor, Source, About}) {
+    w->showPage(page);
     // On the Source page the box has the keyboard, and keeps its own keys.
-    QWidget* focus = page == Source ? static_cast<QWidget*>(w->txt_Source) : w.main.get();
+    QWidget* focus = page == Source ? static_cast<QWidget*>(w.sourceEdit()) : w.main.get();
     focus->setFocus();
-    w->SetCell(1, 1, std::uint8_t('0' + page));
-    if (page == Source) w->txt_Source->SetText(w->BuildSource());
+    w.setCell(1, 1, std::uint8_t('0' + page));
+    if (page == Source) w.sourceEdit()->setCodes(textform::gridToText(w.picture().grid()));
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(read(p).left(1), QByteArray(1, char('0' + page))) << page;
-    EXPECT_FALSE(w->HasUnsavedChanges()) << page;
+    EXPECT_FALSE(unsaved()) << page;
   }
   const std::size_t asks = dialogs.calls.size();
   QTest::keyClick(w.main.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -168,20 +170,23 @@ TEST_F(Document, TheFileKeysWorkOnEveryPage) {
   paint(2);
   w.prompts.answers = {Answer::Discard};
   QTest::keyClick(w.main.get(), Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(w->currentFile().isEmpty());
+  EXPECT_TRUE(file().isEmpty());
   QTest::keyClick(w.main.get(), Qt::Key_Q, Qt::ControlModifier);
-  EXPECT_EQ(w.prompts.ended, 1);
+  EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(Document, TheFileButtonsNameTheirKeys) {
-  const char* const tips[][2] = {{"new", "New (Ctrl+N)"}, {"open", "Open (Ctrl+O)"}, {"save", "Save as (Ctrl+Shift+S)"}};
-  for (const auto& t : tips)
-    EXPECT_EQ(w->tlb_Source->ButtonByKey(QLatin1String(t[0]))->Widget()->toolTip(), QLatin1String(t[1]));
-  EXPECT_EQ(w->act_Save->toolTip(), QStringLiteral("Save (Ctrl+S)"));
-  EXPECT_EQ(w->act_Close->toolTip(), QStringLiteral("Close (Ctrl+Q)"));
+TEST_F(DocumentWindow, TheFileButtonsNameTheirKeys) {
+  const char* const tips[][2] = {
+      {"newAction", "New (Ctrl+N)"}, {"openAction", "Open (Ctrl+O)"}, {"saveAsAction", "Save as (Ctrl+Shift+S)"}};
+  for (const auto& t : tips) {
+    ASSERT_NE(w.button(t[0]), nullptr) << t[0];
+    EXPECT_EQ(w.button(t[0])->toolTip(), QLatin1String(t[1]));
+  }
+  EXPECT_EQ(w.action("saveAction")->toolTip(), QStringLiteral("Save (Ctrl+S)"));
+  EXPECT_EQ(w.action("quitAction")->toolTip(), QStringLiteral("Close (Ctrl+Q)"));
 }
 
-TEST_F(Document, EachCommandAsksBeforeUnsavedWorkIsLost) {
+TEST_F(DocumentWindow, EachCommandAsksBeforeUnsavedWorkIsLost) {
   // Which command, the answer, whether it went on, whether the work was saved.
   enum Command { New, Open, Close };
   struct Case {
@@ -206,98 +211,95 @@ TEST_F(Document, EachCommandAsksBeforeUnsavedWorkIsLost) {
     const std::string where = std::to_string(int(c.command)) + "/" + std::to_string(int(c.answer)) +
                               (c.hasFile ? " file" : " no file") + (c.saveDialogAnswered ? " named" : "");
     w.prompts.answers = {Answer::Discard};
-    w->FileNew();
+    w->newPicture();
     const QString p = path(QStringLiteral("pic.txt"));
     if (c.hasFile) {
       QFile::remove(p);
       dialogs.paths = {p};
-      ASSERT_TRUE(w->FileSave()) << where;
+      ASSERT_TRUE(w->saveAs()) << where;
     }
     paint();
-    const QByteArray work = textform::gridToText(w->picture.grid()) + "\r\n";
+    const QByteArray work = textform::gridToText(w.picture().grid()) + "\r\n";
     w.prompts.asked.clear();
-    w.prompts.ended = 0;
     w.prompts.answers = {c.answer};
     dialogs.paths.clear();
     if (!c.hasFile && c.saveDialogAnswered) dialogs.paths.push_back(p);
     if (c.command == Open) dialogs.paths.push_back(other);
     if (!c.hasFile) QFile::remove(p);
-    if (c.command == New) w->FileNew();
-    if (c.command == Open) w->FileOpen();
+    if (c.command == New) w->newPicture();
+    if (c.command == Open) w->open();
     const bool closed = c.command == Close && w->close();
     EXPECT_EQ(w.prompts.asked, QStringList{asked(c.hasFile ? QStringLiteral("pic.txt") : QStringLiteral("Untitled"))})
         << where;
     EXPECT_EQ(w.prompts.choices.back(), Choice::SaveDiscardCancel);
     EXPECT_EQ(QFile::exists(p) && read(p) == work, c.saved) << where;
     if (c.command == New) {
-      EXPECT_EQ(!w->sCells.at(1, 1).has_value(), c.goesOn) << where;
+      EXPECT_EQ(!w.picture().at(1, 1).has_value(), c.goesOn) << where;
     } else if (c.command == Open) {
-      EXPECT_EQ(w->currentFile() == other, c.goesOn) << where;
+      EXPECT_EQ(file() == other, c.goesOn) << where;
     } else {
       EXPECT_EQ(closed, c.goesOn) << where;
-      EXPECT_EQ(w.prompts.ended, c.goesOn ? 1 : 0) << where;
+      EXPECT_EQ(!w->isVisible(), c.goesOn) << where;
       w->show();
     }
     if (!c.goesOn) {
-      EXPECT_TRUE(w->HasUnsavedChanges()) << where;
-      EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A'))) << where;
+      EXPECT_TRUE(unsaved()) << where;
+      EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A'))) << where;
     }
   }
 }
 
-TEST_F(Document, NothingUnsavedAsksNothing) {
+TEST_F(DocumentWindow, NothingUnsavedAsksNothing) {
   const QString p = write(QStringLiteral("pic.txt"), "AB\r\n");
   dialogs.paths = {p};
-  w->FileOpen();
-  w->FileNew();
+  w->open();
+  w->newPicture();
   EXPECT_TRUE(w->close());
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_EQ(w.prompts.ended, 1);
+  EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(Document, ASaveOnTheSourcePageTakesTheEditsIntoThePicture) {
-  w->tab_Main->SetTab(Source);
-  w->tab_Main_Click(Editor);
-  w->txt_Source->selectAll();
-  QTest::keyClicks(w->txt_Source, QStringLiteral("XY"));
-  ASSERT_TRUE(w->bSourceChanged);
+TEST_F(DocumentWindow, ASaveOnTheSourcePageTakesTheEditsIntoThePicture) {
+  w->showPage(Source);
+  w.sourceEdit()->selectAll();
+  QTest::keyClicks(w.sourceEdit(), QStringLiteral("XY"));
+  ASSERT_TRUE(w->document().pendingEdits());
   const QString p = path(QStringLiteral("pic.txt"));
   dialogs.paths = {p};
-  ASSERT_TRUE(w->FileSave());
+  ASSERT_TRUE(w->saveAs());
   EXPECT_EQ(read(p), QByteArray("XY\r\n"));
-  EXPECT_FALSE(w->HasUnsavedChanges());
-  EXPECT_EQ(w->iCols, 2);
-  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('Y')));
+  EXPECT_FALSE(unsaved());
+  EXPECT_EQ(w.picture().cols(), 2);
+  EXPECT_EQ(w.picture().at(1, 2), CellChar(std::uint8_t('Y')));
   // Back on the Editor page nothing is left to ask about.
-  w->tab_Main->SetTab(Editor);
-  w->tab_Main_Click(Source);
+  w->showPage(Editor);
   EXPECT_TRUE(w.prompts.asked.isEmpty());
 }
 
-TEST_F(Document, UndoingAnOpenBringsBackTheEarlierFileAndASaveWritesThere) {
+TEST_F(DocumentWindow, UndoingAnOpenBringsBackTheEarlierFileAndASaveWritesThere) {
   // A UTF-8 file with LF line ends, then a plain one opened over it.
   const QString a = write(QStringLiteral("a.txt"), "\xE2\x94\x80\xE2\x94\x80\n");
   const QString b = write(QStringLiteral("b.txt"), "BB\r\n");
   w.prompts.answers = {Answer::Yes};
-  ASSERT_TRUE(w->OpenPath(a));
+  ASSERT_TRUE(w->openFile(a));
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
   dialogs.paths = {b};
   QTest::keyClick(w.main.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(title(), QStringLiteral("b.txt[*] - Glyphmill"));
-  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, CR LF"));
+  EXPECT_EQ(w.formLabel()->text(), QStringLiteral("CP437, CR LF"));
 
   QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t(196)));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t(196)));
   EXPECT_EQ(title(), QStringLiteral("a.txt[*] - Glyphmill"));
   EXPECT_FALSE(w->isWindowModified());
-  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("UTF-8, LF"));
+  EXPECT_EQ(w.formLabel()->text(), QStringLiteral("UTF-8, LF"));
   QTest::keyClick(w.main.get(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(title(), QStringLiteral("b.txt[*] - Glyphmill"));
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('B')));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('B')));
   QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
 
-  w->SetCell(1, 2, std::uint8_t(205));
+  w.setCell(1, 2, std::uint8_t(205));
   EXPECT_TRUE(w->isWindowModified());
   QTest::keyClick(w.main.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(read(a), QByteArray("\xE2\x94\x80\xE2\x95\x90\n"));
@@ -310,93 +312,89 @@ TEST_F(Document, UndoingAnOpenBringsBackTheEarlierFileAndASaveWritesThere) {
   EXPECT_EQ(title(), QStringLiteral("a.txt[*] - Glyphmill"));
 }
 
-TEST_F(Document, TypingStillGoingOnIsUnsavedAndASaveEndsItsStep) {
+TEST_F(DocumentWindow, TypingStillGoingOnIsUnsavedAndASaveEndsItsStep) {
   const QString p = write(QStringLiteral("t.txt"), "    \r\n");
-  ASSERT_TRUE(w->OpenPath(p));
-  w->recovery().setDelays(20, 100);
+  ASSERT_TRUE(w->openFile(p));
+  recovery().setDelays(20, 100);
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
-  w->tlb_Editor_ButtonClick(QStringLiteral("Tool_Text"));
-  QTest::mouseClick(w->pic_Image, Qt::LeftButton, {}, w->pic_Image->cellRect(1, 1).center());
-  QTest::keyClicks(w->pic_Image, QStringLiteral("AB"));
+  w.action("textTool")->trigger();
+  QTest::mouseClick(w.canvas(), Qt::LeftButton, {}, w.canvas()->cellRect(1, 1).center());
+  QTest::keyClicks(w.canvas(), QStringLiteral("AB"));
   // The run of typing is still one open step.
   EXPECT_TRUE(w->isWindowModified());
-  EXPECT_TRUE(waitFor([&] { return !w->recovery().path().isEmpty() && QFile::exists(w->recovery().path()); }));
-  QTest::keyClick(w->pic_Image, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(waitFor([&] { return !recovery().path().isEmpty() && QFile::exists(recovery().path()); }));
+  QTest::keyClick(w.canvas(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(read(p), QByteArray("AB  \r\n"));
   EXPECT_FALSE(w->isWindowModified());
-  QTest::keyClicks(w->pic_Image, QStringLiteral("C"));
+  QTest::keyClicks(w.canvas(), QStringLiteral("C"));
   EXPECT_TRUE(w->isWindowModified());
-  QTest::keyClick(w->pic_Image, Qt::Key_Escape);
+  QTest::keyClick(w.canvas(), Qt::Key_Escape);
   // Undo takes back only what came after the save...
   QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('B')));
-  EXPECT_EQ(w->sCells.at(1, 3), CellChar(std::uint8_t(' ')));
+  EXPECT_EQ(w.picture().at(1, 2), CellChar(std::uint8_t('B')));
+  EXPECT_EQ(w.picture().at(1, 3), CellChar(std::uint8_t(' ')));
   EXPECT_FALSE(w->isWindowModified());
   // ...then what was saved, which the file still holds: unsaved again.
   QTest::keyClick(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t(' ')));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t(' ')));
   EXPECT_TRUE(w->isWindowModified());
   w.prompts.answers = {Answer::Cancel};
   EXPECT_FALSE(w->close());
   EXPECT_EQ(w.prompts.asked, QStringList{asked(QStringLiteral("t.txt"))});
 }
 
-TEST_F(Document, OnTheSourcePageUndoShowsThePictureAndNeverDropsEdits) {
-  w->SetDimensions(1, 3, false);
+TEST_F(DocumentWindow, OnTheSourcePageUndoShowsThePictureAndNeverDropsEdits) {
+  w->document().resize(1, 3, false);
   paint(1);
   paint(2);
-  w->tab_Main->SetTab(Source);
-  w->tab_Main_Click(Editor);
-  ASSERT_EQ(w->txt_Source->Text(), QByteArray("AA "));
+  w->showPage(Source);
+  ASSERT_EQ(w.sourceEdit()->codes(), QByteArray("AA "));
   // The file bar's undo: the picture's step, and the box follows.
-  w->tlb_Source_ButtonClick(QStringLiteral("undo"));
-  EXPECT_EQ(w->sCells.at(1, 2), CellChar());
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("A  "));
-  EXPECT_FALSE(w->bSourceChanged);
-  w->tlb_Source_ButtonClick(QStringLiteral("redo"));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("AA "));
+  QTest::mouseClick(w.button("undoAction"), Qt::LeftButton);
+  EXPECT_EQ(w.picture().at(1, 2), CellChar());
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("A  "));
+  EXPECT_FALSE(w->document().pendingEdits());
+  QTest::mouseClick(w.button("redoAction"), Qt::LeftButton);
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("AA "));
   // With edits in the box, undo is the box's own: the edits go step by
   // step and the picture stays.
-  w->txt_Source->moveCursor(QTextCursor::End);
-  QTest::keyClicks(w->txt_Source, QStringLiteral("Z"));
-  w->tlb_Source_ButtonClick(QStringLiteral("undo"));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("AA "));
-  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('A')));
+  w.sourceEdit()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(w.sourceEdit(), QStringLiteral("Z"));
+  QTest::mouseClick(w.button("undoAction"), Qt::LeftButton);
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("AA "));
+  EXPECT_EQ(w.picture().at(1, 2), CellChar(std::uint8_t('A')));
   // A save writes the picture, whatever the box showed last.
   const QString p = path(QStringLiteral("src.txt"));
   dialogs.paths = {p};
-  ASSERT_TRUE(w->FileSave());
+  ASSERT_TRUE(w->saveAs());
   EXPECT_EQ(read(p), QByteArray("AA \r\n"));
 }
 
-TEST_F(Document, NoUndoWhileALineIsDragged) {
+TEST_F(DocumentWindow, NoUndoWhileALineIsDragged) {
   paint(5);
-  w->tlb_Editor_ButtonClick(QStringLiteral("Tool_Line"));
-  const QPoint from = w->pic_Image->cellRect(3, 1).center();
-  const QPoint to = w->pic_Image->cellRect(3, 6).center();
-  QTest::mousePress(w->pic_Image, Qt::LeftButton, {}, from);
-  QMouseEvent move(QEvent::MouseMove, to, w->pic_Image->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-  QApplication::sendEvent(w->pic_Image, &move);
-  w->EditUndo();
-  EXPECT_EQ(w->sCells.at(1, 5), CellChar(std::uint8_t('A')));
-  QTest::mouseRelease(w->pic_Image, Qt::LeftButton, {}, to);
-  EXPECT_TRUE(w->sCells.at(3, 6).has_value());
-  w->EditUndo();
-  EXPECT_FALSE(w->sCells.at(3, 6).has_value());
-  EXPECT_EQ(w->sCells.at(1, 5), CellChar(std::uint8_t('A')));
+  w.action("lineTool")->trigger();
+  w.press(3, 1);
+  w.moveTo(3, 6);
+  w->undo();
+  EXPECT_EQ(w.picture().at(1, 5), CellChar(std::uint8_t('A')));
+  w.release(3, 6);
+  EXPECT_TRUE(w.picture().at(3, 6).has_value());
+  w->undo();
+  EXPECT_FALSE(w.picture().at(3, 6).has_value());
+  EXPECT_EQ(w.picture().at(1, 5), CellChar(std::uint8_t('A')));
 }
 
-TEST_F(Document, AFailedSaveKeepsTheWorkUnsavedAndTheWindowOpen) {
+TEST_F(DocumentWindow, AFailedSaveKeepsTheWorkUnsavedAndTheWindowOpen) {
   paint();
   QDir(dir.path()).mkdir(QStringLiteral("folder"));
   dialogs.paths = {path(QStringLiteral("folder"))};
   w.prompts.answers = {Answer::Save};
   EXPECT_FALSE(w->close());
   EXPECT_EQ(w.prompts.told.size(), 1);
-  EXPECT_EQ(w.prompts.ended, 0);
-  EXPECT_TRUE(w->HasUnsavedChanges());
-  EXPECT_TRUE(w->currentFile().isEmpty());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(unsaved());
+  EXPECT_TRUE(file().isEmpty());
 }
 
 TEST(DialogFolder, TheCurrentFilesFolderElseAWritableProgramFolderElseHome) {
@@ -411,14 +409,15 @@ TEST(DialogFolder, TheCurrentFilesFolderElseAWritableProgramFolderElseHome) {
       {QString(), writable.path(), writable.path()},
       {QString(), QStringLiteral("/no/such/folder/bin"), QDir::homePath()},
   };
-  for (const Case& c : cases) EXPECT_EQ(FMain::DialogFolderFor(c.current, c.program), c.expected) << c.current.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(MainWindow::dialogFolderFor(c.current, c.program), c.expected) << c.current.toStdString();
 }
 
-TEST_F(Document, TheDialogsStartInTheCurrentFilesFolder) {
+TEST_F(DocumentWindow, TheDialogsStartInTheCurrentFilesFolder) {
   const QString p = write(QStringLiteral("pic.txt"), "AB\r\n");
   dialogs.paths = {p};
-  w->FileOpen();
-  w->FileOpen();
+  w->open();
+  w->open();
   ASSERT_EQ(dialogs.calls.size(), 2u);
   EXPECT_EQ(dialogs.calls[1].directory, QFileInfo(p).absolutePath());
 }
@@ -441,7 +440,7 @@ void drop(QWidget* on, const QList<QUrl>& urls, bool* accepted) {
 
 }  // namespace
 
-TEST_F(Document, ADroppedFileOpensAfterTheQuestion) {
+TEST_F(DocumentWindow, ADroppedFileOpensAfterTheQuestion) {
   const QString p = write(QStringLiteral("dropped.txt"), "DROP\r\n");
   bool accepted = false;
   paint();
@@ -449,20 +448,19 @@ TEST_F(Document, ADroppedFileOpensAfterTheQuestion) {
   drop(w.main.get(), {QUrl::fromLocalFile(p)}, &accepted);
   EXPECT_TRUE(accepted);
   EXPECT_EQ(w.prompts.asked, QStringList{asked(QStringLiteral("Untitled"))});
-  EXPECT_TRUE(w->currentFile().isEmpty());
+  EXPECT_TRUE(file().isEmpty());
 
   w.prompts.answers = {Answer::Discard};
   drop(w.main.get(), {QUrl::fromLocalFile(p)}, &accepted);
-  EXPECT_EQ(w->currentFile(), p);
-  EXPECT_EQ(w->sCells.at(1, 4), CellChar(std::uint8_t('P')));
+  EXPECT_EQ(file(), p);
+  EXPECT_EQ(w.picture().at(1, 4), CellChar(std::uint8_t('P')));
 
   // On the Source page the box leaves a file to the window.
   write(QStringLiteral("second.txt"), "2\r\n");
-  w->tab_Main->SetTab(Source);
-  w->tab_Main_Click(Editor);
-  drop(w->txt_Source->viewport(), {QUrl::fromLocalFile(path(QStringLiteral("second.txt")))}, &accepted);
+  w->showPage(Source);
+  drop(w.sourceEdit()->viewport(), {QUrl::fromLocalFile(path(QStringLiteral("second.txt")))}, &accepted);
   EXPECT_TRUE(accepted);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("2"));
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("2"));
 
   // Refusals are open's own; several files or another kind of place are no drop.
   w.prompts.told.clear();
@@ -476,63 +474,62 @@ TEST_F(Document, ADroppedFileOpensAfterTheQuestion) {
 
 // ---- the recovery copy ----
 
-TEST_F(Document, UnsavedWorkIsCopiedOnceTheChangesPauseAndTheCopyGoesWithIt) {
-  w->recovery().setDelays(50, 200);
+TEST_F(DocumentWindow, UnsavedWorkIsCopiedOnceTheChangesPauseAndTheCopyGoesWithIt) {
+  recovery().setDelays(50, 200);
   paint();
-  ASSERT_TRUE(waitFor([&] { return !w->recovery().path().isEmpty() && QFile::exists(w->recovery().path()); }));
-  const QString copy = w->recovery().path();
+  ASSERT_TRUE(waitFor([&] { return !recovery().path().isEmpty() && QFile::exists(recovery().path()); }));
+  const QString copy = recovery().path();
   EXPECT_TRUE(copy.startsWith(recoveryDir.path()));
   std::optional<RecoveredWork> work = Recovery::read(copy);
   ASSERT_TRUE(work);
-  EXPECT_EQ(work->text, textform::gridToText(w->picture.grid()));
+  EXPECT_EQ(work->text, textform::gridToText(w.picture().grid()));
   EXPECT_TRUE(work->fileName.isEmpty());
 
   // Saved: no copy; changed again: a copy naming the file.
   const QString p = path(QStringLiteral("pic.txt"));
   dialogs.paths = {p};
-  ASSERT_TRUE(w->FileSave());
+  ASSERT_TRUE(w->saveAs());
   EXPECT_FALSE(QFile::exists(copy));
   paint(2);
   ASSERT_TRUE(waitFor([&] { return QFile::exists(copy); }));
   EXPECT_EQ(Recovery::read(copy)->fileName, QFileInfo(p).absoluteFilePath());
   // Undone back to the saved picture: nothing unsaved, no copy.
-  w->EditUndo();
+  w->undo();
   EXPECT_TRUE(waitFor([&] { return !QFile::exists(copy); }));
   // Discarded: gone at once.
   paint(3);
-  w->recovery().flush();
+  recovery().flush();
   ASSERT_TRUE(QFile::exists(copy));
   w.prompts.answers = {Answer::Discard};
-  w->FileNew();
+  w->newPicture();
   EXPECT_FALSE(QFile::exists(copy));
 }
 
-TEST_F(Document, ChangesThatNeverPauseAreStillCopied) {
-  w->recovery().setDelays(100, 300);
+TEST_F(DocumentWindow, ChangesThatNeverPauseAreStillCopied) {
+  recovery().setDelays(100, 300);
   bool copied = false;
   // A stroke that goes on for a second, a cell every 20 ms.
   for (int i = 0; i < 50 && !copied; ++i) {
-    w->SetCell(1, std::int16_t(1 + i), std::uint8_t('A'));
+    w.setCell(1, 1 + i, std::uint8_t('A'));
     QTest::qWait(20);
-    copied = !w->recovery().path().isEmpty() && QFile::exists(w->recovery().path());
+    copied = !recovery().path().isEmpty() && QFile::exists(recovery().path());
   }
   EXPECT_TRUE(copied);
 }
 
-TEST_F(Document, SourceEditsAreCopiedAsTheUserLeftThem) {
-  w->tab_Main->SetTab(Source);
-  w->tab_Main_Click(Editor);
-  w->txt_Source->selectAll();
-  QTest::keyClicks(w->txt_Source, QStringLiteral("typed"));
-  w->recovery().flush();
-  ASSERT_TRUE(QFile::exists(w->recovery().path()));
-  EXPECT_EQ(Recovery::read(w->recovery().path())->text, QByteArray("typed"));
+TEST_F(DocumentWindow, SourceEditsAreCopiedAsTheUserLeftThem) {
+  w->showPage(Source);
+  w.sourceEdit()->selectAll();
+  QTest::keyClicks(w.sourceEdit(), QStringLiteral("typed"));
+  recovery().flush();
+  ASSERT_TRUE(QFile::exists(recovery().path()));
+  EXPECT_EQ(Recovery::read(recovery().path())->text, QByteArray("typed"));
 }
 
-TEST_F(Document, AWindowClosedCleanlyLeavesNoCopy) {
+TEST_F(DocumentWindow, AWindowClosedCleanlyLeavesNoCopy) {
   paint();
-  w->recovery().flush();
-  const QString copy = w->recovery().path();
+  recovery().flush();
+  const QString copy = recovery().path();
   ASSERT_TRUE(QFile::exists(copy));
   w.prompts.answers = {Answer::Discard};
   ASSERT_TRUE(w->close());
@@ -550,14 +547,14 @@ QString copyFailure(const QString& folder, const QString& why) {
 
 }  // namespace
 
-TEST_F(Document, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChange) {
+TEST_F(DocumentWindow, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChange) {
   // A folder that cannot be made, whoever runs the test.
   const QString blocker = write(QStringLiteral("plain"), "a file");
   const QString folder = path(QStringLiteral("plain/recovery"));
-  w->recovery().setFolder(folder);
+  recovery().setFolder(folder);
   const auto changeAndCopy = [&](std::int16_t col) {
     paint(col);
-    w->recovery().flush();
+    recovery().flush();
     QCoreApplication::processEvents();
   };
   changeAndCopy(1);
@@ -568,10 +565,10 @@ TEST_F(Document, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChange) {
   // Once the folder can be made, the next change is copied.
   ASSERT_TRUE(QFile::remove(blocker));
   changeAndCopy(3);
-  const QString copy = w->recovery().path();
+  const QString copy = recovery().path();
   ASSERT_TRUE(QFile::exists(copy));
-  EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w->picture.grid()));
-  EXPECT_EQ(w->recovery().failure(), QString());
+  EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w.picture().grid()));
+  EXPECT_EQ(recovery().failure(), QString());
   const QByteArray kept = read(copy);
 
   // A write cut short, as on a full disk: said again, and the last copy stays.
@@ -579,7 +576,7 @@ TEST_F(Document, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChange) {
     const FileSizeLimit limit(10);
     ASSERT_TRUE(limit.set());
     paint(4);
-    w->recovery().flush();
+    recovery().flush();
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(w.prompts.told,
@@ -591,17 +588,17 @@ TEST_F(Document, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChange) {
       << "no temporary left";
 }
 
-TEST_F(Document, ACopysFolderWithoutWritePermissionIsSaidAsSuch) {
+TEST_F(DocumentWindow, ACopysFolderWithoutWritePermissionIsSaidAsSuch) {
   const QString folder = path(QStringLiteral("closed"));
   ASSERT_TRUE(QDir().mkpath(folder));
   using P = QFileDevice;
   QFile::setPermissions(dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
   QFile::setPermissions(folder, P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
   const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner); });
-  w->recovery().setFolder(folder);
+  recovery().setFolder(folder);
   const auto said = [&] {
     paint();
-    w->recovery().flush();
+    recovery().flush();
     // Only the message's own call: a forked child has none of the painter's threads.
     QCoreApplication::sendPostedEvents(w.main.get(), QEvent::MetaCall);
     return w.prompts.told == QStringList{copyFailure(folder, QStringLiteral("Permission denied"))};
@@ -623,31 +620,31 @@ TEST_F(Document, ACopysFolderWithoutWritePermissionIsSaidAsSuch) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said, 2: could not become nobody";
 }
 
-TEST_F(Document, AFailedCopyIsSaidOnlyOnceAnotherQuestionIsAnsweredAndNotOnceACopyIsWritten) {
+TEST_F(DocumentWindow, AFailedCopyIsSaidOnlyOnceAnotherQuestionIsAnsweredAndNotOnceACopyIsWritten) {
   const QString blocker = write(QStringLiteral("plain"), "a file");
-  w->recovery().setFolder(path(QStringLiteral("plain/recovery")));
+  recovery().setFolder(path(QStringLiteral("plain/recovery")));
   QDialog question(w.main.get());
   question.setModal(true);
 
   // Written after all while the question was up: nothing is left to say.
   question.show();
   paint(1);
-  w->recovery().flush();
+  recovery().flush();
   QTest::qWait(400);
   ASSERT_TRUE(QFile::remove(blocker));
   paint(2);
-  w->recovery().flush();
+  recovery().flush();
   question.hide();
   QTest::qWait(400);
   EXPECT_TRUE(w.prompts.told.isEmpty());
-  ASSERT_TRUE(QFile::exists(w->recovery().path()));
+  ASSERT_TRUE(QFile::exists(recovery().path()));
 
   // Still failing once it is answered: said then.
   question.show();
   {
     const FileSizeLimit limit(10);
     paint(3);
-    w->recovery().flush();
+    recovery().flush();
   }
   QTest::qWait(400);
   EXPECT_TRUE(w.prompts.told.isEmpty()) << "not over the question";
@@ -697,69 +694,69 @@ QString leaveCopy(const QString& folder, const QString& id, const RecoveredWork&
 
 }  // namespace
 
-TEST_F(Document, ACopyLeftBehindIsOfferedAndRestoredAsUnsavedWork) {
+TEST_F(DocumentWindow, ACopyLeftBehindIsOfferedAndRestoredAsUnsavedWork) {
   const QString old = path(QStringLiteral("cat.txt"));
   const QString copy = leaveCopy(recoveryDir.path(), QStringLiteral("dead"), {old, QByteArray("CAT\r\nDOG")});
   w.prompts.answers = {Answer::Yes};
-  w->OfferRecovery();
+  w->offerRecovery();
   ASSERT_EQ(w.prompts.asked.size(), 1);
   EXPECT_TRUE(w.prompts.asked[0].contains(QDir::toNativeSeparators(old)));
-  EXPECT_EQ(w->iRows, 2);
-  EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t('G')));
-  EXPECT_EQ(w->currentFile(), old);
-  EXPECT_TRUE(w->HasUnsavedChanges());
-  EXPECT_FALSE(w->picture.canUndo());
+  EXPECT_EQ(w.picture().rows(), 2);
+  EXPECT_EQ(w.picture().at(2, 3), CellChar(std::uint8_t('G')));
+  EXPECT_EQ(file(), old);
+  EXPECT_TRUE(unsaved());
+  EXPECT_FALSE(w.picture().canUndo());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("cat.txt[*] - Glyphmill"));
   // The copy is this window's now, kept until the work is saved.
   EXPECT_FALSE(QFile::exists(copy));
-  ASSERT_TRUE(QFile::exists(w->recovery().path()));
+  ASSERT_TRUE(QFile::exists(recovery().path()));
   dialogs.paths = {};
-  ASSERT_TRUE(w->FileSaveCurrent());
+  ASSERT_TRUE(w->save());
   EXPECT_EQ(read(old), QByteArray("CAT\r\nDOG\r\n"));
-  EXPECT_FALSE(QFile::exists(w->recovery().path()));
+  EXPECT_FALSE(QFile::exists(recovery().path()));
 }
 
-TEST_F(Document, ARestoredCopyKeepsItsFilesFormForTheNextSave) {
+TEST_F(DocumentWindow, ARestoredCopyKeepsItsFilesFormForTheNextSave) {
   const QString old = path(QStringLiteral("lf.txt"));
   const fileform::Form utf8Lf{fileform::Encoding::Utf8, fileform::LineEnd::Lf};
   leaveCopy(recoveryDir.path(), QStringLiteral("dead"), {old, QByteArray("\xC4\xCD"), utf8Lf});
   w.prompts.answers = {Answer::Yes};
-  w->OfferRecovery();
-  EXPECT_TRUE(w->fileForm() == utf8Lf);
-  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("UTF-8, LF"));
-  ASSERT_TRUE(w->FileSaveCurrent());
+  w->offerRecovery();
+  EXPECT_TRUE(w->document().form() == utf8Lf);
+  EXPECT_EQ(w.formLabel()->text(), QStringLiteral("UTF-8, LF"));
+  ASSERT_TRUE(w->save());
   EXPECT_EQ(read(old), QByteArray("\xE2\x94\x80\xE2\x95\x90\n"));
 }
 
-TEST_F(Document, ACopyDismissedIsKeptForTheNextStartAndOneDeclinedIsRemoved) {
+TEST_F(DocumentWindow, ACopyDismissedIsKeptForTheNextStartAndOneDeclinedIsRemoved) {
   const QString copy = leaveCopy(recoveryDir.path(), QStringLiteral("dead"), {QString(), QByteArray("X")});
   {
     Window first;
-    first->recovery().setFolder(recoveryDir.path());
+    first->document().recovery().setFolder(recoveryDir.path());
     first.prompts.answers = {Answer::None};
-    first->OfferRecovery();
+    first->offerRecovery();
     EXPECT_EQ(first.prompts.asked.size(), 1);
-    EXPECT_FALSE(first->HasUnsavedChanges());
+    EXPECT_FALSE(first->document().isModified());
     // While one window has it in hand, no other is offered it.
-    w->OfferRecovery();
+    w->offerRecovery();
     EXPECT_TRUE(w.prompts.asked.isEmpty());
   }
   EXPECT_TRUE(QFile::exists(copy));
   w.prompts.answers = {Answer::No};
-  w->OfferRecovery();
+  w->offerRecovery();
   EXPECT_EQ(w.prompts.asked.size(), 1);
   EXPECT_FALSE(QFile::exists(copy));
-  EXPECT_FALSE(w->HasUnsavedChanges());
+  EXPECT_FALSE(unsaved());
   EXPECT_EQ(QDir(recoveryDir.path()).entryList(QDir::Files), QStringList());
 }
 
-TEST_F(Document, TheCopyOfAWindowStillOpenIsNotOffered) {
+TEST_F(DocumentWindow, TheCopyOfAWindowStillOpenIsNotOffered) {
   paint();
-  w->recovery().flush();
-  ASSERT_TRUE(QFile::exists(w->recovery().path()));
+  recovery().flush();
+  ASSERT_TRUE(QFile::exists(recovery().path()));
   Window other;
-  other->recovery().setFolder(recoveryDir.path());
-  other->OfferRecovery();
+  other->document().recovery().setFolder(recoveryDir.path());
+  other->offerRecovery();
   EXPECT_TRUE(other.prompts.asked.isEmpty());
 }
 
@@ -810,30 +807,21 @@ TEST(CommandLine, OthersAddTheirOptionsToTheSameParser) {
 
 // ---- closing while the About roll plays ----
 
-TEST(CloseDuringTheRoll, CancelLeavesTheRollPlayingAndDiscardEndsIt) {
-  Window w;
-  w->SetCell(1, 1, std::uint8_t('A'));
-  std::weak_ptr<CScroller> roll;
-  int endedAfterCancel = -1;
-  bool playingAfterCancel = false, stoppedByClose = false;
-  QTimer::singleShot(100, [&] {
-    roll = w->oScroller;
-    w.prompts.answers = {Answer::Cancel};
-    w->close();
-    endedAfterCancel = w.prompts.ended;
-    playingAfterCancel = !roll.expired() && roll.lock()->Active();
-    QTimer::singleShot(100, [&] {
-      w.prompts.answers = {Answer::Discard};
-      w->close();
-      stoppedByClose = !roll.expired() && !roll.lock()->Active();
-    });
-  });
-  // Returns once the roll ends: here, stopped by the second close.
-  w->StartAboutScroller();
+TEST_F(DocumentWindow, ACloseDuringTheRollCancelledLeavesItPlayingAndDiscardedEndsIt) {
+  paint();
+  w->showPage(About);
+  const QPointer<CreditsRoll> roll = w->aboutRolls().playing();
+  ASSERT_TRUE(roll);
+  w.prompts.answers = {Answer::Cancel};
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_TRUE(roll && roll->active());
+  const int row = roll->row();
+  EXPECT_TRUE(waitFor([&] { return roll && roll->row() < row; })) << "the roll plays on";
+  w.prompts.answers = {Answer::Discard};
+  EXPECT_TRUE(w->close());
   EXPECT_EQ(w.prompts.asked.size(), 2);
-  EXPECT_EQ(endedAfterCancel, 0);
-  EXPECT_TRUE(playingAfterCancel);
-  EXPECT_TRUE(stoppedByClose);
-  EXPECT_EQ(w.prompts.ended, 1);
-  EXPECT_FALSE(w->oScroller);
+  EXPECT_TRUE(!roll || !roll->active());
+  EXPECT_TRUE(w->aboutRolls().rolls().isEmpty());
+  EXPECT_FALSE(w->isVisible());
 }

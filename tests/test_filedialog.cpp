@@ -1,5 +1,6 @@
-#include "files/MDialog.h"
+// The real file dialog, driven by key events and clicks, and the filters it is given.
 #include "support/Fixtures.h"
+#include "widgets/FileDialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -27,16 +28,16 @@ TEST(FileFilter, PairsBecomeNameFilters) {
       {"", {}},
       {"|", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(MDialog::ConvertFilter(QString::fromLatin1(c.filter)), c.want) << c.filter;
+  for (const Case& c : cases) EXPECT_EQ(nameFiltersOf(QString::fromLatin1(c.filter)), c.want) << c.filter;
 }
 
 namespace {
 
 // Drives the real dialog once it is up: `script` gets it and the file name box.
-void whenShown(const std::function<void(GlyphFileDialog*, QLineEdit*)>& script) {
+void whenShown(const std::function<void(FileDialog*, QLineEdit*)>& script) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, script] {
-    auto* dialog = qobject_cast<GlyphFileDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<FileDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
     poll->stop();
     poll->deleteLater();
@@ -65,7 +66,7 @@ void typeName(QLineEdit* box, const QString& name) {
   QTest::keyClicks(box, name);
 }
 
-void confirm(GlyphFileDialog* dialog) {
+void confirm(FileDialog* dialog) {
   // The name completer's list, once filled, would take the click for itself.
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -79,8 +80,8 @@ void confirm(GlyphFileDialog* dialog) {
 
 struct RealDialog : ::testing::Test {
   QString run(FileDialogs::Kind kind) {
-    return QtFileDialogs::shared().Choose(kind, nullptr, prompts, MDialog::ConvertFilter("Text|*.txt|All Files|*.*"),
-                                          QStringLiteral("Pick"), dir.path());
+    return StandardFileDialogs::shared().choose(kind, nullptr, prompts, nameFiltersOf("Text|*.txt|All Files|*.*"),
+                                                QStringLiteral("Pick"), dir.path());
   }
   QString make(const QString& name) {
     QFile f(dir.filePath(name));
@@ -97,7 +98,7 @@ TEST_F(RealDialog, OpensInTheGivenFolderWithTheFiltersAndTitle) {
   QString title, folder;
   QStringList filters;
   bool nativeOff = false;
-  whenShown([&](GlyphFileDialog* d, QLineEdit*) {
+  whenShown([&](FileDialog* d, QLineEdit*) {
     title = d->windowTitle();
     folder = d->directory().absolutePath();
     filters = d->nameFilters();
@@ -113,7 +114,7 @@ TEST_F(RealDialog, OpensInTheGivenFolderWithTheFiltersAndTitle) {
 
 TEST_F(RealDialog, CancelGivesNothing) {
   for (auto kind : {FileDialogs::Kind::Open, FileDialogs::Kind::Save}) {
-    whenShown([](GlyphFileDialog* d, QLineEdit* name) {
+    whenShown([](FileDialog* d, QLineEdit* name) {
       typeName(name, QStringLiteral("typed"));
       QTest::keyClick(d, Qt::Key_Escape);
     });
@@ -125,7 +126,7 @@ TEST_F(RealDialog, CancelGivesNothing) {
 TEST_F(RealDialog, SaveAsksBeforeCreatingAndNoKeepsTheDialogOpen) {
   bool openAfterNo = false;
   prompts.answers = {Answer::No, Answer::Yes};
-  whenShown([&](GlyphFileDialog* d, QLineEdit* name) {
+  whenShown([&](FileDialog* d, QLineEdit* name) {
     typeName(name, QStringLiteral("picture"));
     confirm(d);
     openAfterNo = d->isVisible();
@@ -144,7 +145,7 @@ TEST_F(RealDialog, SaveAsksBeforeReplacing) {
   const QString existing = make(QStringLiteral("old.txt"));
   prompts.answers = {Answer::No, Answer::Yes};
   bool openAfterNo = false;
-  whenShown([&](GlyphFileDialog* d, QLineEdit* name) {
+  whenShown([&](FileDialog* d, QLineEdit* name) {
     typeName(name, QStringLiteral("old.txt"));
     confirm(d);
     openAfterNo = d->isVisible();
@@ -159,7 +160,7 @@ TEST_F(RealDialog, SaveAsksBeforeReplacing) {
 TEST_F(RealDialog, OpenTakesOnlyAFileThatIsThere) {
   const QString existing = make(QStringLiteral("here.txt"));
   bool openAfterMissing = false;
-  whenShown([&](GlyphFileDialog* d, QLineEdit* name) {
+  whenShown([&](FileDialog* d, QLineEdit* name) {
     typeName(name, QStringLiteral("missing.txt"));
     confirm(d);
     openAfterMissing = d->isVisible();
@@ -179,9 +180,49 @@ TEST_F(RealDialog, LongPathsAreFine) {
   ASSERT_TRUE(QDir().mkpath(deep));
   ASSERT_GT(deep.size(), 300);
   prompts.answers = {Answer::Yes};
-  whenShown([&](GlyphFileDialog* d, QLineEdit* name) {
+  whenShown([&](FileDialog* d, QLineEdit* name) {
     typeName(name, deep + QStringLiteral("/picture.txt"));
     confirm(d);
   });
   EXPECT_EQ(run(FileDialogs::Kind::Save), deep + QStringLiteral("/picture.txt"));
+}
+
+// The save dialog of a form or an export: it opens on the given filter, a
+// name typed without an extension gets the default one, and the filter the
+// name was chosen under comes back.
+TEST_F(RealDialog, AFilteredSaveGivesTheChosenFilterAndTheDefaultSuffix) {
+  const QStringList filters = nameFiltersOf(QStringLiteral("Small|*.png|Large|*.png"));
+  struct Case {
+    const char* typed;
+    qsizetype switchTo;  // -1: the filter it opened on
+    const char* file;
+    qsizetype filter;
+  };
+  const Case cases[] = {
+      {"picture", -1, "picture.png", 1},
+      {"picture", 0, "picture.png", 0},
+      {"picture.PNG", -1, "picture.PNG", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    prompts.asked.clear();
+    prompts.answers = {Answer::Yes};
+    QString openedOn;
+    whenShown([&](FileDialog* d, QLineEdit* name) {
+      openedOn = d->selectedNameFilter();
+      if (c.switchTo >= 0) d->selectNameFilter(filters[c.switchTo]);
+      typeName(name, QString::fromLatin1(c.typed));
+      confirm(d);
+    });
+    const FileDialogs::Chosen chosen = StandardFileDialogs::shared().chooseFiltered(
+        FileDialogs::Kind::Save, nullptr, prompts, filters, 1, QStringLiteral("png"), QStringLiteral("Export"),
+        dir.path());
+    EXPECT_EQ(openedOn, filters[1]);
+    const QString want = dir.filePath(QString::fromLatin1(c.file));
+    EXPECT_EQ(chosen.path, want);
+    EXPECT_EQ(chosen.filter, c.filter);
+    // The question names the file that will be written.
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].contains(QDir::toNativeSeparators(want))) << prompts.asked[0].toStdString();
+  }
 }

@@ -1,11 +1,11 @@
-#include "app/SourceBox.h"
-#include "app/TabControl.h"
-#include "files/MDialog.h"
-#include "files/Recovery.h"
+#include "document/Document.h"
+#include "model/Limits.h"
 #include "model/TextForm.h"
 #include "support/FileSizeLimit.h"
 #include "model/FileForm.h"
 #include "support/Fixtures.h"
+#include "widgets/PageTabs.h"
+#include "widgets/SourceEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <deque>
 #include <sys/stat.h>
@@ -25,7 +27,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-enum Page { Editor = 0, Source = 1, About = 2 };
+constexpr MainWindow::Page Editor = MainWindow::Editor, Source = MainWindow::Source, About = MainWindow::About;
 
 struct Files : ::testing::Test, ScratchFolder {
   Files() { w->setFileDialogs(&dialogs); }
@@ -33,18 +35,22 @@ struct Files : ::testing::Test, ScratchFolder {
 
   // Work left unsaved by an earlier step is thrown away, as Discard does.
   void open(const QString& p) {
-    if (w->HasUnsavedChanges()) w.prompts.answers.push_front(Answer::Discard);
+    if (unsaved()) w.prompts.answers.push_front(Answer::Discard);
     dialogs.paths = {p};
-    w->tlb_Source_ButtonClick(QStringLiteral("open"));
+    QTest::mouseClick(w.button("openAction"), Qt::LeftButton);
   }
+  // The file bar's save button, which asks for a name.
   void save(const QString& p) {
     dialogs.paths = {p};
-    w->tlb_Source_ButtonClick(QStringLiteral("save"));
+    QTest::mouseClick(w.button("saveAsAction"), Qt::LeftButton);
   }
   void draw() {
-    w->SetCell(1, 1, std::uint8_t('A'));
-    w->SetCell(2, 3, std::uint8_t(219));
+    w.setCell(1, 1, std::uint8_t('A'));
+    w.setCell(2, 3, std::uint8_t(219));
   }
+  bool unsaved() { return w->document().isModified(); }
+  bool pending() { return w->document().pendingEdits(); }
+  QByteArray source() { return w.sourceEdit()->codes(); }
 
   Window w;
   ScriptedDialogs dialogs;
@@ -71,48 +77,40 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheProgramsFolder) {
 }
 
 TEST_F(Files, CancelledDialogsChangeNothing) {
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText("kept");
-  w->bSourceChanged = false;
+  w.sourceEdit()->setCodes("kept");
   open(QString());
   save(QString());
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
-  EXPECT_FALSE(w->bSourceChanged);
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(source(), QByteArray("kept"));
+  EXPECT_FALSE(pending());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-TEST_F(Files, KeysAreComparedExactly) {
-  draw();
-  for (const char* key : {"New", "OPEN", "Save", "save ", ""}) w->tlb_Source_ButtonClick(QString::fromLatin1(key));
-  EXPECT_TRUE(dialogs.calls.empty());
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-}
-
 TEST_F(Files, NewClearsTheCanvasAndTheSourceTextAsOneStep) {
-  w->tab_Main->SetTab(Source);
-  w->SetDimensions(3, 3, false);
+  w->showPage(Source);
+  w->document().resize(3, 3, false);
   draw();
-  w->txt_Source->SetText("old");
-  w->bSourceChanged = false;
+  w.sourceEdit()->setCodes("old");
   w.prompts.answers = {Answer::Discard};
-  w->tlb_Source_ButtonClick(QStringLiteral("new"));
+  QTest::mouseClick(w.button("newAction"), Qt::LeftButton);
   EXPECT_EQ(w.prompts.asked, QStringList{QStringLiteral("Glyphmill|Save changes to Untitled?")});
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->iCols, 80);
-  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().cols(), 80);
+  EXPECT_FALSE(w.picture().at(1, 1).has_value());
   // A save on the Source page writes the box: it shows the new picture.
-  EXPECT_EQ(w->txt_Source->Text(), w->BuildSource());
-  EXPECT_FALSE(w->bSourceChanged);
-  EXPECT_FALSE(w->HasUnsavedChanges());
-  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
+  EXPECT_EQ(source(), textform::gridToText(w.picture().grid()));
+  EXPECT_FALSE(pending());
+  EXPECT_FALSE(unsaved());
+  EXPECT_EQ(w->currentPage(), Source);
   EXPECT_TRUE(dialogs.calls.empty());
   // Undone, the old picture is back, and differs from the new save point.
-  w->EditUndo();
-  EXPECT_EQ(w->iRows, 3);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_TRUE(w->HasUnsavedChanges());
+  w->undo();
+  EXPECT_EQ(w.picture().rows(), 3);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(unsaved());
 }
 
 // The Source text is the picture's text form, as the Source page shows it:
@@ -130,49 +128,51 @@ TEST_F(Files, OpenFillsTheSourceTextAndTheCanvas) {
       {"A\nB\rC", "A\nB\rC", 1, 5},      // asked about its LF, and kept as bytes
       {"\r\n", " ", 1, 1},
   };
+  w->showPage(Source);
   for (const Case& c : cases) {
     w.prompts.answers = {Answer::No};
     open(write(QStringLiteral("pic.txt"), c.content));
     EXPECT_EQ(w.prompts.answers.empty(), c.content.contains('\n') && !c.content.contains("\r\n"));
     SCOPED_TRACE(c.content.toHex().toStdString());
-    EXPECT_EQ(w->txt_Source->Text(), c.source);
-    EXPECT_FALSE(w->bSourceChanged);  // the program filled the box, not the user
-    EXPECT_EQ(w->iRows, c.rows);
-    EXPECT_EQ(w->iCols, c.cols);
+    EXPECT_EQ(source(), c.source);
+    EXPECT_FALSE(pending());  // the program filled the box, not the user
+    EXPECT_EQ(w.picture().rows(), c.rows);
+    EXPECT_EQ(w.picture().cols(), c.cols);
     EXPECT_TRUE(w.prompts.told.isEmpty());
   }
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar());  // the last case: an empty row
+  EXPECT_EQ(w.picture().at(1, 1), CellChar());  // the last case: an empty row
   open(write(QStringLiteral("pic.txt"), "AB\r\nCDEF"));
-  EXPECT_EQ(w->sCells.at(1, 2), CellChar(std::uint8_t('B')));
-  EXPECT_FALSE(w->sCells.at(1, 3).has_value());
-  EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('F')));
+  EXPECT_EQ(w.picture().at(1, 2), CellChar(std::uint8_t('B')));
+  EXPECT_FALSE(w.picture().at(1, 3).has_value());
+  EXPECT_EQ(w.picture().at(2, 4), CellChar(std::uint8_t('F')));
 }
 
 TEST_F(Files, AnEmptyFileOpensAsOneEmptyCell) {
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText("old text");
+  w.sourceEdit()->setCodes("old text");
   open(write(QStringLiteral("empty.txt"), QByteArray()));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray(" "));
-  EXPECT_EQ(w->iRows, 1);
-  EXPECT_EQ(w->iCols, 1);
-  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
+  EXPECT_EQ(source(), QByteArray(" "));
+  EXPECT_EQ(w.picture().rows(), 1);
+  EXPECT_EQ(w.picture().cols(), 1);
+  EXPECT_FALSE(w.picture().at(1, 1).has_value());
 }
 
 TEST_F(Files, ASavedPictureOpensWithTheSameRows) {
-  w->tab_Main->SetTab(Source);
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText(w->BuildSource());
+  w.sourceEdit()->setCodes(textform::gridToText(w.picture().grid()));
   const QString p = path(QStringLiteral("pic.txt"));
   save(p);
   open(p);
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->iCols, 80);
-  EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().cols(), 80);
+  EXPECT_EQ(w.picture().at(2, 3), CellChar(std::uint8_t(219)));
 }
 
 TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
   struct Case {
-    Page page;
+    MainWindow::Page page;
     QByteArray written;
   };
   const Case cases[] = {
@@ -182,11 +182,11 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
       {Source, "A \r\n \xDB\r\n"},
   };
   for (const Case& c : cases) {
-    w->SetDimensions(2, 2, false);
-    w->SetCell(1, 1, std::uint8_t('A'));
-    w->SetCell(2, 2, std::uint8_t(219));
-    w->txt_Source->SetText("stale");
-    w->tab_Main->SetTab(c.page);
+    w->document().resize(2, 2, false);
+    w.setCell(1, 1, std::uint8_t('A'));
+    w.setCell(2, 2, std::uint8_t(219));
+    w->showPage(c.page);
+    w.sourceEdit()->setCodes("stale");
     const QString p = path(QStringLiteral("out%1.txt").arg(int(c.page)));
     save(p);
     EXPECT_EQ(read(p), c.written) << int(c.page);
@@ -195,7 +195,9 @@ TEST_F(Files, SaveAwayFromTheSourcePageWritesTheCanvas) {
 
 // The Source text, never filled, is not the picture: the blank canvas is.
 TEST_F(Files, SaveOnTheSourcePageBeforeAnythingWritesTheBlankCanvas) {
-  w->tab_Main->SetTab(Source);
+  // Shown by the program, the page's box is not filled.
+  w.pages()->setCurrentPage(Source);
+  ASSERT_TRUE(source().isEmpty());
   const QString p = path(QStringLiteral("blank.txt"));
   save(p);
   EXPECT_EQ(read(p), (QByteArray(80, ' ') + "\r\n").repeated(50));
@@ -209,14 +211,14 @@ TEST_F(Files, EveryByteSurvivesOpenAndSave) {
   content += "\r\n";
   for (int i = 128; i < 256; ++i) content.append(char(i));
   content += "\r\n" + QByteArray(64, '\n') + QByteArray(64, '\r') + "\r\n";
-  for (const Page page : {Source, Editor}) {
-    w->tab_Main->SetTab(page);
+  for (const MainWindow::Page page : {Source, Editor}) {
+    w->showPage(page);
     open(write(QStringLiteral("all.bin"), content));
-    EXPECT_EQ(w->iRows, 3);
-    EXPECT_EQ(w->iCols, 128);
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t(0)));
-    EXPECT_EQ(w->sCells.at(1, 14), CellChar(std::uint8_t(13)));
-    EXPECT_EQ(w->sCells.at(3, 1), CellChar(std::uint8_t(10)));
+    EXPECT_EQ(w.picture().rows(), 3);
+    EXPECT_EQ(w.picture().cols(), 128);
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t(0)));
+    EXPECT_EQ(w.picture().at(1, 14), CellChar(std::uint8_t(13)));
+    EXPECT_EQ(w.picture().at(3, 1), CellChar(std::uint8_t(10)));
     const QString out = path(QStringLiteral("copy.bin"));
     save(out);
     EXPECT_EQ(read(out), content) << "page " << int(page);
@@ -226,34 +228,35 @@ TEST_F(Files, EveryByteSurvivesOpenAndSave) {
 TEST_F(Files, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   QDir(dir.path()).mkdir(QStringLiteral("folder"));
   const QString cases[] = {path(QStringLiteral("missing.txt")), path(QStringLiteral("folder"))};
+  w->showPage(Source);
   for (const QString& p : cases) {
     draw();
-    w->txt_Source->SetText("kept");
+    w.sourceEdit()->setCodes("kept");
     w.prompts.told.clear();
     open(p);
     ASSERT_EQ(w.prompts.told.size(), 1) << p.toStdString();
     EXPECT_TRUE(w.prompts.told[0].contains(QDir::toNativeSeparators(p))) << w.prompts.told[0].toStdString();
-    EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
-    EXPECT_EQ(w->iRows, 50);
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+    EXPECT_EQ(source(), QByteArray("kept"));
+    EXPECT_EQ(w.picture().rows(), 50);
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
   }
 }
 
 TEST_F(Files, AFileTooLargeForTheCanvasIsRefusedBeforeAnythingChanges) {
+  w->showPage(Source);
   draw();
-  w->txt_Source->SetText("kept");
-  w->bSourceChanged = false;
+  w.sourceEdit()->setCodes("kept");
   open(write(QStringLiteral("wide.txt"), QByteArray(40000, 'x') + "\r\nab"));
-  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(2, 40000)});
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
-  EXPECT_FALSE(w->bSourceChanged);
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.prompts.told, QStringList{limits::tooLargeMessage(2, 40000)});
+  EXPECT_EQ(source(), QByteArray("kept"));
+  EXPECT_FALSE(pending());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
 }
 
 TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
-  w->tab_Main->SetTab(Source);
-  w->txt_Source->SetText(QByteArray(4096, 'n'));
+  w->showPage(Source);
+  w.sourceEdit()->setCodes(QByteArray(4096, 'n'));
   write(QStringLiteral("plain"), "a file");
   QDir(dir.path()).mkdir(QStringLiteral("folder"));
   write(QStringLiteral("folder/inside"), "untouched");
@@ -283,7 +286,7 @@ TEST_F(Files, ASaveThatRunsOutOfRoomKeepsTheOldFileTheMarkAndTheRecoveryCopy) {
                         {"grown", 60, 60, 100, 100, 4096},
                         {"large", 50, 80, 400, 400, 100000},
                         {"new", 0, 0, 50, 80, 1000}};
-  w->recovery().setFolder(path(QStringLiteral("recovery")));
+  w->document().recovery().setFolder(path(QStringLiteral("recovery")));
   QStringList files;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,12 +299,12 @@ TEST_F(Files, ASaveThatRunsOutOfRoomKeepsTheOldFileTheMarkAndTheRecoveryCopy) {
       ASSERT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'|').toStdString();
       files << QFileInfo(p).fileName();
     }
-    w->SetDimensions(c.rows, c.cols, false);
+    w->document().resize(c.rows, c.cols, false);
     draw();
-    w->recovery().flush();
-    const QString copy = w->recovery().path();
+    w->document().recovery().flush();
+    const QString copy = w->document().recovery().path();
     ASSERT_TRUE(QFile::exists(copy));
-    const QString current = w->currentFile();
+    const QString current = w->document().filePath();
     {
       const FileSizeLimit limit(c.limit);
       ASSERT_TRUE(limit.set());
@@ -314,17 +317,17 @@ TEST_F(Files, ASaveThatRunsOutOfRoomKeepsTheOldFileTheMarkAndTheRecoveryCopy) {
     QStringList sorted = files;
     sorted.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), sorted) << "no temporary left";
-    EXPECT_TRUE(w->HasUnsavedChanges());
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
-    EXPECT_EQ(w->currentFile(), current);
+    EXPECT_EQ(w->document().filePath(), current);
     ASSERT_TRUE(QFile::exists(copy));
-    EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w->picture.grid()));
+    EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w.picture().grid()));
 
     // With room again the same save goes through.
     w.prompts.told.clear();
     save(p);
     EXPECT_TRUE(w.prompts.told.isEmpty());
-    EXPECT_EQ(read(p), fileform::toFile(w->picture.grid(), fileform::Form()));
+    EXPECT_EQ(read(p), fileform::toFile(w.picture().grid(), fileform::Form()));
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_FALSE(QFile::exists(copy));
     if (c.oldRows == 0) files << QFileInfo(p).fileName();
@@ -349,7 +352,7 @@ TEST_F(Files, AnythingButAPlainFileIsRefusedUnread) {
     open(c.path);
     EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not open %1:\n%2.")
                                               .arg(QDir::toNativeSeparators(c.path), QLatin1String(c.why))});
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
   }
 }
 
@@ -367,7 +370,7 @@ TEST_F(Files, AFileLongerThanAnyPictureIsRefusedUnread) {
             QStringList{QStringLiteral("Could not open %1:\nit is 3,221,225,472 bytes long, and the largest picture "
                                        "takes at most 67,174,401 bytes.")
                             .arg(QDir::toNativeSeparators(p))});
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
 }
 
 TEST_F(Files, ACodePage437FileLongerThanAnyPictureIsRefusedWithoutAQuestion) {
@@ -381,7 +384,7 @@ TEST_F(Files, ACodePage437FileLongerThanAnyPictureIsRefusedWithoutAQuestion) {
             QStringList{QStringLiteral("Could not open %1:\nit is 16,842,752 bytes long, and the largest picture "
                                        "takes at most 16,842,750 bytes.")
                             .arg(QDir::toNativeSeparators(p))});
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
 }
 
 TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
@@ -393,19 +396,23 @@ TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
   QFile::setPermissions(folder, P::ReadOwner | P::ExeOwner | P::ReadOther | P::ExeOther);
   QFile::setPermissions(p, P::ReadOwner | P::WriteOwner | P::ReadOther | P::WriteOther);
   const auto reopen = qScopeGuard([&] { QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner); });
-  w->SetDimensions(1, 3, false);
-  w->SetCell(1, 2, std::uint8_t('Z'));
+  w->document().resize(1, 3, false);
+  w.setCell(1, 2, std::uint8_t('Z'));
 
+  // The command the save button runs, without the click: a forked child
+  // has none of the painting threads, so nothing may be drawn there.
   const auto saved = [&] {
-    save(p);
+    dialogs.paths = {p};
+    w->saveAs();
     for (const QString& t : w.prompts.told) std::fprintf(stderr, "told: %s\n", qPrintable(t));
     const bool whole = w.prompts.told.isEmpty() && read(p) == QByteArray(" Z \r\n") &&
                        QDir(folder).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("pic.txt")};
     // Written in place, a failed save cannot promise the old file.
-    w->SetCell(1, 1, std::uint8_t('Y'));
+    w.setCell(1, 1, std::uint8_t('Y'));
     {
       const FileSizeLimit limit(2);
-      save(p);
+      dialogs.paths = {p};
+      w->saveAs();
     }
     const bool said = w.prompts.told ==
                       QStringList{QStringLiteral("Could not save %1:\nFile too large.\nIts folder takes no new files, "

@@ -1,15 +1,17 @@
-// Replays the kept fuzzing corpus through the text form invariants.
+// Replays the kept fuzzing corpus through the text form invariants, on a
+// window made as the fuzzer makes its own.
 #include "TextFormCheck.h"
-#include "app/SourceBox.h"
-#include "support/Fixtures.h"
+#include "widgets/SourceEdit.h"
+#include "window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 TEST(FuzzCorpus, EveryKeptInputKeepsTheTextFormInvariants) {
-  Window w;
-  SourceBox box(nullptr);
+  CheckPrompts prompts;
+  MainWindow window(&prompts);
+  SourceEdit box(nullptr);
   const QDir dir(QStringLiteral(GLYPHMILL_FUZZ_CORPUS));
   const QStringList files = dir.entryList(QDir::Files);
   ASSERT_FALSE(files.isEmpty()) << "no corpus in " << dir.path().toStdString();
@@ -17,7 +19,7 @@ TEST(FuzzCorpus, EveryKeptInputKeepsTheTextFormInvariants) {
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
     const QByteArray input = f.readAll();
-    EXPECT_EQ(checkTextForm(*w.main, input), QString()) << name.toStdString();
-    EXPECT_EQ(checkSourceBox(box, input), QString()) << name.toStdString();
+    EXPECT_EQ(checkTextForm(window, prompts, input).toStdString(), "") << name.toStdString();
+    EXPECT_EQ(checkSourceEdit(box, input).toStdString(), "") << name.toStdString();
   }
 }

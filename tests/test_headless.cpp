@@ -263,3 +263,26 @@ TEST_F(Headless, AWriteThatRunsOutOfRoomLeavesOutAsItWasAndNeverHarmsIn) {
     }
   }
 }
+
+TEST_F(Headless, TheProgramAloneConvertsAndSaysInOneLineWhatElseIsMissing) {
+  // The program copied away from the program proper it starts for the rest.
+  const QString alone = path(QStringLiteral("glyphmill"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(GLYPHMILL_PROGRAM), alone));
+  QProcess p;
+  p.start(alone, {QStringLiteral("--version")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_EQ(p.readAllStandardOutput(), QByteArray());
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_TRUE(err.startsWith("glyphmill: cannot start ")) << err.toStdString();
+  EXPECT_TRUE(err.endsWith("glyphmill_program: No such file or directory\n")) << err.toStdString();
+  EXPECT_EQ(err.count('\n'), 1);
+
+  const QString in = write(QStringLiteral("box.txt"), kBox);
+  const QString out = path(QStringLiteral("box.utf8"));
+  p.start(alone, {QStringLiteral("--export-utf8"), in, out});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << "a plain UTF-8 export needs nothing else";
+  EXPECT_EQ(read(out), QByteArray("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97\n\xE2\x95\x91" "ab"
+                                  "\xE2\x95\x91\n\xE2\x95\x9A\xE2\x95\x90\xE2\x95\x90\xE2\x95\x9D\n"));
+}

@@ -1,12 +1,11 @@
-#include "app/KeyedToolbar.h"
-#include "app/SourceBox.h"
-#include "app/TabControl.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
-#include "files/MDialog.h"
+#include "document/Document.h"
 #include "model/Limits.h"
 #include "support/FileSizeLimit.h"
 #include "support/Fixtures.h"
+#include "widgets/ActionStrip.h"
+#include "widgets/SourceEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,8 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <deque>
+#include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -34,10 +34,10 @@ class FilteredDialogs : public FileDialogs {
     QString suffix;
     QString title;
   };
-  QString Choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override {
+  QString choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override {
     return next().path;
   }
-  Chosen ChooseFiltered(Kind, QWidget*, Prompts&, const QStringList& filters, qsizetype selected,
+  Chosen chooseFiltered(Kind, QWidget*, Prompts&, const QStringList& filters, qsizetype selected,
                         const QString& suffix, const QString& title, const QString&) override {
     calls.push_back({filters, selected, suffix, title});
     Chosen c = next();
@@ -54,33 +54,36 @@ class FilteredDialogs : public FileDialogs {
   std::vector<Call> calls;
 };
 
-enum Page { Editor = 0, Source = 1 };
+constexpr MainWindow::Page Editor = MainWindow::Editor, Source = MainWindow::Source;
 
 struct Interchange : ::testing::Test, ScratchFolder {
   Interchange() { w->setFileDialogs(&dialogs); }
   ~Interchange() override { w->setFileDialogs(nullptr); }
 
+  void click(const char* action) { QTest::mouseClick(w.button(action), Qt::LeftButton); }
   void open(const QString& p) {
     dialogs.answers = {{p, 0}};
-    w->tlb_Source_ButtonClick(QStringLiteral("open"));
+    click("openAction");
   }
+  // The file bar's save button, which asks for a name and a form.
   void save(const QString& p, qsizetype filter = -1) {
     dialogs.answers = {{p, filter}};
-    w->tlb_Source_ButtonClick(QStringLiteral("save"));
+    click("saveAsAction");
   }
   void exportPng(const QString& p, qsizetype filter) {
     dialogs.answers = {{p, filter}};
-    w->tlb_Source_ButtonClick(QStringLiteral("export"));
+    click("exportAction");
   }
+  fileform::Form form() { return w->document().form(); }
+  QString formShown() { return w.formLabel()->text(); }
   // Every code in 16 rows of 16, then a box of single lines, an empty cell inside.
   void drawFixture() {
-    w->SetDimensions(19, 16, false);
-    for (int code = 0; code < 256; ++code)
-      w->SetCell(std::int16_t(code / 16 + 1), std::int16_t(code % 16 + 1), std::uint8_t(code));
+    w->document().resize(19, 16, false);
+    for (int code = 0; code < 256; ++code) w.setCell(code / 16 + 1, code % 16 + 1, std::uint8_t(code));
     const char* box[] = {"\xDA\xC4\xC4\xBF", "\xB3.\xDB\xB3", "\xC0\xC4\xC4\xD9"};
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 4; ++c)
-        if (box[r][c] != '.') w->SetCell(std::int16_t(17 + r), std::int16_t(1 + c), std::uint8_t(box[r][c]));
+        if (box[r][c] != '.') w.setCell(17 + r, 1 + c, std::uint8_t(box[r][c]));
   }
 
   Window w;
@@ -104,18 +107,18 @@ TEST_F(Interchange, ThePngIsTheCanvasPixelForPixelAtBothScales) {
     EXPECT_EQ(png.colorCount(), 2);
     EXPECT_EQ(png.size(), QSize(16 * 6 * scale, 19 * 12 * scale));
     // A canvas drawing with the strike of that scale shows the same pixels.
-    CanvasView view(w.main.get(), w->picture, GlyphFont::forPixels(12 * scale));
-    view.resize(16 * view.cellPixelWidth(), 19 * view.cellPixelHeight());
+    CanvasView view(w.main.get(), w.picture(), GlyphFont::forPixels(12 * scale));
+    view.resize(16 * view.cellWidth(), 19 * view.cellHeight());
     EXPECT_TRUE(rgb(png) == rgb(view.grab().toImage()));
     if (scale == 1) {
-      EXPECT_TRUE(rgb(png) == rgb(w->pic_Image->grab().toImage()));  // the window's own canvas
+      EXPECT_TRUE(rgb(png) == rgb(w.canvas()->grab().toImage()));  // the window's own canvas
     }
   }
 }
 
 TEST_F(Interchange, ThePngOfADoubleRuleHasTwoUnbrokenLines) {
-  w->SetDimensions(3, 30, false);
-  for (int c = 1; c <= 30; ++c) w->SetCell(2, std::int16_t(c), std::uint8_t(0xCD));
+  w->document().resize(3, 30, false);
+  for (int c = 1; c <= 30; ++c) w.setCell(2, c, std::uint8_t(0xCD));
   const QRgb ink = w->palette().color(QPalette::ButtonText).rgb();
   for (const int scale : {1, 2}) {
     exportPng(path(QStringLiteral("line.png")), scale - 1);
@@ -132,7 +135,7 @@ TEST_F(Interchange, ThePngOfADoubleRuleHasTwoUnbrokenLines) {
 }
 
 TEST_F(Interchange, ExportAsksForAPngNameAndWritesNothingWhenCancelled) {
-  w->tlb_Source_ButtonClick(QStringLiteral("export"));
+  click("exportAction");
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("PNG image, 6 by 12 pixels a cell (*.png)"),
                                                    QStringLiteral("PNG image, 12 by 24 pixels a cell (*.png)")}));
@@ -154,7 +157,7 @@ TEST_F(Interchange, AnExportThatCannotBeWrittenSaysWhy) {
 TEST_F(Interchange, AnExportThatRunsOutOfRoomLeavesNoPngAndKeepsAnOldOne) {
   // A file size limit stops the writes part way, as a full disk does; the
   // 50 by 80 picture's PNG is small, written whole only at the end.
-  w->SetCell(1, 1, std::uint8_t(219));
+  w.setCell(1, 1, std::uint8_t(219));
   const QString old = write(QStringLiteral("old.png"), "an old image");
   const QString fresh = path(QStringLiteral("new.png"));
   for (const QString& p : {old, fresh}) {
@@ -184,25 +187,27 @@ TEST_F(Interchange, CtrlEExportsAndCtrlShiftCCopiesOnTheEditorPage) {
   QTest::keyClick(w.main.get(), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(dialogs.calls.size(), 1u);
 
-  w->SetDimensions(2, 3, false);
-  w->SetCell(1, 1, std::uint8_t(0xC9));
-  w->SetCell(1, 2, std::uint8_t('a'));
-  w->SetCell(2, 3, std::uint8_t(1));
+  w->document().resize(2, 3, false);
+  w.setCell(1, 1, std::uint8_t(0xC9));
+  w.setCell(1, 2, std::uint8_t('a'));
+  w.setCell(2, 3, std::uint8_t(1));
   QApplication::clipboard()->setText(QStringLiteral("before"));
-  w->tab_Main->SetTab(Source);
+  w->showPage(Source);
   QTest::keyClick(w.main.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
-  w->tab_Main->SetTab(Editor);
+  w->showPage(Editor);
   QTest::keyClick(w.main.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   // Each row up to its last cell that is not empty, as other programs' text is.
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554a\n  \u263A"));
 }
 
-TEST_F(Interchange, CopyCellsTakesARectangle) {
-  w->SetDimensions(3, 3, false);
+TEST_F(Interchange, ACopyOfASelectionIsTheTextOfItsRectangle) {
+  w->document().resize(3, 3, false);
   for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 3; ++c) w->SetCell(std::int16_t(r), std::int16_t(c), std::uint8_t('a' + (r - 1) * 3 + c - 1));
-  w->CopyCells({2, 2, 3, 3});
+    for (int c = 1; c <= 3; ++c) w.setCell(r, c, std::uint8_t('a' + (r - 1) * 3 + c - 1));
+  w.action("selectTool")->trigger();
+  w.drag({{2, 2}, {3, 3}});
+  w.action("copyAction")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ef\nhi"));
 }
 
@@ -216,6 +221,7 @@ TEST_F(Interchange, OpenAsksAboutTextFromAnotherSystemAndReadsItAsAnswered) {
     QByteArray source;
     fileform::Form form;
   };
+  w->showPage(Source);  // whose text follows each open
   const QByteArray box = "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n\xE2\x94\x94\xE2\x94\x80\xE2\x94\x98\n";
   const QByteArray boxCrLf = "\xE2\x94\x8C\xE2\x94\x90\r\n\xE2\x94\x94\xE2\x94\x98\r\n";
   const Case cases[] = {
@@ -239,28 +245,34 @@ TEST_F(Interchange, OpenAsksAboutTextFromAnotherSystemAndReadsItAsAnswered) {
     } else {
       EXPECT_TRUE(w.prompts.asked.isEmpty());
     }
-    EXPECT_EQ(w->txt_Source->Text(), c.source);
-    EXPECT_TRUE(w->fileForm() == c.form);
-    EXPECT_EQ(w->lbl_Form->text(), fileform::shortName(c.form));
+    EXPECT_EQ(w.sourceEdit()->codes(), c.source);
+    EXPECT_TRUE(form() == c.form);
+    EXPECT_EQ(formShown(), fileform::shortName(c.form));
     EXPECT_TRUE(w.prompts.told.isEmpty());
   }
 }
 
 TEST_F(Interchange, ADismissedQuestionOpensNothing) {
-  w->SetCell(1, 1, std::uint8_t('A'));
-  w->txt_Source->SetText("kept");
-  open(write(QStringLiteral("in.txt"), "ab\ncd\n"));  // no answer scripted: dismissed
-  EXPECT_EQ(w.prompts.asked.size(), 1);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("kept"));
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_TRUE(w->fileForm() == fileform::Form());
+  w->showPage(Source);
+  w.setCell(1, 1, std::uint8_t('A'));
+  w.sourceEdit()->setCodes("kept");
+  // The unsaved work may go; the question about the file's form is dismissed.
+  w.prompts.answers = {Answer::Discard};
+  open(write(QStringLiteral("in.txt"), "ab\ncd\n"));
+  ASSERT_EQ(w.prompts.asked.size(), 2);
+  EXPECT_EQ(w.prompts.asked.back(),
+            QStringLiteral("Open File|This file looks like text with LF line ends. Read it as such?"));
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("kept"));
+  EXPECT_TRUE(w->document().isModified());
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(form() == fileform::Form());
 }
 
 TEST_F(Interchange, SaveWritesTheFormItWasOpenedInAndSaveAsChangesIt) {
   w.prompts.answers = {Answer::Yes};
   open(write(QStringLiteral("in.txt"), "\xE2\x94\x8C\xE2\x94\x90\n\xE2\x94\x94\xE2\x94\x98\n"));
-  w->SetCell(1, 1, std::uint8_t(0xC9));
+  w.setCell(1, 1, std::uint8_t(0xC9));
   // The dialog opens on the picture's form; kept, it writes UTF-8 with LF.
   save(path(QStringLiteral("out.txt")));
   ASSERT_EQ(dialogs.calls.size(), 1u);
@@ -276,27 +288,31 @@ TEST_F(Interchange, SaveWritesTheFormItWasOpenedInAndSaveAsChangesIt) {
   for (const Case& c : cases) {
     save(path(QStringLiteral("out.txt")), c.filter);
     EXPECT_EQ(read(path(QStringLiteral("out.txt"))), c.bytes) << c.filter;
-    EXPECT_EQ(w->lbl_Form->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(formShown(), QString::fromLatin1(c.shown));
     EXPECT_EQ(dialogs.calls.back().selected, dialogs.calls.size() == 2 ? 1 : cases[dialogs.calls.size() - 3].filter);
   }
   // A save that fails keeps the form the picture had.
   save(path(QStringLiteral("no/such/out.txt")), 0);
   EXPECT_EQ(w.prompts.told.size(), 1);
-  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, LF"));
+  EXPECT_EQ(formShown(), QStringLiteral("CP437, LF"));
   // A new picture has no file yet: the form is the default again.
-  w->tlb_Source_ButtonClick(QStringLiteral("new"));
-  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, CR LF"));
+  click("newAction");
+  EXPECT_EQ(formShown(), QStringLiteral("CP437, CR LF"));
 }
 
 TEST_F(Interchange, TheExportButtonFollowsRedoAndTheFormShowsBesideThePosition) {
-  ASSERT_GE(w->tlb_Source->ButtonCount(), 6);
-  EXPECT_EQ(w->tlb_Source->ButtonAt(4).Key(), QStringLiteral("redo"));
-  EXPECT_EQ(w->tlb_Source->ButtonAt(5).Key(), QStringLiteral("export"));
-  EXPECT_EQ(w->lbl_Form->text(), QStringLiteral("CP437, CR LF"));
-  EXPECT_EQ(w->lbl_Form->toolTip(), QStringLiteral("The picture's file: Code page 437 text with CR LF line ends"));
-  EXPECT_EQ(w->lbl_Form->parentWidget(), w->lbl_Pos->parentWidget());
-  EXPECT_EQ(w->lbl_Form->geometry().top(), w->lbl_Pos->geometry().top());
-  EXPECT_GE(w->lbl_Form->geometry().left(), w->lbl_Pos->geometry().right());
+  // The file bar's buttons from the top.
+  QList<QToolButton*> buttons = w.fileBar()->findChildren<QToolButton*>();
+  std::sort(buttons.begin(), buttons.end(),
+            [](const QToolButton* a, const QToolButton* b) { return a->y() < b->y(); });
+  ASSERT_GE(buttons.size(), 6);
+  EXPECT_EQ(buttons[4], w.button("redoAction"));
+  EXPECT_EQ(buttons[5], w.button("exportAction"));
+  EXPECT_EQ(formShown(), QStringLiteral("CP437, CR LF"));
+  EXPECT_EQ(w.formLabel()->toolTip(), QStringLiteral("The picture's file: Code page 437 text with CR LF line ends"));
+  EXPECT_EQ(w.formLabel()->parentWidget(), w.positionLabel()->parentWidget());
+  EXPECT_EQ(w.formLabel()->geometry().top(), w.positionLabel()->geometry().top());
+  EXPECT_GE(w.formLabel()->geometry().left(), w.positionLabel()->geometry().right());
 }
 
 TEST_F(Interchange, TextFromAnotherProgramOpenedAndSavedUnchangedComesBackByteForByte) {
@@ -318,16 +334,16 @@ TEST_F(Interchange, TextFromAnotherProgramOpenedAndSavedUnchangedComesBackByteFo
     w.prompts.answers = {Answer::Yes};
     const QString p = write(QStringLiteral("in.txt"), c.bytes);
     open(p);
-    EXPECT_TRUE(w->fileForm() == c.form);
-    EXPECT_EQ(w->iRows, c.rows);
-    EXPECT_EQ(w->iCols, c.cols);
-    ASSERT_TRUE(w->FileSaveCurrent());
+    EXPECT_TRUE(form() == c.form);
+    EXPECT_EQ(w.picture().rows(), c.rows);
+    EXPECT_EQ(w.picture().cols(), c.cols);
+    ASSERT_TRUE(w->save());
     EXPECT_EQ(read(p), c.bytes);
     EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
   }
-  EXPECT_EQ(w->sCells.at(4, 1), CellChar(' '));  // a space the file holds is a cell like any other
-  EXPECT_EQ(w->sCells.at(4, 3), CellChar());
-  EXPECT_EQ(w->sCells.at(3, 1), CellChar());
+  EXPECT_EQ(w.picture().at(4, 1), CellChar(' '));  // a space the file holds is a cell like any other
+  EXPECT_EQ(w.picture().at(4, 3), CellChar());
+  EXPECT_EQ(w.picture().at(3, 1), CellChar());
 }
 
 TEST_F(Interchange, OpenTellsInOneMessageWhatCharactersWithoutAGlyphAndTabsBecame) {
@@ -338,12 +354,12 @@ TEST_F(Interchange, OpenTellsInOneMessageWhatCharactersWithoutAGlyphAndTabsBecam
             QStringList{QStringLiteral("1 character has no code page 437 glyph and became ?; 5 characters have no "
                                        "code page 437 glyph and are drawn with the nearest one; 1 tab became spaces up "
                                        "to the next multiple of 8 columns.")});
-  EXPECT_EQ(w->iRows, 2);
-  EXPECT_EQ(w->iCols, 9);
+  EXPECT_EQ(w.picture().rows(), 2);
+  EXPECT_EQ(w.picture().cols(), 9);
   const CellChar row1[] = {0xDA, 0xC4, 0xC4, std::nullopt};
   const CellChar row2[] = {0xDB, 0xDC, ' ', ' ', ' ', ' ', ' ', ' ', '?'};
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(w->sCells.at(1, c + 1), row1[c]) << c;
-  for (int c = 0; c < 9; ++c) EXPECT_EQ(w->sCells.at(2, c + 1), row2[c]) << c;
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(w.picture().at(1, c + 1), row1[c]) << c;
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(w.picture().at(2, c + 1), row2[c]) << c;
 }
 
 TEST_F(Interchange, ASaveThatWouldSplitARowAsksToSaveAsUtf8InsteadOrWritesNothing) {
@@ -374,12 +390,12 @@ TEST_F(Interchange, ASaveThatWouldSplitARowAsksToSaveAsUtf8InsteadOrWritesNothin
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question ? c.question : "no question");
-    if (w->HasUnsavedChanges()) w.prompts.answers = {Answer::Discard};
-    w->tlb_Source_ButtonClick(QStringLiteral("new"));
-    w->SetDimensions(3, 3, false);
-    w->SetCell(1, 1, std::uint8_t('a'));
-    w->SetCell(3, 2, c.first);
-    w->SetCell(3, 3, c.second);
+    if (w->document().isModified()) w.prompts.answers = {Answer::Discard};
+    click("newAction");
+    w->document().resize(3, 3, false);
+    w.setCell(1, 1, std::uint8_t('a'));
+    w.setCell(3, 2, c.first);
+    w.setCell(3, 3, c.second);
     w.prompts.asked.clear();
     w.prompts.answers.clear();
     if (c.answer != Answer::None) w.prompts.answers = {c.answer};
@@ -393,9 +409,9 @@ TEST_F(Interchange, ASaveThatWouldSplitARowAsksToSaveAsUtf8InsteadOrWritesNothin
       EXPECT_TRUE(w.prompts.asked.isEmpty());
     }
     EXPECT_EQ(QFile::exists(out) ? read(out) : QByteArray(), c.written);
-    EXPECT_EQ(w->lbl_Form->text(), QString::fromLatin1(c.form));
-    EXPECT_EQ(w->currentFile().isEmpty(), c.written.isEmpty());
-    EXPECT_EQ(w->HasUnsavedChanges(), c.written.isEmpty());
+    EXPECT_EQ(formShown(), QString::fromLatin1(c.form));
+    EXPECT_EQ(w->document().filePath().isEmpty(), c.written.isEmpty());
+    EXPECT_EQ(w->document().isModified(), c.written.isEmpty());
   }
   EXPECT_TRUE(w.prompts.told.isEmpty());
 }
@@ -408,10 +424,10 @@ TEST_F(Interchange, AUtf8FileIsLimitedByTheCellsItHoldsNotByItsBytes) {
   const QString p = write(QStringLiteral("box.txt"), box);
   open(p);
   EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
-  EXPECT_EQ(w->iRows, 1500);
-  EXPECT_EQ(w->iCols, 4096);
-  EXPECT_EQ(w->sCells.at(1500, 4096), CellChar(0xC4));
-  EXPECT_EQ(w->currentFile(), QFileInfo(p).absoluteFilePath());
+  EXPECT_EQ(w.picture().rows(), 1500);
+  EXPECT_EQ(w.picture().cols(), 4096);
+  EXPECT_EQ(w.picture().at(1500, 4096), CellChar(0xC4));
+  EXPECT_EQ(w->document().filePath(), QFileInfo(p).absoluteFilePath());
 
   // Read as code page 437 it is longer than any picture: refused, the picture kept.
   w.prompts.answers = {Answer::No};
@@ -419,14 +435,14 @@ TEST_F(Interchange, AUtf8FileIsLimitedByTheCellsItHoldsNotByItsBytes) {
   EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not open %1:\nit is 18,433,500 bytes long, and the "
                                                        "largest picture takes at most 16,842,750 bytes.")
                                             .arg(QDir::toNativeSeparators(p))});
-  EXPECT_EQ(w->iRows, 1500);
+  EXPECT_EQ(w.picture().rows(), 1500);
 
   // A short UTF-8 file of too many cells is refused by its cells.
   w.prompts.told.clear();
   w.prompts.answers = {Answer::Yes};
   open(write(QStringLiteral("wide.txt"), QByteArray("\xE2\x94\x80").repeated(40000)));
-  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(1, 40000)});
-  EXPECT_EQ(w->iRows, 1500);
+  EXPECT_EQ(w.prompts.told, QStringList{limits::tooLargeMessage(1, 40000)});
+  EXPECT_EQ(w.picture().rows(), 1500);
 }
 
 TEST_F(Interchange, ABinaryFileIsNotOfferedAsText) {
@@ -434,7 +450,7 @@ TEST_F(Interchange, ABinaryFileIsNotOfferedAsText) {
   binary += QByteArray(40, '\0') + "\n\x01\x02\n";
   open(write(QStringLiteral("ls"), binary));
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_TRUE(w->fileForm() == fileform::Form());
-  EXPECT_EQ(w->iRows, 1);
-  EXPECT_EQ(w->iCols, binary.size());
+  EXPECT_TRUE(form() == fileform::Form());
+  EXPECT_EQ(w.picture().rows(), 1);
+  EXPECT_EQ(w.picture().cols(), binary.size());
 }

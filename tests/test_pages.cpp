@@ -1,15 +1,17 @@
-#include "app/SourceBox.h"
-#include "app/TabControl.h"
-#include "files/MDialog.h"
+// Moving between the pages with edits of the Source text pending, and the
+// dimensions panel.
+#include "document/Document.h"
+#include "model/Limits.h"
 #include "support/Fixtures.h"
+#include "widgets/PageTabs.h"
+#include "widgets/SourceEdit.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,219 +19,234 @@ namespace {
 const QString kUpdate = QStringLiteral("Glyphmill|Update image with source?");
 const QString kPreserve = QStringLiteral("|Preserve image?");
 
-enum Page { Editor = 0, Source = 1, About = 2 };
+using Page = MainWindow::Page;
 
 // Picks a page the way the user does: a click on its tab.
-void pick(Window& w, int page) {
-  QTabBar* strip = w->tab_Main->strip();
-  ASSERT_NE(w->tab_Main->Tab(), page);
-  QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(page).center());
+void pick(Window& w, Page page) {
+  QTabBar* strip = w.pages()->tabBar();
+  ASSERT_NE(w->currentPage(), page);
+  QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(int(page)).center());
 }
 
 void draw(Window& w) {
-  w->SetCell(1, 1, std::uint8_t('A'));
-  w->SetCell(2, 3, std::uint8_t(219));
+  w.setCell(1, 1, std::uint8_t('A'));
+  w.setCell(2, 3, std::uint8_t(219));
+}
+
+// An edit of the Source text through real key events, at its end.
+void edit(Window& w, const char* typed) {
+  SourceEdit* box = w.sourceEdit();
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClicks(box, typed);
 }
 
 }  // namespace
 
-// An edit of the Source text through a real key event.
-void edit(Window& w, const char* typed) {
-  w->txt_Source->setFocus();
-  w->txt_Source->moveCursor(QTextCursor::End);
-  QTest::keyClicks(w->txt_Source, typed);
-}
-
 TEST(Pages, ADrawingSurvivesAVisitToTheAboutPage) {
   Window w;
   draw(w);
-  pick(w, About);
-  pick(w, Editor);
+  pick(w, MainWindow::About);
+  EXPECT_EQ(w->currentPage(), MainWindow::About);
+  pick(w, MainWindow::Editor);
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->iCols, 80);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().cols(), 80);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.picture().at(2, 3), CellChar(std::uint8_t(219)));
 }
 
-TEST(Pages, EnteringTheSourcePageShowsTheCanvasAndLeavesTheFlagClear) {
+TEST(Pages, EnteringTheSourcePageShowsTheCanvasAndLeavesNoEditsPending) {
   Window w;
-  w->SetDimensions(2, 3, false);
-  w->SetCell(1, 1, std::uint8_t('A'));
-  w->SetCell(1, 3, std::uint8_t('B'));
-  pick(w, Source);
+  w->document().resize(2, 3, false);
+  w.setCell(1, 1, std::uint8_t('A'));
+  w.setCell(1, 3, std::uint8_t('B'));
+  pick(w, MainWindow::Source);
   edit(w, "stale edits");
   // Leaving for any page asks about the edits; No drops them.
   w.prompts.answers = {Answer::No};
-  pick(w, About);
+  pick(w, MainWindow::About);
   EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
-  pick(w, Source);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("A B\r\n   "));
-  EXPECT_FALSE(w->bSourceChanged);
+  pick(w, MainWindow::Source);
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("A B\r\n   "));
+  EXPECT_FALSE(w->document().pendingEdits());
 }
 
 TEST(Pages, TheSourcePageUneditedAsksNothingAndRebuildsNothing) {
   Window w;
-  w->SetDimensions(3, 4, false);
+  w->document().resize(3, 4, false);
   draw(w);
-  pick(w, Source);
-  pick(w, Editor);
+  pick(w, MainWindow::Source);
+  pick(w, MainWindow::Editor);
   // Drawn after the Source page, kept through the About page.
-  w->SetCell(3, 4, std::uint8_t('Z'));
-  pick(w, About);
-  pick(w, Editor);
+  w.setCell(3, 4, std::uint8_t('Z'));
+  pick(w, MainWindow::About);
+  pick(w, MainWindow::Editor);
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_EQ(w->sCells.at(3, 4), CellChar(std::uint8_t('Z')));
-  EXPECT_FALSE(w->sCells.at(3, 3).has_value());  // not rebuilt: an empty cell stays empty
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.picture().at(3, 4), CellChar(std::uint8_t('Z')));
+  EXPECT_FALSE(w.picture().at(3, 3).has_value());  // not rebuilt: an empty cell stays empty
 }
 
 TEST(Pages, AnEditedSourceTextAsksAndFollowsTheAnswer) {
   struct Case {
     Answer answer;
     bool rebuilt;
-    bool flagAfter;
+    bool pendingAfter;
   };
   for (const Case c : {Case{Answer::Yes, true, false}, Case{Answer::No, false, false},
                        Case{Answer::None, false, true}}) {
     SCOPED_TRACE(int(c.answer));
     Window w;
-    w->SetDimensions(2, 3, false);
+    w->document().resize(2, 3, false);
     draw(w);
-    pick(w, Source);
+    pick(w, MainWindow::Source);
     edit(w, "Q");
-    EXPECT_TRUE(w->bSourceChanged);
+    EXPECT_TRUE(w->document().pendingEdits());
+    EXPECT_TRUE(w->document().isModified());
     w.prompts.answers = {c.answer};
-    pick(w, Editor);
+    pick(w, MainWindow::Editor);
     EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
     // A dismissed question goes back to the edits, as Cancel does.
-    EXPECT_EQ(w->tab_Main->Tab(), int(c.flagAfter ? Source : Editor));
-    EXPECT_EQ(w->iCols, c.rebuilt ? 4 : 3);
+    EXPECT_EQ(w->currentPage(), c.pendingAfter ? MainWindow::Source : MainWindow::Editor);
+    EXPECT_EQ(w.picture().cols(), c.rebuilt ? 4 : 3);
     if (c.rebuilt) {
-      EXPECT_EQ(w->sCells.at(2, 4), CellChar(std::uint8_t('Q')));
+      EXPECT_EQ(w.picture().at(2, 4), CellChar(std::uint8_t('Q')));
     }
-    EXPECT_EQ(w->sCells.at(2, 3), CellChar(std::uint8_t(219)));
-    EXPECT_EQ(w->bSourceChanged, c.flagAfter);
+    EXPECT_EQ(w.picture().at(2, 3), CellChar(std::uint8_t(219)));
+    EXPECT_EQ(w->document().pendingEdits(), c.pendingAfter);
     // The edits stay in the box until the Source page is entered again.
-    EXPECT_EQ(w->txt_Source->Text(), QByteArray("A  \r\n  \xDBQ"));
+    EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("A  \r\n  \xDBQ"));
     // Taken or turned down, the edit is not asked about again.
     w.prompts.answers = {Answer::No};
-    pick(w, About);
-    pick(w, Editor);
-    EXPECT_EQ(w.prompts.asked.size(), c.flagAfter ? 2 : 1);
+    pick(w, MainWindow::About);
+    pick(w, MainWindow::Editor);
+    EXPECT_EQ(w.prompts.asked.size(), c.pendingAfter ? 2 : 1);
   }
 }
 
 TEST(Pages, AnsweringNoKeepsTheEditsUntilTheSourcePageIsEnteredAgain) {
   Window w;
-  w->SetDimensions(1, 2, false);
-  pick(w, Source);
+  w->document().resize(1, 2, false);
+  pick(w, MainWindow::Source);
   edit(w, "edited");
   w.prompts.answers = {Answer::No};
-  pick(w, Editor);
-  EXPECT_EQ(w->iCols, 2);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("  edited"));
-  pick(w, Source);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("  "));
+  pick(w, MainWindow::Editor);
+  EXPECT_EQ(w.picture().cols(), 2);
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("  edited"));
+  pick(w, MainWindow::Source);
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("  "));
 }
 
 TEST(Pages, CancelGoesBackToTheSourcePageWithTheEditsInPlace) {
   Window w;
-  w->SetDimensions(1, 2, false);
-  pick(w, Source);
+  w->document().resize(1, 2, false);
+  pick(w, MainWindow::Source);
   edit(w, "edited");
   w.prompts.answers = {Answer::Cancel};
-  pick(w, Editor);
-  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("  edited"));
-  EXPECT_TRUE(w->bSourceChanged);
-  EXPECT_EQ(w->iCols, 2);
+  pick(w, MainWindow::Editor);
+  EXPECT_EQ(w->currentPage(), MainWindow::Source);
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("  edited"));
+  EXPECT_TRUE(w->document().pendingEdits());
+  EXPECT_EQ(w.picture().cols(), 2);
   // The next entry of the Editor page asks again.
   w.prompts.answers = {Answer::Yes};
-  pick(w, Editor);
+  pick(w, MainWindow::Editor);
   EXPECT_EQ(w.prompts.asked, (QStringList{kUpdate, kUpdate}));
-  EXPECT_EQ(w->iCols, 8);
+  EXPECT_EQ(w.picture().cols(), 8);
 }
 
 TEST(Pages, LeavingForTheAboutPageAsksAndCancelStaysWithTheEdits) {
   Window w;
-  pick(w, Source);
+  pick(w, MainWindow::Source);
   edit(w, "x");
   w.prompts.answers = {Answer::Cancel};
-  pick(w, About);
+  pick(w, MainWindow::About);
   EXPECT_EQ(w.prompts.asked, QStringList{kUpdate});
-  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
-  EXPECT_TRUE(w->bSourceChanged);
+  EXPECT_EQ(w->currentPage(), MainWindow::Source);
+  EXPECT_TRUE(w->document().pendingEdits());
   // Yes takes them in on the way to the About page.
   w.prompts.answers = {Answer::Yes};
-  pick(w, About);
-  EXPECT_EQ(w->tab_Main->Tab(), int(About));
-  EXPECT_FALSE(w->bSourceChanged);
-  EXPECT_EQ(w->sCells.at(50, 81), CellChar(std::uint8_t('x')));
+  pick(w, MainWindow::About);
+  EXPECT_EQ(w->currentPage(), MainWindow::About);
+  EXPECT_FALSE(w->document().pendingEdits());
+  EXPECT_EQ(w.picture().at(50, 81), CellChar(std::uint8_t('x')));
+}
+
+TEST(Pages, ShowPageAsksAsTheTabDoes) {
+  Window w;
+  w->showPage(MainWindow::Source);
+  EXPECT_EQ(w->currentPage(), MainWindow::Source);
+  edit(w, "x");
+  w.prompts.answers = {Answer::Cancel, Answer::Yes};
+  w->showPage(MainWindow::About);
+  EXPECT_EQ(w->currentPage(), MainWindow::Source);
+  w->showPage(MainWindow::Editor);
+  EXPECT_EQ(w.prompts.asked, (QStringList{kUpdate, kUpdate}));
+  EXPECT_EQ(w->currentPage(), MainWindow::Editor);
+  EXPECT_EQ(w.picture().at(50, 81), CellChar(std::uint8_t('x')));
 }
 
 TEST(Pages, AnEditTooLargeForTheCanvasIsRefusedAndStaysAnEdit) {
   Window w;
   draw(w);
-  pick(w, Source);
-  w->txt_Source->SetText(QByteArray(40000, 'x'));
+  pick(w, MainWindow::Source);
+  w.sourceEdit()->setCodes(QByteArray(40000, 'x'));
   edit(w, "y");
   w.prompts.answers = {Answer::Yes};
-  pick(w, Editor);
-  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(1, 40001)});
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_TRUE(w->bSourceChanged);
+  pick(w, MainWindow::Editor);
+  EXPECT_EQ(w.prompts.told, QStringList{limits::tooLargeMessage(1, 40001)});
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_TRUE(w->document().pendingEdits());
   // Back with the edits, which no other page shows.
-  EXPECT_EQ(w->tab_Main->Tab(), int(Source));
+  EXPECT_EQ(w->currentPage(), MainWindow::Source);
 }
 
 TEST(Pages, OpeningAFileIsNoEdit) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("pic.txt"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("AB\r\nCD\r\n");
-  f.close();
-  struct OneFile : FileDialogs {
-    QString path;
-    QString Choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override {
-      return path;
-    }
-  } dialogs;
-  dialogs.path = path;
-  for (const Page page : {Source, About}) {
+  ScratchFolder scratch;
+  const QString path = scratch.write(QStringLiteral("pic.txt"), "AB\r\nCD\r\n");
+  for (const Page page : {MainWindow::Source, MainWindow::About}) {
+    SCOPED_TRACE(int(page));
+    ScriptedDialogs dialogs;
+    dialogs.paths = {path};
     Window w;
     w->setFileDialogs(&dialogs);
     pick(w, page);
     QStringList asked;
-    if (page == Source) {
+    if (page == MainWindow::Source) {
       // Edits are unsaved work: open asks about them first.
       edit(w, "edits the file replaces");
       w.prompts.answers = {Answer::Discard};
       asked << QStringLiteral("Glyphmill|Save changes to Untitled?");
     }
-    w->tlb_Source_ButtonClick(QStringLiteral("open"));
-    EXPECT_FALSE(w->bSourceChanged);
-    pick(w, Editor);
+    QTest::mouseClick(w.button("openAction"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_FALSE(w->document().pendingEdits());
+    EXPECT_FALSE(w->document().isModified());
+    // The Source page shows the file's picture at once.
+    if (page == MainWindow::Source) {
+      EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("AB\r\nCD"));
+    }
+    pick(w, MainWindow::Editor);
     EXPECT_EQ(w.prompts.asked, asked);
-    EXPECT_EQ(w->iRows, 2);
-    EXPECT_EQ(w->sCells.at(2, 2), CellChar(std::uint8_t('D')));
+    EXPECT_EQ(w.picture().rows(), 2);
+    EXPECT_EQ(w.picture().at(2, 2), CellChar(std::uint8_t('D')));
     w->setFileDialogs(nullptr);
   }
 }
 
 TEST(Pages, CaptionsAreComparedExactly) {
   Window w;
-  pick(w, Source);
-  w->txt_Source->SetText("XYZ");
+  pick(w, MainWindow::Source);
+  w.sourceEdit()->setCodes("XYZ");
   edit(w, "W");
-  w->tab_Main->strip()->setTabText(Editor, QStringLiteral("editor"));
-  w->tab_Main->strip()->setTabText(Source, QStringLiteral("Source "));
-  pick(w, Editor);
+  w.pages()->tabBar()->setTabText(MainWindow::Editor, QStringLiteral("editor"));
+  w.pages()->tabBar()->setTabText(MainWindow::Source, QStringLiteral("Source "));
+  pick(w, MainWindow::Editor);
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_EQ(w->iCols, 80);
-  pick(w, Source);
-  EXPECT_EQ(w->txt_Source->Text(), QByteArray("XYZW"));
+  EXPECT_EQ(w.picture().cols(), 80);
+  pick(w, MainWindow::Source);
+  EXPECT_EQ(w.sourceEdit()->codes(), QByteArray("XYZW"));
 }
 
 // ---- dimensions panel ----
@@ -237,13 +254,13 @@ TEST(Pages, CaptionsAreComparedExactly) {
 TEST(Dimensions, CancelPutsTheCurrentCountsBack) {
   Window w;
   draw(w);
-  w->txt_Rows->setText("7");
-  w->txt_Cols->setText("junk");
-  QTest::mouseClick(w->cmd_Dim_Cancel, Qt::LeftButton);
-  EXPECT_EQ(w->txt_Rows->text(), QStringLiteral("50"));
-  EXPECT_EQ(w->txt_Cols->text(), QStringLiteral("80"));
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  w.rowsEdit()->setText("7");
+  w.columnsEdit()->setText("junk");
+  QTest::mouseClick(w.cancelDimensionsButton(), Qt::LeftButton);
+  EXPECT_EQ(w.rowsEdit()->text(), QStringLiteral("50"));
+  EXPECT_EQ(w.columnsEdit()->text(), QStringLiteral("80"));
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
   EXPECT_TRUE(w.prompts.asked.isEmpty());
 }
 
@@ -268,17 +285,17 @@ TEST(Dimensions, SetResizesWithOrWithoutThePicture) {
   for (const Case& c : cases) {
     Window w;
     draw(w);
-    w->txt_Rows->setText(c.rows);
-    w->txt_Cols->setText(c.cols);
+    w.rowsEdit()->setText(c.rows);
+    w.columnsEdit()->setText(c.cols);
     w.prompts.answers = {c.answer};
-    QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);
+    QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);
     SCOPED_TRACE(std::string(c.rows) + "," + c.cols);
     EXPECT_EQ(w.prompts.asked, QStringList{kPreserve});
-    EXPECT_EQ(w->iRows, c.wantRows);
-    EXPECT_EQ(w->iCols, c.wantCols);
-    EXPECT_EQ(w->txt_Rows->text(), QString::number(c.wantRows));
-    EXPECT_EQ(w->txt_Cols->text(), QString::number(c.wantCols));
-    EXPECT_EQ(w->sCells.at(1, 1), c.keptA ? CellChar(std::uint8_t('A')) : CellChar());
+    EXPECT_EQ(w.picture().rows(), c.wantRows);
+    EXPECT_EQ(w.picture().cols(), c.wantCols);
+    EXPECT_EQ(w.rowsEdit()->text(), QString::number(c.wantRows));
+    EXPECT_EQ(w.columnsEdit()->text(), QString::number(c.wantCols));
+    EXPECT_EQ(w.picture().at(1, 1), c.keptA ? CellChar(std::uint8_t('A')) : CellChar());
     EXPECT_TRUE(w.prompts.told.isEmpty());
   }
 }
@@ -308,42 +325,42 @@ TEST(Dimensions, TextThatIsNoCountIsReportedAndChangesNothing) {
   for (const Case& c : cases) {
     Window w;
     draw(w);
-    w->txt_Rows->setText(c.rows);
-    w->txt_Cols->setText(c.cols);
+    w.rowsEdit()->setText(c.rows);
+    w.columnsEdit()->setText(c.cols);
     w.prompts.answers = {Answer::No};
-    QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);
+    QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);
     EXPECT_TRUE(w.prompts.asked.isEmpty());
     EXPECT_EQ(w.prompts.told,
               QStringList{QString::fromUtf8(c.message) + QStringLiteral(" It needs a whole number from 1 to 32767.")});
-    EXPECT_EQ(w->iRows, 50);
-    EXPECT_EQ(w->iCols, 80);
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-    EXPECT_EQ(w->txt_Rows->text(), QString::fromUtf8(c.rows));
-    EXPECT_EQ(w->txt_Cols->text(), QString::fromUtf8(c.cols));
+    EXPECT_EQ(w.picture().rows(), 50);
+    EXPECT_EQ(w.picture().cols(), 80);
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+    EXPECT_EQ(w.rowsEdit()->text(), QString::fromUtf8(c.rows));
+    EXPECT_EQ(w.columnsEdit()->text(), QString::fromUtf8(c.cols));
   }
 }
 
 TEST(Dimensions, CountsTooLargeForTheCanvasAreRefusedWithTheCanvasMessage) {
   Window w;
   draw(w);
-  w->txt_Rows->setText("32767");
-  w->txt_Cols->setText("32767");
+  w.rowsEdit()->setText("32767");
+  w.columnsEdit()->setText("32767");
   w.prompts.answers = {Answer::Yes};
-  QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);
+  QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);
   EXPECT_TRUE(w.prompts.asked.isEmpty());
-  EXPECT_EQ(w.prompts.told, QStringList{FMain::TooLargeMessage(32767, 32767)});
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-  EXPECT_EQ(w->txt_Rows->text(), QStringLiteral("32767"));
+  EXPECT_EQ(w.prompts.told, QStringList{limits::tooLargeMessage(32767, 32767)});
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.rowsEdit()->text(), QStringLiteral("32767"));
 }
 
 TEST(Dimensions, NoAnswerToTheQuestionLeavesEverything) {
   Window w;
   draw(w);
-  w->txt_Rows->setText("10");
-  QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);  // no scripted answer
+  w.rowsEdit()->setText("10");
+  QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);  // no scripted answer
   EXPECT_EQ(w.prompts.asked, QStringList{kPreserve});
   EXPECT_TRUE(w.prompts.told.isEmpty());
-  EXPECT_EQ(w->iRows, 50);
-  EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
+  EXPECT_EQ(w.picture().rows(), 50);
+  EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
 }

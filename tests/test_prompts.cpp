@@ -65,21 +65,21 @@ TEST(Prompts, EachWayOfAnsweringARealQuestion) {
       {"close cancels the save question", Choice::SaveDiscardCancel, [](QMessageBox& b) { b.close(); },
        Answer::Cancel},
   };
-  QtPrompts prompts;
+  MessageBoxPrompts prompts;
   for (const Case& c : cases) {
     whenShown(c.act);
-    EXPECT_EQ(prompts.Ask(nullptr, QStringLiteral("Proceed?"), c.choice, QString()), c.expected) << c.name;
+    EXPECT_EQ(prompts.ask(nullptr, QStringLiteral("Proceed?"), c.choice, QString()), c.expected) << c.name;
   }
 }
 
 TEST(Prompts, EscapeOnPreserveImageChangesNothing) {
   Window w;
-  QtPrompts real;
+  MessageBoxPrompts real;
   w->setPrompts(&real);
-  w->SetCell(1, 1, std::uint8_t('A'));
-  w->txt_Rows->setText(QStringLiteral("6"));
-  w->txt_Cols->setText(QStringLiteral("10"));
-  const std::size_t steps = w->picture.undoCount();
+  w.setCell(1, 1, std::uint8_t('A'));
+  w.rowsEdit()->setText(QStringLiteral("6"));
+  w.columnsEdit()->setText(QStringLiteral("10"));
+  const std::size_t steps = w.picture().undoCount();
   for (const bool byClose : {false, true}) {
     whenShown([byClose](QMessageBox& b) {
       EXPECT_EQ(b.text(), QStringLiteral("Preserve image?"));
@@ -88,11 +88,11 @@ TEST(Prompts, EscapeOnPreserveImageChangesNothing) {
       else
         press(b, Qt::Key_Escape);
     });
-    QTest::mouseClick(w->cmd_Dim_Set, Qt::LeftButton);
-    EXPECT_EQ(w->iRows, 50);
-    EXPECT_EQ(w->iCols, 80);
-    EXPECT_EQ(w->sCells.at(1, 1), CellChar(std::uint8_t('A')));
-    EXPECT_EQ(w->picture.undoCount(), steps);
+    QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);
+    EXPECT_EQ(w.picture().rows(), 50);
+    EXPECT_EQ(w.picture().cols(), 80);
+    EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('A')));
+    EXPECT_EQ(w.picture().undoCount(), steps);
   }
   w->setPrompts(nullptr);
 }

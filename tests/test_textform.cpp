@@ -1,30 +1,42 @@
+// The picture's text form: as the Source page shows the picture and takes
+// an edit of it back, and as the model writes and reads it. The two must
+// agree, since a file is read and written by the model's.
 #include "canvas/CanvasView.h"
+#include "document/Document.h"
+#include "model/TextForm.h"
 #include "support/Fixtures.h"
+#include "widgets/SourceEdit.h"
 
+#include <QImage>
+#include <QTest>
+#include <QTextCursor>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
-// A grid written row by row: '.' is an empty cell.
-void fill(FMain& w, std::initializer_list<const char*> rows) {
+// A picture written row by row: '.' is an empty cell.
+void fill(Window& w, std::initializer_list<const char*> rows) {
   const int r = int(rows.size());
   const int c = int(std::strlen(*rows.begin()));
-  w.SetDimensions(std::int16_t(r), std::int16_t(c), false);
+  w->document().resize(r, c, false);
   int row = 1;
   for (const char* line : rows) {
     for (int col = 1; col <= c; ++col)
-      if (line[col - 1] != '.') w.SetCell(std::int16_t(row), std::int16_t(col), std::uint8_t(line[col - 1]));
+      if (line[col - 1] != '.') w.setCell(row, col, std::uint8_t(line[col - 1]));
     ++row;
   }
 }
 
-// The grid read back the same way.
-std::vector<std::string> rowsOf(const FMain& w) {
+// A grid read back the same way.
+std::vector<std::string> rowsOf(const CellGrid& grid) {
   std::vector<std::string> out;
-  for (int r = 1; r <= w.sCells.rows(); ++r) {
+  for (int r = 1; r <= grid.rows(); ++r) {
     std::string line;
-    for (int c = 1; c <= w.sCells.cols(); ++c) {
-      const CellChar ch = w.sCells.at(r, c);
+    for (int c = 1; c <= grid.cols(); ++c) {
+      const CellChar ch = grid.at(r, c);
       line += ch ? char(*ch) : '.';
     }
     out.push_back(line);
@@ -32,92 +44,143 @@ std::vector<std::string> rowsOf(const FMain& w) {
   return out;
 }
 
+// Makes the Source text `text` as the user's own edit (a character typed
+// past it, taken back with Backspace) and answers Yes on the way to the
+// Editor page. False when the window stayed with the edits.
+bool takeAsEdit(Window& w, const QByteArray& text) {
+  if (w->currentPage() != MainWindow::Source) w->showPage(MainWindow::Source);
+  SourceEdit* box = w.sourceEdit();
+  box->setCodes(text + 'x');
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_TRUE(w->document().pendingEdits());
+  w.prompts.answers = {Answer::Yes};
+  w->showPage(MainWindow::Editor);
+  return w->currentPage() == MainWindow::Editor;
+}
+
+QByteArray everyByte() {
+  QByteArray all;
+  for (int b = 0; b < 256; ++b) all.append(char(b));
+  return all;
+}
+
 }  // namespace
 
-TEST(TextForm, BuildSourceWritesRowsJoinedByCrLfWithSpacesForEmptyCells) {
+TEST(TextForm, RowsAreJoinedByCrLfWithSpacesForEmptyCells) {
   Window w;
-  struct Case { std::initializer_list<const char*> grid; QByteArray text; };
+  struct Case {
+    std::initializer_list<const char*> grid;
+    QByteArray text;
+  };
   const Case cases[] = {
       {{"A.B", "..."}, QByteArray("A B\r\n   ")},
       {{"."}, QByteArray(" ")},
       {{"xy", "z.", ".w"}, QByteArray("xy\r\nz \r\n w")},
   };
   for (const Case& c : cases) {
-    fill(*w.main, c.grid);
-    w->bSourceChanged = true;
-    const QByteArray text = w->BuildSource();
-    EXPECT_EQ(text, c.text);
-    EXPECT_EQ(text.size(), w->iRows * (w->iCols + 2) - 2);
-    EXPECT_FALSE(w->bSourceChanged);
+    fill(w, c.grid);
+    EXPECT_EQ(textform::gridToText(w.picture().grid()), c.text);
+    w->showPage(MainWindow::Source);
+    const QByteArray shown = w.sourceEdit()->codes();
+    EXPECT_EQ(shown, c.text);
+    EXPECT_EQ(shown.size(), w.picture().rows() * (w.picture().cols() + 2) - 2);
+    EXPECT_FALSE(w->document().pendingEdits());
+    w->showPage(MainWindow::Editor);
   }
 }
 
-TEST(TextForm, BuildImageSizesTheCanvasByLinesAndLongestLine) {
+TEST(TextForm, AnEditSizesThePictureByLinesAndLongestLine) {
   Window w;
-  struct Case { QByteArray text; std::vector<std::string> grid; };
+  struct Case {
+    QByteArray text;
+    std::vector<std::string> grid;
+  };
   const Case cases[] = {
       {QByteArray(), {"."}},
       {QByteArray("AB"), {"AB"}},
       {QByteArray("A\r\nBCD"), {"A..", "BCD"}},
       {QByteArray("AB\r\n"), {"AB", ".."}},
       {QByteArray("\r\n"), {".", "."}},
-      {QByteArray("a\nb\rc"), {"a\nb\rc"}},           // lone LF and CR are cells
-      {QByteArray("\r\r\n\n"), {"\r", "\n"}},           // only the pair separates
-      {QByteArray("  \r\n"), {"  ", ".."}},             // trailing spaces count
+      {QByteArray("a\nb\rc"), {"a\nb\rc"}},  // lone LF and CR are cells
+      {QByteArray("\r\r\n\n"), {"\r", "\n"}},  // only the pair separates
+      {QByteArray("  \r\n"), {"  ", ".."}},    // trailing spaces count
       {QByteArray("x\r\n\r\nyz"), {"x.", "..", "yz"}},
   };
   for (const Case& c : cases) {
-    w->bSourceChanged = true;
-    ASSERT_TRUE(w->BuildImage(c.text));
-    EXPECT_EQ(rowsOf(*w.main), c.grid) << c.text.toStdString();
-    EXPECT_TRUE(w->bSourceChanged);  // only BuildSource clears it
+    SCOPED_TRACE(c.text.toHex().toStdString());
+    const std::optional<CellGrid> model = textform::textToGrid(c.text);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(rowsOf(*model), c.grid);
+    ASSERT_TRUE(takeAsEdit(w, c.text));
+    EXPECT_EQ(rowsOf(w.picture().grid()), c.grid);
+    EXPECT_FALSE(w->document().pendingEdits());
   }
 }
 
 TEST(TextForm, RoundTripKeepsTheTextAndFillsEmptyCellsWithSpaces) {
   Window w;
-  fill(*w.main, {"a..b", "....", ".cd."});
-  const QByteArray text = w->BuildSource();
-  ASSERT_TRUE(w->BuildImage(text));
-  EXPECT_EQ(rowsOf(*w.main), (std::vector<std::string>{"a  b", "    ", " cd "}));
-  EXPECT_EQ(w->BuildSource(), text);
+  fill(w, {"a..b", "....", ".cd."});
+  w->showPage(MainWindow::Source);
+  const QByteArray text = w.sourceEdit()->codes();
+  ASSERT_TRUE(takeAsEdit(w, text));
+  EXPECT_EQ(rowsOf(w.picture().grid()), (std::vector<std::string>{"a  b", "    ", " cd "}));
+  w->showPage(MainWindow::Source);
+  EXPECT_EQ(w.sourceEdit()->codes(), text);
 
-  // Every byte value survives the text form.
-  QByteArray all;
-  for (int b = 0; b < 256; ++b) all.append(char(b));
-  ASSERT_TRUE(w->BuildImage(all));
-  EXPECT_EQ(w->iRows, 1);  // 13 is followed by 14: no CR LF pair
-  EXPECT_EQ(w->iCols, 256);
-  EXPECT_EQ(w->BuildSource(), all);
+  // Every byte value survives the text form, both ways.
+  const QByteArray all = everyByte();
+  ASSERT_TRUE(takeAsEdit(w, all));
+  EXPECT_EQ(w.picture().rows(), 1);  // 13 is followed by 14: no CR LF pair
+  EXPECT_EQ(w.picture().cols(), 256);
+  w->showPage(MainWindow::Source);
+  EXPECT_EQ(w.sourceEdit()->codes(), all);
+  EXPECT_EQ(textform::gridToText(w.picture().grid()), all);
+  EXPECT_EQ(textform::gridToText(*textform::textToGrid(all)), all);
 }
 
-TEST(TextForm, BuildImageDrawsEveryCharacter) {
+TEST(TextForm, AnEditDrawsEveryCharacter) {
   Window w;
-  ASSERT_TRUE(w->BuildImage(QByteArray("\xdb\r\n \xdb")));
-  const QImage img = w->pic_Image->grab().toImage();
-  const QImage solid = img.copy(w->pic_Image->cellRect(1, 1));
-  EXPECT_EQ(img.copy(w->pic_Image->cellRect(2, 2)), solid);
-  EXPECT_NE(img.copy(w->pic_Image->cellRect(2, 1)), solid);
-  EXPECT_NE(img.copy(w->pic_Image->cellRect(1, 2)), solid);
+  ASSERT_TRUE(takeAsEdit(w, QByteArray("\xdb\r\n \xdb")));
+  CanvasView* canvas = w.canvas();
+  const QImage img = canvas->grab().toImage();
+  const QImage solid = img.copy(canvas->cellRect(1, 1));
+  EXPECT_EQ(img.copy(canvas->cellRect(2, 2)), solid);
+  EXPECT_NE(img.copy(canvas->cellRect(2, 1)), solid);
+  EXPECT_NE(img.copy(canvas->cellRect(1, 2)), solid);
 }
 
-TEST(TextForm, TextTooLargeIsRefusedAndTheCanvasStays) {
+TEST(TextForm, TextTooLargeIsRefusedAndThePictureStays) {
   Window w;
-  fill(*w.main, {"keep"});
-  struct Case { QByteArray text; const char* says; };
+  fill(w, {"keep"});
+  struct Case {
+    QByteArray text;
+    const char* says;
+    std::int64_t rows, cols;
+  };
   QByteArray manyLines;
   for (int i = 0; i < 32768; ++i) manyLines += "\r\n";
+  QByteArray manyCells;
+  for (int i = 0; i < 4097; ++i) manyCells += QByteArray(4096, 'y') + "\r\n";
   const Case cases[] = {
-      {QByteArray(32768, 'x'), "1 row by 32768 columns"},
-      {manyLines, "32769 rows by 1 column"},
-      {[] { QByteArray t; for (int i = 0; i < 4097; ++i) t += QByteArray(4096, 'y') + "\r\n"; return t; }(),
-       "4098 rows by 4096 columns"},
+      {QByteArray(32768, 'x'), "1 row by 32768 columns", 1, 32768},
+      {manyLines, "32769 rows by 1 column", 32769, 0},
+      {manyCells, "4098 rows by 4096 columns", 4098, 4096},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const textform::Size size = textform::measure(c.text);
+    EXPECT_EQ(size.rows, c.rows);
+    EXPECT_EQ(size.cols, c.cols);
+    EXPECT_FALSE(textform::textToGrid(c.text));
     w.prompts.told.clear();
-    EXPECT_FALSE(w->BuildImage(c.text));
+    EXPECT_FALSE(takeAsEdit(w, c.text));
     ASSERT_EQ(w.prompts.told.size(), 1);
     EXPECT_TRUE(w.prompts.told[0].contains(QString::fromLatin1(c.says))) << w.prompts.told[0].toStdString();
-    EXPECT_EQ(rowsOf(*w.main), std::vector<std::string>{"keep"});
+    EXPECT_EQ(rowsOf(w.picture().grid()), std::vector<std::string>{"keep"});
+    // Refused, the edits stay on the Source page.
+    EXPECT_EQ(w->currentPage(), MainWindow::Source);
+    EXPECT_TRUE(w->document().pendingEdits());
   }
 }

@@ -1,94 +1,299 @@
-#include "app/KeyedToolbar.h"
-#include "app/ToolbarIcons.h"
+// The strips of buttons: an ActionStrip on its own, the window's tool strip
+// (one tool checked at a time, the ico-pick button, tooltips naming the
+// keys) and its file bar, and the pictures on the buttons.
+#include "support/Fixtures.h"
+#include "tools/CharacterSlots.h"
+#include "tools/ToolBox.h"
+#include "tools/ToolIcons.h"
+#include "widgets/ActionStrip.h"
+#include "widgets/Icons.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
-struct Bar {
-  Bar() : bar(&host) {
+// A strip with two actions of one exclusive group, a checkable one of its
+// own, a plain one, and one with a larger picture.
+struct Strip {
+  Strip() : strip(new ActionStrip(&host)), group(new QActionGroup(&host)) {
     host.resize(40, 300);
-    bar.setGeometry(0, 0, 33, 300);
-    bar.AddButton("ico-pick", "ico-pick", QIcon(), 0, 20);
-    bar.AddButton("Brush_Point", "Point", toolbar_icons::BrushPoint(), 1);
-    bar.AddButton("Brush_Square", "Square", toolbar_icons::BrushSquare(), 1);
-    bar.AddButton("Other_Group", "Other", QIcon(), 2);
-    bar.AddButton("Loose", "Loose", QIcon(), 0);
+    strip->setGeometry(0, 0, 33, 300);
+    point = action("pointTool", "Point (P)", icons::brushPoint(), true);
+    square = action("squareTool", "Square (Q)", icons::brushSquare(), true);
+    loose = action("looseAction", "Loose", QIcon(), true);
+    plain = action("plainAction", "Plain", icons::fileNew(), false);
+    picker = action("pickerTool", "Picker (K)", icons::picker(), true);
+    group->addAction(point);
+    group->addAction(square);
+    strip->addButton(point, 20);
+    for (QAction* a : {square, loose, plain, picker}) strip->addButton(a);
     host.show();
   }
-  bool checked(const char* key) { return bar.ButtonByKey(key)->Checked(); }
+  QAction* action(const char* name, const char* tip, const QIcon& icon, bool checkable) {
+    auto* a = new QAction(icon, QLatin1String(name), &host);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(QLatin1String(tip));
+    a->setCheckable(checkable);
+    return a;
+  }
+  std::vector<QAction*> all() const { return {point, square, loose, plain, picker}; }
+  QToolButton* button(QAction* a) const { return strip->buttonFor(a); }
+
   QWidget host;
-  KeyedToolbar bar;
+  ActionStrip* strip;
+  QActionGroup* group;
+  QAction *point, *square, *loose, *plain, *picker;
 };
 
 }  // namespace
 
-TEST(KeyedToolbar, KeysMatchWithoutRegardToCase) {
-  Bar b;
-  ASSERT_NE(b.bar.ButtonByKey("BRUSH_POINT"), nullptr);
-  EXPECT_EQ(b.bar.ButtonByKey("BRUSH_POINT")->Key(), "Brush_Point");
-  EXPECT_EQ(b.bar.ButtonByKey("brush_square"), &b.bar.ButtonAt(2));
-  EXPECT_EQ(b.bar.ButtonByKey("Brush"), nullptr);
-  b.bar.SetCheckByKey("BRUSH_SQUARE");
-  EXPECT_TRUE(b.checked("Brush_Square"));
-  b.bar.SetCheckByKey("no such key");  // ignored
-  EXPECT_TRUE(b.checked("Brush_Square"));
+TEST(ActionStrip, ButtonsTakeTheActionsNamesAndGoTopToBottom) {
+  Strip s;
+  struct Case {
+    QAction* action;
+    const char* name;
+    int length;
+    QSize icon;
+  };
+  const Case cases[] = {{s.point, "pointToolButton", 20, QSize(16, 16)},
+                        {s.square, "squareToolButton", 24, QSize(16, 16)},
+                        {s.loose, "looseActionButton", 24, QSize(16, 16)},  // no picture: the usual size
+                        {s.plain, "plainActionButton", 24, QSize(16, 16)},
+                        {s.picker, "pickerToolButton", 36, QSize(28, 28)}};
+  int y = 2;  // below the top margin, one pixel apart
+  for (const Case& c : cases) {
+    QToolButton* b = s.button(c.action);
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_EQ(b->objectName(), c.name);
+    EXPECT_EQ(s.strip->findChild<QToolButton*>(QLatin1String(c.name)), b);
+    EXPECT_EQ(b->defaultAction(), c.action);
+    EXPECT_EQ(b->geometry(), QRect(1, y, 31, c.length)) << c.name;
+    EXPECT_EQ(b->iconSize(), c.icon) << c.name;
+    y += c.length + 1;
+  }
+  QAction elsewhere(QStringLiteral("elsewhere"));
+  EXPECT_EQ(s.strip->buttonFor(&elsewhere), nullptr);
+
+  // A caption's room above the buttons, and the strip's width, move them all.
+  s.strip->setTopMargin(25);
+  s.strip->resize(41, 300);
+  EXPECT_EQ(s.button(s.point)->geometry(), QRect(1, 25, 39, 20));
+  EXPECT_EQ(s.button(s.square)->geometry(), QRect(1, 46, 39, 24));
 }
 
-TEST(KeyedToolbar, CheckingOneOfAGroupUnchecksOnlyItsGroup) {
-  Bar b;
-  b.bar.SetCheckByKey("Loose");
-  b.bar.SetCheckByKey("ico-pick");
-  b.bar.SetCheckByKey("Other_Group");
-  b.bar.SetCheckByKey("Brush_Point");
-  EXPECT_TRUE(b.checked("Brush_Point"));
-  b.bar.SetCheckByKey("Brush_Square");
-  EXPECT_FALSE(b.checked("Brush_Point"));
-  EXPECT_TRUE(b.checked("Brush_Square"));
-  // Other groups and ungrouped buttons keep their states.
-  EXPECT_TRUE(b.checked("Other_Group"));
-  EXPECT_TRUE(b.checked("Loose"));
-  EXPECT_TRUE(b.checked("ico-pick"));
-  b.bar.ButtonByKey("LOOSE")->SetChecked(false);
-  b.bar.Update();
-  EXPECT_FALSE(b.checked("Loose"));
-  for (int i = 0; i < b.bar.ButtonCount(); ++i)
-    EXPECT_EQ(b.bar.ButtonAt(i).Widget()->isChecked(), b.bar.ButtonAt(i).Checked()) << i;
+TEST(ActionStrip, ButtonsShowTheirActionsState) {
+  Strip s;
+  EXPECT_EQ(s.button(s.point)->toolTip(), "Point (P)");
+  EXPECT_EQ(s.button(s.plain)->toolTip(), "Plain");
+  s.loose->setChecked(true);
+  s.point->setChecked(true);
+  s.square->setChecked(true);
+  // Checking one of the group unchecks only the group's others.
+  const std::set<QAction*> checked = {s.square, s.loose};
+  for (QAction* a : s.all()) {
+    EXPECT_EQ(s.button(a)->isChecked(), checked.count(a) == 1) << a->objectName().toStdString();
+    EXPECT_EQ(s.button(a)->isChecked(), a->isChecked()) << a->objectName().toStdString();
+  }
+  s.loose->setChecked(false);
+  EXPECT_FALSE(s.button(s.loose)->isChecked());
+  EXPECT_TRUE(s.button(s.square)->isChecked());
+
+  s.plain->setEnabled(false);
+  EXPECT_FALSE(s.button(s.plain)->isEnabled());
+  s.plain->setToolTip(QStringLiteral("Plain (X)"));
+  EXPECT_EQ(s.button(s.plain)->toolTip(), "Plain (X)");
 }
 
-TEST(KeyedToolbar, AClickReportsTheKeyAsMadeAndChangesNoState) {
-  Bar b;
-  QSignalSpy spy(&b.bar, &KeyedToolbar::ButtonClick);
-  QTest::mouseClick(b.bar.ButtonAt(1).Widget(), Qt::LeftButton);
-  QTest::mouseClick(b.bar.ButtonAt(0).Widget(), Qt::LeftButton);
-  ASSERT_EQ(spy.count(), 2);
-  EXPECT_EQ(spy.at(0).at(1).toString(), "Brush_Point");
-  EXPECT_EQ(spy.at(1).at(1).toString(), "ico-pick");
-  EXPECT_FALSE(b.checked("Brush_Point"));
-  EXPECT_FALSE(b.bar.ButtonAt(1).Widget()->isChecked());
+TEST(ActionStrip, AClickTriggersItsActionOnce) {
+  Strip s;
+  QSignalSpy square(s.square, &QAction::triggered);
+  QSignalSpy plain(s.plain, &QAction::triggered);
+  QTest::mouseClick(s.button(s.square), Qt::LeftButton);
+  QTest::mouseClick(s.button(s.plain), Qt::LeftButton);
+  EXPECT_EQ(square.count(), 1);
+  EXPECT_EQ(plain.count(), 1);
+  EXPECT_TRUE(s.square->isChecked());
+  EXPECT_FALSE(s.plain->isChecked()) << "not checkable";
+  // The checked one of an exclusive group stays checked when clicked again.
+  QTest::mouseClick(s.button(s.square), Qt::LeftButton);
+  EXPECT_EQ(square.count(), 2);
+  EXPECT_TRUE(s.square->isChecked());
+  // A disabled action's button does nothing.
+  s.plain->setEnabled(false);
+  QTest::mouseClick(s.button(s.plain), Qt::LeftButton);
+  EXPECT_EQ(plain.count(), 1);
 }
 
-TEST(KeyedToolbar, ButtonsShowTheirTooltipsAndGoTopToBottom) {
-  Bar b;
-  EXPECT_EQ(b.bar.ButtonAt(1).Widget()->toolTip(), "Point");
-  EXPECT_EQ(b.bar.ButtonAt(0).Widget()->height(), 20);
-  for (int i = 1; i < b.bar.ButtonCount(); ++i)
-    EXPECT_GT(b.bar.ButtonAt(i).Widget()->y(), b.bar.ButtonAt(i - 1).Widget()->y());
-  EXPECT_EQ(b.bar.ButtonAt(1).Widget()->iconSize(), QSize(16, 16));
+// ---- the window's tool strip ----
+
+namespace {
+
+// The strip's buttons, top to bottom.
+std::vector<QToolButton*> buttonsOf(ActionStrip* strip) {
+  std::vector<QToolButton*> out;
+  for (QToolButton* b : strip->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) out.push_back(b);
+  std::sort(out.begin(), out.end(), [](QToolButton* l, QToolButton* r) { return l->y() < r->y(); });
+  return out;
 }
 
-TEST(ToolbarIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
-  struct Case { const char* name; QIcon icon; int size; bool blue; };
+}  // namespace
+
+TEST(ToolStrip, CheckedButtonsAfterEachClickSequence) {
+  struct Case {
+    std::vector<const char*> clicks;
+    const char* checked;  // the one button checked
+    const char* tool;
+  };
   const Case cases[] = {
-      {"point", toolbar_icons::BrushPoint(), 16, true},   {"square", toolbar_icons::BrushSquare(), 16, true},
-      {"circle", toolbar_icons::BrushCircle(), 16, true}, {"picker", toolbar_icons::BrushPicker(), 28, true},
-      {"new", toolbar_icons::FileNew(), 16, false},       {"open", toolbar_icons::FileOpen(), 16, false},
-      {"save", toolbar_icons::FileSave(), 16, false},     {"export", toolbar_icons::FileExport(), 16, false},
-      {"zoom in", toolbar_icons::ViewZoomIn(), 16, true}, {"zoom out", toolbar_icons::ViewZoomOut(), 16, true},
+      {{}, "pointTool", "Point"},
+      {{"squareTool"}, "squareTool", "Square"},
+      {{"squareTool", "squareTool"}, "squareTool", "Square"},  // clicking the checked one keeps it
+      {{"pickerTool"}, "pickerTool", "Picker"},
+      {{"circleTool", "pointTool"}, "pointTool", "Point"},
+      // ico-pick is checked in place of the tool, which stays the current one.
+      {{"noToolAction"}, "noToolAction", "Point"},
+      {{"noToolAction", "noToolAction"}, "noToolAction", "Point"},
+      {{"noToolAction", "circleTool"}, "circleTool", "Circle"},
+      {{"squareTool", "noToolAction"}, "noToolAction", "Square"},
+  };
+  for (const Case& c : cases) {
+    Window w;
+    std::string where;
+    for (const char* name : c.clicks) {
+      QTest::mouseClick(w.button(name), Qt::LeftButton);
+      where += std::string(name) + ' ';
+    }
+    EXPECT_EQ(w.currentTool(), c.tool) << where;
+    for (QToolButton* b : buttonsOf(w.toolStrip())) {
+      const QString action = b->defaultAction()->objectName();
+      EXPECT_EQ(b->isChecked(), action == QLatin1String(c.checked)) << where << action.toStdString();
+      EXPECT_EQ(b->isChecked(), b->defaultAction()->isChecked()) << where << action.toStdString();
+    }
+  }
+}
+
+TEST(ToolStrip, IcoPickKeepsTheToolDrawing) {
+  Window w;
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
+  w->characters().setCode(CharacterSlots::Primary, CellChar('x'));
+  QTest::mouseClick(w.button("squareTool"), Qt::LeftButton);
+  QTest::mouseClick(w.button("noToolAction"), Qt::LeftButton);
+  ASSERT_TRUE(w.button("noToolAction")->isChecked());
+  ASSERT_FALSE(w.button("squareTool")->isChecked());
+  w.press(5, 5);
+  w.release(5, 5);
+  EXPECT_EQ(w.picture().at(4, 4), CellChar('x')) << "still the square brush";
+  EXPECT_EQ(w.picture().at(6, 6), CellChar('x'));
+  // A tool's key checks its button again.
+  QTest::keyClick(w.main.get(), Qt::Key_L);
+  EXPECT_EQ(w.currentTool(), "Line");
+  EXPECT_TRUE(w.button("lineTool")->isChecked());
+  EXPECT_FALSE(w.button("noToolAction")->isChecked());
+}
+
+TEST(ToolStrip, AToolChosenByTheProgramIsTheOneChecked) {
+  Window w;
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
+  QTest::mouseClick(w.button("boxTool"), Qt::LeftButton);
+  // Select all takes the select tool.
+  QTest::keyClick(w.main.get(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(w.currentTool(), "Select");
+  int checked = 0;
+  for (QToolButton* b : buttonsOf(w.toolStrip())) checked += b->isChecked();
+  EXPECT_EQ(checked, 1);
+  EXPECT_TRUE(w.button("selectTool")->isChecked());
+}
+
+TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
+  Window w;
+  struct Case {
+    const char* action;
+    const char* tip;
+    bool inGroup;
+  };
+  const Case tools[] = {{"noToolAction", "ico-pick", true},
+                        {"pointTool", "Point (P)", true},
+                        {"squareTool", "Square (Q)", true},
+                        {"circleTool", "Circle (C)", true},
+                        {"pickerTool", "Picker (K)", true},
+                        {"lineTool", "Line (L); Shift keeps it straight or diagonal", true},
+                        {"boxTool", "Box (R)", true},
+                        {"fillTool", "Fill (F)", true},
+                        {"selectTool", "Select (S); flip left to right (H), top to bottom (V)", true},
+                        {"textTool", "Text (T)", true},
+                        {"styleAction", "Box and line style: single lines (B); hold Alt to draw without joining", false}};
+  const std::vector<QToolButton*> buttons = buttonsOf(w.toolStrip());
+  ASSERT_EQ(buttons.size(), std::size(tools));
+  const QList<QAction*> group = w->toolBox().group()->actions();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    QAction* a = buttons[i]->defaultAction();
+    EXPECT_EQ(a->objectName(), tools[i].action);
+    EXPECT_EQ(buttons[i]->toolTip(), tools[i].tip);
+    EXPECT_EQ(group.contains(a), tools[i].inGroup) << tools[i].action;
+    EXPECT_EQ(a->isCheckable(), tools[i].inGroup) << tools[i].action;
+    EXPECT_FALSE(buttons[i]->icon().isNull()) << tools[i].action;
+  }
+  EXPECT_EQ(buttons[0]->height(), 20);
+  EXPECT_EQ(w.button("pickerTool")->iconSize(), QSize(28, 28));
+  // The style's picture and tooltip follow the style.
+  const QImage single = w.button("styleAction")->icon().pixmap(16, 16).toImage();
+  QTest::keyClick(w.main.get(), Qt::Key_B);
+  EXPECT_EQ(w.button("styleAction")->toolTip(),
+            "Box and line style: double lines (B); hold Alt to draw without joining");
+  EXPECT_NE(w.button("styleAction")->icon().pixmap(16, 16).toImage(), single);
+
+  const char* const files[][2] = {{"newAction", "New (Ctrl+N)"},
+                                  {"openAction", "Open (Ctrl+O)"},
+                                  {"saveAsAction", "Save as (Ctrl+Shift+S)"},
+                                  {"undoAction", "Undo (Ctrl+Z)"},
+                                  {"redoAction", "Redo (Ctrl+Y, Ctrl+Shift+Z)"},
+                                  {"exportAction", "Export as PNG (Ctrl+E)"},
+                                  {"zoomInAction", "Zoom in (Ctrl++, Ctrl+=)"},
+                                  {"zoomOutAction", "Zoom out (Ctrl+-)"}};
+  const std::vector<QToolButton*> fileButtons = buttonsOf(w.fileBar());
+  ASSERT_EQ(fileButtons.size(), std::size(files));
+  for (std::size_t i = 0; i < fileButtons.size(); ++i) {
+    EXPECT_EQ(fileButtons[i]->defaultAction()->objectName(), files[i][0]);
+    EXPECT_EQ(fileButtons[i]->toolTip(), files[i][1]);
+    EXPECT_FALSE(fileButtons[i]->defaultAction()->isCheckable()) << files[i][0];
+    EXPECT_FALSE(fileButtons[i]->icon().isNull()) << files[i][0];
+  }
+}
+
+// ---- the pictures ----
+
+TEST(ButtonIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
+  struct Case {
+    const char* name;
+    QIcon icon;
+    int size;
+    bool blue;
+    int minInk;  // in 1/100 of the picture
+  };
+  const Case cases[] = {
+      {"point", icons::brushPoint(), 16, true, 10},    {"square", icons::brushSquare(), 16, true, 10},
+      {"circle", icons::brushCircle(), 16, true, 10},  {"picker", icons::picker(), 28, true, 10},
+      {"new", icons::fileNew(), 16, false, 10},        {"open", icons::fileOpen(), 16, false, 10},
+      {"save", icons::fileSave(), 16, false, 10},      {"export", icons::fileExport(), 16, false, 10},
+      {"undo", icons::editUndo(), 16, false, 10},      {"redo", icons::editRedo(), 16, false, 10},
+      {"zoom in", icons::zoomIn(), 16, true, 10},      {"zoom out", icons::zoomOut(), 16, true, 10},
+      {"line", tool_icons::line(), 16, true, 5},       {"box", tool_icons::box(), 16, true, 5},
+      {"fill", tool_icons::fill(), 16, true, 5},       {"select", tool_icons::select(), 16, false, 5},
+      {"text", tool_icons::text(), 16, true, 5},
   };
   for (const Case& c : cases) {
     for (const int ratio : {1, 2}) {
@@ -104,7 +309,7 @@ TEST(ToolbarIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
           ++drawn;
           if (px.alpha() > 200 && px.blue() > 200 && px.red() < 60 && px.green() < 60) ++blue;
         }
-      EXPECT_GT(drawn, img.width() * img.height() / 10) << c.name << ratio;
+      EXPECT_GT(drawn, img.width() * img.height() * c.minInk / 100) << c.name << ratio;
       EXPECT_LT(drawn, img.width() * img.height()) << c.name << ratio;  // the background stays clear
       if (c.blue) {
         EXPECT_GT(blue, 0) << c.name << ratio;
@@ -113,8 +318,18 @@ TEST(ToolbarIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
   }
 }
 
+TEST(ButtonIcons, EachStyleHasAPictureOfItsOwn) {
+  std::vector<QImage> seen;
+  for (int s = 0; s < tools::kStyleCount; ++s) {
+    const QImage img = tool_icons::style(tools::Style(s)).pixmap(QSize(16, 16), 1).toImage();
+    ASSERT_FALSE(img.isNull()) << s;
+    for (const QImage& other : seen) EXPECT_NE(img, other) << s;
+    seen.push_back(img);
+  }
+}
+
 TEST(WindowIcon, IsACharacterPictureAtBothPixelRatios) {
-  const QIcon icon = toolbar_icons::WindowIcon();
+  const QIcon icon = icons::windowIcon();
   const QImage one = icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
   const QImage two = icon.pixmap(QSize(48, 48), 2.0).toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(one.size(), QSize(48, 48));

@@ -1,19 +1,20 @@
 // The drawing tools in the window: by key and by button, each operation one
-// step of the history, previews only over the canvas.
-#include "app/KeyedToolbar.h"
-#include "app/TabControl.h"
+// step of the history, previews only over the canvas; and a tool from
+// outside the standard ones, added with one call.
 #include "canvas/CanvasView.h"
+#include "document/Document.h"
 #include "model/ClipCells.h"
 #include "model/Cp437.h"
-#include "paint/ToolState.h"
 #include "support/Fixtures.h"
+#include "tools/CharacterSlots.h"
+#include "tools/SelectTool.h"
+#include "tools/ToolBox.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPaintEvent>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -24,32 +25,22 @@ namespace {
 
 class Tools : public ::testing::Test {
  protected:
-  void SetUp() override {
+  Tools() {
     w->activateWindow();
     (void)QTest::qWaitForWindowActive(w.main.get());
-    w->SetDimensions(6, 8, false);
-    w->picture.clearHistory();
-    w->SetSlotChar(CellChar('#'), 1);
-    w->SetSlotChar(CellChar('.'), 2);
+    w->document().resize(6, 8, false);
+    w.picture().clearHistory();
+    w->characters().setCode(CharacterSlots::Primary, CellChar('#'));
+    w->characters().setCode(CharacterSlots::Secondary, CellChar('.'));
   }
-  CanvasView* canvas() { return w->pic_Image; }
-  QPoint at(int row, int col) {
-    return QPoint((col - 1) * canvas()->cellPixelWidth() + 2, (row - 1) * canvas()->cellPixelHeight() + 5);
+  CanvasView* canvas() { return w.canvas(); }
+  void click(int row, int col, Qt::MouseButton b = Qt::LeftButton) { w.drag({{row, col}}, b); }
+  void hover(int row, int col) { w.moveTo(row, col, Qt::NoButton); }
+  // A key where the keyboard's focus is, as the user types it.
+  void key(int k, Qt::KeyboardModifiers mods = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : w.main.get(), Qt::Key(k), mods);
   }
-  void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
-    QMouseEvent e(type, QPointF(pos), canvas()->mapToGlobal(QPointF(pos)), button, held, mods);
-    QApplication::sendEvent(canvas(), &e);
-  }
-  // A drag through the cells given, the button held all along.
-  void drag(std::initializer_list<std::pair<int, int>> cells, Qt::MouseButton b = Qt::LeftButton,
-            Qt::KeyboardModifiers mods = {}) {
-    auto it = cells.begin();
-    send(QEvent::MouseButtonPress, at(it->first, it->second), b, b, mods);
-    for (++it; it != cells.end(); ++it) send(QEvent::MouseMove, at(it->first, it->second), Qt::NoButton, b, mods);
-    send(QEvent::MouseButtonRelease, at((cells.end() - 1)->first, (cells.end() - 1)->second), b, Qt::NoButton, mods);
-  }
-  void click(int row, int col, Qt::MouseButton b = Qt::LeftButton) { drag({{row, col}}, b); }
-  void key(int k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.main.get(), Qt::Key(k), mods); }
   // Typed characters outside ASCII, as a keyboard layout would send them.
   void type(const QString& s) {
     for (const QChar ch : s) {
@@ -57,15 +48,17 @@ class Tools : public ::testing::Test {
       QApplication::sendEvent(canvas(), &press);
     }
   }
-  void button(const char* key) { QTest::mouseClick(w->tlb_Editor->ButtonByKey(key)->Widget(), Qt::LeftButton); }
+  void button(const char* action) { QTest::mouseClick(w.button(action), Qt::LeftButton); }
+  SelectTool& select() { return *w->toolBox().find<SelectTool>(); }
+  std::optional<tools::Rect> selection() { return select().selection(w->toolBox().context()); }
 
   // The picture as text, a line a row, every cell of it, empty cells as spaces.
   QString text() {
     QString out;
-    for (int r = 1; r <= w->sCells.rows(); ++r) {
+    for (int r = 1; r <= w.picture().rows(); ++r) {
       if (r > 1) out += QLatin1Char('\n');
-      for (int c = 1; c <= w->sCells.cols(); ++c) {
-        const CellChar cell = w->sCells.at(r, c);
+      for (int c = 1; c <= w.picture().cols(); ++c) {
+        const CellChar cell = w.picture().at(r, c);
         out += cell ? QChar(cp437::toUnicode(*cell)) : QLatin1Char(' ');
       }
     }
@@ -81,10 +74,10 @@ class Tools : public ::testing::Test {
   }
   // Undone, the picture is as before; redone, as after.
   void expectUndoRedo(const QString& before, const QString& after) {
-    ASSERT_TRUE(w->picture.canUndo());
-    w->EditUndo();
+    ASSERT_TRUE(w.picture().canUndo());
+    w->undo();
     EXPECT_EQ(text(), before);
-    w->EditRedo();
+    w->redo();
     EXPECT_EQ(text(), after);
   }
 
@@ -94,84 +87,86 @@ class Tools : public ::testing::Test {
 TEST_F(Tools, EachToolKeyChoosesItsButtonOnTheEditorPageOnly) {
   struct Case {
     Qt::Key key;
-    const char* button;
-    std::int32_t kind;
+    const char* action;
+    const char* tool;
   };
-  const Case cases[] = {{Qt::Key_L, "Tool_Line", 4},   {Qt::Key_R, "Tool_Box", 5},     {Qt::Key_F, "Tool_Fill", 6},
-                        {Qt::Key_S, "Tool_Select", 7}, {Qt::Key_T, "Tool_Text", 8},    {Qt::Key_Q, "Brush_Square", 1},
-                        {Qt::Key_C, "Brush_Circle", 2}, {Qt::Key_K, "Brush_Picker", 3}, {Qt::Key_P, "Brush_Point", 0}};
+  const Case cases[] = {{Qt::Key_L, "lineTool", "Line"},     {Qt::Key_R, "boxTool", "Box"},
+                        {Qt::Key_F, "fillTool", "Fill"},     {Qt::Key_S, "selectTool", "Select"},
+                        {Qt::Key_T, "textTool", "Text"},     {Qt::Key_Q, "squareTool", "Square"},
+                        {Qt::Key_C, "circleTool", "Circle"}, {Qt::Key_K, "pickerTool", "Picker"},
+                        {Qt::Key_P, "pointTool", "Point"}};
   for (const Case& c : cases) {
     key(c.key);
-    EXPECT_EQ(w->lBrush, c.kind) << c.button;
-    EXPECT_TRUE(w->tlb_Editor->ButtonByKey(c.button)->Widget()->isChecked()) << c.button;
+    EXPECT_EQ(w.currentTool(), c.tool);
+    EXPECT_TRUE(w.button(c.action)->isChecked()) << c.action;
   }
   // A focused text box takes its letters; another page takes no tool keys.
-  w->txt_Rows->setFocus();
-  QTest::keyClick(w->txt_Rows, Qt::Key_L);
-  EXPECT_EQ(w->lBrush, 0);
-  EXPECT_TRUE(w->txt_Rows->text().endsWith(QLatin1Char('l')));
+  w.rowsEdit()->setFocus();
+  QTest::keyClick(w.rowsEdit(), Qt::Key_L);
+  EXPECT_EQ(w.currentTool(), "Point");
+  EXPECT_TRUE(w.rowsEdit()->text().endsWith(QLatin1Char('l')));
   canvas()->setFocus();
-  w->tab_Main->SetTab(2);
+  w->showPage(MainWindow::About);
   QTest::keyClick(w.main.get(), Qt::Key_R);
-  EXPECT_EQ(w->lBrush, 0);
-  w->tab_Main->SetTab(0);
+  EXPECT_EQ(w.currentTool(), "Point");
+  w->showPage(MainWindow::Editor);
   QTest::keyClick(w.main.get(), Qt::Key_R);
-  EXPECT_EQ(w->lBrush, 5);
+  EXPECT_EQ(w.currentTool(), "Box");
 }
 
 TEST_F(Tools, ALineIsAPreviewUntilReleasedAndEscapeCancelsIt) {
   key(Qt::Key_L);
   const QString blank = text();
-  send(QEvent::MouseButtonPress, at(2, 2), Qt::LeftButton, Qt::LeftButton, {});
-  send(QEvent::MouseMove, at(2, 6), Qt::NoButton, Qt::LeftButton, {});
+  w.press(2, 2);
+  w.moveTo(2, 6);
   EXPECT_EQ(text(), blank);  // not yet in the grid
-  send(QEvent::MouseButtonRelease, at(2, 6), Qt::LeftButton, Qt::NoButton, {});
+  w.release(2, 6);
   const QString line = rows({u"        ", u" ─────  ", u"        ", u"        ", u"        ", u"        "});
   EXPECT_EQ(text(), line);
   expectUndoRedo(blank, line);
 
-  send(QEvent::MouseButtonPress, at(4, 2), Qt::LeftButton, Qt::LeftButton, {});
-  send(QEvent::MouseMove, at(5, 7), Qt::NoButton, Qt::LeftButton, {});
+  w.press(4, 2);
+  w.moveTo(5, 7);
   key(Qt::Key_Escape);
-  send(QEvent::MouseMove, at(6, 7), Qt::NoButton, Qt::LeftButton, {});
-  send(QEvent::MouseButtonRelease, at(6, 7), Qt::LeftButton, Qt::NoButton, {});
+  w.moveTo(6, 7);
+  w.release(6, 7);
   EXPECT_EQ(text(), line);
-  EXPECT_EQ(w->picture.undoCount(), 1u);
+  EXPECT_EQ(w.picture().undoCount(), 1u);
 }
 
 TEST_F(Tools, TheSlotStyleLineFollowsShiftToADiagonalAndUsesTheButtonsSlot) {
   key(Qt::Key_L);
   for (int i = 0; i < 4; ++i) key(Qt::Key_B);  // single, double, two mixed, then the slot's character
-  EXPECT_EQ(w->tool->style, tools::Style::Slot);
-  drag({{1, 1}, {4, 3}}, Qt::LeftButton, Qt::ShiftModifier);
-  drag({{6, 1}, {6, 8}}, Qt::RightButton);
+  EXPECT_EQ(w->toolBox().style(), tools::Style::Slot);
+  w.drag({{1, 1}, {4, 3}}, Qt::LeftButton, Qt::ShiftModifier);
+  w.drag({{6, 1}, {6, 8}}, Qt::RightButton);
   EXPECT_EQ(text(), rows({u"#       ", u" #      ", u"  #     ", u"   #    ", u"        ", u"........"}));
 }
 
 TEST_F(Tools, ABoxAcrossABoxJoinsAndAltLeavesItApart) {
-  button("Tool_Box");
-  drag({{1, 1}, {4, 5}});
+  button("boxTool");
+  w.drag({{1, 1}, {4, 5}});
   key(Qt::Key_B);  // double lines
   const QString single = text();
-  drag({{3, 3}, {6, 7}});
+  w.drag({{3, 3}, {6, 7}});
   const QString joined = rows({u"┌───┐   ", u"│   │   ", u"│ ╔═╪═╗ ", u"└─╫─┘ ║ ", u"  ║   ║ ", u"  ╚═══╝ "});
   EXPECT_EQ(text(), joined);
   expectUndoRedo(single, joined);
-  w->EditUndo();
-  drag({{3, 3}, {6, 7}}, Qt::LeftButton, Qt::AltModifier);
+  w->undo();
+  w.drag({{3, 3}, {6, 7}}, Qt::LeftButton, Qt::AltModifier);
   EXPECT_EQ(text(), rows({u"┌───┐   ", u"│   │   ", u"│ ╔═══╗ ", u"└─║─┘ ║ ", u"  ║   ║ ", u"  ╚═══╝ "}));
 }
 
 TEST_F(Tools, ThePreviewRepaintsOnlyTheCellsItTouches) {
-  w->SetDimensions(40, 60, false);
+  w->document().resize(40, 60, false);
   key(Qt::Key_R);
   PaintProbe probe;
   canvas()->installEventFilter(&probe);
-  send(QEvent::MouseButtonPress, at(2, 2), Qt::LeftButton, Qt::LeftButton, {});
-  send(QEvent::MouseMove, at(10, 20), Qt::NoButton, Qt::LeftButton, {});
+  w.press(2, 2);
+  w.moveTo(10, 20);
   QApplication::processEvents();
   probe.region = QRegion();
-  send(QEvent::MouseMove, at(10, 21), Qt::NoButton, Qt::LeftButton, {});
+  w.moveTo(10, 21);
   QApplication::processEvents();
   auto cells = [&](int top, int left, int bottom, int right) {
     return QRegion(canvas()->cellRect(top, left).united(canvas()->cellRect(bottom, right)));
@@ -180,20 +175,20 @@ TEST_F(Tools, ThePreviewRepaintsOnlyTheCellsItTouches) {
   QRegion expected = cells(2, 2, 2, 21) + cells(10, 2, 10, 21) + cells(2, 2, 10, 2) + cells(2, 20, 10, 21);
   EXPECT_EQ(probe.region, expected);
   EXPECT_FALSE(probe.region.contains(canvas()->cellRect(5, 10)));
-  send(QEvent::MouseButtonRelease, at(10, 21), Qt::LeftButton, Qt::NoButton, {});
+  w.release(10, 21);
   canvas()->removeEventFilter(&probe);
 }
 
 TEST_F(Tools, TheSelectionFrameRepaintsOnlyTheEdgeCells) {
-  w->SetDimensions(40, 60, false);
+  w->document().resize(40, 60, false);
   key(Qt::Key_S);
   PaintProbe probe;
   canvas()->installEventFilter(&probe);
-  send(QEvent::MouseButtonPress, at(2, 2), Qt::LeftButton, Qt::LeftButton, {});
-  send(QEvent::MouseMove, at(10, 20), Qt::NoButton, Qt::LeftButton, {});
+  w.press(2, 2);
+  w.moveTo(10, 20);
   QApplication::processEvents();
   probe.region = QRegion();
-  send(QEvent::MouseButtonRelease, at(12, 20), Qt::LeftButton, Qt::NoButton, {});
+  w.release(12, 20);
   QApplication::processEvents();
   auto cells = [&](int top, int left, int bottom, int right) {
     return QRegion(canvas()->cellRect(top, left).united(canvas()->cellRect(bottom, right)));
@@ -201,13 +196,13 @@ TEST_F(Tools, TheSelectionFrameRepaintsOnlyTheEdgeCells) {
   const QRegion expected = cells(2, 2, 2, 20) + cells(10, 2, 10, 20) + cells(12, 2, 12, 20) + cells(2, 2, 12, 2) +
                            cells(2, 20, 12, 20);
   EXPECT_EQ(probe.region, expected);
-  EXPECT_EQ(*w->tool->selection, (tools::Rect{2, 2, 12, 20}));
+  EXPECT_EQ(selection(), (tools::Rect{2, 2, 12, 20}));
   canvas()->removeEventFilter(&probe);
 }
 
 TEST_F(Tools, AFillTakesTheEnclosedRegionOrTheOutsideUpToTheEdges) {
   key(Qt::Key_R);
-  drag({{2, 2}, {5, 5}});
+  w.drag({{2, 2}, {5, 5}});
   const QString box = text();
   key(Qt::Key_F);
   click(3, 3);
@@ -216,17 +211,17 @@ TEST_F(Tools, AFillTakesTheEnclosedRegionOrTheOutsideUpToTheEdges) {
   expectUndoRedo(box, inside);
   click(1, 8, Qt::RightButton);
   EXPECT_EQ(text(), rows({u"........", u".┌──┐...", u".│##│...", u".│##│...", u".└──┘...", u"........"}));
-  EXPECT_EQ(w->picture.undoCount(), 3u);
+  EXPECT_EQ(w.picture().undoCount(), 3u);
 }
 
 TEST_F(Tools, SelectCopyAndPasteBackIsExact) {
-  w->SetCell(2, 2, CellChar(201));
-  w->SetCell(2, 3, CellChar(0));
-  w->SetCell(3, 3, CellChar('z'));
+  w.setCell(2, 2, CellChar(201));
+  w.setCell(2, 3, CellChar(0));
+  w.setCell(3, 3, CellChar('z'));
   key(Qt::Key_S);
-  drag({{2, 2}, {3, 4}});
-  ASSERT_TRUE(w->tool->selection.has_value());
-  EXPECT_EQ(*w->tool->selection, (tools::Rect{2, 2, 3, 4}));
+  w.drag({{2, 2}, {3, 4}});
+  ASSERT_TRUE(selection().has_value());
+  EXPECT_EQ(*selection(), (tools::Rect{2, 2, 3, 4}));
   key(Qt::Key_C, Qt::ControlModifier);
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
@@ -235,59 +230,59 @@ TEST_F(Tools, SelectCopyAndPasteBackIsExact) {
   EXPECT_TRUE(mime->hasFormat(QLatin1String(clipcells::kMimeType)));
 
   const QString before = text();
-  send(QEvent::MouseMove, at(5, 5), Qt::NoButton, Qt::NoButton, {});
+  hover(5, 5);
   key(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_TRUE(w->tool->floating.has_value());
+  ASSERT_TRUE(select().floating());
   EXPECT_EQ(text(), before);  // floating, not yet placed
-  send(QEvent::MouseMove, at(4, 6), Qt::NoButton, Qt::NoButton, {});
+  hover(4, 6);
   key(Qt::Key_Right);
   click(4, 6);  // the click places it where the pointer is
-  EXPECT_FALSE(w->tool->floating.has_value());
-  EXPECT_EQ(w->sCells.at(4, 6), CellChar(201));
-  EXPECT_EQ(w->sCells.at(4, 7), CellChar(0));
-  EXPECT_EQ(w->sCells.at(4, 8), CellChar());
-  EXPECT_EQ(w->sCells.at(5, 7), CellChar('z'));
+  EXPECT_FALSE(select().floating());
+  EXPECT_EQ(w.picture().at(4, 6), CellChar(201));
+  EXPECT_EQ(w.picture().at(4, 7), CellChar(0));
+  EXPECT_EQ(w.picture().at(4, 8), CellChar());
+  EXPECT_EQ(w.picture().at(5, 7), CellChar('z'));
   expectUndoRedo(before, text());
 
   // Enter places it too, after the arrows moved it; Escape drops one.
   key(Qt::Key_V, Qt::ControlModifier);
-  send(QEvent::MouseMove, at(1, 1), Qt::NoButton, Qt::NoButton, {});
+  hover(1, 1);
   key(Qt::Key_Down);
   key(Qt::Key_Right);
   key(Qt::Key_Return);
-  EXPECT_EQ(w->sCells.at(2, 2), CellChar(201));
-  EXPECT_EQ(w->sCells.at(3, 3), CellChar('z'));
+  EXPECT_EQ(w.picture().at(2, 2), CellChar(201));
+  EXPECT_EQ(w.picture().at(3, 3), CellChar('z'));
   const QString placed = text();
   key(Qt::Key_V, Qt::ControlModifier);
   key(Qt::Key_Escape);
   click(6, 1);
   EXPECT_EQ(text(), placed);
-  EXPECT_FALSE(w->tool->floating.has_value());
+  EXPECT_FALSE(select().floating());
 }
 
 TEST_F(Tools, PastedTextBecomesCodesAndAQuestionMarkWhereNoneFits) {
   // Read as a UTF-8 file is: ┃ drawn with the nearest glyph, a tab to column 8.
   QApplication::clipboard()->setText(QString::fromUtf16(u"é€\n╬┃\tx"));
-  send(QEvent::MouseMove, at(2, 1), Qt::NoButton, Qt::NoButton, {});
+  hover(2, 1);
   key(Qt::Key_V, Qt::ControlModifier);
   key(Qt::Key_Return);
   EXPECT_EQ(text(), rows({u"        ", u"é?      ", u"╬│      ", u"        ", u"        ", u"        "}));
-  EXPECT_EQ(w->picture.undoCount(), 1u);
+  EXPECT_EQ(w.picture().undoCount(), 1u);
 }
 
 TEST_F(Tools, CutAndDeleteEmptyTheSelectionAndSelectAllTakesEverything) {
   key(Qt::Key_R);
-  drag({{1, 1}, {3, 3}});
+  w.drag({{1, 1}, {3, 3}});
   const QString box = text();
   key(Qt::Key_S);
-  drag({{1, 1}, {2, 3}});
+  w.drag({{1, 1}, {2, 3}});
   key(Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"┌─┐\n│ │"));
   const QString cut = rows({u"        ", u"        ", u"└─┘     ", u"        ", u"        ", u"        "});
   EXPECT_EQ(text(), cut);
   expectUndoRedo(box, cut);
   key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(*w->tool->selection, (tools::Rect{1, 1, 6, 8}));
+  EXPECT_EQ(selection(), (tools::Rect{1, 1, 6, 8}));
   key(Qt::Key_Delete);
   EXPECT_EQ(text(), rows({u"        ", u"        ", u"        ", u"        ", u"        ", u"        "}));
   expectUndoRedo(cut, text());
@@ -295,35 +290,34 @@ TEST_F(Tools, CutAndDeleteEmptyTheSelectionAndSelectAllTakesEverything) {
 
 TEST_F(Tools, TheSelectionShrinksWithThePictureAndTextBoxesKeepTheirEditingKeys) {
   key(Qt::Key_R);
-  drag({{1, 1}, {6, 8}});
+  w.drag({{1, 1}, {6, 8}});
   key(Qt::Key_A, Qt::ControlModifier);
-  w->SetDimensions(3, 4, true);
+  w->document().resize(3, 4, true);
   key(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"┌───\n│\n│"));
-  EXPECT_EQ(*w->tool->selection, (tools::Rect{1, 1, 3, 4}));
+  EXPECT_EQ(selection(), (tools::Rect{1, 1, 3, 4}));
   const QString kept = text();
-  w->txt_Rows->setFocus();
-  QTest::keyClick(w->txt_Rows, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(w->txt_Rows, Qt::Key_Delete);
+  w.rowsEdit()->setFocus();
+  QTest::keyClick(w.rowsEdit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w.rowsEdit(), Qt::Key_Delete);
   EXPECT_EQ(text(), kept);
-  EXPECT_TRUE(w->txt_Rows->text().isEmpty());
+  EXPECT_TRUE(w.rowsEdit()->text().isEmpty());
 }
 
 TEST_F(Tools, FlipsTurnTheSelectionOverMirroringItsGlyphs) {
   key(Qt::Key_R);
-  drag({{1, 1}, {2, 3}});
-  w->SetCell(3, 1, CellChar('/'));
-  w->SetCell(3, 2, CellChar(221));
+  w.drag({{1, 1}, {2, 3}});
+  w.setCell(3, 1, CellChar('/'));
+  w.setCell(3, 2, CellChar(221));
   key(Qt::Key_S);
-  drag({{1, 1}, {3, 4}});
+  w.drag({{1, 1}, {3, 4}});
   const QString before = text();
   key(Qt::Key_H);
-  const QString flipped =
-      rows({u" ┌─┐    ", u" └─┘    ", u"  ▐\\    ", u"        ", u"        ", u"        "});
+  const QString flipped = rows({u" ┌─┐    ", u" └─┘    ", u"  ▐\\    ", u"        ", u"        ", u"        "});
   EXPECT_EQ(text(), flipped);
   expectUndoRedo(before, flipped);
   // Undo and redo forget the selection: it is chosen again.
-  drag({{1, 1}, {3, 4}});
+  w.drag({{1, 1}, {3, 4}});
   key(Qt::Key_V);
   EXPECT_EQ(text(), rows({u"  ▐/    ", u" ┌─┐    ", u" └─┘    ", u"        ", u"        ", u"        "}));
 }
@@ -332,19 +326,22 @@ TEST_F(Tools, TypingWritesARunAsOneStepWithEnterAndBackspaceAtTheEdges) {
   key(Qt::Key_T);
   const QString blank = text();
   click(5, 6);
-  EXPECT_FALSE(w->tool->keyed.front()->isEnabled()) << "typing: the tool keys are letters";
+  ASSERT_TRUE(w->toolBox().typing());
   QTest::keyClicks(canvas(), QStringLiteral("abc"));
   type(QString::fromUtf16(u"€"));  // past the right edge nothing is written
   key(Qt::Key_Return);
   QTest::keyClicks(canvas(), QStringLiteral("LR"));
+  // Typing: the tool keys are letters.
+  EXPECT_EQ(w.currentTool(), "Text");
+  EXPECT_EQ(w.picture().at(6, 6), CellChar('L'));
   key(Qt::Key_Return);  // the last row: Enter goes back to where typing began on it
   QTest::keyClicks(canvas(), QStringLiteral("xy"));
   key(Qt::Key_Backspace);
   const QString typed = rows({u"        ", u"        ", u"        ", u"        ", u"     abc", u"     x  "});
   EXPECT_EQ(text(), typed);
   key(Qt::Key_Escape);
-  EXPECT_TRUE(w->tool->keyed.front()->isEnabled());
-  EXPECT_EQ(w->picture.undoCount(), 1u);
+  EXPECT_FALSE(w->toolBox().typing());
+  EXPECT_EQ(w.picture().undoCount(), 1u);
   expectUndoRedo(blank, typed);
 
   // At the left edge Backspace empties nothing; arrows move the cursor.
@@ -356,7 +353,10 @@ TEST_F(Tools, TypingWritesARunAsOneStepWithEnterAndBackspaceAtTheEdges) {
   QTest::keyClicks(canvas(), QStringLiteral("*"));
   key(Qt::Key_Escape);
   EXPECT_EQ(text(), rows({u"  *     ", u"é?┌     ", u"        ", u"        ", u"     abc", u"     x  "}));
-  EXPECT_EQ(w->picture.undoCount(), 2u);
+  EXPECT_EQ(w.picture().undoCount(), 2u);
+  // Typing over, the letters are the tools' keys again.
+  key(Qt::Key_L);
+  EXPECT_EQ(w.currentTool(), "Line");
 }
 
 TEST_F(Tools, UndoEndsARunOfTypingFirst) {
@@ -364,9 +364,46 @@ TEST_F(Tools, UndoEndsARunOfTypingFirst) {
   click(1, 1);
   QTest::keyClicks(canvas(), QStringLiteral("hi"));
   key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_FALSE(w->sCells.at(1, 1).has_value());
-  EXPECT_FALSE(w->tool->cursor.has_value());
-  EXPECT_TRUE(w->picture.canRedo());
+  EXPECT_FALSE(w.picture().at(1, 1).has_value());
+  EXPECT_FALSE(w->toolBox().typing());
+  EXPECT_TRUE(w.picture().canRedo());
+}
+
+// A tool of the test's own, in the one file: a press writes code 7 in its cell.
+class BulletTool : public Tool {
+ public:
+  QString name() const override { return QStringLiteral("Bullet"); }
+  QIcon icon() const override { return QIcon(); }
+  QKeySequence key() const override { return QKeySequence(Qt::Key_J); }
+  void press(ToolContext& c, const CellEvent& e) override {
+    if (c.picture.contains(e.cell.row, e.cell.col)) c.picture.set(e.cell.row, e.cell.col, CellChar(7));
+  }
+};
+
+TEST_F(Tools, AToolAddedToTheBoxWorksByItsKeyAndItsButton) {
+  w->toolBox().add(std::make_unique<BulletTool>());
+  ASSERT_NE(w.button("bulletTool"), nullptr);
+  EXPECT_EQ(w.button("bulletTool")->toolTip(), "Bullet (J)");
+  const QString blank = text();
+  key(Qt::Key_J);
+  EXPECT_EQ(w.currentTool(), "Bullet");
+  EXPECT_TRUE(w.button("bulletTool")->isChecked());
+  EXPECT_FALSE(w.button("pointTool")->isChecked());
+  click(3, 4);
+  EXPECT_EQ(w.picture().at(3, 4), CellChar(7));
+  expectUndoRedo(blank, text());
+
+  // Its key is the Editor page's, as the standard tools' are.
+  key(Qt::Key_P);
+  w->showPage(MainWindow::About);
+  QTest::keyClick(w.main.get(), Qt::Key_J);
+  EXPECT_EQ(w.currentTool(), "Point");
+  w->showPage(MainWindow::Editor);
+  QTest::keyClick(w.main.get(), Qt::Key_J);
+  EXPECT_EQ(w.currentTool(), "Bullet");
+  key(Qt::Key_P);
+  button("bulletTool");
+  EXPECT_EQ(w.currentTool(), "Bullet");
 }
 
 }  // namespace

@@ -1,26 +1,27 @@
 // The view of the canvas: zoom steps, the pointer's cell at each zoom, the
 // bars after a zoom, scaled glyphs, the canvas's edge and the wheel.
-#include "app/KeyedToolbar.h"
+#include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "canvas/ZoomedGlyphs.h"
-#include "canvas/ScrollBar.h"
+#include "document/Document.h"
 #include "support/Fixtures.h"
+#include "tools/CharacterSlots.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,14 +30,9 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 namespace {
 
 using Cell = std::pair<int, int>;
-constexpr std::int16_t kSteps[] = {50, 100, 200, 300, 400};
+constexpr int kSteps[] = {50, 100, 200, 300, 400};
 
-void send(QWidget* to, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, pos, to->mapToGlobal(pos), button, held, Qt::NoModifier);
-  QApplication::sendEvent(to, &e);
-}
-
-void hover(FMain& w, QPointF pos) { send(w.pic_Image, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
+void hover(Window& w, QPointF pos) { w.mouseAt(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
 
 // A wheel turned over a widget of the view at a place in its own pixels.
 void wheel(QWidget* over, QPoint pos, QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier,
@@ -48,52 +44,65 @@ void wheel(QWidget* over, QPoint pos, QPoint delta, Qt::KeyboardModifiers mods =
 QString readout(int row, int col) { return QStringLiteral("Pos: Row: %1 Col: %2 ").arg(row).arg(col); }
 
 // The frame's centre as the canvas sees it.
-QPointF centreOnCanvas(FMain& w) {
-  return QPointF(w.fr_Image->width() / 2 - w.pic_Image->x(), w.fr_Image->height() / 2 - w.pic_Image->y());
+QPointF centreOnCanvas(Window& w) {
+  return QPointF(w.canvasFrame()->width() / 2 - w.canvas()->x(), w.canvasFrame()->height() / 2 - w.canvas()->y());
 }
 
-QImage shown(FMain& w, QRect r) { return w.pic_Image->grab(r).toImage().convertToFormat(QImage::Format_RGB32); }
+QImage shown(Window& w, QRect r) { return w.canvas()->grab(r).toImage().convertToFormat(QImage::Format_RGB32); }
 
-// A double frame with a single-line frame inside it, 4 by 4 cells from the corner.
-void drawFrames(FMain& w) {
+// A double frame with a single-line frame inside it, 4 by 4 cells from the
+// corner, and below it a full block and a light shade.
+void drawFrames(Window& w) {
   const std::uint8_t frame[4][4] = {{201, 205, 205, 187}, {186, 218, 191, 186}, {186, 192, 217, 186}, {200, 205, 205, 188}};
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) w.SetCell(std::int16_t(r + 1), std::int16_t(c + 1), frame[r][c]);
-  w.SetCell(5, 1, std::uint8_t(219));
-  w.SetCell(5, 2, std::uint8_t(176));
+    for (int c = 0; c < 4; ++c) w.setCell(r + 1, c + 1, frame[r][c]);
+  w.setCell(5, 1, std::uint8_t(219));
+  w.setCell(5, 2, std::uint8_t(176));
+}
+
+void chooseTool(Window& w, const char* actionName) {
+  QToolButton* b = w.button(actionName);
+  ASSERT_NE(b, nullptr) << actionName;
+  QTest::mouseClick(b, Qt::LeftButton);
 }
 
 }  // namespace
 
 TEST(View, StepsThroughTheZoomsAndHoldsAtTheEnds) {
   Window w;
-  EXPECT_EQ(w->Zoom(), 100);
-  EXPECT_EQ(w->lbl_Zoom->text(), "Zoom: 100%");
-  QToolButton* in = w->tlb_Source->ButtonByKey("zoom_in")->Widget();
-  QToolButton* out = w->tlb_Source->ButtonByKey("zoom_out")->Widget();
-  const std::int16_t ups[] = {200, 300, 400, 400};
-  for (const std::int16_t z : ups) {
+  CanvasPane& pane = w->canvasPane();
+  EXPECT_EQ(pane.zoom(), 100);
+  EXPECT_EQ(w.zoomLabel()->text(), "Zoom: 100%");
+  QToolButton* in = w.button("zoomInAction");
+  QToolButton* out = w.button("zoomOutAction");
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  for (const int z : {200, 300, 400, 400}) {
     QTest::mouseClick(in, Qt::LeftButton);
-    EXPECT_EQ(w->Zoom(), z);
-    EXPECT_EQ(w->lbl_Zoom->text(), QStringLiteral("Zoom: %1%").arg(z));
+    EXPECT_EQ(pane.zoom(), z);
+    EXPECT_EQ(w.zoomLabel()->text(), QStringLiteral("Zoom: %1%").arg(z));
   }
   EXPECT_FALSE(in->isEnabled());
-  EXPECT_FALSE(w->act_ZoomIn->isEnabled());
+  EXPECT_FALSE(w.action("zoomInAction")->isEnabled());
   EXPECT_TRUE(out->isEnabled());
-  const std::int16_t downs[] = {300, 200, 100, 50, 50};
-  for (const std::int16_t z : downs) {
-    w->ZoomOut();
-    EXPECT_EQ(w->Zoom(), z);
+  for (const int z : {300, 200, 100, 50, 50}) {
+    pane.zoomOut();
+    EXPECT_EQ(pane.zoom(), z);
+    EXPECT_EQ(w.zoomLabel()->text(), QStringLiteral("Zoom: %1%").arg(z));
   }
   EXPECT_FALSE(out->isEnabled());
-  EXPECT_FALSE(w->act_ZoomOut->isEnabled());
+  EXPECT_FALSE(w.action("zoomOutAction")->isEnabled());
   EXPECT_TRUE(in->isEnabled());
-  w->ZoomReset();
-  EXPECT_EQ(w->Zoom(), 100);
+  w.action("zoomResetAction")->trigger();
+  EXPECT_EQ(pane.zoom(), 100);
+  EXPECT_EQ(w.zoomLabel()->text(), "Zoom: 100%");
+  EXPECT_TRUE(in->isEnabled());
+  EXPECT_TRUE(out->isEnabled());
   // Only the steps are zooms.
-  for (const std::int16_t odd : {std::int16_t(0), std::int16_t(150), std::int16_t(800), std::int16_t(-100)}) {
-    w->SetZoom(odd);
-    EXPECT_EQ(w->Zoom(), 100) << odd;
+  for (const int odd : {0, 150, 800, -100}) {
+    pane.setZoom(odd);
+    EXPECT_EQ(pane.zoom(), 100) << odd;
+    EXPECT_EQ(w.canvas()->zoom(), 100) << odd;
   }
 }
 
@@ -102,23 +111,26 @@ TEST(View, KeysZoomTheWholeWindowAndTooltipsNameThem) {
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
   // A focused text box lets the zoom keys through.
-  w->txt_Rows->setFocus();
-  struct Case { int key; int expected; };
+  QLineEdit* rows = w.rowsEdit();
+  rows->setFocus();
+  struct Case { Qt::Key key; int expected; };
   const Case cases[] = {{Qt::Key_Equal, 200}, {Qt::Key_Plus, 300}, {Qt::Key_Minus, 200}, {Qt::Key_0, 100},
                         {Qt::Key_Minus, 50}, {Qt::Key_Minus, 50}, {Qt::Key_0, 100}};
   for (const Case& c : cases) {
-    QTest::keyClick(w->txt_Rows, Qt::Key(c.key), Qt::ControlModifier);
-    EXPECT_EQ(w->Zoom(), c.expected) << c.key;
+    QTest::keyClick(rows, c.key, Qt::ControlModifier);
+    EXPECT_EQ(w->canvasPane().zoom(), c.expected) << c.key;
   }
   // The keypad's plus and minus do the same.
-  QTest::keyClick(w->txt_Rows, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
-  EXPECT_EQ(w->Zoom(), 200);
-  QTest::keyClick(w->txt_Rows, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
-  EXPECT_EQ(w->Zoom(), 100);
-  EXPECT_EQ(w->txt_Rows->text(), "50");
-  EXPECT_EQ(w->act_ZoomIn->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
-  EXPECT_EQ(w->act_ZoomOut->toolTip(), "Zoom out (Ctrl+-)");
-  EXPECT_EQ(w->lbl_Zoom->toolTip(), "Zoom to 100% (Ctrl+0)");
+  QTest::keyClick(rows, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(w->canvasPane().zoom(), 200);
+  QTest::keyClick(rows, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(w->canvasPane().zoom(), 100);
+  EXPECT_EQ(rows->text(), "50");
+  EXPECT_EQ(w.action("zoomInAction")->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
+  EXPECT_EQ(w.action("zoomOutAction")->toolTip(), "Zoom out (Ctrl+-)");
+  EXPECT_EQ(w.button("zoomInAction")->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
+  EXPECT_EQ(w.button("zoomOutAction")->toolTip(), "Zoom out (Ctrl+-)");
+  EXPECT_EQ(w.zoomLabel()->toolTip(), "Zoom to 100% (Ctrl+0)");
 }
 
 TEST(View, ThePointerNamesTheCellUnderItAtEveryZoom) {
@@ -126,7 +138,7 @@ TEST(View, ThePointerNamesTheCellUnderItAtEveryZoom) {
   // Positions in canvas pixels, at each zoom: first and last pixel of a
   // cell, the canvas's far corner and just past it, and less than a cell
   // before the canvas (which still counts as cell 1, as at 100 %).
-  struct Case { std::int16_t zoom; QPointF pos; int row, col; };
+  struct Case { int zoom; QPointF pos; int row, col; };
   const Case cases[] = {
       {50, {0, 0}, 1, 1},        {50, {2, 5}, 1, 1},         {50, {3, 6}, 2, 2},       {50, {239, 299}, 50, 80},
       {50, {240, 300}, 51, 81},  {50, {-2, -5}, 1, 1},       {50, {-4, -7}, 0, 0},     {100, {5, 11}, 1, 1},
@@ -136,18 +148,19 @@ TEST(View, ThePointerNamesTheCellUnderItAtEveryZoom) {
       {400, {24, 48}, 2, 2},     {400, {1919, 2399}, 50, 80}, {400, {1920, 2400}, 51, 81}, {400, {-25, -49}, 0, 0},
   };
   for (const Case& c : cases) {
-    w->SetZoom(c.zoom);
-    hover(*w.main, c.pos);
-    EXPECT_EQ(w->lbl_Pos->text(), readout(c.row, c.col)) << c.zoom << "% at " << c.pos.x() << "," << c.pos.y();
+    w->canvasPane().setZoom(c.zoom);
+    hover(w, c.pos);
+    EXPECT_EQ(w.positionLabel()->text(), readout(c.row, c.col)) << c.zoom << "% at " << c.pos.x() << "," << c.pos.y();
   }
   // Every pixel across the canvas names the cell drawn there.
-  for (const std::int16_t zoom : kSteps) {
-    w->SetZoom(zoom);
-    for (int x = 0; x < w->pic_Image->width(); ++x) {
-      const int col = x / w->pic_Image->cellPixelWidth() + 1;
-      ASSERT_TRUE(w->pic_Image->cellRect(1, col).contains(x, 0));
-      hover(*w.main, QPointF(x, 0));
-      ASSERT_EQ(w->lbl_Pos->text(), readout(1, col)) << zoom << "% at x " << x;
+  CanvasView* canvas = w.canvas();
+  for (const int zoom : kSteps) {
+    w->canvasPane().setZoom(zoom);
+    for (int x = 0; x < canvas->width(); ++x) {
+      const int col = x / canvas->cellWidth() + 1;
+      ASSERT_TRUE(canvas->cellRect(1, col).contains(x, 0));
+      hover(w, QPointF(x, 0));
+      ASSERT_EQ(w.positionLabel()->text(), readout(1, col)) << zoom << "% at x " << x;
     }
   }
 }
@@ -155,24 +168,19 @@ TEST(View, ThePointerNamesTheCellUnderItAtEveryZoom) {
 TEST(View, EveryBrushWritesTheSameCellsAtEveryZoom) {
   Window w;
   WriteLog log;
-  w->picture.addObserver(&log);
-  w->SetSlotChar(CellChar('L'), 1);
-  const char* const brushes[] = {"Brush_Point", "Brush_Square", "Brush_Circle"};
+  w.picture().addObserver(&log);
+  w->characters().setCode(CharacterSlots::Primary, CellChar('L'));
+  const char* const brushes[] = {"pointTool", "squareTool", "circleTool"};
   std::vector<std::vector<Cell>> at100;
-  for (const std::int16_t zoom : {std::int16_t(100), std::int16_t(50), std::int16_t(200), std::int16_t(300),
-                                  std::int16_t(400)}) {
-    w->SetZoom(zoom);
+  for (const int zoom : {100, 50, 200, 300, 400}) {
+    w->canvasPane().setZoom(zoom);
     std::size_t i = 0;
     for (const char* brush : brushes) {
-      w->tlb_Editor_ButtonClick(brush);
-      w->SetDimensions(50, 80, false);
+      chooseTool(w, brush);
+      ASSERT_TRUE(w->document().resize(50, 80, false));
       log.cells.clear();
       // A stroke from the middle of cell (5, 10) to the middle of (7, 30).
-      const QPointF from = QRectF(w->pic_Image->cellRect(5, 10)).center();
-      const QPointF to = QRectF(w->pic_Image->cellRect(7, 30)).center();
-      send(w->pic_Image, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-      send(w->pic_Image, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-      send(w->pic_Image, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+      w.drag({{5, 10}, {7, 30}});
       if (zoom == 100) {
         at100.push_back(log.cells);
       } else {
@@ -186,33 +194,36 @@ TEST(View, EveryBrushWritesTheSameCellsAtEveryZoom) {
   ASSERT_EQ(at100[0].size(), 21u);
   EXPECT_EQ(at100[0].front(), (Cell{5, 10}));
   EXPECT_EQ(at100[0].back(), (Cell{7, 30}));
-  w->picture.removeObserver(&log);
+  // The wider brushes write more around the same path.
+  EXPECT_GT(at100[1].size(), at100[0].size());
+  EXPECT_GT(at100[2].size(), at100[0].size());
+  w.picture().removeObserver(&log);
 }
 
 TEST(View, DrawingAtAZoomRepaintsOnlyTheCellsWritten) {
   Window w;
-  w->tlb_Editor_ButtonClick("Brush_Square");
-  for (const std::int16_t zoom : {std::int16_t(50), std::int16_t(400)}) {
-    w->SetZoom(zoom);
+  chooseTool(w, "squareTool");
+  CanvasView* canvas = w.canvas();
+  for (const int zoom : {50, 400}) {
+    w->canvasPane().setZoom(zoom);
     QApplication::processEvents();
     PaintProbe probe;
-    w->pic_Image->installEventFilter(&probe);
+    canvas->installEventFilter(&probe);
     // Cells in the frame's view, whatever the zoom has scrolled to.
-    const QPointF centre = centreOnCanvas(*w.main);
-    const int row = int(centre.y()) / w->pic_Image->cellPixelHeight() + 1;
-    const int col = int(centre.x()) / w->pic_Image->cellPixelWidth() + 1;
-    send(w->pic_Image, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    const QPointF centre = centreOnCanvas(w);
+    const int row = int(centre.y()) / canvas->cellHeight() + 1;
+    const int col = int(centre.x()) / canvas->cellWidth() + 1;
+    w.mouseAt(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(probe.region, QRegion(w->pic_Image->cellRect(row - 1, col - 1).united(w->pic_Image->cellRect(row + 1, col + 1))))
+    EXPECT_EQ(probe.region, QRegion(canvas->cellRect(row - 1, col - 1).united(canvas->cellRect(row + 1, col + 1))))
         << zoom;
     probe.region = QRegion();
-    send(w->pic_Image, QEvent::MouseMove, centre + QPointF(w->pic_Image->cellPixelWidth(), 0), Qt::NoButton,
-         Qt::LeftButton);
+    w.mouseAt(QEvent::MouseMove, centre + QPointF(canvas->cellWidth(), 0), Qt::NoButton, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(probe.region, QRegion(w->pic_Image->cellRect(row - 1, col).united(w->pic_Image->cellRect(row + 1, col + 2))))
+    EXPECT_EQ(probe.region, QRegion(canvas->cellRect(row - 1, col).united(canvas->cellRect(row + 1, col + 2))))
         << zoom;
-    send(w->pic_Image, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
-    w->pic_Image->removeEventFilter(&probe);
+    w.mouseAt(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    canvas->removeEventFilter(&probe);
   }
 }
 
@@ -221,120 +232,130 @@ TEST(View, ACellWrittenAtTheViewsEdgeRepaintsNothingBeyondIt) {
   // that reaches under them or past the frame repaints only the canvas, and
   // only where it is in sight.
   Window w;
-  w->tlb_Editor_ButtonClick("Brush_Square");
-  w->SetZoom(400);
-  w->scr_Image_H->SetValue(0);
-  w->scr_Image_V->SetValue(0);
+  chooseTool(w, "squareTool");
+  w->canvasPane().setZoom(400);
+  w.horizontalBar()->setValue(0);
+  w.verticalBar()->setValue(0);
   QApplication::processEvents();
   PaintProbe canvas, hBar, vBar;
-  w->pic_Image->installEventFilter(&canvas);
-  w->scr_Image_H->installEventFilter(&hBar);
-  w->scr_Image_V->installEventFilter(&vBar);
+  w.canvas()->installEventFilter(&canvas);
+  w.horizontalBar()->installEventFilter(&hBar);
+  w.verticalBar()->installEventFilter(&vBar);
   // The frame is 289 by 329 pixels; its pixel column 288 and row 328 lie
   // under the bars. Around cell (6, 12), the square reaches column 13
   // (pixels 288 on) and row 7 (pixels 288 to 335).
-  send(w->pic_Image, QEvent::MouseButtonPress, QRectF(w->pic_Image->cellRect(6, 12)).center(), Qt::LeftButton,
-       Qt::LeftButton);
+  w.press(6, 12);
   QApplication::processEvents();
-  EXPECT_EQ(w->sCells.at(7, 13), CellChar(219));
+  EXPECT_EQ(w.picture().at(7, 13), CellChar(219));
   EXPECT_EQ(canvas.region, QRegion(QRect(QPoint(10 * 24, 4 * 48), QPoint(287, 327))));
   EXPECT_TRUE(hBar.region.isEmpty());
   EXPECT_TRUE(vBar.region.isEmpty());
-  send(w->pic_Image, QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::NoButton);
-  w->pic_Image->removeEventFilter(&canvas);
-  w->scr_Image_H->removeEventFilter(&hBar);
-  w->scr_Image_V->removeEventFilter(&vBar);
+  w.mouseAt(QEvent::MouseButtonRelease, QPointF(1, 1), Qt::LeftButton, Qt::NoButton);
+  w.canvas()->removeEventFilter(&canvas);
+  w.horizontalBar()->removeEventFilter(&hBar);
+  w.verticalBar()->removeEventFilter(&vBar);
 }
 
 TEST(View, BarsCoverTheZoomedCanvas) {
   Window w;
-  // The 50 by 80 canvas is 7200 by 9000 twips at 100 %; the bars are 4335
-  // and 4935 twips long.
-  struct Case { std::int16_t zoom; int hMax, hSmall, hLarge, vMax, vSmall, vLarge; };
-  const Case cases[] = {{50, -735, 72, 360, -435, 90, 450},        {100, 2865, 144, 720, 4065, 180, 900},
-                        {200, 10065, 288, 1440, 13065, 360, 1800}, {300, 17265, 432, 2160, 22065, 540, 2700},
-                        {400, 24465, 576, 2880, 31065, 720, 3600}};
+  // The 50 by 80 canvas is 480 by 600 pixels at 100 %, seen through a frame
+  // of 289 by 329. A canvas that fits has nothing to scroll.
+  struct Case { int zoom; int hMax, hSmall, hLarge, vMax, vSmall, vLarge; };
+  const Case cases[] = {{50, 0, 5, 24, 0, 6, 30},          {100, 191, 10, 48, 271, 12, 60},
+                        {200, 671, 19, 96, 871, 24, 120},  {300, 1151, 29, 144, 1471, 36, 180},
+                        {400, 1631, 38, 192, 2071, 48, 240}};
   for (const Case& c : cases) {
-    w->SetZoom(c.zoom);
-    EXPECT_EQ(w->pic_Image->size(), QSize(480 * c.zoom / 100, 600 * c.zoom / 100)) << c.zoom;
-    EXPECT_EQ(w->scr_Image_H->Max(), c.hMax) << c.zoom;
-    EXPECT_EQ(w->scr_Image_H->SmallChange(), c.hSmall) << c.zoom;
-    EXPECT_EQ(w->scr_Image_H->LargeChange(), c.hLarge) << c.zoom;
-    EXPECT_EQ(w->scr_Image_V->Max(), c.vMax) << c.zoom;
-    EXPECT_EQ(w->scr_Image_V->SmallChange(), c.vSmall) << c.zoom;
-    EXPECT_EQ(w->scr_Image_V->LargeChange(), c.vLarge) << c.zoom;
-    EXPECT_EQ(w->scr_Image_H->isEnabled(), c.hMax > 0) << c.zoom;
-    EXPECT_EQ(w->scr_Image_V->isEnabled(), c.vMax > 0) << c.zoom;
+    w->canvasPane().setZoom(c.zoom);
+    EXPECT_EQ(w.canvas()->size(), QSize(480 * c.zoom / 100, 600 * c.zoom / 100)) << c.zoom;
+    EXPECT_EQ(w.horizontalBar()->maximum(), c.hMax) << c.zoom;
+    EXPECT_EQ(w.horizontalBar()->singleStep(), c.hSmall) << c.zoom;
+    EXPECT_EQ(w.horizontalBar()->pageStep(), c.hLarge) << c.zoom;
+    EXPECT_EQ(w.verticalBar()->maximum(), c.vMax) << c.zoom;
+    EXPECT_EQ(w.verticalBar()->singleStep(), c.vSmall) << c.zoom;
+    EXPECT_EQ(w.verticalBar()->pageStep(), c.vLarge) << c.zoom;
+    EXPECT_EQ(w.horizontalBar()->isEnabled(), c.hMax > 0) << c.zoom;
+    EXPECT_EQ(w.verticalBar()->isEnabled(), c.vMax > 0) << c.zoom;
   }
+  // A step exactly half way rounds to even: 75 columns at 50 % are 225
+  // pixels, steps of 4.5 and 22.5.
+  ASSERT_TRUE(w->document().resize(10, 75, false));
+  w->canvasPane().setZoom(50);
+  EXPECT_EQ(w.canvas()->width(), 225);
+  EXPECT_EQ(w.horizontalBar()->singleStep(), 4);
+  EXPECT_EQ(w.horizontalBar()->pageStep(), 22);
+
   // A new size keeps the zoom and shows the top-left corner.
-  w->SetZoom(200);
-  w->scr_Image_V->SetValue(5000);
-  ASSERT_TRUE(w->SetDimensions(20, 100, false));
-  EXPECT_EQ(w->Zoom(), 200);
-  EXPECT_EQ(w->pic_Image->size(), QSize(1200, 480));
-  EXPECT_EQ(w->scr_Image_H->Max(), 2 * 9000 - 4335);
-  EXPECT_EQ(w->scr_Image_V->Max(), 2 * 3600 - 4935);
-  EXPECT_EQ(w->scr_Image_V->Value(), 0);
-  EXPECT_EQ(w->pic_Image->pos(), QPoint(0, 0));
+  w->canvasPane().setZoom(200);
+  ASSERT_TRUE(w->document().resize(50, 80, false));
+  w.verticalBar()->setValue(333);
+  ASSERT_EQ(w.verticalBar()->value(), 333);
+  ASSERT_TRUE(w->document().resize(20, 100, false));
+  EXPECT_EQ(w->canvasPane().zoom(), 200);
+  EXPECT_EQ(w.canvas()->size(), QSize(1200, 480));
+  EXPECT_EQ(w.horizontalBar()->maximum(), 1200 - 289);
+  EXPECT_EQ(w.verticalBar()->maximum(), 480 - 329);
+  EXPECT_EQ(w.verticalBar()->value(), 0);
+  EXPECT_EQ(w.canvas()->pos(), QPoint(0, 0));
 }
 
 TEST(View, AZoomKeepsThePointUnderTheCentreOrTheAnchorWhereTheBarsAllow) {
-  // The frame's centre is pixel (144, 164). Bar values in twips, 15 a pixel.
+  // The frame's centre is pixel (144, 164). Bar values in pixels.
   struct Case {
     const char* what;
-    std::int16_t from;
+    int from;
     int h, v;
-    std::int16_t to;
+    int to;
     std::optional<QPoint> anchor;
     int hAfter, vAfter;
   };
   const Case cases[] = {
-      {"in from the corner", 100, 0, 0, 200, {}, 144 * 15, 164 * 15},
-      {"in from a scrolled view", 100, 900, 1800, 200, {}, 264 * 15, 404 * 15},
-      {"in about an anchor", 100, 900, 1800, 400, QPoint(10, 20), (4 * 70 - 10) * 15, (4 * 140 - 20) * 15},
-      {"out to a canvas that fits", 100, 900, 1800, 50, {}, 0, 0},
-      {"in from the far corner", 100, 2865, 4065, 400, {}, 1196 * 15, 1576 * 15},
-      {"out from the far corner, held at the bars' ends", 400, 24465, 31065, 300, QPoint(280, 320), 17265, 22065},
-      {"out near the top left, held at zero", 200, 300, 300, 100, QPoint(100, 100), 0, 0},
+      {"in from the corner", 100, 0, 0, 200, {}, 144, 164},
+      {"in from a scrolled view", 100, 60, 120, 200, {}, 264, 404},
+      {"in about an anchor", 100, 60, 120, 400, QPoint(10, 20), 4 * 70 - 10, 4 * 140 - 20},
+      {"out to a canvas that fits", 100, 60, 120, 50, {}, 0, 0},
+      {"in from the far corner", 100, 191, 271, 400, {}, 1196, 1576},
+      {"out from the far corner, held at the bars' ends", 400, 1631, 2071, 300, QPoint(280, 320), 1151, 1471},
+      {"out near the top left, held at zero", 200, 20, 20, 100, QPoint(100, 100), 0, 0},
   };
   for (const Case& c : cases) {
     Window w;
-    w->SetZoom(c.from);
-    w->scr_Image_H->SetValue(c.h);
-    w->scr_Image_V->SetValue(c.v);
-    w->SetZoom(c.to, c.anchor);
-    EXPECT_EQ(w->scr_Image_H->Value(), c.hAfter) << c.what;
-    EXPECT_EQ(w->scr_Image_V->Value(), c.vAfter) << c.what;
-    EXPECT_EQ(w->pic_Image->pos(), QPoint(-c.hAfter / 15, -c.vAfter / 15)) << c.what;
+    w->canvasPane().setZoom(c.from);
+    w.horizontalBar()->setValue(c.h);
+    w.verticalBar()->setValue(c.v);
+    ASSERT_EQ(w.horizontalBar()->value(), c.h) << c.what;
+    ASSERT_EQ(w.verticalBar()->value(), c.v) << c.what;
+    w->canvasPane().setZoom(c.to, c.anchor);
+    EXPECT_EQ(w.horizontalBar()->value(), c.hAfter) << c.what;
+    EXPECT_EQ(w.verticalBar()->value(), c.vAfter) << c.what;
+    EXPECT_EQ(w.canvas()->pos(), QPoint(-c.hAfter, -c.vAfter)) << c.what;
   }
 }
 
 TEST(View, TheCellAtTheCentreStaysThroughEveryStep) {
   Window w;
-  w->scr_Image_H->SetValue(900);
-  w->scr_Image_V->SetValue(1800);
-  hover(*w.main, centreOnCanvas(*w.main));
-  const QString before = w->lbl_Pos->text();
+  w.horizontalBar()->setValue(60);
+  w.verticalBar()->setValue(120);
+  hover(w, centreOnCanvas(w));
+  const QString before = w.positionLabel()->text();
   EXPECT_EQ(before, readout(24, 35));  // canvas pixel (204, 284)
-  const std::int16_t zooms[] = {200, 300, 400, 300, 200, 100};
-  for (const std::int16_t zoom : zooms) {
-    w->SetZoom(zoom);
-    hover(*w.main, centreOnCanvas(*w.main));
-    EXPECT_EQ(w->lbl_Pos->text(), before) << zoom;
+  for (const int zoom : {200, 300, 400, 300, 200, 100}) {
+    w->canvasPane().setZoom(zoom);
+    hover(w, centreOnCanvas(w));
+    EXPECT_EQ(w.positionLabel()->text(), before) << zoom;
   }
 }
 
 TEST(View, GlyphsScaleByWholePixelsAndStillJoin) {
   Window w;
-  drawFrames(*w.main);
+  drawFrames(w);
   const QRect cells(0, 0, 4 * 6, 5 * 12);
-  const QImage one = shown(*w.main, cells);
+  const QImage one = shown(w, cells);
   const QRgb back = one.pixel(cells.width() - 1, 0);
   const QRgb ink = one.pixel(0, 4 * 12);  // the full block
   ASSERT_NE(back, ink);
   for (const int k : {2, 3, 4}) {
-    w->SetZoom(std::int16_t(100 * k));
-    const QImage big = shown(*w.main, QRect(0, 0, cells.width() * k, cells.height() * k));
+    w->canvasPane().setZoom(100 * k);
+    const QImage big = shown(w, QRect(0, 0, cells.width() * k, cells.height() * k));
     // Each pixel of the 12-pixel glyphs becomes a k by k square: the lines
     // meet across the cell borders exactly as at 100 %, and no blur appears.
     for (int y = 0; y < big.height(); ++y)
@@ -345,13 +366,13 @@ TEST(View, GlyphsScaleByWholePixelsAndStillJoin) {
 
 TEST(View, TheOverviewDrawsEachCellFromItsGlyphsCoveredShare) {
   Window w;
-  drawFrames(*w.main);
+  drawFrames(w);
   const QRect cells(0, 0, 4 * 6, 5 * 12);
-  const QImage one = shown(*w.main, cells);
+  const QImage one = shown(w, cells);
   const QRgb back = one.pixel(cells.width() - 1, 0);
   const QRgb ink = one.pixel(0, 4 * 12);
-  w->SetZoom(50);
-  const QImage half = shown(*w.main, QRect(0, 0, cells.width() / 2, cells.height() / 2));
+  w->canvasPane().setZoom(50);
+  const QImage half = shown(w, QRect(0, 0, cells.width() / 2, cells.height() / 2));
   ASSERT_EQ(half.size(), QSize(12, 30));
   // Each pixel stands for a 2 by 2 block: its colour lies between the
   // background and the ink by the share of the block that is inked.
@@ -368,27 +389,28 @@ TEST(View, TheOverviewDrawsEachCellFromItsGlyphsCoveredShare) {
     }
   // The full block is solid ink.
   EXPECT_EQ(half.pixel(0, 24), ink);
-  EXPECT_EQ(w->pic_Image->cellRect(5, 2), QRect(3, 24, 3, 6));
+  EXPECT_EQ(w.canvas()->cellRect(5, 2), QRect(3, 24, 3, 6));
 }
 
 TEST(View, ToolPreviewsShowOverTheCellsAtEveryZoom) {
   Window w;
-  w->SetCell(2, 2, std::uint8_t(219));
-  w->pic_Image->setPreview({CanvasView::OverlayCell{2, 3, CellChar(219)}});
-  for (const std::int16_t zoom : kSteps) {
-    w->SetZoom(zoom);
-    const QRect cell = w->pic_Image->cellRect(2, 3);
-    const QImage img = shown(*w.main, QRect(QPoint(0, 0), cell.bottomRight()));
+  CanvasView* canvas = w.canvas();
+  w.setCell(2, 2, std::uint8_t(219));
+  canvas->setPreview({CanvasView::OverlayCell{2, 3, CellChar(219)}});
+  for (const int zoom : kSteps) {
+    w->canvasPane().setZoom(zoom);
+    const QRect cell = canvas->cellRect(2, 3);
+    const QImage img = shown(w, QRect(QPoint(0, 0), cell.bottomRight()));
     // The previewed full block fills its cell in the preview's own ink,
     // beside the picture's full block in the canvas's ink.
     const QRgb preview = img.pixel(cell.topLeft());
-    EXPECT_NE(preview, img.pixel(w->pic_Image->cellRect(2, 2).topLeft())) << zoom;
+    EXPECT_NE(preview, img.pixel(canvas->cellRect(2, 2).topLeft())) << zoom;
     EXPECT_NE(preview, img.pixel(0, 0)) << zoom;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
       for (int x = cell.left(); x <= cell.right(); ++x)
         ASSERT_EQ(img.pixel(x, y), preview) << zoom << "% at " << x << "," << y;
   }
-  w->pic_Image->setPreview({});
+  canvas->setPreview({});
 }
 
 TEST(View, OnADoubleDensityScreenZoomedGlyphsStillRepeatWholePixels) {
@@ -432,8 +454,8 @@ TEST(View, OnADoubleDensityScreenZoomedGlyphsStillRepeatWholePixels) {
 
 TEST(View, TheFrameBeyondTheCanvasIsDarkerThanTheCanvas) {
   Window w;
-  w->SetZoom(50);  // 240 by 300 pixels in a frame of 289 by 329
-  const QImage frame = w->fr_Image->grab().toImage();
+  w->canvasPane().setZoom(50);  // 240 by 300 pixels in a frame of 289 by 329
+  const QImage frame = w.canvasFrame()->grab().toImage();
   const QColor canvas = frame.pixelColor(100, 100);
   for (const QPoint beyond : {QPoint(260, 100), QPoint(100, 320), QPoint(288, 328)}) {
     const QColor edge = frame.pixelColor(beyond);
@@ -442,57 +464,58 @@ TEST(View, TheFrameBeyondTheCanvasIsDarkerThanTheCanvas) {
   EXPECT_EQ(frame.pixelColor(239, 299), canvas);
 }
 
-TEST(View, TheWheelScrollsBySmallChangeAndShiftTurnsItSideways) {
+TEST(View, TheWheelScrollsByTheSmallStepAndShiftTurnsItSideways) {
   Window w;
+  // The small steps are 10 pixels across and 12 down.
   const QPoint over(100, 100);
   struct Step { QPoint delta; Qt::KeyboardModifiers mods; int h, v; };
   const Step steps[] = {
-      {{0, -120}, Qt::NoModifier, 0, 180},                  // a notch toward the user: down
-      {{0, -360}, Qt::NoModifier, 0, 720},                  // three at once
-      {{0, 120}, Qt::NoModifier, 0, 540},                   // back up
-      {{0, -120}, Qt::ShiftModifier, 144, 540},             // sideways
-      {{-120, 0}, Qt::NoModifier, 288, 540},                // a sideways wheel
-      {{0, -60}, Qt::NoModifier, 288, 630},                 // half a notch of a fine wheel
-      {{0, 12000}, Qt::NoModifier, 288, 0},                 // held at the top
-      {{0, 12000}, Qt::ShiftModifier, 0, 0},                // and at the left
-      {{0, -120000}, Qt::NoModifier, 0, 4065},              // and at the bottom
+      {{0, -120}, Qt::NoModifier, 0, 12},        // a notch toward the user: down
+      {{0, -360}, Qt::NoModifier, 0, 48},        // three at once
+      {{0, 120}, Qt::NoModifier, 0, 36},         // back up
+      {{0, -120}, Qt::ShiftModifier, 10, 36},    // sideways
+      {{-120, 0}, Qt::NoModifier, 20, 36},       // a sideways wheel
+      {{0, -60}, Qt::NoModifier, 20, 42},        // half a notch of a fine wheel
+      {{0, 12000}, Qt::NoModifier, 20, 0},       // held at the top
+      {{0, 12000}, Qt::ShiftModifier, 0, 0},     // and at the left
+      {{0, -120000}, Qt::NoModifier, 0, 271},    // and at the bottom
   };
   for (const Step& s : steps) {
-    wheel(w->pic_Image, over - w->pic_Image->pos(), s.delta, s.mods);
-    EXPECT_EQ(w->scr_Image_H->Value(), s.h) << s.delta.x() << "," << s.delta.y();
-    EXPECT_EQ(w->scr_Image_V->Value(), s.v) << s.delta.x() << "," << s.delta.y();
-    EXPECT_EQ(w->pic_Image->pos(), QPoint(int(std::lrint(-s.h / 15.0)), int(std::lrint(-s.v / 15.0))));
+    wheel(w.canvas(), over - w.canvas()->pos(), s.delta, s.mods);
+    EXPECT_EQ(w.horizontalBar()->value(), s.h) << s.delta.x() << "," << s.delta.y();
+    EXPECT_EQ(w.verticalBar()->value(), s.v) << s.delta.x() << "," << s.delta.y();
+    EXPECT_EQ(w.canvas()->pos(), QPoint(-s.h, -s.v));
   }
-  EXPECT_EQ(w->Zoom(), 100);
+  EXPECT_EQ(w->canvasPane().zoom(), 100);
 }
 
 TEST(View, TheWheelOverTheCanvasEdgeScrollsTooAndTheReadoutFollows) {
   Window w;
-  ASSERT_TRUE(w->SetDimensions(10, 30, false));
-  w->SetZoom(200);  // 360 by 240 pixels: the frame shows an edge below the canvas
-  ASSERT_LT(w->pic_Image->height(), w->fr_Image->height());
-  ASSERT_GT(w->scr_Image_H->Max(), 0);
-  w->scr_Image_H->SetValue(0);
-  wheel(w->fr_Image, QPoint(100, 300), {0, -120}, Qt::ShiftModifier);
-  EXPECT_EQ(w->scr_Image_H->Value(), 108);  // 5400 / 50
+  ASSERT_TRUE(w->document().resize(10, 30, false));
+  w->canvasPane().setZoom(200);  // 360 by 240 pixels: the frame shows an edge below the canvas
+  ASSERT_LT(w.canvas()->height(), w.canvasFrame()->height());
+  ASSERT_GT(w.horizontalBar()->maximum(), 0);
+  w.horizontalBar()->setValue(0);
+  wheel(w.canvasFrame(), QPoint(100, 300), {0, -120}, Qt::ShiftModifier);
+  EXPECT_EQ(w.horizontalBar()->value(), 7);  // 360 / 50, rounded
   // Over the canvas, at frame pixel (11, 11): canvas pixel 18 at first.
   const QPoint at(11, 11);
-  hover(*w.main, QPointF(at - w->pic_Image->pos()));
-  EXPECT_EQ(w->lbl_Pos->text(), readout(1, 2));
-  for (int i = 0; i < 5; ++i) wheel(w->pic_Image, at - w->pic_Image->pos(), {0, -120}, Qt::ShiftModifier);
-  EXPECT_EQ(w->scr_Image_H->Value(), 6 * 108);
-  // 648 twips is 43 pixels: the frame's pixel 11 shows canvas pixel 54, column 5.
-  EXPECT_EQ(w->pic_Image->x(), -43);
-  EXPECT_EQ(w->lbl_Pos->text(), readout(1, 5));
+  hover(w, QPointF(at - w.canvas()->pos()));
+  EXPECT_EQ(w.positionLabel()->text(), readout(1, 2));
+  for (int i = 0; i < 5; ++i) wheel(w.canvas(), at - w.canvas()->pos(), {0, -120}, Qt::ShiftModifier);
+  EXPECT_EQ(w.horizontalBar()->value(), 6 * 7);
+  // The frame's pixel 11 shows canvas pixel 53, column 5.
+  EXPECT_EQ(w.canvas()->x(), -42);
+  EXPECT_EQ(w.positionLabel()->text(), readout(1, 5));
 }
 
 TEST(View, CtrlWithTheWheelZoomsAboutThePointer) {
   Window w;
-  w->scr_Image_H->SetValue(900);
-  w->scr_Image_V->SetValue(1800);
+  w.horizontalBar()->setValue(60);
+  w.verticalBar()->setValue(120);
   const QPoint at(40, 250);  // frame pixels
-  hover(*w.main, QPointF(at - w->pic_Image->pos()));
-  const QString before = w->lbl_Pos->text();
+  hover(w, QPointF(at - w.canvas()->pos()));
+  const QString before = w.positionLabel()->text();
   EXPECT_EQ(before, readout(31, 17));  // canvas pixel (100, 370)
   // Whole notches zoom a step each; a fine wheel's halves add up to one.
   // Until the overview, where the whole canvas fits the frame, the cell
@@ -501,23 +524,25 @@ TEST(View, CtrlWithTheWheelZoomsAboutThePointer) {
   const Step steps[] = {{120, 200, true},   {60, 200, true},   {60, 300, true},  {240, 400, true},
                         {-120, 300, true},  {-360, 50, false}, {-120, 50, false}, {120, 100, false}};
   for (const Step& s : steps) {
-    wheel(w->pic_Image, at - w->pic_Image->pos(), {0, s.delta}, Qt::ControlModifier);
-    EXPECT_EQ(w->Zoom(), s.zoom) << s.delta;
-    EXPECT_EQ(w->lbl_Pos->text() == before, s.kept) << s.zoom << ": " << w->lbl_Pos->text().toStdString();
+    wheel(w.canvas(), at - w.canvas()->pos(), {0, s.delta}, Qt::ControlModifier);
+    EXPECT_EQ(w->canvasPane().zoom(), s.zoom) << s.delta;
+    EXPECT_EQ(w.positionLabel()->text() == before, s.kept) << s.zoom << ": " << w.positionLabel()->text().toStdString();
   }
   // Back from the overview, the point under the pointer is the one it had there.
-  EXPECT_EQ(w->lbl_Pos->text(), readout(42, 14));
+  EXPECT_EQ(w.positionLabel()->text(), readout(42, 14));
 }
 
 TEST(View, AStrokeHeldWhileTheWheelScrollsPaintsTheCellNowUnderThePointer) {
   Window w;
   WriteLog log;
-  w->picture.addObserver(&log);
-  const QPointF start = QRectF(w->pic_Image->cellRect(3, 3)).center();
-  send(w->pic_Image, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-  const QPoint onFrame = start.toPoint() + w->pic_Image->pos();
-  // Five notches: 5 * 180 twips = 60 pixels, five rows.
-  wheel(w->fr_Image, onFrame, {0, -600}, Qt::NoModifier, Qt::LeftButton);
+  w.picture().addObserver(&log);
+  const QPointF start = QRectF(w.canvas()->cellRect(3, 3)).center();
+  w.mouseAt(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  const QPoint onFrame = start.toPoint() + w.canvas()->pos();
+  // Five notches: 5 * 12 pixels, five rows.
+  wheel(w.canvasFrame(), onFrame, {0, -600}, Qt::NoModifier, Qt::LeftButton);
+  EXPECT_EQ(w.verticalBar()->value(), 60);
   EXPECT_EQ(log.cells, (std::vector<Cell>{{3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}}));
-  w->picture.removeObserver(&log);
+  w.mouseAt(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+  w.picture().removeObserver(&log);
 }

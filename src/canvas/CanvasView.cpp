@@ -1,37 +1,53 @@
 #include "canvas/CanvasView.h"
 
 #include "canvas/GlyphFont.h"
-#include "canvas/Units.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
-CanvasView::CanvasView(QWidget* parent, const Picture& picture, const GlyphFont& font)
-    : QWidget(parent), grid_(picture.grid()), font_(font), zoomed_(font) {
+CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
+    : QWidget(parent), picture_(picture), grid_(picture.grid()), font_(font), zoomed_(font) {
+  picture_.addObserver(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
 }
 
-void CanvasView::SetZoom(int percent) {
+CanvasView::~CanvasView() { picture_.removeObserver(this); }
+
+void CanvasView::setZoom(int percent) {
   if (percent == zoom_) return;
   zoom_ = percent;
   pictureReset();
 }
 
-int CanvasView::cellPixelWidth() const { return font_.cellWidth() * zoom_ / 100; }
-int CanvasView::cellPixelHeight() const { return font_.cellHeight() * zoom_ / 100; }
+QSize CanvasView::pictureSize() const { return QSize(grid_.cols() * cellWidth(), grid_.rows() * cellHeight()); }
+
+int CanvasView::cellWidth() const { return font_.cellWidth() * zoom_ / 100; }
+int CanvasView::cellHeight() const { return font_.cellHeight() * zoom_ / 100; }
 
 QRect CanvasView::cellRect(int row, int col) const {
-  return QRect((col - 1) * cellPixelWidth(), (row - 1) * cellPixelHeight(), cellPixelWidth(), cellPixelHeight());
+  return QRect((col - 1) * cellWidth(), (row - 1) * cellHeight(), cellWidth(), cellHeight());
 }
 
-void CanvasView::SetShownArea(QRect area) { shownArea_ = area; }
+tools::Cell CanvasView::cellAt(QPointF pos) const {
+  constexpr double lo = std::numeric_limits<std::int16_t>::min();
+  constexpr double hi = std::numeric_limits<std::int16_t>::max();
+  auto count = [&](double at, int size) {
+    const double cell = std::trunc(std::clamp(at / std::max(size, 1), -1e9, 1e9)) + 1;
+    return int(std::clamp(cell, lo, hi));
+  };
+  // In the unzoomed canvas's pixels, so the zoom never changes a cell's edges.
+  return {count(pos.y() * 100.0 / zoom_, font_.cellHeight()), count(pos.x() * 100.0 / zoom_, font_.cellWidth())};
+}
+
+void CanvasView::setShownArea(QRect area) { shownArea_ = area; }
 
 QRect CanvasView::shownRect() const {
   const QWidget* frame = parentWidget();
@@ -57,29 +73,14 @@ void CanvasView::pictureReset() {
   update(shownRect());
 }
 
-double CanvasView::Left() const { return leftTwips_; }
-double CanvasView::Top() const { return topTwips_; }
-double CanvasView::Width() const { return units::pixelsToTwips(width()); }
-double CanvasView::Height() const { return units::pixelsToTwips(height()); }
-void CanvasView::SetLeft(double twips) {
-  leftTwips_ = twips;
-  move(units::twipsToPixels(twips), y());
-}
-void CanvasView::SetTop(double twips) {
-  topTwips_ = twips;
-  move(x(), units::twipsToPixels(twips));
-}
-void CanvasView::SetWidth(double twips) { resize(units::twipsToPixels(twips), height()); }
-void CanvasView::SetHeight(double twips) { resize(width(), units::twipsToPixels(twips)); }
-
 void CanvasView::paintEvent(QPaintEvent* event) {
   wholePending_ = false;
   QPainter p(this);
   const QRect r = event->rect();
-  const QColor back = units::toQColor(units::kButtonFace);
-  const QColor ink = units::toQColor(units::kButtonText);
-  const int cw = cellPixelWidth();
-  const int ch = cellPixelHeight();
+  const QColor back = palette().color(QPalette::Button);
+  const QColor ink = palette().color(QPalette::ButtonText);
+  const int cw = cellWidth();
+  const int ch = cellHeight();
   const int firstRow = std::max(1, r.top() / ch + 1);
   const int lastRow = std::min(grid_.rows(), r.bottom() / ch + 1);
   const int firstCol = std::max(1, r.left() / cw + 1);
@@ -118,51 +119,16 @@ void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* co
     zoomed_.drawCodes(p, at, codes, count, zoom_);
 }
 
-namespace {
-
-int buttonValue(Qt::MouseButton b) {
-  switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    case Qt::BackButton: return 8;
-    case Qt::ForwardButton: return 16;
-    default: return 0;
-  }
-}
-
-int heldValue(Qt::MouseButtons bs) {
-  int v = 0;
-  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
-    if (bs & b) v += buttonValue(b);
-  return v;
-}
-
-}  // namespace
-
-void CanvasView::emitMouse(int kind, int button, QPointF pos, Qt::KeyboardModifiers modifiers) {
-  mouseModifiers_ = modifiers;
-  // Back to the canvas's size at 100 %, so the strokes' cell arithmetic
-  // never sees the zoom.
-  const QPointF at = pos * 100.0 / zoom_;
-  emit mouse(kind, button, float(units::pixelsToTwips(at.x())), float(units::pixelsToTwips(at.y())));
-}
-
-void CanvasView::MoveUnder(QPointF pos, Qt::MouseButtons held) {
-  emitMouse(1, heldValue(held), pos, QGuiApplication::keyboardModifiers());
+void CanvasView::moveUnder(QPointF pos, Qt::MouseButtons held) {
+  emit cellMoved(cellAt(pos), held, QGuiApplication::keyboardModifiers());
 }
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
-  emitMouse(0, buttonValue(event->button()), event->position(), event->modifiers());
+  emit cellPressed(cellAt(event->position()), event->button(), event->modifiers());
 }
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
-  emitMouse(1, heldValue(event->buttons()), event->position(), event->modifiers());
+  emit cellMoved(cellAt(event->position()), event->buttons(), event->modifiers());
 }
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
-  emitMouse(2, buttonValue(event->button()), event->position(), event->modifiers());
-}
-
-void CanvasView::keyPressEvent(QKeyEvent* event) {
-  if (keyHandler && keyHandler(event)) return;
-  QWidget::keyPressEvent(event);
+  emit cellReleased(cellAt(event->position()), event->button(), event->modifiers());
 }

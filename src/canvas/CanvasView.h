@@ -2,12 +2,13 @@
 // The canvas on screen: draws the cells of the picture one glyph per cell,
 // at a zoom. Nothing is kept in pixels: every paint draws the visible cells
 // from the grid, and a written cell repaints only its own rectangle.
+// Pointer events come out as the cells they fall in.
 #include "canvas/ZoomedGlyphs.h"
 #include "model/Picture.h"
+#include "model/Tools.h"
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,29 +18,37 @@ class QPainter;
 class CanvasView : public QWidget, public PictureObserver {
   Q_OBJECT
  public:
-  CanvasView(QWidget* parent, const Picture& picture, const GlyphFont& font);
+  // Shows the picture and follows its changes for as long as it lives.
+  CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font);
+  ~CanvasView() override;
 
-  // The zoom in percent: 50, 100, 200, 300 or 400. Changing it repaints
+  // The zoom in percent: 50 or a whole multiple of 100. Changing it repaints
   // the canvas; its size is the caller's to set.
-  int Zoom() const { return zoom_; }
-  void SetZoom(int percent);
+  int zoom() const { return zoom_; }
+  void setZoom(int percent);
   const GlyphFont& font() const { return font_; }
+  // The whole picture's size on screen at the current zoom.
+  QSize pictureSize() const;
 
   // A cell's size and place on screen at the current zoom, in pixels.
-  int cellPixelWidth() const;
-  int cellPixelHeight() const;
+  int cellWidth() const;
+  int cellHeight() const;
   QRect cellRect(int row, int col) const;
+  // The cell a point of the canvas falls in, counted from 1. Counts toward
+  // zero, so anything less than a cell before the canvas is still cell 1,
+  // and is held to 16-bit counts, so a far-off pointer cannot wrap around.
+  tools::Cell cellAt(QPointF pos) const;
   // Draws a run of codes from cell (row, col) rightwards, as the canvas
   // draws its cells at the current zoom, in the painter's pen colour.
   void drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const;
 
-  // The part of the frame, in its pixels, that other controls leave in
-  // sight; a written cell repaints no further. By default the whole frame.
-  void SetShownArea(QRect area);
+  // The part of the parent, in its pixels, that other controls leave in
+  // sight; a written cell repaints no further. By default all of it.
+  void setShownArea(QRect area);
 
   // A move of the pointer to pos (canvas pixels) with buttons held, as the
   // mouse would report it: for a view that moved under a pointer at rest.
-  void MoveUnder(QPointF pos, Qt::MouseButtons held);
+  void moveUnder(QPointF pos, Qt::MouseButtons held);
 
   void cellChanged(int row, int col) override;
   void areaChanged(int top, int left, int bottom, int right) override;
@@ -58,38 +67,23 @@ class CanvasView : public QWidget, public PictureObserver {
   void setFloating(const CellGrid* block, int top, int left);
   // The dashed frame around a rectangle of cells (corners included).
   void setFrame(std::optional<QRect> cells);
+  std::optional<QRect> frame() const { return frame_; }
   // The text cursor's cell, shown or not (it blinks).
-  void setCursor(std::optional<QPoint> cell, bool shown);
-  // The keyboard modifiers of the last mouse event.
-  Qt::KeyboardModifiers mouseModifiers() const { return mouseModifiers_; }
-  // Keys pressed while the canvas has the focus go here first; true takes one.
-  std::function<bool(QKeyEvent*)> keyHandler;
-
-  // Place and size within the frame, in twips.
-  double Left() const;
-  double Top() const;
-  double Width() const;
-  double Height() const;
-  void SetLeft(double twips);
-  void SetTop(double twips);
-  void SetWidth(double twips);
-  void SetHeight(double twips);
+  void setTextCursor(std::optional<QPoint> cell, bool shown);
 
  signals:
-  // kind 0 down, 1 move, 2 up; button 1 left, 2 right, 4 middle (a move
-  // reports the held buttons added together); x, y in twips from the
-  // canvas's top-left corner as at 100 %, whatever the zoom.
-  void mouse(int kind, int button, float x, float y);
+  void cellPressed(tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  // buttons: those held during the move.
+  void cellMoved(tools::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  void cellReleased(tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void emitMouse(int kind, int button, QPointF pos, Qt::KeyboardModifiers modifiers);
   // Overlay drawing and repaints (CanvasView_Overlay.cpp).
   void paintOverlay(QPainter& p, const QRect& r);
   void updateCells(const QRect& cells);
@@ -100,11 +94,11 @@ class CanvasView : public QWidget, public PictureObserver {
   std::optional<QRect> frame_;
   std::optional<QPoint> cursor_;
   bool cursorShown_ = false;
-  Qt::KeyboardModifiers mouseModifiers_;
   // The part of the canvas in sight. Asking to repaint beyond it would
   // repaint the controls that lie there, around or over the frame.
   QRect shownRect() const;
   QRect shownArea_;
+  Picture& picture_;
   const CellGrid& grid_;
   const GlyphFont& font_;
   ZoomedGlyphs zoomed_;
@@ -112,7 +106,4 @@ class CanvasView : public QWidget, public PictureObserver {
   // A whole repaint is already due, so single cells need not ask for one;
   // rebuilding a large picture then costs no region bookkeeping per cell.
   bool wholePending_ = false;
-  // The place in twips as set; the widget sits at the nearest pixel.
-  double leftTwips_ = 0;
-  double topTwips_ = 0;
 };

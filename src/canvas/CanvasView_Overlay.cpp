@@ -4,7 +4,6 @@
 #include "canvas/CanvasView.h"
 
 #include "canvas/GlyphFont.h"
-#include "canvas/Units.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -74,7 +73,7 @@ void CanvasView::setFrame(std::optional<QRect> cells) {
   if (frame_) edges(*frame_);
 }
 
-void CanvasView::setCursor(std::optional<QPoint> cell, bool shown) {
+void CanvasView::setTextCursor(std::optional<QPoint> cell, bool shown) {
   if (cursor_ == cell && cursorShown_ == shown) return;
   if (cursor_) updateCells(QRect(*cursor_, QSize(1, 1)));
   cursor_ = cell;
@@ -83,7 +82,7 @@ void CanvasView::setCursor(std::optional<QPoint> cell, bool shown) {
 }
 
 void CanvasView::paintOverlay(QPainter& p, const QRect& r) {
-  const QColor face = units::toQColor(units::kButtonFace);
+  const QColor face = palette().color(QPalette::Button);
   auto drawCell = [&](int row, int col, CellChar code) {
     const QRect cr = cellRect(row, col);
     if (!cr.intersects(r)) return;
@@ -96,7 +95,7 @@ void CanvasView::paintOverlay(QPainter& p, const QRect& r) {
   if (!preview_.empty() || floating_) p.setPen(kPreviewInk);
   for (const OverlayCell& c : preview_) drawCell(c.row, c.col, c.code);
   if (floating_) {
-    const int cw = cellPixelWidth(), ch = cellPixelHeight();
+    const int cw = cellWidth(), ch = cellHeight();
     const int first = std::max(1, r.top() / ch + 1 - floatingAt_.y() + 1);
     const int last = std::min(floating_->rows(), r.bottom() / ch + 1 - floatingAt_.y() + 1);
     const int firstCol = std::max(1, r.left() / cw + 1 - floatingAt_.x() + 1);
@@ -118,6 +117,6 @@ void CanvasView::paintOverlay(QPainter& p, const QRect& r) {
   }
   if (cursor_ && cursorShown_) {
     const QRect cr = cellRect(cursor_->y(), cursor_->x());
-    p.fillRect(QRect(cr.left(), cr.bottom() - 1, cr.width(), 2), units::toQColor(units::kButtonText));
+    p.fillRect(QRect(cr.left(), cr.bottom() - 1, cr.width(), 2), palette().color(QPalette::ButtonText));
   }
 }

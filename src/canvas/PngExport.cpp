@@ -1,8 +1,9 @@
 #include "canvas/PngExport.h"
 
 #include "canvas/GlyphFont.h"
-#include "canvas/Units.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QImage>
 #include <QPainter>
 #include <array>
@@ -27,8 +28,8 @@ GlyphMasks masksOf(const GlyphFont& font) {
   m.cellWidth = font.cellWidth();
   m.cellHeight = font.cellHeight();
   m.rows.assign(std::size_t(256) * std::size_t(m.cellHeight), 0);
-  const QColor face = units::toQColor(units::kButtonFace);
-  const QColor text = units::toQColor(units::kButtonText);
+  const QColor face = QGuiApplication::palette().color(QPalette::Button);
+  const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
   QImage cell(m.cellWidth, m.cellHeight, QImage::Format_RGB32);
   for (int code = 0; code < 256; ++code) {
     cell.fill(face);
@@ -143,8 +144,8 @@ bool write(const CellGrid& grid, int scale, const Sink& sink, QString* error) {
     return false;
   }
   png_set_write_fn(png, &out, writeBytes, flushBytes);
-  const QColor face = units::toQColor(units::kButtonFace);
-  const QColor text = units::toQColor(units::kButtonText);
+  const QColor face = QGuiApplication::palette().color(QPalette::Button);
+  const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
   png_color palette[2] = {{png_byte(face.red()), png_byte(face.green()), png_byte(face.blue())},
                           {png_byte(text.red()), png_byte(text.green()), png_byte(text.blue())}};
   std::vector<std::uint8_t> line((std::size_t(grid.cols()) * std::size_t(m.cellWidth) + 7) / 8 + 1);

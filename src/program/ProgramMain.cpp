@@ -1,8 +1,8 @@
-// The program's library's main: the window and every command.
+// The program proper's main: the window and every command.
 #include "app/CommandLine.h"
 #include "app/Headless.h"
-#include "app/MMain.h"
-#include "launcher/ProgramLibrary.h"
+#include "app/Startup.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -52,7 +52,7 @@ void replayHeld() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int glyphmill_program_main(int argc, char** argv) {
+int main(int argc, char** argv) {
   // A command that needs no window runs before any window system is asked for.
   if (headless::requested(argc, argv)) return headless::run(argc, argv);
   CommandLine line;
@@ -68,6 +68,6 @@ extern "C" __attribute__((visibility("default"))) int glyphmill_program_main(int
   qInstallMessageHandler(qtMessages);
   replayHeld();
   if (const std::optional<int> end = line.parse(QApplication::arguments())) return *end;
-  MMain::Main(line.file());
+  const std::unique_ptr<MainWindow> window = startWindow(line.file());
   return QApplication::exec();
 }

@@ -42,6 +42,7 @@ class Install(unittest.TestCase):
             icon = os.path.join(self.prefix, "share/icons/hicolor/%dx%d/apps/glyphmill.png" % (size, size))
             self.assertEqual(png_size(icon), (size, size))
         self.assertTrue(os.access(os.path.join(self.prefix, "bin/glyphmill"), os.X_OK))
+        self.assertTrue(os.access(os.path.join(self.prefix, "libexec/glyphmill/glyphmill_program"), os.X_OK))
 
     def test_installed_program_starts(self):
         program = os.path.join(self.prefix, "bin/glyphmill")

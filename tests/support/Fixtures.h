@@ -1,10 +1,12 @@
 #pragma once
-#include "app/FMain.h"
-#include "app/Prompts.h"
-#include "files/MDialog.h"
 #include "model/Picture.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
 
+#include <QEvent>
 #include <QObject>
+#include <QPointF>
 #include <QRegion>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,28 +15,91 @@
 #include <utility>
 #include <vector>
 
+class ActionStrip;
+class CanvasView;
+class ColorBox;
+class GlyphLabel;
+class PageTabs;
+class PaletteList;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+class SourceEdit;
+
 // Answers questions from a script and records everything asked and told.
 // A question with no scripted answer is recorded and answered None.
 class ScriptedPrompts : public Prompts {
  public:
-  Answer Ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
-  void Tell(QWidget* owner, const QString& text) override;
-  void EndProgram() override { ++ended; }
+  Answer ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
+  void tell(QWidget* owner, const QString& text) override;
 
   std::deque<Answer> answers;
-  QStringList asked;   // "title|text"
+  QStringList asked;            // "title|text"
   std::vector<Choice> choices;  // the buttons each question offered
   QStringList told;
-  int ended = 0;
 };
 
-// A loaded main window with scripted prompts, shown on the offscreen screen.
+// A main window with scripted prompts, shown on the offscreen screen, and
+// its controls found by their object names as a user would find them.
 struct Window {
   Window();
   ~Window();
   ScriptedPrompts prompts;
-  std::unique_ptr<FMain> main;
-  FMain* operator->() { return main.get(); }
+  std::unique_ptr<MainWindow> main;
+  MainWindow* operator->() { return main.get(); }
+
+  Picture& picture();
+  // A cell written as a stroke would write it, one step of its own.
+  void setCell(int row, int col, CellChar code);
+
+  template <typename W>
+  W* find(const char* name) const {
+    return main->findChild<W*>(QLatin1String(name));
+  }
+  QAction* action(const char* name) const;
+  // The button on a bar that shows the action.
+  QToolButton* button(const char* actionName) const;
+  CanvasView* canvas() const;
+  QFrame* canvasFrame() const;
+  QScrollBar* horizontalBar() const;
+  QScrollBar* verticalBar() const;
+  PageTabs* pages() const;
+  SourceEdit* sourceEdit() const;
+  QLineEdit* rowsEdit() const;
+  QLineEdit* columnsEdit() const;
+  QPushButton* setDimensionsButton() const;
+  QPushButton* cancelDimensionsButton() const;
+  QLabel* positionLabel() const;
+  QLabel* formLabel() const;
+  QLabel* zoomLabel() const;
+  QLabel* versionLabel() const;
+  PaletteList* palette() const;
+  QComboBox* paletteCategory() const;
+  // Slot 1 (primary) or 2 (secondary).
+  ColorBox* slotBox(int slot) const;
+  GlyphLabel* slotGlyph(int slot) const;
+  QLabel* slotCode(int slot) const;
+  ActionStrip* fileBar() const;
+  ActionStrip* toolStrip() const;
+  // The name of the current tool ("Point", "Line").
+  QString currentTool() const;
+
+  // Mouse events on the canvas at the centre of a cell (or at a point of
+  // the canvas), as the user makes them.
+  void press(int row, int col, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+  void moveTo(int row, int col, Qt::MouseButtons held = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+  void release(int row, int col, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+  void mouseAt(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = {});
+  // A press on the first cell, a move through each of the others and a
+  // release on the last.
+  void drag(std::initializer_list<std::pair<int, int>> cells, Qt::MouseButton button = Qt::LeftButton,
+            Qt::KeyboardModifiers modifiers = {});
 };
 
 // Answers the open and save dialogs from a queue of paths ("" when it runs
@@ -47,7 +112,7 @@ class ScriptedDialogs : public FileDialogs {
     QString title;
     QString directory;
   };
-  QString Choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters, const QString& title,
+  QString choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters, const QString& title,
                  const QString& directory) override;
   std::deque<QString> paths;
   std::vector<Call> calls;

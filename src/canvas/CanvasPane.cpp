@@ -1,0 +1,157 @@
+#include "canvas/CanvasPane.h"
+
+#include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
+
+#include <QFrame>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// One notch of a common wheel, in eighths of a degree.
+constexpr int kNotch = 120;
+// The bars stand beside the frame, over its last column and row of pixels.
+constexpr int kBar = 17;
+
+int roundHalfEven(double v) { return int(std::nearbyint(v)); }
+
+// The step `by` steps from a zoom, held at the ends.
+int stepFrom(int zoom, int by) {
+  const auto* const first = std::begin(CanvasPane::kZoomSteps);
+  const auto* const last = std::end(CanvasPane::kZoomSteps);
+  const auto index = std::find(first, last, zoom) - first;
+  return first[std::clamp<std::ptrdiff_t>(index + by, 0, (last - first) - 1)];
+}
+
+// A bar covering `extent` pixels seen through `length` of them: steps of a
+// fiftieth (the arrows) and a tenth (the track) of the extent.
+void setRange(QScrollBar* bar, int extent, int length) {
+  const int max = extent - length;
+  bar->setRange(0, std::max(max, 0));
+  bar->setEnabled(max > 0);
+  bar->setSingleStep(std::max(roundHalfEven(extent / 50.0), 1));
+  bar->setPageStep(std::max(roundHalfEven(extent / 10.0), 1));
+}
+
+}  // namespace
+
+CanvasPane::CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font)
+    : QWidget(parent),
+      frame_(new QFrame(this)),
+      canvas_(new CanvasView(frame_, picture, font)),
+      horizontal_(new QScrollBar(Qt::Horizontal, this)),
+      vertical_(new QScrollBar(Qt::Vertical, this)) {
+  frame_->setObjectName(QStringLiteral("canvasFrame"));
+  canvas_->setObjectName(QStringLiteral("canvas"));
+  horizontal_->setObjectName(QStringLiteral("horizontalBar"));
+  vertical_->setObjectName(QStringLiteral("verticalBar"));
+  frame_->setFrameShape(QFrame::NoFrame);
+  QPalette pal = frame_->palette();
+  pal.setColor(QPalette::Window, palette().color(QPalette::Button).darker(135));
+  frame_->setPalette(pal);
+  frame_->setAutoFillBackground(true);
+  for (QScrollBar* bar : {horizontal_, vertical_}) {
+    bar->setRange(0, 0);
+    bar->setEnabled(false);
+  }
+  connect(horizontal_, &QScrollBar::valueChanged, this, [this](int v) { canvas_->move(-v, canvas_->y()); });
+  connect(vertical_, &QScrollBar::valueChanged, this, [this](int v) { canvas_->move(canvas_->x(), -v); });
+  frame_->installEventFilter(this);
+  canvas_->installEventFilter(this);
+}
+
+void CanvasPane::resizeEvent(QResizeEvent*) {
+  place();
+  fitToPicture();
+}
+
+void CanvasPane::place() {
+  const int w = std::max(width() - kBar + 1, 1);
+  const int h = std::max(height() - kBar + 1, 1);
+  frame_->setGeometry(0, 0, w, h);
+  vertical_->setGeometry(w - 1, 0, kBar, h);
+  horizontal_->setGeometry(0, h - 1, w, kBar);
+  // The bars lie over the frame's last column and row of pixels.
+  canvas_->setShownArea(QRect(0, 0, w - 1, h - 1));
+}
+
+int CanvasPane::zoom() const { return canvas_->zoom(); }
+bool CanvasPane::canZoomIn() const { return zoom() < kZoomSteps[std::size(kZoomSteps) - 1]; }
+bool CanvasPane::canZoomOut() const { return zoom() > kZoomSteps[0]; }
+void CanvasPane::zoomIn() { setZoom(stepFrom(zoom(), 1)); }
+void CanvasPane::zoomOut() { setZoom(stepFrom(zoom(), -1)); }
+
+void CanvasPane::fitToPicture() {
+  const QSize size = canvas_->pictureSize();
+  canvas_->resize(size);
+  setRange(horizontal_, size.width(), frame_->width());
+  setRange(vertical_, size.height(), frame_->height());
+  // A bar already at its value raised no change.
+  canvas_->move(-horizontal_->value(), -vertical_->value());
+}
+
+void CanvasPane::showFromTop() {
+  fitToPicture();
+  horizontal_->setValue(0);
+  vertical_->setValue(0);
+  canvas_->move(0, 0);
+}
+
+void CanvasPane::setZoom(int percent, std::optional<QPoint> anchor) {
+  if (std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) == std::end(kZoomSteps)) return;
+  const int old = zoom();
+  if (percent == old) return;
+  const QPoint a = anchor.value_or(QPoint(frame_->width() / 2, frame_->height() / 2));
+  // The canvas point under the anchor, in pixels of the canvas at 100 %.
+  const double ux = (a.x() - canvas_->x()) * 100.0 / old;
+  const double uy = (a.y() - canvas_->y()) * 100.0 / old;
+  canvas_->setZoom(percent);
+  fitToPicture();
+  // The canvas moves by whole pixels, so the point lands within a pixel of
+  // where it was; a bar at its end keeps the canvas inside the frame.
+  auto keep = [percent](QScrollBar* bar, double u, int at) {
+    bar->setValue(std::clamp(roundHalfEven(u * percent / 100.0 - at), 0, bar->maximum()));
+  };
+  keep(horizontal_, ux, a.x());
+  keep(vertical_, uy, a.y());
+  canvas_->move(-horizontal_->value(), -vertical_->value());
+  emit zoomChanged(percent);
+}
+
+void CanvasPane::wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint at) {
+  if (modifiers & Qt::ControlModifier) {
+    // Whole notches only: a fine-stepped wheel gathers its turn first.
+    wheelRest_ += angleDelta.y() != 0 ? angleDelta.y() : angleDelta.x();
+    for (; wheelRest_ >= kNotch; wheelRest_ -= kNotch) setZoom(stepFrom(zoom(), 1), at);
+    for (; wheelRest_ <= -kNotch; wheelRest_ += kNotch) setZoom(stepFrom(zoom(), -1), at);
+    return;
+  }
+  int across = angleDelta.x();
+  int down = angleDelta.y();
+  if ((modifiers & Qt::ShiftModifier) && across == 0) std::swap(across, down);
+  // Turning away from the user (a positive delta) goes back toward the top or the left.
+  auto scroll = [](QScrollBar* bar, int delta) {
+    if (delta == 0) return;
+    const int by = roundHalfEven(double(delta) * bar->singleStep() / kNotch);
+    bar->setValue(std::clamp(bar->value() - by, 0, bar->maximum()));
+  };
+  scroll(horizontal_, across);
+  scroll(vertical_, down);
+}
+
+bool CanvasPane::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel) return false;
+  auto* w = static_cast<QWheelEvent*>(event);
+  const QPoint at = static_cast<QWidget*>(watched)->mapTo(frame_, w->position().toPoint());
+  wheel(w->angleDelta(), w->modifiers(), at);
+  // The view moved under a pointer at rest: the readout and a held stroke
+  // follow the cell now under it.
+  const QPoint onCanvas = at - canvas_->pos();
+  if (canvas_->rect().contains(onCanvas)) canvas_->moveUnder(onCanvas, w->buttons());
+  w->accept();
+  return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The canvas in its frame, moved under it by two scroll bars, at a zoom.
+// Where the canvas does not cover the frame a darker shade shows its edge.
+// The wheel scrolls the view, Ctrl with the wheel zooms about the pointer.
+#include <QWidget>
+#include <optional>
+
+class CanvasView;
+class GlyphFont;
+class Picture;
+class QFrame;
+class QScrollBar;
+
+class CanvasPane : public QWidget {
+  Q_OBJECT
+ public:
+  // The zoom steps in percent, smallest first.
+  static constexpr int kZoomSteps[] = {50, 100, 200, 300, 400};
+
+  CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font);
+
+  CanvasView* canvas() const { return canvas_; }
+  QFrame* frame() const { return frame_; }
+  QScrollBar* horizontalBar() const { return horizontal_; }
+  QScrollBar* verticalBar() const { return vertical_; }
+
+  int zoom() const;
+  // Zooms to one of the steps (any other percent is ignored), keeping the
+  // canvas point under anchor, in frame pixels, where it is on screen as far
+  // as the bars allow; without an anchor, the point at the frame's centre.
+  void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
+  void zoomIn();
+  void zoomOut();
+  bool canZoomIn() const;
+  bool canZoomOut() const;
+
+  // The picture's dimensions changed: the canvas and the bars follow, and
+  // the view goes back to the top left.
+  void showFromTop();
+  // The canvas and the bars sized to the picture, the view kept as far as
+  // the bars allow.
+  void fitToPicture();
+
+  // A wheel turned over the view, at a place in frame pixels: scrolls by the
+  // bars' small step per notch (Shift: sideways); with Ctrl it zooms one
+  // step per notch about that place.
+  void wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint at);
+
+ signals:
+  void zoomChanged(int percent);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void place();
+  QFrame* frame_;
+  CanvasView* canvas_;
+  QScrollBar* horizontal_;
+  QScrollBar* vertical_;
+  int wheelRest_ = 0;  // a wheel's turn toward the next zoom step, in eighths of a degree
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The picture as a document: the picture and its history, the file it
+// belongs to and that file's form, whether it differs from that file, and
+// the recovery copy of unsaved work. It loads and saves from the grid and
+// knows no widget; the window asks the questions.
+#include "document/Recovery.h"
+#include "model/FileForm.h"
+#include "model/Picture.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Document : public QObject, private PictureObserver {
+  Q_OBJECT
+ public:
+  explicit Document(QObject* parent = nullptr);
+  ~Document() override;
+
+  Picture& picture() { return picture_; }
+  const Picture& picture() const { return picture_; }
+
+  // The file the picture belongs to (absolute; empty for none), its form,
+  // and its name without the folder ("Untitled" for none).
+  QString filePath() const;
+  fileform::Form form() const { return picture_.form(); }
+  QString displayName() const;
+
+  // Whether there is work its file does not hold: changes to the picture,
+  // or edits of its text not yet taken into it.
+  bool isModified() const;
+  // Edits of the picture's text (on the Source page) are pending or not.
+  void setPendingEdits(bool pending);
+  bool pendingEdits() const { return pendingEdits_; }
+  // Where the recovery copy finds the text of pending edits.
+  void setPendingText(std::function<QByteArray()> text) { pendingText_ = std::move(text); }
+
+  // A blank picture of 50 rows by 80 columns with no file: a step of the
+  // history, as an open is.
+  void newPicture();
+  // The picture of a file, in its form: a step of the history whose undo
+  // brings back the earlier picture with its own file.
+  void open(CellGrid grid, const QString& path, fileform::Form form);
+  // Unsaved work brought back from a recovery copy: no history, and unsaved
+  // whatever its file holds.
+  void restore(CellGrid grid, const QString& path, fileform::Form form);
+  // Resizes the picture (counts below 1 become 1); false, with no change,
+  // for a size too large.
+  bool resize(int rows, int cols, bool preserve);
+
+  // Writes the picture to path in a form; a success makes it the picture's
+  // file and form and its saved state. On failure why says what went wrong
+  // and whether a file already there was kept.
+  bool save(const QString& path, fileform::Form form, QString* why);
+
+  Recovery& recovery() { return *recovery_; }
+
+ signals:
+  // Whether the document is modified may have changed.
+  void modifiedChanged();
+  // The file or its form changed.
+  void fileChanged();
+  // The picture has other dimensions (a resize, an open, an undo of one).
+  void resized();
+  // What can be undone or redone may have changed.
+  void undoStateChanged();
+
+ private:
+  void cellChanged(int row, int col) override;
+  void areaChanged(int, int, int, int) override { cellChanged(0, 0); }
+  void pictureReset() override;
+  void historyChanged() override;
+  void documentChanged() override;
+  void changed();
+
+  Picture picture_;
+  bool pendingEdits_ = false;
+  bool modifiedShown_ = false;
+  int rows_ = 0;
+  int cols_ = 0;
+  std::function<QByteArray()> pendingText_;
+  std::unique_ptr<Recovery> recovery_;
+};

@@ -1,0 +1,262 @@
+#include "document/Recovery.h"
+
+#include "files/SafeFile.h"
+#include "model/TextForm.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// Version 1 copies, left by an older Glyphmill, have no form line.
+const QByteArray kMagic1 = "Glyphmill recovery 1\n";
+const QByteArray kMagic = "Glyphmill recovery 2\n";
+
+QByteArray formTag(fileform::Form form) {
+  return QByteArray(form.encoding == fileform::Encoding::Utf8 ? "utf-8" : "cp437") +
+         (form.lineEnd == fileform::LineEnd::Lf ? " lf" : " crlf");
+}
+
+std::optional<fileform::Form> formOfTag(const QByteArray& tag) {
+  for (const fileform::Form& f : fileform::kForms)
+    if (formTag(f) == tag) return f;
+  return std::nullopt;
+}
+const QString kSuffix = QStringLiteral(".recovery");
+
+QString lockOf(const QString& copy) { return copy.left(copy.size() - kSuffix.size()) + QStringLiteral(".lock"); }
+
+// A lock that a living owner's is never taken for stale, however old.
+std::unique_ptr<QLockFile> lockFile(const QString& path) {
+  auto lock = std::make_unique<QLockFile>(path);
+  lock->setStaleLockTime(0);
+  return lock;
+}
+
+// 0, or the errno of the failure.
+int writeCopy(const QString& path, const Recovery::Snapshot& snap) {
+  RecoveredWork work{snap.fileName, snap.grid ? textform::gridToText(*snap.grid) : snap.text, snap.form};
+  const QByteArray bytes = Recovery::encode(work);
+  // A copy is worth nothing half written, and the old one stays until the new is whole.
+  return safefile::writeFile(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), std::size_t(bytes.size())), {.inPlace = false})
+      .error;
+}
+
+QString reasonOf(int error) { return QString::fromLocal8Bit(safefile::reason(error)); }
+
+// Makes the folder and those it is in: 0, or the errno of the failure.
+int makeFolder(const QByteArray& path) {
+  for (qsizetype at = 1; at < path.size(); ++at)
+    if (path[at] == '/' && ::mkdir(path.left(at).constData(), 0777) != 0 && errno != EEXIST) return errno;
+  if (::mkdir(path.constData(), 0777) != 0 && errno != EEXIST) return errno;
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+}  // namespace
+
+Recovery::Recovery(Source source) : source_(std::move(source)), folder_(defaultFolder()) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &Recovery::due);
+}
+
+Recovery::~Recovery() { end(); }
+
+QString Recovery::defaultFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("recovery"));
+}
+
+void Recovery::setFolder(const QString& folder) {
+  if (id_.isEmpty()) folder_ = folder;
+}
+
+QString Recovery::path() const { return id_.isEmpty() ? QString() : QDir(folder_).filePath(id_ + kSuffix); }
+
+void Recovery::changed() {
+  ++changes_;
+  if (timer_.isActive()) return;
+  sinceFirstChange_.start();
+  changesWhenArmed_ = changes_;
+  timer_.start(pauseMs_);
+}
+
+void Recovery::setDelays(int pauseMs, int maxDelayMs) {
+  pauseMs_ = pauseMs;
+  maxDelayMs_ = maxDelayMs;
+  if (timer_.isActive()) timer_.start(pauseMs_);
+}
+
+void Recovery::due() {
+  // Changes since the timer was armed: the user has not paused yet.
+  if (changes_ != changesWhenArmed_ && sinceFirstChange_.elapsed() < maxDelayMs_) {
+    changesWhenArmed_ = changes_;
+    timer_.start(pauseMs_);
+    return;
+  }
+  writeNow();
+}
+
+void Recovery::writeNow() {
+  timer_.stop();
+  // One write at a time; the next comes once this one is done.
+  if (busy_) {
+    timer_.start(50);
+    return;
+  }
+  join();
+  if (!source_(snapshot_)) {
+    remove();
+    return;
+  }
+  if (!claim()) return;
+  busy_ = true;
+  worker_ = std::thread([this, target = path()] {
+    written_ = writeCopy(target, snapshot_);
+    busy_ = false;
+    // Heard on the window's thread; a join before then hears it first, and
+    // a write begun since is not waited for.
+    QMetaObject::invokeMethod(
+        this, [this] {
+          if (!busy_) join();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void Recovery::flush() {
+  join();
+  writeNow();
+  join();
+}
+
+void Recovery::remove() {
+  timer_.stop();
+  join();
+  if (!id_.isEmpty()) QFile::remove(path());
+}
+
+void Recovery::end() {
+  // Nothing is said as the window closes.
+  ending_ = true;
+  remove();
+  ending_ = false;
+  lock_.reset();
+  id_.clear();
+}
+
+bool Recovery::claim() {
+  if (lock_) return true;
+  if (const int error = makeFolder(QFile::encodeName(folder_))) {
+    settle(reasonOf(error));
+    return false;
+  }
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  auto lock = lockFile(QDir(folder_).filePath(id + QStringLiteral(".lock")));
+  if (!lock->tryLock(0)) {
+    settle(lock->error() == QLockFile::PermissionError ? reasonOf(EACCES)
+                                                       : QStringLiteral("its lock file could not be made"));
+    return false;
+  }
+  id_ = id;
+  lock_ = std::move(lock);
+  return true;
+}
+
+void Recovery::join() {
+  if (!worker_.joinable()) return;
+  worker_.join();
+  settle(written_ == 0 ? QString() : reasonOf(written_));
+}
+
+void Recovery::settle(const QString& why) {
+  const bool first = !why.isEmpty() && failure_.isEmpty();
+  failure_ = why;
+  if (first && !ending_) emit copyFailed(why);
+}
+
+std::vector<QString> Recovery::orphans() {
+  const QDir dir(folder_);
+  std::vector<std::pair<QDateTime, QString>> found;
+  for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*") + kSuffix}, QDir::Files)) {
+    const QString copy = info.absoluteFilePath();
+    if (copy == QFileInfo(path()).absoluteFilePath() || held_.count(copy)) continue;
+    auto lock = lockFile(lockOf(copy));
+    // A held lock: its window is still open somewhere.
+    if (!lock->tryLock(0)) continue;
+    held_[copy] = std::move(lock);
+    found.emplace_back(info.lastModified(), copy);
+  }
+  // Locks left by programs that ended with nothing unsaved.
+  for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+    const QString lock = info.absoluteFilePath();
+    const QString copy = lock.left(lock.size() - 5) + kSuffix;
+    if (QFileInfo::exists(copy) || held_.count(copy)) continue;
+    auto stale = lockFile(lock);
+    (void)stale->tryLock(0);  // taken, it goes when released
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<QString> out;
+  for (auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+bool Recovery::adopt(const QString& orphan) {
+  remove();
+  if (!claim()) return false;
+  const bool moved = QFile::rename(orphan, path());
+  release(orphan);
+  return moved;
+}
+
+void Recovery::drop(const QString& orphan) {
+  QFile::remove(orphan);
+  release(orphan);
+}
+
+void Recovery::release(const QString& orphan) {
+  // Unlocking removes the lock file too.
+  held_.erase(orphan);
+}
+
+QByteArray Recovery::encode(const RecoveredWork& work) {
+  // Any bytes may be in a file name, a line break among them.
+  return kMagic + QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form) + '\n' +
+         work.text;
+}
+
+std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
+  const bool withForm = bytes.startsWith(kMagic);
+  if (!withForm && !bytes.startsWith(kMagic1)) return std::nullopt;
+  const qsizetype start = kMagic.size();
+  const qsizetype end = bytes.indexOf('\n', start);
+  if (end < 0) return std::nullopt;
+  RecoveredWork work;
+  work.fileName = QFile::decodeName(QByteArray::fromPercentEncoding(bytes.mid(start, end - start)));
+  qsizetype textStart = end + 1;
+  if (withForm) {
+    const qsizetype formEnd = bytes.indexOf('\n', textStart);
+    if (formEnd < 0) return std::nullopt;
+    const std::optional<fileform::Form> form = formOfTag(bytes.mid(textStart, formEnd - textStart));
+    if (!form) return std::nullopt;
+    work.form = *form;
+    textStart = formEnd + 1;
+  }
+  work.text = bytes.mid(textStart);
+  return work;
+}
+
+std::optional<RecoveredWork> Recovery::read(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return decode(file.readAll());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The two character slots: the primary one, laid by the left button, and
+// the secondary one, laid by the right. One of them is active: the
+// palette's choices fill it.
+#include "model/CellGrid.h"
+
+#include <QObject>
+
+class CharacterSlots : public QObject {
+  Q_OBJECT
+ public:
+  enum Slot { Primary = 1, Secondary = 2 };
+  using QObject::QObject;
+
+  CellChar code(Slot slot) const { return codes_[slot - 1]; }
+  // The slot a mouse button lays: left the primary, right the secondary.
+  static std::optional<Slot> ofButton(Qt::MouseButton button);
+  void setCode(Slot slot, CellChar code);
+
+  Slot active() const { return active_; }
+  void setActive(Slot slot);
+  // The active slot takes the code.
+  void fillActive(CellChar code) { setCode(active_, code); }
+
+ signals:
+  void codeChanged(CharacterSlots::Slot slot);
+  void activeChanged(CharacterSlots::Slot slot);
+
+ private:
+  CellChar codes_[2] = {};
+  Slot active_ = Primary;
+};

@@ -1,0 +1,29 @@
+// The fill: a click gives the button's slot character to the connected
+// region of cells that look like the clicked one, one step.
+#include "model/Picture.h"
+#include "tools/CharacterSlots.h"
+#include "tools/StandardTools.h"
+#include "tools/Tool.h"
+#include "tools/ToolIcons.h"
+
+namespace {
+
+class FillTool : public Tool {
+ public:
+  QString name() const override { return QStringLiteral("Fill"); }
+  QIcon icon() const override { return tool_icons::fill(); }
+  QKeySequence key() const override { return QKeySequence(Qt::Key_F); }
+
+  void press(ToolContext& c, const CellEvent& e) override {
+    const std::optional<CharacterSlots::Slot> slot = CharacterSlots::ofButton(e.button);
+    if (!slot) return;
+    const tools::Region region = tools::fillRegion(c.picture.grid(), e.cell);
+    if (region.count > 0)
+      c.picture.setMasked(region.mask, region.bounds.top, region.bounds.left, region.bounds.bottom,
+                          region.bounds.right, c.characters.code(*slot));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Tool> makeFillTool() { return std::make_unique<FillTool>(); }

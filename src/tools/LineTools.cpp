@@ -1,0 +1,84 @@
+// The line and the box: a drag shows the shape over the picture and the
+// release writes it, one step; in the line styles new lines join the
+// box-drawing characters they meet.
+#include "canvas/CanvasView.h"
+#include "model/Picture.h"
+#include "tools/CharacterSlots.h"
+#include "tools/StandardTools.h"
+#include "tools/Tool.h"
+#include "tools/ToolIcons.h"
+
+namespace {
+
+class ShapeTool : public Tool {
+ public:
+  enum class Shape { Line, Box };
+  explicit ShapeTool(Shape shape) : shape_(shape) {}
+
+  QString name() const override { return shape_ == Shape::Line ? QStringLiteral("Line") : QStringLiteral("Box"); }
+  QString note() const override {
+    return shape_ == Shape::Line ? QStringLiteral("; Shift keeps it straight or diagonal") : QString();
+  }
+  QIcon icon() const override { return shape_ == Shape::Line ? tool_icons::line() : tool_icons::box(); }
+  QKeySequence key() const override { return QKeySequence(shape_ == Shape::Line ? Qt::Key_L : Qt::Key_R); }
+  bool holdsButton() const override { return dragButton_ != Qt::NoButton; }
+
+  void press(ToolContext& c, const CellEvent& e) override {
+    if (dragButton_ != Qt::NoButton || !CharacterSlots::ofButton(e.button)) return;
+    dragButton_ = e.button;
+    from_ = to_ = e.cell;
+    c.canvas.setPreview(overlay(marks(c, e.modifiers)));
+  }
+
+  void move(ToolContext& c, const CellEvent& e) override {
+    if (dragButton_ == Qt::NoButton) return;
+    follow(e);
+    c.canvas.setPreview(overlay(marks(c, e.modifiers)));
+  }
+
+  void release(ToolContext& c, const CellEvent& e) override {
+    if (dragButton_ == Qt::NoButton || e.button != dragButton_) return;
+    follow(e);
+    const std::vector<tools::Mark> written = marks(c, e.modifiers);
+    c.canvas.setPreview({});
+    dragButton_ = Qt::NoButton;
+    c.picture.beginStep();
+    for (const tools::Mark& m : written) c.picture.set(m.at.row, m.at.col, m.code);
+    c.picture.endStep();
+  }
+
+  void cancel(ToolContext& c) override { leave(c); }
+  void leave(ToolContext& c) override {
+    dragButton_ = Qt::NoButton;
+    c.canvas.setPreview({});
+  }
+
+ private:
+  void follow(const CellEvent& e) {
+    to_ = shape_ == Shape::Line && (e.modifiers & Qt::ShiftModifier) ? tools::constrained(from_, e.cell) : e.cell;
+  }
+
+  // Holding Alt draws without joining: the new lines overwrite.
+  std::vector<tools::Mark> marks(const ToolContext& c, Qt::KeyboardModifiers modifiers) const {
+    const bool join = !(modifiers & Qt::AltModifier);
+    const CellChar code = c.characters.code(*CharacterSlots::ofButton(dragButton_));
+    return shape_ == Shape::Box ? tools::boxMarks(c.picture.grid(), from_, to_, c.style, code, join)
+                                : tools::lineMarks(c.picture.grid(), from_, to_, c.style, code, join);
+  }
+
+  static std::vector<CanvasView::OverlayCell> overlay(const std::vector<tools::Mark>& marks) {
+    std::vector<CanvasView::OverlayCell> cells;
+    cells.reserve(marks.size());
+    for (const tools::Mark& m : marks) cells.push_back({m.at.row, m.at.col, m.code});
+    return cells;
+  }
+
+  Shape shape_;
+  Qt::MouseButton dragButton_ = Qt::NoButton;
+  tools::Cell from_, to_;
+};
+
+}  // namespace
+
+std::unique_ptr<Tool> makeLineTool() { return std::make_unique<ShapeTool>(ShapeTool::Shape::Line); }
+std::unique_ptr<Tool> makeBoxTool() { return std::make_unique<ShapeTool>(ShapeTool::Shape::Box); }

@@ -1,0 +1,41 @@
+// The picker: takes the character under the pointer into the slot of the
+// button held, for as long as it is held.
+#include "model/Picture.h"
+#include "tools/CharacterSlots.h"
+#include "tools/StandardTools.h"
+#include "tools/Tool.h"
+#include "widgets/Icons.h"
+
+namespace {
+
+class PickerTool : public Tool {
+ public:
+  QString name() const override { return QStringLiteral("Picker"); }
+  QIcon icon() const override { return icons::picker(); }
+  QKeySequence key() const override { return QKeySequence(Qt::Key_K); }
+  bool holdsButton() const override { return held_.has_value(); }
+
+  void press(ToolContext& c, const CellEvent& e) override {
+    held_ = CharacterSlots::ofButton(e.button);
+    if (held_) pick(c, e.cell, *held_);
+  }
+  void move(ToolContext& c, const CellEvent& e) override {
+    if (!held_) return;
+    const CharacterSlots::Slot slot = e.buttons == Qt::LeftButton    ? CharacterSlots::Primary
+                                      : e.buttons == Qt::RightButton ? CharacterSlots::Secondary
+                                                                     : *held_;
+    pick(c, e.cell, slot);
+  }
+  void release(ToolContext&, const CellEvent&) override { held_.reset(); }
+
+ private:
+  static void pick(ToolContext& c, tools::Cell at, CharacterSlots::Slot slot) {
+    // Outside the picture there is nothing to pick.
+    if (c.picture.contains(at.row, at.col)) c.characters.setCode(slot, c.picture.at(at.row, at.col));
+  }
+  std::optional<CharacterSlots::Slot> held_;
+};
+
+}  // namespace
+
+std::unique_ptr<Tool> makePicker() { return std::make_unique<PickerTool>(); }

@@ -1,0 +1,59 @@
+#pragma once
+// The selection: a dragged rectangle of cells, and what the clipboard and
+// the flips do with it. A pasted block floats over the picture, following
+// the pointer and the arrows, until a click or Enter places it (one step);
+// while it floats it takes every pointer event, whatever the tool.
+#include "model/Tools.h"
+#include "tools/Tool.h"
+
+#include <optional>
+
+class SelectTool : public Tool {
+ public:
+  QString name() const override { return QStringLiteral("Select"); }
+  QString note() const override { return QStringLiteral("; flip left to right (H), top to bottom (V)"); }
+  QIcon icon() const override;
+  QKeySequence key() const override { return QKeySequence(Qt::Key_S); }
+  bool holdsButton() const override { return selecting_; }
+  bool captures() const override { return floating_.has_value(); }
+
+  void press(ToolContext& c, const CellEvent& e) override;
+  void move(ToolContext& c, const CellEvent& e) override;
+  void release(ToolContext& c, const CellEvent& e) override;
+  bool keyPress(ToolContext& c, QKeyEvent& e) override;
+  // A floating block is dropped, else the selection forgotten.
+  void cancel(ToolContext& c) override;
+  void leave(ToolContext&) override { selecting_ = false; }
+
+  // The selection as far as it still lies on the picture (a resize or an
+  // undo may have made the picture smaller since).
+  std::optional<tools::Rect> selection(ToolContext& c);
+  void forget(ToolContext& c);
+  bool floating() const { return floating_.has_value(); }
+
+  // Cells as Unicode text for any program and as Glyphmill's own bytes.
+  void copy(ToolContext& c);
+  void cut(ToolContext& c);
+  // Empties the selection's cells, one step.
+  void erase(ToolContext& c);
+  void selectAll(ToolContext& c);
+  // Glyphmill's own cells exactly, or else any text, as a floating block
+  // hung from the pointer's cell by its top-left corner.
+  void paste(ToolContext& c);
+  // The floating block, or else the selection's cells (one step), turned
+  // over with every glyph mirrored.
+  void flipLeftRight(ToolContext& c);
+  void flipTopBottom(ToolContext& c);
+
+ private:
+  void showFrame(ToolContext& c);
+  void place(ToolContext& c);
+  void flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&));
+
+  std::optional<tools::Rect> selection_;
+  bool selecting_ = false;
+  tools::Cell anchor_;
+  std::optional<CellGrid> floating_;
+  tools::Cell floatAt_{1, 1};
+  tools::Cell grab_{0, 0};  // the pointer's cell within the block
+};

@@ -1,0 +1,66 @@
+#pragma once
+// One drawing tool: what the pointer and the keys do on the canvas while it
+// is the current tool. Tools know the picture, the canvas's overlay and the
+// character slots through their context, never the window.
+#include "model/Tools.h"
+
+#include <QIcon>
+#include <QKeySequence>
+#include <QString>
+
+class CanvasView;
+class CharacterSlots;
+class Picture;
+class QKeyEvent;
+
+// What every tool works with.
+struct ToolContext {
+  Picture& picture;
+  CanvasView& canvas;
+  CharacterSlots& characters;
+  // How lines and boxes are drawn.
+  tools::Style style = tools::Style::Single;
+  // The cell of the pointer's last event on the canvas.
+  tools::Cell pointer{1, 1};
+};
+
+// A pointer event on the canvas, as the cell it falls in.
+struct CellEvent {
+  tools::Cell cell;
+  Qt::MouseButton button = Qt::NoButton;  // pressed or released; none for a move
+  Qt::MouseButtons buttons;               // held
+  Qt::KeyboardModifiers modifiers;
+};
+
+class Tool {
+ public:
+  virtual ~Tool() = default;
+
+  // Its name (the action's text), a note for its tooltip after the key, its
+  // picture and its key.
+  virtual QString name() const = 0;
+  virtual QString note() const { return QString(); }
+  virtual QIcon icon() const = 0;
+  virtual QKeySequence key() const = 0;
+
+  virtual void press(ToolContext&, const CellEvent&) {}
+  virtual void move(ToolContext&, const CellEvent&) {}
+  virtual void release(ToolContext&, const CellEvent&) {}
+  // A key pressed on the canvas; true when the tool took it.
+  virtual bool keyPress(ToolContext&, QKeyEvent&) { return false; }
+  // Whether the tool takes this key before any shortcut of the window would
+  // (letters while typing, say).
+  virtual bool wantsKey(const QKeyEvent&) const { return false; }
+  // Escape: what is under way is dropped.
+  virtual void cancel(ToolContext&) {}
+  // Another tool taken or the canvas left for another page: a drag's
+  // preview goes, typing ends; a selection and a floating block stay.
+  virtual void leave(ToolContext&) {}
+  // Whether a mouse button held on the canvas drives the tool right now.
+  virtual bool holdsButton() const { return false; }
+  // Whether keys typed go into the picture right now.
+  virtual bool typing() const { return false; }
+  // Whether the tool takes every pointer event before the current tool
+  // (a block floating over the picture).
+  virtual bool captures() const { return false; }
+};

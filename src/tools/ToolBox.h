@@ -1,0 +1,68 @@
+#pragma once
+// The drawing tools and the one that is current. Each tool has a checkable
+// action in one exclusive group, shared by the tool bar, the keys and the
+// menus; the box forwards the canvas's cell events and keys to the current
+// tool (or to a tool that captures them, such as a floating block).
+#include "tools/Tool.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+
+class ToolBox : public QObject {
+  Q_OBJECT
+ public:
+  ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& characters, QObject* parent = nullptr);
+  ~ToolBox() override;
+
+  // Adds a tool; the first added is current until another is chosen. Its
+  // action is named after it ("Line" gives "lineTool"). Announced by added,
+  // so whoever shows the tools shows it too.
+  Tool& add(std::unique_ptr<Tool> tool);
+  QActionGroup* group() const { return group_; }
+  QAction* actionFor(const Tool& tool) const;
+  const std::vector<std::unique_ptr<Tool>>& tools() const { return tools_; }
+  template <typename T>
+  T* find() const {
+    for (const auto& t : tools_)
+      if (auto* found = dynamic_cast<T*>(t.get())) return found;
+    return nullptr;
+  }
+
+  Tool& current() const { return *current_; }
+  // The tool becomes current and its action checked.
+  void choose(Tool& tool);
+
+  ToolContext& context() { return context_; }
+  tools::Style style() const { return context_.style; }
+  void setStyle(tools::Style style);
+  // The next style, round.
+  void cycleStyle();
+
+  // Escape: a floating block, a drag or typing is dropped.
+  void cancel();
+  // The canvas is left for another page.
+  void leave();
+  // Whether a mouse button held on the canvas drives a tool.
+  bool buttonHeld() const;
+  bool typing() const;
+
+ signals:
+  void added(Tool& tool);
+  void currentChanged(Tool& tool);
+  void styleChanged(tools::Style style);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Tool& receiver() const;
+  ToolContext context_;
+  QActionGroup* group_;
+  std::vector<std::unique_ptr<Tool>> tools_;
+  std::vector<QAction*> actions_;
+  Tool* current_ = nullptr;
+};

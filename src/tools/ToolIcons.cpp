@@ -1,0 +1,111 @@
+#include "tools/ToolIcons.h"
+
+#include "widgets/Icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace tool_icons {
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kInk(48, 48, 48);
+
+QIcon render(const std::function<void(QPainter&)>& draw) { return icons::render(kSize, draw); }
+
+QPen pen(QColor c, double width, Qt::PenStyle style = Qt::SolidLine) {
+  return QPen(c, width, style, Qt::SquareCap, Qt::MiterJoin);
+}
+
+// One arm of a corner: a single or a double stroke from a to b, offset
+// across the arm's direction.
+void arm(QPainter& p, QPointF a, QPointF b, bool twin) {
+  if (!twin) {
+    p.drawLine(a, b);
+    return;
+  }
+  const QPointF across = a.x() == b.x() ? QPointF(1.5, 0) : QPointF(0, 1.5);
+  p.drawLine(a - across, b - across);
+  p.drawLine(a + across, b + across);
+}
+
+}  // namespace
+
+QIcon line() {
+  return render([](QPainter& p) {
+    p.setPen(pen(kBlue, 1.8));
+    p.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
+  });
+}
+
+QIcon box() {
+  return render([](QPainter& p) {
+    p.setPen(pen(kBlue, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(2.5, 3.5, 11, 9));
+  });
+}
+
+QIcon fill() {
+  return render([](QPainter& p) {
+    p.translate(7, 8);
+    p.rotate(-35);
+    p.setPen(pen(kInk, 1.2));
+    p.setBrush(QColor(200, 200, 200));
+    p.drawRect(QRectF(-4, -4, 8, 8));  // the bucket
+    p.resetTransform();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    QPainterPath drop;
+    drop.moveTo(13, 7);
+    drop.cubicTo(15.5, 11, 15.5, 13.5, 13, 13.5);
+    drop.cubicTo(10.5, 13.5, 10.5, 11, 13, 7);
+    p.drawPath(drop);
+  });
+}
+
+QIcon select() {
+  return render([](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kInk, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(2, 3, 11, 9));
+  });
+}
+
+QIcon text() {
+  return render([](QPainter& p) {
+    p.setPen(pen(kBlue, 1.8));
+    p.drawLine(QPointF(2.5, 3), QPointF(10.5, 3));
+    p.drawLine(QPointF(6.5, 3), QPointF(6.5, 13));
+    p.setPen(pen(kInk, 1));
+    p.drawLine(QPointF(13.5, 6), QPointF(13.5, 14));
+  });
+}
+
+QIcon style(tools::Style style) {
+  return render([style](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kBlue, 1));
+    if (style == tools::Style::Slot) {
+      QPainterPath a;
+      a.moveTo(4, 13);
+      a.lineTo(8, 3);
+      a.lineTo(12, 13);
+      a.moveTo(5.5, 9.5);
+      a.lineTo(10.5, 9.5);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(pen(kBlue, 1.6));
+      p.drawPath(a);
+      return;
+    }
+    const bool doubleH = style == tools::Style::Double || style == tools::Style::DoubleHorizontal;
+    const bool doubleV = style == tools::Style::Double || style == tools::Style::DoubleVertical;
+    // The top-left corner of a box, its arms running right and down.
+    arm(p, QPointF(4, 4), QPointF(14, 4), doubleH);
+    arm(p, QPointF(4, 4), QPointF(4, 14), doubleV);
+  });
+}
+
+}  // namespace tool_icons

@@ -1,0 +1,19 @@
+#pragma once
+// The pictures of the drawing tools' buttons, drawn in code (1x and 2x).
+#include "model/Tools.h"
+
+#include <QIcon>
+
+namespace tool_icons {
+
+inline constexpr int kSize = 16;
+
+QIcon line();    // a blue diagonal line
+QIcon box();     // a blue rectangle outline
+QIcon fill();    // a tipped bucket pouring
+QIcon select();  // a dashed rectangle
+QIcon text();    // a blue letter T with a cursor bar
+// A box corner drawn in the style's lines, or a letter A for the slot's character.
+QIcon style(tools::Style style);
+
+}  // namespace tool_icons

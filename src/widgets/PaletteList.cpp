@@ -1,0 +1,100 @@
+#include "widgets/PaletteList.h"
+
+#include "model/Cp437.h"
+#include "canvas/GlyphFont.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int kCodeRole = Qt::UserRole;
+
+class GlyphDelegate : public QStyledItemDelegate {
+ public:
+  GlyphDelegate(PaletteList* list) : QStyledItemDelegate(list), list_(list) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) p->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+    p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::ButtonText));
+    const GlyphFont& f = list_->glyphFont();
+    const QPoint at(option.rect.left() + (option.rect.width() - f.cellWidth()) / 2,
+                    option.rect.top() + (option.rect.height() - f.cellHeight()) / 2);
+    f.drawCode(*p, at, std::uint8_t(index.data(kCodeRole).toInt()));
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return list_->gridSize(); }
+
+ private:
+  PaletteList* list_;
+};
+
+}  // namespace
+
+const std::array<PaletteCategory, 3>& PaletteCategories() {
+  static const std::array<PaletteCategory, 3> categories = {{
+      {QStringLiteral("All"), 0, 255, 18},
+      {QStringLiteral("Normal Characters"), 33, 127, 8},
+      {QStringLiteral("Blocks & Lines"), 176, 223, 4},
+  }};
+  return categories;
+}
+
+PaletteList::PaletteList(QWidget* parent) : QListWidget(parent), font_(GlyphFont::forPoints(9)) {
+  setViewMode(QListView::ListMode);
+  setFlow(QListView::TopToBottom);
+  setWrapping(true);
+  setResizeMode(QListView::Adjust);
+  setMovement(QListView::Static);
+  setUniformItemSizes(true);
+  setSpacing(0);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setItemDelegate(new GlyphDelegate(this));
+  connect(this, &QListWidget::itemClicked, this, [this] { emit codeChosen(); });
+  updateGrid();
+}
+
+void PaletteList::setColumns(int columns) {
+  columns_ = qMax(1, columns);
+  updateGrid();
+}
+
+void PaletteList::showCodes(int first, int last) {
+  clear();
+  for (int code = first; code <= last; ++code) addCode(std::uint8_t(code));
+}
+
+void PaletteList::addCode(std::uint8_t code) {
+  // Code 0 has no glyph: its item is blank.
+  auto* item = new QListWidgetItem(code == 0 ? QString() : QString(QChar(cp437::toUnicode(code))));
+  item->setData(kCodeRole, int(code));
+  addItem(item);
+}
+
+std::uint8_t PaletteList::codeAt(int index) const { return std::uint8_t(item(index)->data(kCodeRole).toInt()); }
+
+CellChar PaletteList::currentCode() const {
+  if (currentRow() < 0) return std::nullopt;
+  return codeAt(currentRow());
+}
+
+void PaletteList::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  updateGrid();
+}
+
+void PaletteList::keyPressEvent(QKeyEvent* event) {
+  const int before = currentRow();
+  QListWidget::keyPressEvent(event);
+  if (currentRow() != before && currentRow() >= 0) emit codeChosen();
+}
+
+void PaletteList::updateGrid() {
+  // Each column takes an equal share of the width, so exactly columns_ fit.
+  const QSize grid(qMax(1, viewport()->width() / columns_), font_.cellHeight());
+  if (grid != gridSize()) setGridSize(grid);
+}

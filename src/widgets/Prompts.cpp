@@ -1,0 +1,62 @@
+#include "widgets/Prompts.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// A question without Cancel: Qt would take No for Escape and the title
+// bar's close, and No may throw work away. Here both only dismiss the box,
+// with no button clicked.
+class Question : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool dismissOnly = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (dismissOnly && e->matches(QKeySequence::Cancel)) {
+      reject();
+      return;
+    }
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (dismissOnly) {
+      QDialog::closeEvent(e);
+      return;
+    }
+    QMessageBox::closeEvent(e);
+  }
+};
+
+}  // namespace
+
+Answer MessageBoxPrompts::ask(QWidget* owner, const QString& text, Choice choice, const QString& title) {
+  Question box(QMessageBox::Question, title.isEmpty() ? kProgramTitle : title, text, QMessageBox::NoButton, owner);
+  const bool save = choice == Choice::SaveDiscardCancel;
+  QAbstractButton* yes = box.addButton(save ? QMessageBox::Save : QMessageBox::Yes);
+  QAbstractButton* no = box.addButton(save ? QMessageBox::Discard : QMessageBox::No);
+  QAbstractButton* cancel = choice != Choice::YesNo ? box.addButton(QMessageBox::Cancel) : nullptr;
+  if (save) {
+    // Each answer by its own Alt key, as Yes and No have.
+    yes->setText(QStringLiteral("&Save"));
+    no->setText(QStringLiteral("&Discard"));
+  }
+  box.dismissOnly = cancel == nullptr;
+  box.setDefaultButton(save ? QMessageBox::Save : QMessageBox::Yes);
+  box.exec();
+  // The button clicked, not exec's code: a dismissed box has none.
+  const QAbstractButton* clicked = box.clickedButton();
+  if (clicked == nullptr) return Answer::None;
+  if (clicked == yes) return save ? Answer::Save : Answer::Yes;
+  if (clicked == no) return save ? Answer::Discard : Answer::No;
+  if (clicked == cancel) return Answer::Cancel;
+  return Answer::None;
+}
+
+void MessageBoxPrompts::tell(QWidget* owner, const QString& text) {
+  QMessageBox::warning(owner, kProgramTitle, text);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Every modal question and message goes through one seam, so tests can
+// answer them and nothing waits for a person.
+#include <QString>
+
+class QWidget;
+
+enum class Answer { Yes, No, Cancel, None, Save, Discard };
+// SaveDiscardCancel: the question before unsaved work would be lost;
+// Save is its default, and Escape or the title bar's close are Cancel.
+enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel };
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+  // A question with a question icon, Yes the default button. An empty title
+  // means the program's own, "Glyphmill". None: dismissed with no answer.
+  virtual Answer ask(QWidget* owner, const QString& text, Choice choice, const QString& title) = 0;
+  // A message the user must acknowledge (a refused input, a failed file).
+  virtual void tell(QWidget* owner, const QString& text) = 0;
+};
+
+// The real message boxes.
+class MessageBoxPrompts : public Prompts {
+ public:
+  Answer ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
+  void tell(QWidget* owner, const QString& text) override;
+};
+
+// For unattended runs (benchmarks, fuzzing): every question is answered
+// Yes (unsaved work: Discard, since saving would ask for a name) and
+// messages are dropped.
+class QuietPrompts : public Prompts {
+ public:
+  Answer ask(QWidget*, const QString&, Choice choice, const QString&) override {
+    return choice == Choice::SaveDiscardCancel ? Answer::Discard : Answer::Yes;
+  }
+  void tell(QWidget*, const QString&) override {}
+};
+
+inline const QString kProgramTitle = QStringLiteral("Glyphmill");

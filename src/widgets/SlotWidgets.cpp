@@ -1,0 +1,44 @@
+#include "widgets/SlotWidgets.h"
+
+#include "canvas/GlyphFont.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+void setBackground(QWidget* w, const QColor& color) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, color);
+  pal.setColor(QPalette::Base, color);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+ColorBox::ColorBox(QWidget* parent) : QFrame(parent) { setColor(palette().color(QPalette::Button)); }
+
+void ColorBox::setColor(const QColor& color) {
+  color_ = color;
+  setBackground(this, color);
+}
+
+void ColorBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked();
+}
+
+GlyphLabel::GlyphLabel(QWidget* parent, const GlyphFont& font) : QWidget(parent), font_(font) {}
+
+void GlyphLabel::setCodes(const QByteArray& codes) {
+  codes_ = codes;
+  update();
+}
+
+void GlyphLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::ButtonText));
+  const int w = int(codes_.size()) * font_.cellWidth();
+  const QPoint at((width() - w) / 2, (height() - font_.cellHeight()) / 2);
+  font_.drawCodes(p, at, reinterpret_cast<const std::uint8_t*>(codes_.constData()), int(codes_.size()));
+}
+
+void GlyphLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Small controls of the character slots: a coloured box and a label drawn
+// with the code page 437 glyphs, both reporting clicks.
+#include <QByteArray>
+#include <QColor>
+#include <QFrame>
+
+class GlyphFont;
+
+// Fills the widget's background (window and base roles) with a colour.
+void setBackground(QWidget* w, const QColor& color);
+
+class ColorBox : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ColorBox(QWidget* parent);
+  QColor color() const { return color_; }
+  void setColor(const QColor& color);
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QColor color_;
+};
+
+// Shows a text of 8-bit codes, centred, on a transparent background.
+class GlyphLabel : public QWidget {
+  Q_OBJECT
+ public:
+  GlyphLabel(QWidget* parent, const GlyphFont& font);
+  const QByteArray& codes() const { return codes_; }
+  void setCodes(const QByteArray& codes);
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  const GlyphFont& font_;
+  QByteArray codes_;
+};

@@ -1,0 +1,194 @@
+#include "widgets/SourceEdit.h"
+
+#include "model/Cp437.h"
+#include "model/Limits.h"
+#include "canvas/GlyphFont.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+constexpr char16_t kBlockBreak = 0x2029;  // the document's own line break
+constexpr char16_t kLineSeparator = 0x2028;
+
+// Each code as its glyph, each CR LF pair as lineBreak.
+QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* dst = out.data();
+  const char* src = bytes.constData();
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (src[i] == '\r' && i + 1 < n && src[i + 1] == '\n') {
+      *dst++ = lineBreak;
+      ++i;
+    } else {
+      *dst++ = QChar(cp437::toUnicode(std::uint8_t(src[i])));
+    }
+  }
+  out.truncate(dst - out.constData());
+  return out;
+}
+
+}  // namespace
+
+SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  setFont(GlyphFont::widgetFont(9));
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (!filling_) emit edited();
+  });
+}
+
+QString SourceEdit::toDisplay(const QByteArray& bytes) { return glyphsOf(bytes, QChar(kBlockBreak)); }
+
+QByteArray SourceEdit::fromDisplay(const QString& shown) {
+  const auto& table = cp437::glyphCodes();
+  QByteArray out;
+  out.reserve(shown.size() + shown.size() / 8);
+  for (QChar ch : shown) {
+    const char16_t u = ch.unicode();
+    // A line separator never stays in the box; should one get in, it shows
+    // as a break and is held as one.
+    if (u == kBlockBreak || u == kLineSeparator) {
+      out.append("\r\n", 2);
+    } else {
+      const std::int16_t code = table[u];
+      out.append(code < 0 ? '?' : char(code));
+    }
+  }
+  return out;
+}
+
+QString SourceEdit::fromOutside(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = text[i].unicode();
+    if (u == u'\r' || u == u'\n' || u == kBlockBreak || u == kLineSeparator) {
+      if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+      out += QChar(kBlockBreak);
+    } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+      out += u'?';  // one character beyond the code page, one "?"
+      ++i;
+    } else {
+      out += QChar(cp437::toUnicode(cp437::map(u).code));
+    }
+  }
+  return out;
+}
+
+QByteArray SourceEdit::codes() const { return fromDisplay(document()->toRawText()); }
+
+void SourceEdit::setCodes(const QByteArray& bytes) {
+  // Line breaks go in as "\n": setPlainText splits lines at it, and no
+  // glyph of the code page is a line break.
+  const QScopedValueRollback filling(filling_, true);
+  setPlainText(glyphsOf(bytes, QChar(u'\n')));
+}
+
+void SourceEdit::setPicture(const CellGrid& grid) {
+  QString text;
+  text.reserve(qsizetype(grid.cellCount()) + grid.rows());
+  for (int r = 1; r <= grid.rows(); ++r) {
+    if (r > 1) text += u'\n';
+    for (int c = 1; c <= grid.cols(); ++c) {
+      const CellChar cell = grid.at(r, c);
+      text += QChar(cell ? cp437::toUnicode(*cell) : u' ');
+    }
+  }
+  const QScopedValueRollback filling(filling_, true);
+  setPlainText(text);
+}
+
+std::optional<CellGrid> SourceEdit::picture(qint64* rows, qint64* cols) const {
+  const QString shown = document()->toRawText();
+  const QList<QStringView> lines = QStringView(shown).split(QChar(kBlockBreak));
+  qint64 width = 0;
+  for (const QStringView line : lines) width = std::max<qint64>(width, line.size());
+  // An empty box is no lines at all, as an empty text is.
+  const qint64 height = shown.isEmpty() ? 0 : lines.size();
+  if (rows) *rows = height;
+  if (cols) *cols = width;
+  if (!limits::fits(height, width)) return std::nullopt;
+  CellGrid grid(int(std::max<qint64>(height, 1)), int(std::max<qint64>(width, 1)));
+  const auto& table = cp437::glyphCodes();
+  for (qsizetype r = 0; r < height; ++r)
+    for (qsizetype c = 0; c < lines[r].size(); ++c) {
+      const std::int16_t code = table[lines[r][c].unicode()];
+      grid.set(int(r + 1), int(c + 1), std::uint8_t(code < 0 ? '?' : code));
+    }
+  return grid;
+}
+
+void SourceEdit::keyPressEvent(QKeyEvent* e) {
+  // Shift+Enter would put in a line separator, which the text form does not
+  // have: every Enter breaks the line the one way the box knows.
+  if (e->matches(QKeySequence::InsertLineSeparator)) {
+    QKeyEvent plain(e->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), e->isAutoRepeat(),
+                    ushort(e->count()));
+    QPlainTextEdit::keyPressEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+    return;
+  }
+  const QString typed = e->text();
+  // Only printable text and a tab would be inserted; keys with control
+  // text (Enter, Backspace, shortcuts) keep their own meaning.
+  const bool inserts = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\t') &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+  if (inserts) {
+    const QString held = fromOutside(typed);
+    if (held != typed) {
+      QKeyEvent mapped(e->type(), e->key(), e->modifiers(), held, e->isAutoRepeat(), ushort(e->count()));
+      QPlainTextEdit::keyPressEvent(&mapped);
+      e->setAccepted(mapped.isAccepted());
+      return;
+    }
+  }
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+void SourceEdit::inputMethodEvent(QInputMethodEvent* e) {
+  if (e->commitString().isEmpty()) {
+    QPlainTextEdit::inputMethodEvent(e);
+    return;
+  }
+  QInputMethodEvent mapped(e->preeditString(), e->attributes());
+  mapped.setCommitString(fromOutside(e->commitString()), e->replacementStart(), e->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&mapped);
+}
+
+void SourceEdit::dragEnterEvent(QDragEnterEvent* e) {
+  const QList<QUrl> urls = e->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) {
+    e->ignore();
+    return;
+  }
+  QPlainTextEdit::dragEnterEvent(e);
+}
+
+bool SourceEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+void SourceEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  textCursor().insertText(fromOutside(source->text()));
+  ensureCursorVisible();
+}
+
+QMimeData* SourceEdit::createMimeDataFromSelection() const {
+  // The glyphs themselves, lines ended the platform's plain-text way.
+  QString text = textCursor().selectedText();
+  text.replace(QChar(kBlockBreak), QChar(u'\n'));
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  return mime;
+}

@@ -1,0 +1,193 @@
+#pragma once
+// The main window: the file bar, and three pages (the Editor with the
+// canvas, the tools, the slots, the palette and the dimensions; the Source
+// text; the About roll). Its parts are split by aspect over the files of
+// this folder; its state is its own. Widgets carry object names, so tests
+// and styles find them.
+#include "model/FileForm.h"
+
+#include <QWidget>
+#include <memory>
+
+class ActionStrip;
+class CanvasPane;
+class CanvasView;
+class CharacterSlots;
+class ColorBox;
+class Document;
+class FileDialogs;
+class GlyphLabel;
+class PageTabs;
+class PaletteList;
+class Prompts;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RollDisplay;
+class RollStack;
+class SelectTool;
+class SourceEdit;
+class ToolBox;
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  enum Page { Editor, Source, About };
+
+  // Questions and messages go through prompts (the real message boxes when
+  // none is given); the file dialogs through the seam set below.
+  explicit MainWindow(Prompts* prompts = nullptr);
+  ~MainWindow() override;
+
+  void setPrompts(Prompts* prompts);
+  // nullptr: Qt's own dialogs.
+  void setFileDialogs(FileDialogs* dialogs);
+
+  Document& document() { return *document_; }
+  ToolBox& toolBox() { return *toolBox_; }
+  CharacterSlots& characters() { return *characters_; }
+  CanvasPane& canvasPane() { return *canvasPane_; }
+  CanvasView& canvas();
+
+  Page currentPage() const;
+  // Shows a page as the user's pick of its tab does, questions included.
+  void showPage(Page page);
+
+  // The file commands. Each asks before unsaved work would be lost, and
+  // tells what went wrong; false when nothing was done.
+  bool newPicture();
+  bool open();
+  // Opens a file without the dialog, as open does once it has a name.
+  bool openFile(const QString& path);
+  // Saves to the current file at once; with none, as saveAs.
+  bool save();
+  // Always asks for a name and a form, the current ones filled in.
+  bool saveAs();
+  bool exportPng();
+  // With unsaved work, asks "Save changes to NAME?": Save saves, Discard goes
+  // on; false when cancelled or the save failed.
+  bool mayDiscardWork();
+  // At start: offers each copy of unsaved work left by a program that did
+  // not end cleanly; a restored one is unsaved work with its old file name.
+  void offerRecovery();
+
+  void undo();
+  void redo();
+
+  // The About page's rolls, the newest playing.
+  RollStack& aboutRolls() { return *aboutRolls_; }
+  static constexpr int kAboutFrameLapse = 15;  // ms a pixel
+
+  // Where the dialogs start: the current file's folder, else the program's
+  // unless it cannot be written to (installed), else the home folder.
+  static QString dialogFolderFor(const QString& currentFile, const QString& programFolder);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // MainWindow.cpp: the controls where the window opens them, and the keys.
+  void buildLayout();
+  QAction* makeAction(const QString& objectName, const QString& text, const QList<QKeySequence>& keys,
+                      const QList<QKeySequence>& namedKeys = {});
+  // MainWindow_File.cpp
+  void connectFiles();
+  bool saveTo(const QString& path, fileform::Form form);
+  void updateTitle();
+  void showForm();
+  QString dialogFolder() const;
+  void copyPictureAsText();
+  // Says, once the user is not in the middle of something, that the
+  // recovery copy could not be written, unless one has been since.
+  void tellRecoveryFailure();
+  // MainWindow_Edit.cpp
+  void connectEdit();
+  void undoOrRedo(bool undo);
+  void updateHistoryActions();
+  SelectTool& selectTool();
+  // MainWindow_View.cpp
+  void connectView();
+  void showZoom();
+  void showPosition(int row, int col);
+  // MainWindow_Pages.cpp: pages, the Source text and the dimensions panel.
+  void connectPages();
+  void pagePicked(int previous);
+  void sourceEdited();
+  void cancelDimensions();
+  void setDimensions();
+  void showDimensions();
+  void refreshSource();
+  // The Source text's edits taken into the picture; false (told) when too large.
+  bool takeSourceEdits();
+  // MainWindow_Paint.cpp: the tools, the slots and the palette.
+  void connectPaint();
+  void showSlot(int slot);
+  void showActiveSlot();
+  void showPaletteCategory();
+  void updateEditorKeys();
+  // MainWindow_About.cpp
+  void connectAbout();
+  void startAboutRoll();
+
+  Prompts& prompts() { return *prompts_; }
+  FileDialogs& fileDialogs();
+
+  std::unique_ptr<Prompts> ownPrompts_;
+  Prompts* prompts_ = nullptr;
+  FileDialogs* fileDialogs_ = nullptr;
+  std::unique_ptr<Document> document_;
+  std::unique_ptr<CharacterSlots> characters_;
+
+  ActionStrip* fileBar_ = nullptr;
+  PageTabs* pages_ = nullptr;
+  QLabel* versionLabel_ = nullptr;
+  ActionStrip* toolStrip_ = nullptr;
+  QLabel* toolCaption_ = nullptr;
+  CanvasPane* canvasPane_ = nullptr;
+  QLabel* positionLabel_ = nullptr;
+  QLabel* formLabel_ = nullptr;
+  QLabel* zoomLabel_ = nullptr;
+  QLabel* slotCaption_[2] = {};
+  ColorBox* slotBox_[2] = {};
+  GlyphLabel* slotGlyph_[2] = {};
+  QLabel* slotCode_[2] = {};
+  QGroupBox* paletteBox_ = nullptr;
+  QComboBox* paletteCategory_ = nullptr;
+  PaletteList* palette_ = nullptr;
+  QGroupBox* dimensionsBox_ = nullptr;
+  QLineEdit* rowsEdit_ = nullptr;
+  QLineEdit* columnsEdit_ = nullptr;
+  QPushButton* cancelDimensionsButton_ = nullptr;
+  QPushButton* setDimensionsButton_ = nullptr;
+  SourceEdit* sourceEdit_ = nullptr;
+  RollDisplay* rollView_ = nullptr;  // the About page's panel
+  RollStack* aboutRolls_ = nullptr;  // the rolls on it, the newest playing
+
+  // Made after the canvas and gone before it: the tools refer to it.
+  std::unique_ptr<ToolBox> toolBox_;
+
+  QAction* newAction_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* saveAsAction_ = nullptr;
+  QAction* quitAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  QAction* exportAction_ = nullptr;
+  QAction* copyTextAction_ = nullptr;
+  QAction* zoomInAction_ = nullptr;
+  QAction* zoomOutAction_ = nullptr;
+  QAction* zoomResetAction_ = nullptr;
+  QAction* styleAction_ = nullptr;
+  // The keys of the Editor page: its tools and what they do with the
+  // selection, on while the Editor page shows.
+  QList<QAction*> editorKeys_;
+  bool sourceEdited_ = false;  // the Source text holds edits the picture has not taken
+  bool askingToClose_ = false;
+  bool recoveryFailureDue_ = false;
+};

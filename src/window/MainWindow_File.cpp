@@ -1,0 +1,356 @@
+// The window's files: new, open and save through the document, the form
+// question, PNG export, copying the picture as text, the title, the
+// question before unsaved work is lost, drops and the recovery copy.
+#include "window/MainWindow.h"
+
+#include "canvas/CanvasPane.h"
+#include "canvas/PngExport.h"
+#include "document/Document.h"
+#include "files/PictureFile.h"
+#include "files/SafeFile.h"
+#include "model/FileForm.h"
+#include "model/Limits.h"
+#include "model/Utf8.h"
+#include "widgets/ActionStrip.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/Icons.h"
+#include "widgets/Keys.h"
+#include "widgets/PageTabs.h"
+#include "widgets/Prompts.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+#include <iterator>
+
+namespace {
+
+const QString kAllFiles = QStringLiteral("All Files|*.*");
+
+// The one local file a drag carries, or "".
+QString droppedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return QString();
+  const QList<QUrl> urls = mime->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return QString();
+  return urls.first().toLocalFile();
+}
+
+// What a guess found, as the question names it: only what differs from
+// code page 437 with CR LF.
+QString found(fileform::Form form) {
+  const bool utf8 = form.encoding == fileform::Encoding::Utf8;
+  const bool lf = form.lineEnd == fileform::LineEnd::Lf;
+  if (utf8 && lf) return QStringLiteral("UTF-8 text with LF line ends");
+  if (utf8) return QStringLiteral("UTF-8 text");
+  return QStringLiteral("text with LF line ends");
+}
+
+// The forms as save dialog filters, code page 437 with CR LF first.
+QString formFilter() {
+  QStringList parts;
+  for (const fileform::Form& f : fileform::kForms) parts << fileform::description(f) << QStringLiteral("*.*");
+  return parts.join(u'|');
+}
+
+qsizetype formIndex(fileform::Form form) {
+  for (qsizetype i = 0; i < qsizetype(std::size(fileform::kForms)); ++i)
+    if (fileform::kForms[i] == form) return i;
+  return 0;
+}
+
+fileform::Form formAt(qsizetype index) {
+  return index >= 0 && index < qsizetype(std::size(fileform::kForms)) ? fileform::kForms[index] : fileform::Form();
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+void MainWindow::connectFiles() {
+  const QKeySequence saveAsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  const QKeySequence quitKey(Qt::CTRL | Qt::Key_Q);
+  newAction_ = makeAction(QStringLiteral("newAction"), QStringLiteral("New"), keys::standard(QKeySequence::New));
+  openAction_ = makeAction(QStringLiteral("openAction"), QStringLiteral("Open"), keys::standard(QKeySequence::Open));
+  saveAction_ = makeAction(QStringLiteral("saveAction"), QStringLiteral("Save"), keys::standard(QKeySequence::Save));
+  // Where the platform has its own keys the one users expect is added and named.
+  saveAsAction_ = makeAction(QStringLiteral("saveAsAction"), QStringLiteral("Save as"),
+                             keys::standard(QKeySequence::SaveAs, {saveAsKey}), {saveAsKey});
+  quitAction_ = makeAction(QStringLiteral("quitAction"), QStringLiteral("Close"),
+                           keys::standard(QKeySequence::Quit, {quitKey}), {quitKey});
+  exportAction_ = makeAction(QStringLiteral("exportAction"), QStringLiteral("Export as PNG"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_E)});
+  copyTextAction_ = makeAction(QStringLiteral("copyTextAction"), QStringLiteral("Copy picture as text"),
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+  newAction_->setIcon(icons::fileNew());
+  openAction_->setIcon(icons::fileOpen());
+  saveAsAction_->setIcon(icons::fileSave());
+  exportAction_->setIcon(icons::fileExport());
+  connect(newAction_, &QAction::triggered, this, [this] { newPicture(); });
+  connect(openAction_, &QAction::triggered, this, [this] { open(); });
+  connect(saveAction_, &QAction::triggered, this, [this] { save(); });
+  connect(saveAsAction_, &QAction::triggered, this, [this] { saveAs(); });
+  connect(quitAction_, &QAction::triggered, this, &QWidget::close);
+  connect(exportAction_, &QAction::triggered, this, [this] { exportPng(); });
+  connect(copyTextAction_, &QAction::triggered, this, &MainWindow::copyPictureAsText);
+  // The bar's save button asks for a name, as save as does.
+  fileBar_->addButton(newAction_);
+  fileBar_->addButton(openAction_);
+  fileBar_->addButton(saveAsAction_);
+
+  connect(document_.get(), &Document::modifiedChanged, this, &MainWindow::updateTitle);
+  // Not from inside a write: queued.
+  connect(
+      &document_->recovery(), &Recovery::copyFailed, this,
+      [this] {
+        recoveryFailureDue_ = true;
+        tellRecoveryFailure();
+      },
+      Qt::QueuedConnection);
+  connect(document_.get(), &Document::fileChanged, this, [this] {
+    showForm();
+    updateTitle();
+  });
+  showForm();
+}
+
+void MainWindow::updateTitle() {
+  const bool modified = document_->isModified();
+  if (document_->filePath().isEmpty() && !modified) {
+    setWindowTitle(kProgramTitle);
+  } else {
+    // "[*]" in a name is the name's own, not the mark.
+    QString name = document_->displayName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kProgramTitle));
+  }
+  setWindowModified(modified);
+}
+
+void MainWindow::showForm() {
+  const fileform::Form form = document_->form();
+  formLabel_->setText(fileform::shortName(form));
+  formLabel_->setToolTip(QStringLiteral("The picture's file: %1").arg(fileform::description(form)));
+}
+
+bool MainWindow::mayDiscardWork() {
+  if (!document_->isModified()) return true;
+  const Answer answer = prompts().ask(this, QStringLiteral("Save changes to %1?").arg(document_->displayName()),
+                                      Choice::SaveDiscardCancel, kProgramTitle);
+  if (answer == Answer::Save) return save();
+  return answer == Answer::Discard;
+}
+
+bool MainWindow::newPicture() {
+  if (!mayDiscardWork()) return false;
+  sourceEdited_ = false;
+  document_->setPendingEdits(false);
+  document_->newPicture();
+  showDimensions();
+  refreshSource();
+  updateTitle();
+  return true;
+}
+
+bool MainWindow::open() {
+  if (!mayDiscardWork()) return false;
+  const QString path = fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(), nameFiltersOf(kAllFiles),
+                                            QStringLiteral("Open File"), dialogFolder());
+  return !path.isEmpty() && openFile(path);
+}
+
+bool MainWindow::openFile(const QString& path) {
+  const QString name = shown(path);
+  // A UTF-8 file may be the longest: how large its picture is, only its
+  // decoding tells.
+  const picturefile::Bytes file = picturefile::read(path, limits::kMaxUtf8Bytes);
+  if (file.failure != picturefile::Bytes::Failure::None) {
+    const QString what = file.failure == picturefile::Bytes::Failure::Open ? QStringLiteral("Could not open %1:\n%2.")
+                                                                            : QStringLiteral("Could not read %1:\n%2.");
+    prompts().tell(this, what.arg(name, file.why));
+    return false;
+  }
+  // Code page 437 is one byte a cell: a file longer than any such picture's
+  // is refused before it is decoded, and before a question about it.
+  const auto longerThanCp437 = [&](fileform::Form form) {
+    if (form.encoding != fileform::Encoding::Cp437 || file.bytes.size() <= limits::kMaxTextBytes) return false;
+    prompts().tell(this, QStringLiteral("Could not open %1:\n%2.")
+                             .arg(name, picturefile::tooLong(file.bytes.size(), limits::kMaxTextBytes)));
+    return true;
+  };
+  const fileform::Form guessed = fileform::guess(file.bytes);
+  if (longerThanCp437(guessed)) return false;
+  fileform::Form form;
+  if (guessed != fileform::Form()) {
+    const Answer answer =
+        prompts().ask(this, QStringLiteral("This file looks like %1. Read it as such?").arg(found(guessed)),
+                      Choice::YesNo, QStringLiteral("Open File"));
+    if (answer != Answer::Yes && answer != Answer::No) return false;
+    if (answer == Answer::Yes) form = guessed;
+  }
+  if (longerThanCp437(form)) return false;
+  fileform::Read read = fileform::fromFile(file.bytes, form);
+  if (!read.grid) {
+    prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(read.size.rows, 1), std::max<qint64>(read.size.cols, 1)));
+    return false;
+  }
+  sourceEdited_ = false;
+  document_->open(std::move(*read.grid), path, form);
+  showDimensions();
+  refreshSource();
+  updateTitle();
+  if (const QString changed = fileform::readMessage(read); !changed.isEmpty()) prompts().tell(this, changed + u'.');
+  return true;
+}
+
+bool MainWindow::save() {
+  return document_->filePath().isEmpty() ? saveAs() : saveTo(document_->filePath(), document_->form());
+}
+
+bool MainWindow::saveAs() {
+  // The file type filters are the forms; the one chosen is written.
+  const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
+      FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(formFilter()), formIndex(document_->form()), QString(),
+      QStringLiteral("Save File"), document_->filePath().isEmpty() ? dialogFolder() : document_->filePath());
+  if (chosen.path.isEmpty()) return false;
+  return saveTo(chosen.path, formAt(chosen.filter));
+}
+
+bool MainWindow::saveTo(const QString& path, fileform::Form form) {
+  // The file then holds what the picture is: edits of its text are taken
+  // into it first, as Yes on the way out of the Source page would.
+  if (sourceEdited_ && !takeSourceEdits()) return false;
+  // A form that would give back other cells is not written without a word.
+  if (const std::optional<fileform::Unheld> unheld = fileform::firstUnheld(document_->picture().grid(), form)) {
+    const fileform::Form utf8{fileform::Encoding::Utf8, form.lineEnd};
+    const Answer answer =
+        prompts().ask(this,
+                      QStringLiteral("%1 cannot hold this picture: %2.\nSave it as %3 instead?")
+                          .arg(fileform::description(form), fileform::unheldMessage(*unheld, form),
+                               fileform::description(utf8)),
+                      Choice::YesNo, QStringLiteral("Save File"));
+    if (answer != Answer::Yes) return false;
+    form = utf8;
+  }
+  QString why;
+  const bool saved = document_->save(path, form, &why);
+  if (!saved) prompts().tell(this, QStringLiteral("Could not save %1:\n%2").arg(shown(path), why));
+  updateTitle();
+  return saved;
+}
+
+bool MainWindow::exportPng() {
+  const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
+      FileDialogs::Kind::Save, this, prompts(),
+      nameFiltersOf(QStringLiteral("PNG image, 6 by 12 pixels a cell|*.png|PNG image, 12 by 24 pixels a cell|*.png")),
+      0, QStringLiteral("png"), QStringLiteral("Export Picture"), QCoreApplication::applicationDirPath());
+  if (chosen.path.isEmpty()) return false;
+  const int scale = chosen.filter == 1 ? 2 : 1;
+  safefile::Writer file(QFile::encodeName(chosen.path).toStdString());
+  QString why;
+  const bool whole = file.open() &&
+                     png_export::write(
+                         document_->picture().grid(), scale, [&file](std::string_view b) { return file.write(b); },
+                         &why) &&
+                     file.commit();
+  if (whole) return true;
+  if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));
+  QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), why);
+  if (file.way() == safefile::Way::InPlace)
+    text += QStringLiteral("\nIts folder takes no new files, so it was written in place and may now be incomplete.");
+  prompts().tell(this, text);
+  return false;
+}
+
+void MainWindow::tellRecoveryFailure() {
+  if (!recoveryFailureDue_) return;
+  Recovery& recovery = document_->recovery();
+  // A copy written meanwhile: nothing to say.
+  if (recovery.failure().isEmpty()) {
+    recoveryFailureDue_ = false;
+    return;
+  }
+  // Said once the window has no other business: not during a held stroke
+  // or over another question.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
+    QTimer::singleShot(250, this, &MainWindow::tellRecoveryFailure);
+    return;
+  }
+  recoveryFailureDue_ = false;
+  prompts().tell(this, QStringLiteral("Could not keep a copy of the unsaved work in %1:\n%2.\nIt is tried again at "
+                                      "the next change; until one is written, only a save keeps the work if "
+                                      "Glyphmill ends unexpectedly.")
+                           .arg(shown(recovery.folder()), recovery.failure()));
+}
+
+void MainWindow::copyPictureAsText() {
+  // The Source page copies its own text with its own keys.
+  if (currentPage() != Editor) return;
+  const CellGrid& grid = document_->picture().grid();
+  QGuiApplication::clipboard()->setText(
+      QString::fromUtf8(utf8::fromCells(grid, utf8::CellRect::whole(grid), "\n", false)));
+}
+
+QString MainWindow::dialogFolder() const {
+  return dialogFolderFor(document_->filePath(), QCoreApplication::applicationDirPath());
+}
+
+QString MainWindow::dialogFolderFor(const QString& currentFile, const QString& programFolder) {
+  if (!currentFile.isEmpty()) return QFileInfo(currentFile).absolutePath();
+  return QFileInfo(programFolder).isWritable() ? programFolder : QDir::homePath();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = droppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Out of the drop itself: the dragging program waits for its end, and the
+  // open may ask questions first.
+  QTimer::singleShot(0, this, [this, path] {
+    if (mayDiscardWork()) openFile(path);
+  });
+}
+
+void MainWindow::offerRecovery() {
+  Recovery& recovery = document_->recovery();
+  for (const QString& copy : recovery.orphans()) {
+    const std::optional<RecoveredWork> work = Recovery::read(copy);
+    if (!work) {
+      recovery.drop(copy);
+      continue;
+    }
+    const QString name = work->fileName.isEmpty() ? QStringLiteral("an untitled picture") : shown(work->fileName);
+    const Answer answer =
+        prompts().ask(this, QStringLiteral("Glyphmill ended without saving the changes to %1.\nRestore them?").arg(name),
+                      Choice::YesNo, kProgramTitle);
+    if (answer == Answer::No) {
+      recovery.drop(copy);
+      continue;
+    }
+    // Dismissed: asked again at the next start.
+    if (answer != Answer::Yes) continue;
+    std::optional<CellGrid> grid = work->picture();
+    if (!grid) continue;
+    sourceEdited_ = false;
+    document_->restore(std::move(*grid), work->fileName, work->form);
+    recovery.adopt(copy);
+    showDimensions();
+    refreshSource();
+    updateTitle();
+    return;
+  }
+}

@@ -1,0 +1,50 @@
+// The window's view of the canvas: the zoom by keys and buttons, and the
+// readouts under the canvas.
+#include "window/MainWindow.h"
+
+#include "canvas/CanvasPane.h"
+#include "canvas/CanvasView.h"
+#include "widgets/ActionStrip.h"
+#include "widgets/Icons.h"
+#include "widgets/Keys.h"
+
+#include <QAction>
+#include <QLabel>
+
+void MainWindow::connectView() {
+  const QList<QKeySequence> inKeys = {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
+  const QList<QKeySequence> outKeys = {QKeySequence(Qt::CTRL | Qt::Key_Minus)};
+  zoomInAction_ = makeAction(QStringLiteral("zoomInAction"), QStringLiteral("Zoom in"),
+                             keys::standard(QKeySequence::ZoomIn, inKeys), inKeys);
+  zoomOutAction_ = makeAction(QStringLiteral("zoomOutAction"), QStringLiteral("Zoom out"),
+                              keys::standard(QKeySequence::ZoomOut, outKeys), outKeys);
+  zoomResetAction_ =
+      makeAction(QStringLiteral("zoomResetAction"), QStringLiteral("Zoom to 100%"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+  zoomInAction_->setIcon(icons::zoomIn());
+  zoomOutAction_->setIcon(icons::zoomOut());
+  connect(zoomInAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomIn);
+  connect(zoomOutAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomOut);
+  connect(zoomResetAction_, &QAction::triggered, this, [this] { canvasPane_->setZoom(100); });
+  connect(canvasPane_, &CanvasPane::zoomChanged, this, &MainWindow::showZoom);
+  fileBar_->addButton(exportAction_);
+  fileBar_->addButton(zoomInAction_);
+  fileBar_->addButton(zoomOutAction_);
+  zoomLabel_->setToolTip(zoomResetAction_->toolTip());
+  connect(&canvas(), &CanvasView::cellMoved, this,
+          [this](tools::Cell cell, Qt::MouseButtons, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
+  connect(&canvas(), &CanvasView::cellPressed, this,
+          [this](tools::Cell cell, Qt::MouseButton, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
+  connect(&canvas(), &CanvasView::cellReleased, this,
+          [this](tools::Cell cell, Qt::MouseButton, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
+  showZoom();
+}
+
+void MainWindow::showZoom() {
+  zoomLabel_->setText(QStringLiteral("Zoom: %1%").arg(canvasPane_->zoom()));
+  zoomInAction_->setEnabled(canvasPane_->canZoomIn());
+  zoomOutAction_->setEnabled(canvasPane_->canZoomOut());
+}
+
+void MainWindow::showPosition(int row, int col) {
+  positionLabel_->setText(QStringLiteral("Pos: Row: %1 Col: %2 ").arg(row).arg(col));
+}
