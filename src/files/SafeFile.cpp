@@ -122,7 +122,9 @@ bool Writer::openTemporary(const std::string& folder, const std::string& name, b
     std::string candidate = stem + suffix() + ".tmp";
     // A new file is made as any other, under the user's mask; one that
     // replaces a file is private until it has that file's bits.
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, existed ? 0600 : 0666);
+    int fd;
+    do fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, existed ? 0600 : 0666);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
     fd_ = fd;
@@ -163,7 +165,9 @@ bool Writer::open() {
 
   if (proc || (exists && !S_ISREG(st.st_mode))) {
     way_ = Way::Straight;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    // A pipe's open waits for its reader, and a signal may cut the wait short.
+    do fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    while (fd_ < 0 && errno == EINTR);
     return fd_ >= 0 || fail(errno);
   }
 
@@ -176,7 +180,8 @@ bool Writer::open() {
     const bool closedFolder = refused == EACCES || refused == EPERM || refused == EROFS;
     if (!exists || !options_.inPlace || !closedFolder) return fail(refused);
     way_ = Way::InPlace;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    do fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    while (fd_ < 0 && errno == EINTR);
     return fd_ >= 0 || fail(refused);
   }
   if (exists) {

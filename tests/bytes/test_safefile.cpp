@@ -312,6 +312,8 @@ TEST_F(SafeFile, WritesInterruptedBySignalsAndCutShortAreCarriedOn) {
   whole = whole && file.commit();
   itimerval off{};
   ::setitimer(ITIMER_REAL, &off, nullptr);
+  // A writer that gave up before opening would leave the reader waiting for one.
+  if (!whole) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
   reader.join();
   ::sigaction(SIGALRM, &old, nullptr);
   EXPECT_TRUE(whole) << safefile::reason(file.error());
