@@ -48,9 +48,7 @@ class BrushTool : public Tool {
     std::vector<tools::Cell> path = tools::pathCells(last_, e.cell);
     last_ = e.cell;
     // With both buttons (or none) held the stroke keeps to its own slot.
-    const CharacterSlots::Slot slot = e.buttons == Qt::LeftButton    ? CharacterSlots::Primary
-                                      : e.buttons == Qt::RightButton ? CharacterSlots::Secondary
-                                                                     : *stroke_;
+    const CharacterSlots::Slot slot = CharacterSlots::ofHeld(e.buttons, *stroke_);
     for (std::size_t i = path.size() > 1 ? 1 : 0; i < path.size(); ++i) paintAt(c, path[i], slot);
   }
 

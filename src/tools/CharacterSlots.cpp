@@ -6,6 +6,12 @@ std::optional<CharacterSlots::Slot> CharacterSlots::ofButton(Qt::MouseButton but
   return std::nullopt;
 }
 
+CharacterSlots::Slot CharacterSlots::ofHeld(Qt::MouseButtons held, Slot started) {
+  if (held == Qt::LeftButton) return Primary;
+  if (held == Qt::RightButton) return Secondary;
+  return started;
+}
+
 void CharacterSlots::setCode(Slot slot, CellChar code) {
   codes_[slot - 1] = code;
   emit codeChanged(slot);

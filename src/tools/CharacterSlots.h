@@ -15,6 +15,9 @@ class CharacterSlots : public QObject {
   CellChar code(Slot slot) const { return codes_[slot - 1]; }
   // The slot a mouse button lays: left the primary, right the secondary.
   static std::optional<Slot> ofButton(Qt::MouseButton button);
+  // The slot of the one button held; with both (or none) held, the one a
+  // drag started with.
+  static Slot ofHeld(Qt::MouseButtons held, Slot started);
   void setCode(Slot slot, CellChar code);
 
   Slot active() const { return active_; }

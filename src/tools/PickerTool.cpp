@@ -21,9 +21,7 @@ class PickerTool : public Tool {
   }
   void move(ToolContext& c, const CellEvent& e) override {
     if (!held_) return;
-    const CharacterSlots::Slot slot = e.buttons == Qt::LeftButton    ? CharacterSlots::Primary
-                                      : e.buttons == Qt::RightButton ? CharacterSlots::Secondary
-                                                                     : *held_;
+    const CharacterSlots::Slot slot = CharacterSlots::ofHeld(e.buttons, *held_);
     pick(c, e.cell, slot);
   }
   void release(ToolContext&, const CellEvent&) override { held_.reset(); }
