@@ -482,7 +482,7 @@ TEST_F(DocumentWindow, UnsavedWorkIsCopiedOnceTheChangesPauseAndTheCopyGoesWithI
   EXPECT_TRUE(copy.startsWith(recoveryDir.path()));
   std::optional<RecoveredWork> work = Recovery::read(copy);
   ASSERT_TRUE(work);
-  EXPECT_EQ(work->text, textform::gridToText(w.picture().grid()));
+  EXPECT_EQ(work->picture(), w.picture().grid());
   EXPECT_TRUE(work->fileName.isEmpty());
 
   // Saved: no copy; changed again: a copy naming the file.
@@ -523,7 +523,7 @@ TEST_F(DocumentWindow, SourceEditsAreCopiedAsTheUserLeftThem) {
   QTest::keyClicks(w.sourceEdit(), QStringLiteral("typed"));
   recovery().flush();
   ASSERT_TRUE(QFile::exists(recovery().path()));
-  EXPECT_EQ(Recovery::read(recovery().path())->text, QByteArray("typed"));
+  EXPECT_EQ(Recovery::read(recovery().path())->picture(), textform::textToGrid("typed"));
 }
 
 TEST_F(DocumentWindow, AWindowClosedCleanlyLeavesNoCopy) {
@@ -567,7 +567,7 @@ TEST_F(DocumentWindow, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainAtEachChan
   changeAndCopy(3);
   const QString copy = recovery().path();
   ASSERT_TRUE(QFile::exists(copy));
-  EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w.picture().grid()));
+  EXPECT_EQ(Recovery::read(copy)->picture(), w.picture().grid());
   EXPECT_EQ(recovery().failure(), QString());
   const QByteArray kept = read(copy);
 
@@ -678,6 +678,30 @@ TEST(RecoveryFile, NamesOfAnyBytesTextsAndFormsSurviveAndOtherFilesAreRefused) {
   EXPECT_FALSE(Recovery::decode("Glyphmill recovery 1\nno end of the name"));
   EXPECT_FALSE(Recovery::decode("Glyphmill recovery 2\n%2Fa.txt\nno form line"));
   EXPECT_FALSE(Recovery::decode("Glyphmill recovery 2\n%2Fa.txt\nebcdic\nAB"));
+}
+
+TEST(RecoveryFile, APictureIsKeptCellForCell) {
+  // Empty cells beside spaces and code 0, and a 13 before a 10 in a row,
+  // which every text form would take for a line break.
+  CellGrid grid(2, 11);
+  grid.set(1, 1, std::uint8_t(13));
+  grid.set(1, 2, std::uint8_t(10));
+  grid.set(1, 3, std::uint8_t(' '));
+  grid.set(1, 4, std::uint8_t(0));
+  grid.set(2, 11, std::uint8_t(219));
+  const RecoveredWork work{QStringLiteral("/a.txt"), QByteArray(), {fileform::Encoding::Utf8, fileform::LineEnd::Lf},
+                           grid};
+  const QByteArray bytes = Recovery::encode(work);
+  const std::optional<RecoveredWork> back = Recovery::decode(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->picture(), grid);
+  EXPECT_TRUE(back->form == work.form);
+  // A copy cut short or with counts that do not add up is no copy.
+  EXPECT_FALSE(Recovery::decode(bytes.chopped(1)));
+  QByteArray wrong = bytes;
+  wrong.replace("2 11\n", "2 12\n");
+  EXPECT_FALSE(Recovery::decode(wrong));
+  EXPECT_FALSE(Recovery::decode("Glyphmill recovery 3\n\ncp437 crlf\n0 5\n"));
 }
 
 namespace {

@@ -321,7 +321,7 @@ TEST_F(Files, ASaveThatRunsOutOfRoomKeepsTheOldFileTheMarkAndTheRecoveryCopy) {
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_EQ(w->document().filePath(), current);
     ASSERT_TRUE(QFile::exists(copy));
-    EXPECT_EQ(Recovery::read(copy)->text, textform::gridToText(w.picture().grid()));
+    EXPECT_EQ(Recovery::read(copy)->picture(), w.picture().grid());
 
     // With room again the same save goes through.
     w.prompts.told.clear();

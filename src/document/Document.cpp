@@ -14,9 +14,9 @@ Document::Document(QObject* parent) : QObject(parent) {
     snap.fileName = filePath();
     snap.form = form();
     // Pending edits are the user's latest word; otherwise the picture is.
-    if (pendingEdits_ && pendingText_) {
-      snap.text = pendingText_();
-      snap.grid.reset();
+    if (pendingEdits_ && pendingPicture_) {
+      snap.grid = pendingPicture_();
+      snap.text = snap.grid ? QByteArray() : pendingText_();
     } else {
       snap.grid = picture_.grid();
       snap.text.clear();

@@ -34,8 +34,12 @@ class Document : public QObject, private PictureObserver {
   // Edits of the picture's text (on the Source page) are pending or not.
   void setPendingEdits(bool pending);
   bool pendingEdits() const { return pendingEdits_; }
-  // Where the recovery copy finds the text of pending edits.
-  void setPendingText(std::function<QByteArray()> text) { pendingText_ = std::move(text); }
+  // Where the recovery copy finds the picture pending edits make (none
+  // when too large for one: the text of the edits is kept instead).
+  void setPendingPicture(std::function<std::optional<CellGrid>()> picture, std::function<QByteArray()> text) {
+    pendingPicture_ = std::move(picture);
+    pendingText_ = std::move(text);
+  }
 
   // A blank picture of 50 rows by 80 columns with no file: a step of the
   // history, as an open is.
@@ -80,6 +84,7 @@ class Document : public QObject, private PictureObserver {
   bool modifiedShown_ = false;
   int rows_ = 0;
   int cols_ = 0;
+  std::function<std::optional<CellGrid>()> pendingPicture_;
   std::function<QByteArray()> pendingText_;
   std::unique_ptr<Recovery> recovery_;
 };

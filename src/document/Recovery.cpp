@@ -1,12 +1,14 @@
 #include "document/Recovery.h"
 
 #include "files/SafeFile.h"
+#include "model/Limits.h"
 #include "model/TextForm.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QUuid>
@@ -19,6 +21,43 @@ namespace {
 // Version 1 copies, left by an older Glyphmill, have no form line.
 const QByteArray kMagic1 = "Glyphmill recovery 1\n";
 const QByteArray kMagic = "Glyphmill recovery 2\n";
+// Cell for cell: "ROWS COLS", a line end, a byte a cell, then a bit a cell
+// (the lowest first) for the empty ones.
+const QByteArray kMagic3 = "Glyphmill recovery 3\n";
+
+QByteArray cellsOf(const CellGrid& grid) {
+  const std::size_t n = grid.cellCount();
+  QByteArray out = QByteArray::number(grid.rows()) + ' ' + QByteArray::number(grid.cols()) + '\n';
+  const qsizetype at = out.size();
+  out.resize(at + qsizetype(n) + qsizetype((n + 7) / 8));
+  char* codes = out.data() + at;
+  auto* empties = reinterpret_cast<std::uint8_t*>(codes + n);
+  std::fill(empties, empties + (n + 7) / 8, std::uint8_t(0));
+  for (std::size_t i = 0; i < n; ++i) {
+    const CellChar c = grid.atIndex(i);
+    codes[i] = char(c.value_or(0));
+    if (!c) empties[i / 8] |= std::uint8_t(1u << (i % 8));
+  }
+  return out;
+}
+
+std::optional<CellGrid> gridOf(QByteArrayView bytes) {
+  const qsizetype lineEnd = bytes.indexOf('\n');
+  if (lineEnd < 0) return std::nullopt;
+  const QList<QByteArray> counts = bytes.first(lineEnd).toByteArray().split(' ');
+  if (counts.size() != 2) return std::nullopt;
+  bool rowsOk = false, colsOk = false;
+  const qint64 rows = counts[0].toLongLong(&rowsOk), cols = counts[1].toLongLong(&colsOk);
+  if (!rowsOk || !colsOk || rows < 1 || cols < 1 || !limits::fits(rows, cols)) return std::nullopt;
+  const std::size_t n = std::size_t(rows * cols);
+  if (std::size_t(bytes.size() - lineEnd - 1) != n + (n + 7) / 8) return std::nullopt;
+  const char* codes = bytes.data() + lineEnd + 1;
+  const auto* empties = reinterpret_cast<const std::uint8_t*>(codes + n);
+  CellGrid cells{int(rows), int(cols)};
+  for (std::size_t i = 0; i < n; ++i)
+    if (!(empties[i / 8] >> (i % 8) & 1u)) cells.setAtIndex(i, std::uint8_t(codes[i]));
+  return cells;
+}
 
 QByteArray formTag(fileform::Form form) {
   return QByteArray(form.encoding == fileform::Encoding::Utf8 ? "utf-8" : "cp437") +
@@ -43,7 +82,7 @@ std::unique_ptr<QLockFile> lockFile(const QString& path) {
 
 // 0, or the errno of the failure.
 int writeCopy(const QString& path, const Recovery::Snapshot& snap) {
-  RecoveredWork work{snap.fileName, snap.grid ? textform::gridToText(*snap.grid) : snap.text, snap.form};
+  RecoveredWork work{snap.fileName, snap.grid ? QByteArray() : snap.text, snap.form, snap.grid};
   const QByteArray bytes = Recovery::encode(work);
   // A copy is worth nothing half written, and the old one stays until the new is whole.
   return safefile::writeFile(QFile::encodeName(path).toStdString(),
@@ -230,12 +269,13 @@ void Recovery::release(const QString& orphan) {
 
 QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
-  return kMagic + QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form) + '\n' +
-         work.text;
+  return (work.grid ? kMagic3 : kMagic) + QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' +
+         formTag(work.form) + '\n' + (work.grid ? cellsOf(*work.grid) : work.text);
 }
 
 std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
-  const bool withForm = bytes.startsWith(kMagic);
+  const bool cells = bytes.startsWith(kMagic3);
+  const bool withForm = cells || bytes.startsWith(kMagic);
   if (!withForm && !bytes.startsWith(kMagic1)) return std::nullopt;
   const qsizetype start = kMagic.size();
   const qsizetype end = bytes.indexOf('\n', start);
@@ -251,7 +291,12 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
     work.form = *form;
     textStart = formEnd + 1;
   }
-  work.text = bytes.mid(textStart);
+  if (cells) {
+    work.grid = gridOf(QByteArrayView(bytes).sliced(textStart));
+    if (!work.grid) return std::nullopt;
+  } else {
+    work.text = bytes.mid(textStart);
+  }
   return work;
 }
 

@@ -31,10 +31,15 @@ class QLockFile;
 // What a copy holds.
 struct RecoveredWork {
   QString fileName;  // the file the picture came from or was saved to; empty for none
-  QByteArray text;   // the picture's text form (as a save writes it, without the last line end)
+  // Edits of the picture's text not yet taken into it, as the text form;
+  // or, when grid is set, empty.
+  QByteArray text;
   fileform::Form form = {};  // the form that file has, and a save writes
+  // The picture itself, cell for cell: empty cells and a 13 beside a 10 as
+  // they are, which no text form holds.
+  std::optional<CellGrid> grid = {};
   // The picture the copy holds; none when too large for one.
-  std::optional<CellGrid> picture() const { return textform::textToGrid(text); }
+  std::optional<CellGrid> picture() const { return grid ? grid : textform::textToGrid(text); }
 };
 
 class Recovery : public QObject {

@@ -46,7 +46,7 @@ void MainWindow::connectPages() {
   connect(cancelDimensionsButton_, &QPushButton::clicked, this, &MainWindow::cancelDimensions);
   connect(setDimensionsButton_, &QPushButton::clicked, this, &MainWindow::setDimensions);
   connect(document_.get(), &Document::resized, this, &MainWindow::showDimensions);
-  document_->setPendingText([this] { return sourceEdit_->codes(); });
+  document_->setPendingPicture([this] { return sourceEdit_->picture(); }, [this] { return sourceEdit_->codes(); });
 }
 
 MainWindow::Page MainWindow::currentPage() const { return Page(pages_->currentPage()); }
