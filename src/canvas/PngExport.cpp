@@ -1,52 +1,15 @@
 #include "canvas/PngExport.h"
 
-#include "canvas/GlyphFont.h"
+#include "glyphs/GlyphTables.h"
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QImage>
-#include <QPainter>
-#include <array>
-#include <map>
 #include <csetjmp>
 #include <png.h>
 #include <vector>
 
 namespace png_export {
 namespace {
-
-// Which pixels of each glyph's cell are drawn in the text colour, one mask
-// a pixel row, the leftmost pixel in the highest of cellWidth bits.
-struct GlyphMasks {
-  int cellWidth = 0;
-  int cellHeight = 0;
-  std::vector<std::uint32_t> rows;  // code * cellHeight + y
-};
-
-GlyphMasks masksOf(const GlyphFont& font) {
-  GlyphMasks m;
-  m.cellWidth = font.cellWidth();
-  m.cellHeight = font.cellHeight();
-  m.rows.assign(std::size_t(256) * std::size_t(m.cellHeight), 0);
-  const QColor face = QGuiApplication::palette().color(QPalette::Button);
-  const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
-  QImage cell(m.cellWidth, m.cellHeight, QImage::Format_RGB32);
-  for (int code = 0; code < 256; ++code) {
-    cell.fill(face);
-    {
-      QPainter p(&cell);
-      p.setPen(text);
-      font.drawCode(p, QPoint(0, 0), std::uint8_t(code));
-    }
-    for (int y = 0; y < m.cellHeight; ++y) {
-      std::uint32_t bits = 0;
-      const auto* line = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
-      for (int x = 0; x < m.cellWidth; ++x) bits = bits << 1 | (line[x] != face.rgb() ? 1u : 0u);
-      m.rows[std::size_t(code) * std::size_t(m.cellHeight) + std::size_t(y)] = bits;
-    }
-  }
-  return m;
-}
 
 struct Output {
   const Sink* sink;
@@ -74,7 +37,7 @@ void warn(png_structp, png_const_charp) {}
 
 // Everything libpng may jump out of: no object here needs destroying, the
 // buffers belong to the caller.
-bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const GlyphMasks& m, png_color* palette,
+bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const glyph_tables::Strike& m, png_color* palette,
                 std::uint8_t* line, std::uint8_t* codes) {
   if (setjmp(png_jmpbuf(png))) return false;
   const int rows = grid.rows();
@@ -88,7 +51,7 @@ bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const Gly
   png_set_compression_level(png, 1);
   png_write_info(png, info);
   const std::size_t cellHeight = std::size_t(m.cellHeight);
-  const std::uint32_t* masks = m.rows.data();
+  const std::uint32_t* masks = m.rows;
   for (int r = 1; r <= rows; ++r) {
     grid.copyRow(r, 1, cols, codes);
     for (std::size_t y = 0; y < cellHeight; ++y) {
@@ -127,14 +90,7 @@ bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const Gly
 bool isScale(int scale) { return scale == 1 || scale == 2; }
 
 bool write(const CellGrid& grid, int scale, const Sink& sink, QString* error) {
-  // Drawn once a strike, when first asked for.
-  static const auto masks = [](int strike) {
-    static std::map<int, GlyphMasks> made;
-    auto it = made.find(strike);
-    if (it == made.end()) it = made.emplace(strike, masksOf(GlyphFont::forPixels(strike))).first;
-    return &it->second;
-  };
-  const GlyphMasks& m = *masks(scale == 2 ? 24 : 12);
+  const glyph_tables::Strike& m = *glyph_tables::strike(scale == 2 ? 24 : 12);
   Output out{&sink, false, QString()};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, fail, warn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

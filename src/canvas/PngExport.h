@@ -20,8 +20,8 @@ bool isScale(int scale);
 using Sink = std::function<bool(std::string_view bytes)>;
 
 // Writes the whole grid to out; false when out refuses the bytes, or with
-// libpng's reason when it fails itself. Needs a running QApplication (the
-// glyphs and the colours).
+// libpng's reason when it fails itself. Needs a running QGuiApplication (the
+// colours; the glyphs come from the tables).
 bool write(const CellGrid& grid, int scale, const Sink& out, QString* error);
 
 }  // namespace png_export
