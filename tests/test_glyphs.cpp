@@ -1,3 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "canvas/PngExport.h"
@@ -6,13 +14,6 @@
 #include "glyphs/GlyphTables.h"
 #include "model/Cp437.h"
 #include "support/Fixtures.h"
-
-#include <QFile>
-#include <QGlyphRun>
-#include <QImage>
-#include <QPainter>
-#include <QRawFont>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The glyphs of the bundled font's strikes, one bit a pixel, made from the
 // font itself when the program is built. The canvas, its zoomed views and the
 // PNG writer all draw from these, so they cannot disagree. No Qt.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -15,7 +16,9 @@ struct Strike {
   // bit cellWidth - 1. Code 0 and the space are blank.
   const std::uint32_t* rows = nullptr;
 
-  std::uint32_t row(std::uint8_t code, int y) const { return rows[std::size_t(code) * std::size_t(cellHeight) + std::size_t(y)]; }
+  std::uint32_t row(std::uint8_t code, int y) const {
+    return rows[std::size_t(code) * std::size_t(cellHeight) + std::size_t(y)];
+  }
   bool inked(std::uint8_t code, int x, int y) const { return (row(code, y) >> (cellWidth - 1 - x) & 1u) != 0; }
 };
 

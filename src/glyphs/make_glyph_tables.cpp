@@ -4,8 +4,6 @@
 // back one bit a pixel.
 //
 //   make_glyph_tables FONT OUT.cpp STRIKE...
-#include "model/Cp437.h"
-
 #include <QFile>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -16,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "model/Cp437.h"
 
 namespace {
 
@@ -79,8 +79,9 @@ bool make(const QByteArray& font, int pixels, Made& m, QString& why) {
 
 QByteArray source(const std::vector<Made>& made) {
   QByteArray out;
-  out += "// Made by make_glyph_tables from the bundled font when the program is built.\n"
-         "#include \"glyphs/GlyphTables.h\"\n\nnamespace glyph_tables {\nnamespace {\n\n";
+  out +=
+      "// Made by make_glyph_tables from the bundled font when the program is built.\n"
+      "#include \"glyphs/GlyphTables.h\"\n\nnamespace glyph_tables {\nnamespace {\n\n";
   for (const Made& m : made) {
     out += "const std::uint32_t kRows" + QByteArray::number(m.pixels) + "[] = {\n";
     for (int code = 0; code < 256; ++code) {
@@ -95,7 +96,9 @@ QByteArray source(const std::vector<Made>& made) {
   for (const Made& m : made)
     out += "    {" + QByteArray::number(m.pixels) + ", " + QByteArray::number(m.cellWidth) + ", " +
            QByteArray::number(m.cellHeight) + ", kRows" + QByteArray::number(m.pixels) + "},\n";
-  out += "};\n\n}  // namespace\n\nstd::span<const Strike> strikes() { return kStrikes; }\n\n}  // namespace glyph_tables\n";
+  out +=
+      "};\n\n}  // namespace\n\nstd::span<const Strike> strikes() { return kStrikes; }\n\n}  // namespace "
+      "glyph_tables\n";
   return out;
 }
 
@@ -121,7 +124,8 @@ int main(int argc, char** argv) {
     QString why;
     Made m;
     if (!numeric || !make(font, pixels, m, why)) {
-      std::fprintf(stderr, "make_glyph_tables: %s\n", qPrintable(numeric ? why : QStringLiteral("bad strike ") + args[i]));
+      std::fprintf(stderr, "make_glyph_tables: %s\n",
+                   qPrintable(numeric ? why : QStringLiteral("bad strike ") + args[i]));
       return 1;
     }
     made.push_back(std::move(m));
