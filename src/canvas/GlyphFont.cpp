@@ -1,21 +1,17 @@
 #include "canvas/GlyphFont.h"
 
-#include "model/Cp437.h"
 #include "canvas/Resources.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QVarLengthArray>
 #include <cmath>
 #include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kStrikes[] = {12, 14, 16, 18, 20, 22, 24, 28, 32};
 const char* const kFontResource = ":/glyphmill/terminus-normal.otb";
 
 const QByteArray& fontData() {
@@ -34,9 +30,9 @@ double pointsToPixels(double points) { return points * 96.0 / 72.0; }
 }  // namespace
 
 int GlyphFont::nearestStrike(double pixels) {
-  int best = kStrikes[0];
-  for (int s : kStrikes)
-    if (std::abs(s - pixels) < std::abs(best - pixels)) best = s;
+  int best = glyph_tables::strikes().front().pixels;
+  for (const glyph_tables::Strike& s : glyph_tables::strikes())
+    if (std::abs(s.pixels - pixels) < std::abs(best - pixels)) best = s.pixels;
   return best;
 }
 
@@ -51,12 +47,12 @@ std::map<int, std::unique_ptr<GlyphFont>>& strikes() {
 
 GlyphFont& GlyphFont::forPixels(int strike) {
   auto& fonts = strikes();
-  // Released with the application: a raw font destroyed after Qt's own
-  // globals, as a static's destructor would, touches freed state.
+  // Released with the application: the strikes' images go while Qt's own
+  // globals still live, not with the statics after them.
   if (fonts.empty()) qAddPostRoutine(releaseAll);
   const int s = nearestStrike(strike);
   auto& slot = fonts[s];
-  if (!slot) slot.reset(new GlyphFont(s));
+  if (!slot) slot.reset(new GlyphFont(*glyph_tables::strike(s)));
   return *slot;
 }
 
@@ -78,17 +74,7 @@ QFont GlyphFont::widgetFont(double points) {
   return f;
 }
 
-GlyphFont::GlyphFont(int strike) : strike_(strike), raw_(fontData(), strike, QFont::PreferNoHinting) {
-  for (int code = 0; code < 256; ++code) {
-    const QString s(QChar(cp437::toUnicode(static_cast<std::uint8_t>(code))));
-    const QList<quint32> idx = raw_.glyphIndexesForString(s);
-    glyphIndex_[code] = idx.isEmpty() ? 0 : idx.first();
-  }
-  const QList<QPointF> adv = raw_.advancesForGlyphIndexes(QList<quint32>{glyphIndex_[' ']});
-  cellWidth_ = adv.isEmpty() ? strike / 2 : qRound(adv.first().x());
-  ascent_ = qRound(raw_.ascent());
-  cellHeight_ = qRound(raw_.ascent() + raw_.descent());
-}
+GlyphFont::GlyphFont(const glyph_tables::Strike& table) : table_(table), sheets_(table) {}
 
 void GlyphFont::drawCode(QPainter& p, QPoint topLeft, std::uint8_t code) const {
   drawCodes(p, topLeft, &code, 1);
@@ -98,10 +84,10 @@ const GlyphFont* GlyphFont::deviceStrike(qreal dpr) const {
   // Terminus doubles exactly (6x12 and 12x24): on such a screen the larger
   // strike draws the same cells at full resolution, so lines still join.
   if (dpr <= 1.0) return nullptr;
-  const int want = qRound(strike_ * dpr);
-  if (std::abs(want - strike_ * dpr) > 0.01 || nearestStrike(want) != want) return nullptr;
+  const int want = qRound(table_.pixels * dpr);
+  if (std::abs(want - table_.pixels * dpr) > 0.01 || nearestStrike(want) != want) return nullptr;
   const GlyphFont& big = forPixels(want);
-  if (big.cellWidth() != qRound(cellWidth_ * dpr) || big.cellHeight() != qRound(cellHeight_ * dpr)) return nullptr;
+  if (big.cellWidth() != qRound(cellWidth() * dpr) || big.cellHeight() != qRound(cellHeight() * dpr)) return nullptr;
   return &big;
 }
 
@@ -110,25 +96,9 @@ void GlyphFont::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes
   if (const GlyphFont* big = deviceStrike(dpr)) {
     p.save();
     p.scale(1.0 / dpr, 1.0 / dpr);
-    big->drawRun(p, QPoint(qRound(topLeft.x() * dpr), qRound(topLeft.y() * dpr)), codes, count);
+    big->sheets_.drawCodesAtStrike(p, QPoint(qRound(topLeft.x() * dpr), qRound(topLeft.y() * dpr)), codes, count);
     p.restore();
     return;
   }
-  drawRun(p, topLeft, codes, count);
-}
-
-void GlyphFont::drawRun(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const {
-  QVarLengthArray<quint32, 256> glyphs;
-  QVarLengthArray<QPointF, 256> positions;
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t c = codes[i];
-    if (c == 0 || c == ' ') continue;
-    glyphs.append(glyphIndex_[c]);
-    positions.append(QPointF(topLeft.x() + i * cellWidth_, topLeft.y() + ascent_));
-  }
-  if (glyphs.isEmpty()) return;
-  QGlyphRun run;
-  run.setRawFont(raw_);
-  run.setRawData(glyphs.constData(), positions.constData(), static_cast<int>(glyphs.size()));
-  p.drawGlyphRun(QPointF(0, 0), run);
+  sheets_.drawCodesAtStrike(p, topLeft, codes, count);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The bundled fixed-pitch bitmap font that draws the code page 437 glyphs.
-// Qt's font matching only offers its smallest strike, so glyphs are drawn
-// from a QRawFont of the chosen strike; plain widgets (text boxes, lists)
-// use the registered family at the base strike.
+// Glyphs are copied from the strike's tables, made from the font when the
+// program is built, the same bits the zoomed views and the PNG draw; plain
+// widgets (text boxes, lists) use the registered family at the base strike.
+#include "canvas/ZoomedGlyphs.h"
+#include "glyphs/GlyphTables.h"
+
 #include <QFont>
-#include <QRawFont>
 #include <QRect>
-#include <array>
 #include <cstdint>
 
 class QPainter;
@@ -19,13 +20,15 @@ class GlyphFont {
   static int nearestStrike(double pixels);
   // A widget font of the family, for text boxes and lists.
   static QFont widgetFont(double points);
-  // Releases every strike's font while Qt still lives: done as the
-  // application ends; a process that never destroys its application calls
-  // it itself before its statics go.
+  // Releases every strike (and its drawn sheets) while Qt still lives:
+  // done as the application ends; a process that never destroys its
+  // application calls it itself before its statics go.
   static void releaseAll();
 
-  int cellWidth() const { return cellWidth_; }
-  int cellHeight() const { return cellHeight_; }
+  int cellWidth() const { return table_.cellWidth; }
+  int cellHeight() const { return table_.cellHeight; }
+  // The strike's glyphs, one bit a pixel.
+  const glyph_tables::Strike& table() const { return table_; }
 
   // Draws one code with its top-left at `topLeft` in the painter's pen
   // colour; code 0 and the space draw nothing (their cells are blank).
@@ -34,14 +37,9 @@ class GlyphFont {
   void drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const;
 
  private:
-  explicit GlyphFont(int strike);
+  explicit GlyphFont(const glyph_tables::Strike& table);
   // The strike that draws these cells at a device pixel ratio, if one fits exactly.
   const GlyphFont* deviceStrike(qreal dpr) const;
-  void drawRun(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const;
-  int strike_;
-  QRawFont raw_;
-  int cellWidth_ = 0;
-  int cellHeight_ = 0;
-  int ascent_ = 0;
-  std::array<quint32, 256> glyphIndex_{};
+  const glyph_tables::Strike& table_;
+  ZoomedGlyphs sheets_;  // draws the strike at its own size
 };

@@ -1,158 +1,25 @@
 #include "canvas/PngExport.h"
 
-#include "canvas/GlyphFont.h"
-
 #include <QGuiApplication>
 #include <QPalette>
-#include <QImage>
-#include <QPainter>
-#include <array>
-#include <map>
-#include <csetjmp>
-#include <png.h>
-#include <vector>
+
+#include "glyphs/GlyphPng.h"
 
 namespace png_export {
-namespace {
-
-// Which pixels of each glyph's cell are drawn in the text colour, one mask
-// a pixel row, the leftmost pixel in the highest of cellWidth bits.
-struct GlyphMasks {
-  int cellWidth = 0;
-  int cellHeight = 0;
-  std::vector<std::uint32_t> rows;  // code * cellHeight + y
-};
-
-GlyphMasks masksOf(const GlyphFont& font) {
-  GlyphMasks m;
-  m.cellWidth = font.cellWidth();
-  m.cellHeight = font.cellHeight();
-  m.rows.assign(std::size_t(256) * std::size_t(m.cellHeight), 0);
-  const QColor face = QGuiApplication::palette().color(QPalette::Button);
-  const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
-  QImage cell(m.cellWidth, m.cellHeight, QImage::Format_RGB32);
-  for (int code = 0; code < 256; ++code) {
-    cell.fill(face);
-    {
-      QPainter p(&cell);
-      p.setPen(text);
-      font.drawCode(p, QPoint(0, 0), std::uint8_t(code));
-    }
-    for (int y = 0; y < m.cellHeight; ++y) {
-      std::uint32_t bits = 0;
-      const auto* line = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
-      for (int x = 0; x < m.cellWidth; ++x) bits = bits << 1 | (line[x] != face.rgb() ? 1u : 0u);
-      m.rows[std::size_t(code) * std::size_t(m.cellHeight) + std::size_t(y)] = bits;
-    }
-  }
-  return m;
-}
-
-struct Output {
-  const Sink* sink;
-  bool refused = false;
-  QString error;
-};
-
-void writeBytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* out = static_cast<Output*>(png_get_io_ptr(png));
-  if (!(*out->sink)(std::string_view(reinterpret_cast<const char*>(data), size))) {
-    out->refused = true;
-    png_error(png, "write failed");
-  }
-}
-
-void flushBytes(png_structp) {}
-
-void fail(png_structp png, png_const_charp message) {
-  auto* out = static_cast<Output*>(png_get_error_ptr(png));
-  if (!out->refused && out->error.isEmpty()) out->error = QString::fromLatin1(message);
-  std::longjmp(png_jmpbuf(png), 1);
-}
-
-void warn(png_structp, png_const_charp) {}
-
-// Everything libpng may jump out of: no object here needs destroying, the
-// buffers belong to the caller.
-bool writeImage(png_structp png, png_infop info, const CellGrid& grid, const GlyphMasks& m, png_color* palette,
-                std::uint8_t* line, std::uint8_t* codes) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  const int rows = grid.rows();
-  const int cols = grid.cols();
-  png_set_IHDR(png, info, png_uint_32(cols * m.cellWidth), png_uint_32(rows * m.cellHeight), 1,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, 2);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  // Two-colour cells compress well at the fastest level; harder work
-  // (or run-length matching) costs more time than it saves bytes.
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
-  const std::size_t cellHeight = std::size_t(m.cellHeight);
-  const std::uint32_t* masks = m.rows.data();
-  for (int r = 1; r <= rows; ++r) {
-    grid.copyRow(r, 1, cols, codes);
-    for (std::size_t y = 0; y < cellHeight; ++y) {
-      std::uint8_t* out = line;
-      std::uint64_t acc = 0;
-      int held = 0;
-      const std::uint32_t* row = masks + y;
-      for (int c = 0; c < cols; ++c) {
-        acc = acc << m.cellWidth | row[std::size_t(codes[c]) * cellHeight];
-        held += m.cellWidth;
-        if (held >= 32) {
-          // Four whole bytes at a time, the leftmost pixels first.
-          held -= 32;
-          const auto word = std::uint32_t(acc >> held);
-          out[0] = std::uint8_t(word >> 24);
-          out[1] = std::uint8_t(word >> 16);
-          out[2] = std::uint8_t(word >> 8);
-          out[3] = std::uint8_t(word);
-          out += 4;
-        }
-      }
-      for (; held >= 8; out++) {
-        held -= 8;
-        *out = std::uint8_t(acc >> held);
-      }
-      if (held > 0) *out = std::uint8_t(acc << (8 - held));
-      png_write_row(png, line);
-    }
-  }
-  png_write_end(png, info);
-  return true;
-}
-
-}  // namespace
 
 bool isScale(int scale) { return scale == 1 || scale == 2; }
 
-bool write(const CellGrid& grid, int scale, const Sink& sink, QString* error) {
-  // Drawn once a strike, when first asked for.
-  static const auto masks = [](int strike) {
-    static std::map<int, GlyphMasks> made;
-    auto it = made.find(strike);
-    if (it == made.end()) it = made.emplace(strike, masksOf(GlyphFont::forPixels(strike))).first;
-    return &it->second;
+bool write(const CellGrid& grid, int scale, const Sink& out, QString* error) {
+  auto rgb = [](const QColor& c) {
+    return glyph_png::Rgb{std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
   };
-  const GlyphMasks& m = *masks(scale == 2 ? 24 : 12);
-  Output out{&sink, false, QString()};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, fail, warn);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    if (error) *error = QStringLiteral("out of memory");
-    return false;
-  }
-  png_set_write_fn(png, &out, writeBytes, flushBytes);
-  const QColor face = QGuiApplication::palette().color(QPalette::Button);
-  const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
-  png_color palette[2] = {{png_byte(face.red()), png_byte(face.green()), png_byte(face.blue())},
-                          {png_byte(text.red()), png_byte(text.green()), png_byte(text.blue())}};
-  std::vector<std::uint8_t> line((std::size_t(grid.cols()) * std::size_t(m.cellWidth) + 7) / 8 + 1);
-  std::vector<std::uint8_t> codes(std::size_t(grid.cols()));
-  const bool ok = writeImage(png, info, grid, m, palette, line.data(), codes.data());
-  png_destroy_write_struct(&png, &info);
-  if (!ok && error) *error = out.error;
+  const QPalette palette = QGuiApplication::palette();
+  std::string why;
+  const bool ok = glyph_png::write(
+      grid.rows(), grid.cols(), [&grid](int row, std::uint8_t* codes) { grid.copyRow(row, 1, grid.cols(), codes); },
+      *glyph_tables::strike(scale == 2 ? 24 : 12), rgb(palette.color(QPalette::Button)),
+      rgb(palette.color(QPalette::ButtonText)), out, &why);
+  if (!ok && error) *error = QString::fromStdString(why);
   return ok;
 }
 

@@ -1,13 +1,10 @@
 #pragma once
-// The picture as a PNG, drawn as the canvas draws it: the same glyphs of the
-// same strike in the same two colours, every cell. The image is written a
-// row of cells at a time as 1-bit indexed pixels, so memory stays a few rows
-// of pixels however large the picture.
+// The picture as a PNG, drawn as the canvas draws it: the same glyph tables
+// of the same strike in the window's two colours, every cell.
+#include "glyphs/GlyphPng.h"
 #include "model/CellGrid.h"
 
 #include <QString>
-#include <functional>
-#include <string_view>
 
 namespace png_export {
 
@@ -17,11 +14,11 @@ bool isScale(int scale);
 
 // Takes the next bytes of the image; false when they cannot be written,
 // which ends the image. The sink knows why.
-using Sink = std::function<bool(std::string_view bytes)>;
+using Sink = glyph_png::Sink;
 
 // Writes the whole grid to out; false when out refuses the bytes, or with
-// libpng's reason when it fails itself. Needs a running QApplication (the
-// glyphs and the colours).
+// libpng's reason when it fails itself. Needs a running QGuiApplication (the
+// colours; the glyphs come from the tables).
 bool write(const CellGrid& grid, int scale, const Sink& out, QString* error);
 
 }  // namespace png_export

@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,22 +16,16 @@ constexpr std::size_t kMaxSheets = 8;
 
 }  // namespace
 
-ZoomedGlyphs::ZoomedGlyphs(const GlyphFont& font) : cellWidth_(font.cellWidth()), cellHeight_(font.cellHeight()) {
-  QImage cell(cellWidth_, cellHeight_, QImage::Format_RGB32);
-  for (int code = 0; code < 256; ++code) {
-    cell.fill(Qt::white);
-    {
-      QPainter p(&cell);
-      p.setPen(Qt::black);
-      font.drawCode(p, QPoint(0, 0), std::uint8_t(code));
-    }
-    for (int y = 0; y < cellHeight_; ++y)
-      for (int x = 0; x < cellWidth_; ++x)
-        masks_[std::size_t(code)][std::size_t(y * cellWidth_ + x)] = cell.pixel(x, y) != qRgb(255, 255, 255);
-  }
-}
+ZoomedGlyphs::ZoomedGlyphs(const GlyphFont& font) : ZoomedGlyphs(font.table()) {}
 
-int ZoomedGlyphs::inkedPixels(std::uint8_t code) const { return int(masks_[code].count()); }
+ZoomedGlyphs::ZoomedGlyphs(const glyph_tables::Strike& strike)
+    : strike_(&strike), cellWidth_(strike.cellWidth), cellHeight_(strike.cellHeight) {}
+
+int ZoomedGlyphs::inkedPixels(std::uint8_t code) const {
+  int n = 0;
+  for (int y = 0; y < cellHeight_; ++y) n += std::popcount(strike_->row(code, y));
+  return n;
+}
 
 ZoomedGlyphs::Scale ZoomedGlyphs::scaleFor(int percent, double dpr) {
   // The device's own scale where that is whole or a half, so the sheet is
@@ -108,6 +103,16 @@ void ZoomedGlyphs::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* co
       p.drawImage(target.topLeft(), s.image, source);
     else
       p.drawImage(target, s.image, source);
+  }
+}
+
+void ZoomedGlyphs::drawCodesAtStrike(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const {
+  const Sheet& s = sheet(Scale{1, 1, true}, p.pen().color().rgba(), false, 0);
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t c = codes[i];
+    if (c == 0 || c == ' ') continue;
+    p.drawImage(QPoint(topLeft.x() + i * cellWidth_, topLeft.y()), s.image,
+                QRect((c % kSheetColumns) * cellWidth_, (c / kSheetColumns) * cellHeight_, cellWidth_, cellHeight_));
   }
 }
 

@@ -3,10 +3,10 @@
 // repeats every pixel of the glyph, so lines and blocks still meet their
 // neighbours edge to edge; a half draws each 2 by 2 block of the glyph as one
 // pixel whose ink is the share of the block the glyph covers.
+#include "glyphs/GlyphTables.h"
+
 #include <QImage>
 #include <QRgb>
-#include <array>
-#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +17,12 @@ class QPoint;
 class ZoomedGlyphs {
  public:
   explicit ZoomedGlyphs(const GlyphFont& font);
+  explicit ZoomedGlyphs(const glyph_tables::Strike& strike);
+
+  // Draws a run of codes with one glyph pixel to a unit of the painter's
+  // coordinates, whatever the device: the strike at its own size where the
+  // painter maps units to device pixels one to one.
+  void drawCodesAtStrike(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const;
 
   // Draws a run of codes one zoomed cell apart in the painter's pen colour;
   // percent is 50 or a whole multiple of 100. Code 0 and the space draw
@@ -51,12 +57,11 @@ class ZoomedGlyphs {
     QImage image;
   };
   const Sheet& sheet(const Scale& scale, QRgb colour, bool opaque, QRgb back) const;
-  bool inked(int code, int x, int y) const { return masks_[std::size_t(code)][std::size_t(y * cellWidth_ + x)]; }
+  bool inked(int code, int x, int y) const { return strike_->inked(std::uint8_t(code), x, y); }
 
+  const glyph_tables::Strike* strike_;
   int cellWidth_ = 0;
   int cellHeight_ = 0;
-  // Large enough for the biggest strike's cell.
-  std::array<std::bitset<32 * 32>, 256> masks_{};
   mutable std::vector<Sheet> sheets_;
   mutable QImage cells_;  // drawCells composes here, reused from paint to paint
 };

@@ -1,0 +1,31 @@
+#pragma once
+// Cells of glyph codes as a PNG of one strike's glyphs in two colours. The
+// image is written a row of cells at a time as 1-bit indexed pixels, so
+// memory stays a few rows of pixels however large the picture. No Qt.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "glyphs/GlyphTables.h"
+
+namespace glyph_png {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+
+// Takes the next bytes of the image; false when they cannot be written,
+// which ends the image. The sink knows why.
+using Sink = std::function<bool(std::string_view bytes)>;
+// Fills codes with the codes of row `row` (1 to rows), cols of them.
+using RowCodes = std::function<void(int row, std::uint8_t* codes)>;
+
+// Writes rows by cols cells, ink on paper; false when out refuses the bytes
+// (error left empty), or with libpng's reason when it fails itself.
+bool write(int rows, int cols, const RowCodes& rowCodes, const glyph_tables::Strike& strike, Rgb paper, Rgb ink,
+           const Sink& out, std::string* error);
+
+}  // namespace glyph_png
