@@ -134,6 +134,23 @@ TEST_F(Paint, TheRightButtonLaysTheSecondSlotWhicheverSlotIsActive) {
   }
 }
 
+TEST_F(Paint, XSwapsTheSlotsOnTheEditorPageOnly) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.main.get()));
+  w->characters().setActive(CharacterSlots::Secondary);
+  QTest::keyClick(w.main.get(), Qt::Key_X);
+  EXPECT_EQ(slot(CharacterSlots::Primary), CellChar('R'));
+  EXPECT_EQ(slot(CharacterSlots::Secondary), CellChar('L'));
+  EXPECT_EQ(w.slotCode(1)->text(), QStringLiteral("82"));
+  EXPECT_EQ(w->characters().active(), CharacterSlots::Secondary);
+  click(3, 3);
+  EXPECT_EQ(cell(3, 3), CellChar('R'));
+  // Elsewhere X is only a letter.
+  w->showPage(MainWindow::About);
+  QTest::keyClick(w.main.get(), Qt::Key_X);
+  EXPECT_EQ(slot(CharacterSlots::Primary), CellChar('R'));
+}
+
 TEST_F(Paint, ADragPaintsTheWholePathBetweenEventsAndHoveringOnlyTracks) {
   move(at(3, 3), Qt::NoButton);
   EXPECT_EQ(filledCells(), 0);

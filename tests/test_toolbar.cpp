@@ -235,7 +235,7 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
                         {"fillTool", "Fill (F)", true},
                         {"selectTool", "Select (S); flip left to right (H), top to bottom (V)", true},
                         {"textTool", "Text (T)", true},
-                        {"styleAction", "Box and line style: single lines (B); hold Alt to draw without joining", false}};
+                        {"styleAction", "Box and line style: single lines (B); hold Ctrl to draw without joining", false}};
   const std::vector<QToolButton*> buttons = buttonsOf(w.toolStrip());
   ASSERT_EQ(buttons.size(), std::size(tools));
   const QList<QAction*> group = w->toolBox().group()->actions();
@@ -253,7 +253,7 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
   const QImage single = w.button("styleAction")->icon().pixmap(16, 16).toImage();
   QTest::keyClick(w.main.get(), Qt::Key_B);
   EXPECT_EQ(w.button("styleAction")->toolTip(),
-            "Box and line style: double lines (B); hold Alt to draw without joining");
+            "Box and line style: double lines (B); hold Ctrl to draw without joining");
   EXPECT_NE(w.button("styleAction")->icon().pixmap(16, 16).toImage(), single);
 
   const char* const files[][2] = {{"newAction", "New (Ctrl+N)"},

@@ -153,7 +153,7 @@ TEST_F(Tools, ABoxAcrossABoxJoinsAndAltLeavesItApart) {
   EXPECT_EQ(text(), joined);
   expectUndoRedo(single, joined);
   w->undo();
-  w.drag({{3, 3}, {6, 7}}, Qt::LeftButton, Qt::AltModifier);
+  w.drag({{3, 3}, {6, 7}}, Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(text(), rows({u"┌───┐   ", u"│   │   ", u"│ ╔═══╗ ", u"└─║─┘ ║ ", u"  ║   ║ ", u"  ╚═══╝ "}));
 }
 

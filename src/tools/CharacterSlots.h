@@ -24,6 +24,8 @@ class CharacterSlots : public QObject {
   void setActive(Slot slot);
   // The active slot takes the code.
   void fillActive(CellChar code) { setCode(active_, code); }
+  // Each slot takes the other's code; the active one stays.
+  void swap();
 
  signals:
   void codeChanged(CharacterSlots::Slot slot);

@@ -58,9 +58,10 @@ class ShapeTool : public Tool {
     to_ = shape_ == Shape::Line && (e.modifiers & Qt::ShiftModifier) ? tools::constrained(from_, e.cell) : e.cell;
   }
 
-  // Holding Alt draws without joining: the new lines overwrite.
+  // Holding Ctrl draws without joining: the new lines overwrite. Not Alt,
+  // which many window managers take for moving the window.
   std::vector<tools::Mark> marks(const ToolContext& c, Qt::KeyboardModifiers modifiers) const {
-    const bool join = !(modifiers & Qt::AltModifier);
+    const bool join = !(modifiers & Qt::ControlModifier);
     const CellChar code = c.characters.code(*CharacterSlots::ofButton(dragButton_));
     return shape_ == Shape::Box ? tools::boxMarks(c.picture.grid(), from_, to_, c.style, code, join)
                                 : tools::lineMarks(c.picture.grid(), from_, to_, c.style, code, join);

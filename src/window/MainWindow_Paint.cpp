@@ -24,7 +24,7 @@ namespace {
 const QColor kActiveSlot(0, 255, 255);  // cyan
 
 QString styleTooltip(tools::Style s) {
-  return QStringLiteral("Box and line style: %1 (B); hold Alt to draw without joining")
+  return QStringLiteral("Box and line style: %1 (B); hold Ctrl to draw without joining")
       .arg(QLatin1String(tools::styleName(s)));
 }
 
@@ -62,6 +62,13 @@ void MainWindow::connectPaint() {
   showStyle(toolBox_->style());
   connect(styleAction_, &QAction::triggered, toolBox_.get(), &ToolBox::cycleStyle);
   connect(toolBox_.get(), &ToolBox::styleChanged, this, showStyle);
+
+  QAction* swap = makeAction(QStringLiteral("swapSlotsAction"), QStringLiteral("Swap the slots"), {QKeySequence(Qt::Key_X)});
+  connect(swap, &QAction::triggered, characters_.get(), &CharacterSlots::swap);
+  editorKeys_ << swap;
+  for (ColorBox* box : slotBox_)
+    box->setToolTip(QStringLiteral("A click makes this the slot the palette fills; %1 swaps the two slots")
+                         .arg(swap->shortcut().toString(QKeySequence::NativeText)));
 
   for (const PaletteCategory& c : PaletteCategories()) paletteCategory_->addItem(c.name);
   connect(paletteCategory_, &QComboBox::activated, this, &MainWindow::showPaletteCategory);

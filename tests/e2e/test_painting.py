@@ -52,6 +52,19 @@ class Painting(Journey):
     def test_circle(self):
         self.paint_and_save("Circle")
 
+    def test_x_swaps_the_slots(self):
+        ed, app = self.ed, self.app
+        ed.slot_char(2, SHADE)
+        app.move(*cell(20, 40))
+        app.key("x")
+        app.settle()
+        ed.paint([(2, 2)], 1)
+        ed.save(self.path("swapped.txt"))
+        expected = blank(50, 80)
+        expected[1][1] = SHADE
+        self.assertEqual(self.read("swapped.txt"), text_form(expected))
+        self.close_cleanly()
+
     def test_picker_round(self):
         ed, app = self.ed, self.app
         ed.slot_char(2, SHADE)
