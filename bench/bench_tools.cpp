@@ -43,7 +43,8 @@ struct Editor {
   std::unique_ptr<MainWindow> window;
 };
 
-// Each click fills the whole canvas, with the other slot than the last.
+// Each click fills the whole canvas, with the other slot than the last, and
+// the canvas repaints what it shows.
 void BM_ToolsFillWholeCanvas(benchmark::State& state) {
   Editor e(4096, 4096);
   if (!e.take("fillTool")) {
@@ -57,6 +58,7 @@ void BM_ToolsFillWholeCanvas(benchmark::State& state) {
     send(&canvas, QEvent::MouseButtonPress, cellPos(canvas, 2000, 2000), b, b);
     send(&canvas, QEvent::MouseButtonRelease, cellPos(canvas, 2000, 2000), b, Qt::NoButton);
     QApplication::processEvents();
+    canvas.repaint();
   }
   state.counters["cells"] = double(e.window->document().picture().grid().cellCount());
 }

@@ -16,7 +16,7 @@ TARGETS = [
     (r"^BM_Canvas_Memory4096", "peak memory, 4096 by 4096 canvas", ("counter", "peak_MB_above_window", 1), 100, "MB"),
     (r"^BM_PaintSquareStrokeInView", "square-brush move event, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_PaintSquareStrokeWholeCanvas", "square-brush move event over the whole canvas", ("time", None, 1e-3), 50, "us"),
-    (r"^BM_ToolsFillWholeCanvas", "fill of a whole 4096 by 4096 canvas", ("time", None, 1e-6), 300, "ms"),
+    (r"^BM_ToolsFillWholeCanvas", "fill of a whole 4096 by 4096 canvas, repaint included", ("time", None, 1e-6), 30, "ms"),
     (r"^BM_ToolsBoxPreviewMove", "4096-cell box preview, per move event", ("time", None, 1e-6), 1, "ms"),
     (r"^BM_ToolsPaste1000", "paste of a 1000 by 1000 block", ("time", None, 1e-6), 50, "ms"),
     (r"^BM_ViewSquareStroke/(\d+)", "square-brush move event at {0} %, repaint included", ("time", None, 1e-3), 50, "us"),

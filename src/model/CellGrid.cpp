@@ -1,6 +1,10 @@
 #include "model/CellGrid.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<CellChar>, "cells are compared and copied as bytes");
 
 void CellGrid::copyRow(int row, int firstCol, int lastCol, std::uint8_t* out) const {
   const CellChar* src = &cells_[index(row, firstCol)];
@@ -11,6 +15,32 @@ int CellGrid::lastFilled(int row, int firstCol, int lastCol) const {
   const CellChar* src = &cells_[index(row, 1)];
   while (lastCol >= firstCol && !src[lastCol - 1]) --lastCol;
   return lastCol;
+}
+
+bool CellGrid::runHolds(const CellRun& run, CellChar c) const {
+  const CellChar* p = cells_.data() + index(run.row, run.first);
+  std::size_t n = std::size_t(run.last - run.first + 1);
+  constexpr std::size_t kBlock = 32;
+  CellChar same[kBlock];
+  std::fill(same, same + kBlock, c);
+  // Equal bytes are equal cells, compared a block at a time; unequal bytes
+  // may still be equal cells (an empty cell keeps whatever its code byte
+  // held), so such a block is compared cell by cell.
+  for (; n >= kBlock; p += kBlock, n -= kBlock)
+    if (std::memcmp(p, same, sizeof same) != 0 && !std::equal(p, p + kBlock, same)) return false;
+  return std::all_of(p, p + n, [c](CellChar x) { return x == c; });
+}
+
+bool CellGrid::fillRun(const CellRun& run, CellChar c) {
+  CellChar* first = cells_.data() + index(run.row, run.first);
+  const std::size_t n = std::size_t(run.last - run.first + 1);
+  // Looking first spares the writes when nothing differs, and costs little
+  // when something does: the search stops at the first difference.
+  if (std::find_if(first, first + n, [c](CellChar x) { return x != c; }) == first + n) return false;
+  // Copies of what is written so far, doubling: block copies, not a store a cell.
+  first[0] = c;
+  for (std::size_t done = 1; done < n; done *= 2) std::memcpy(first + done, first, std::min(done, n - done) * sizeof(CellChar));
+  return true;
 }
 
 void CellGrid::resize(int rows, int cols, bool preserve) {

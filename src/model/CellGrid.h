@@ -9,6 +9,14 @@
 
 using CellChar = std::optional<std::uint8_t>;
 
+// Cells first to last of one row, both included.
+struct CellRun {
+  int row = 0;
+  int first = 0;
+  int last = 0;
+  bool operator==(const CellRun&) const = default;
+};
+
 class CellGrid {
  public:
   CellGrid() = default;
@@ -37,6 +45,12 @@ class CellGrid {
   std::size_t index(int row, int col) const { return std::size_t(row - 1) * std::size_t(cols_) + std::size_t(col - 1); }
   CellChar atIndex(std::size_t i) const { return cells_[i]; }
   void setAtIndex(std::size_t i, CellChar c) { cells_[i] = c; }
+  // A row's cells from column 1, for scans along it.
+  const CellChar* rowCells(int row) const { return cells_.data() + index(row, 1); }
+  // Whether every cell of a run within the grid holds c.
+  bool runHolds(const CellRun& run, CellChar c) const;
+  // c into every cell of a run within the grid; whether any cell differed.
+  bool fillRun(const CellRun& run, CellChar c);
 
   bool operator==(const CellGrid&) const = default;
 

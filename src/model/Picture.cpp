@@ -6,7 +6,8 @@
 #include <utility>
 
 std::size_t Picture::Step::bytes() const {
-  return sizeof(Step) + cells.capacity() * sizeof(CellChange) + (other ? other->cellCount() * sizeof(CellChar) : 0);
+  return sizeof(Step) + cells.capacity() * sizeof(CellChange) + runs.capacity() * sizeof(CellRun) +
+         (other ? other->cellCount() * sizeof(CellChar) : 0);
 }
 
 void Picture::addObserver(PictureObserver* o) {
@@ -62,8 +63,7 @@ void Picture::endStep() {
     return;
   }
   Step step;
-  if (merged.size() * sizeof(CellChange) > grid_.cellCount() * sizeof(CellChar)) {
-    // Cheaper kept as the whole picture before it.
+  if (wholeIsCheaper(merged.size())) {
     CellGrid before = grid_;
     for (const CellChange& c : merged) before.setAtIndex(c.index, c.before);
     step.other = std::move(before);
@@ -100,8 +100,7 @@ void Picture::write(std::size_t i, CellChar c) {
 
 template <typename Writes>
 void Picture::bulk(std::size_t cells, Writes writes) {
-  // The same threshold as endStep's: past it a step keeps the whole picture.
-  if (depth_ > 0 || cells * sizeof(CellChange) <= grid_.cellCount() * sizeof(CellChar)) {
+  if (depth_ > 0 || !wholeIsCheaper(cells)) {
     beginStep();
     writes([this](std::size_t i, CellChar c) { write(i, c); });
     endStep();
@@ -118,24 +117,50 @@ void Picture::bulk(std::size_t cells, Writes writes) {
   if (changed) push(std::move(step));
 }
 
-void Picture::setMasked(const std::vector<std::uint8_t>& mask, int top, int left, int bottom, int right, CellChar c) {
-  top = std::max(top, 1);
-  left = std::max(left, 1);
-  bottom = std::min(bottom, rows());
-  right = std::min(right, cols());
-  if (top > bottom || left > right || mask.size() != grid_.cellCount()) return;
+void Picture::setRuns(const std::vector<CellRun>& runs, CellChar c) {
+  std::vector<CellRun> inside;
+  inside.reserve(runs.size());
+  int top = rows() + 1, left = cols() + 1, bottom = 0, right = 0;
   std::size_t count = 0;
-  for (int r = top; r <= bottom; ++r) {
-    const std::uint8_t* row = mask.data() + grid_.index(r, left);
-    for (int k = 0; k <= right - left; ++k) count += row[k] != 0;
+  for (CellRun r : runs) {
+    r.first = std::max(r.first, 1);
+    r.last = std::min(r.last, cols());
+    if (r.row < 1 || r.row > rows() || r.first > r.last) continue;
+    inside.push_back(r);
+    count += std::size_t(r.last - r.first + 1);
+    top = std::min(top, r.row);
+    bottom = std::max(bottom, r.row);
+    left = std::min(left, r.first);
+    right = std::max(right, r.last);
   }
-  bulk(count, [&](auto&& put) {
-    for (int r = top; r <= bottom; ++r) {
-      const std::size_t row = grid_.index(r, 1);
-      for (int k = left; k <= right; ++k)
-        if (mask[row + std::size_t(k - 1)]) put(row + std::size_t(k - 1), c);
+  if (inside.empty()) return;
+  if (depth_ > 0 || !wholeIsCheaper(count)) {
+    beginStep();
+    for (const CellRun& r : inside) {
+      const std::size_t from = grid_.index(r.row, r.first);
+      for (int k = 0; k <= r.last - r.first; ++k) write(from + std::size_t(k), c);
     }
-  });
+    endStep();
+  } else if (const CellChar held = grid_.atIndex(grid_.index(inside.front().row, inside.front().first));
+             std::all_of(inside.begin(), inside.end(), [&](const CellRun& r) { return grid_.runHolds(r, held); })) {
+    // The usual large fill, of a region that held one code: its runs undo
+    // it exactly, and spare the copy of the whole picture.
+    if (held != c) {
+      for (const CellRun& r : inside) grid_.fillRun(r, c);
+      Step step;
+      step.runs = std::move(inside);
+      step.runsBefore = held;
+      step.runsAfter = c;
+      push(std::move(step));
+    }
+  } else {
+    // Whole runs at once, not a cell at a time.
+    Step step;
+    step.other = grid_;
+    bool changed = false;
+    for (const CellRun& r : inside) changed |= grid_.fillRun(r, c);
+    if (changed) push(std::move(step));
+  }
   notifyArea(top, left, bottom, right);
 }
 
@@ -247,6 +272,17 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
   }
   if (step.other) {
     swapWhole(step);
+  } else if (!step.runs.empty()) {
+    const CellChar c = side == &CellChange::before ? step.runsBefore : step.runsAfter;
+    int top = grid_.rows(), left = grid_.cols(), bottom = 1, right = 1;
+    for (const CellRun& r : step.runs) {
+      grid_.fillRun(r, c);
+      top = std::min(top, r.row);
+      bottom = std::max(bottom, r.row);
+      left = std::min(left, r.first);
+      right = std::max(right, r.last);
+    }
+    notifyArea(top, left, bottom, right);
   } else {
     for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
     for (const CellChange& c : step.cells)

@@ -61,9 +61,11 @@ class Picture {
   // Writes one cell; outside the grid nothing happens.
   void set(int row, int col, CellChar c);
   // Many writes at once, each a part of the open step or one step of its
-  // own; observers hear of the area once. c goes to every cell whose byte
-  // in mask (one a cell, in index order) is set, all within the area given.
-  void setMasked(const std::vector<std::uint8_t>& mask, int top, int left, int bottom, int right, CellChar c);
+  // own; observers hear of the area the runs span once. c goes to every
+  // cell of the runs, each clipped to the grid; runs that do not overlap
+  // and come in index order are recorded fastest. A large write is kept as
+  // its runs when its cells all held one code, else as the whole picture.
+  void setRuns(const std::vector<CellRun>& runs, CellChar c);
   // A block's cells with its top-left cell at (top, left); the part outside
   // the grid is left out.
   void setBlock(int top, int left, const CellGrid& block);
@@ -133,6 +135,10 @@ class Picture {
     // A whole-picture step keeps the picture on its other side: the one
     // before it while it is applied, the one after it once undone.
     std::optional<CellGrid> other;
+    // A step that wrote one code over runs of cells that all held one other
+    // code: the runs and the code on each side.
+    std::vector<CellRun> runs;
+    CellChar runsBefore, runsAfter;
     // A step that opens or makes a picture: the document on each side.
     std::shared_ptr<Document> docBefore, docAfter;
     std::size_t bytes() const;
@@ -147,6 +153,11 @@ class Picture {
   void notifyCell(int row, int col);
   void notifyArea(int top, int left, int bottom, int right);
   void write(std::size_t index, CellChar c);
+  // Whether a step of this many changed cells is smaller kept as the whole
+  // picture on its other side.
+  bool wholeIsCheaper(std::size_t cells) const {
+    return cells * sizeof(CellChange) > grid_.cellCount() * sizeof(CellChar);
+  }
   // Runs writes of about `cells` cells: in the open step, or when they are
   // many and no step is open, as a whole-picture step without a list of cells.
   template <typename Writes>

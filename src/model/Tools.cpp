@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace tools {
@@ -160,48 +163,114 @@ std::vector<Mark> boxMarks(const CellGrid& grid, Cell a, Cell b, Style style, Ce
   return pathMarks(grid, path, r.rows() > 1 && r.cols() > 1, style, join);
 }
 
+namespace {
+
+// Cells that look alike are one region: an empty cell, a space and code 0
+// all show blank, so no border between them can be seen. A cell's look is
+// one byte, 0 for every blank one.
+std::uint8_t look(CellChar c) {
+  const std::uint8_t v = c.value_or(std::uint8_t(0));
+  return v == ' ' ? std::uint8_t(0) : v;
+}
+
+// One bit a cell: which cells the region has taken, so that each cell's look
+// is read about once however many runs border it.
+class Taken {
+ public:
+  Taken(int rows, int cols) : words_((std::size_t(cols) + 63) / 64), bits_(words_ * std::size_t(rows), 0) {}
+  void take(const CellRun& r) {
+    std::uint64_t* row = bits_.data() + std::size_t(r.row - 1) * words_;
+    const std::size_t a = std::size_t(r.first - 1), b = std::size_t(r.last - 1);
+    for (std::size_t w = a / 64; w <= b / 64; ++w) {
+      std::uint64_t m = ~std::uint64_t(0);
+      if (w == a / 64) m &= ~std::uint64_t(0) << (a % 64);
+      if (w == b / 64) m &= ~std::uint64_t(0) >> (63 - b % 64);
+      row[w] |= m;
+    }
+  }
+  // The first column from col to last not taken; last + 1 when none.
+  int nextFree(int rowNo, int col, int last) const {
+    const std::uint64_t* row = bits_.data() + std::size_t(rowNo - 1) * words_;
+    std::size_t i = std::size_t(col - 1);
+    const std::size_t end = std::size_t(last);
+    while (i < end) {
+      const std::uint64_t free = ~row[i / 64] >> (i % 64);
+      if (free) return std::min(int(i) + std::countr_zero(free) + 1, last + 1);
+      i = (i / 64 + 1) * 64;
+    }
+    return last + 1;
+  }
+
+ private:
+  std::size_t words_;
+  std::vector<std::uint64_t> bits_;
+};
+
+}  // namespace
+
 Region fillRegion(const CellGrid& grid, Cell start) {
   Region region;
   if (!grid.contains(start.row, start.col)) return region;
   const int rows = grid.rows();
   const int cols = grid.cols();
-  region.mask.assign(grid.cellCount(), 0);
+  const std::uint8_t target = look(grid.at(start.row, start.col));
   region.bounds = {start.row, start.col, start.row, start.col};
-  // Cells that look alike are one region: an empty cell, a space and code 0
-  // all show blank, so no border between them can be seen.
-  const auto look = [](CellChar c) -> int { return !c || *c == ' ' || *c == 0 ? -1 : int(*c); };
-  const int target = look(grid.at(start.row, start.col));
-  std::uint8_t* mask = region.mask.data();
-  auto open = [&](std::size_t i) { return mask[i] == 0 && look(grid.atIndex(i)) == target; };
+  Taken taken(rows, cols);
+  // Runs whose neighbouring rows are still to be looked along.
+  std::vector<CellRun> pending;
 
-  // Seeds of runs still to take; each run is taken whole along its row.
-  std::vector<Cell> seeds{start};
-  while (!seeds.empty()) {
-    const Cell s = seeds.back();
-    seeds.pop_back();
-    const std::size_t rowStart = grid.index(s.row, 1);
-    if (!open(rowStart + std::size_t(s.col - 1))) continue;
-    int left = s.col;
-    int right = s.col;
-    while (left > 1 && open(rowStart + std::size_t(left - 2))) --left;
-    while (right < cols && open(rowStart + std::size_t(right))) ++right;
-    std::fill(mask + rowStart + (left - 1), mask + rowStart + right, std::uint8_t(1));
+  // The whole run through a cell that looks like target and is not taken.
+  const auto claim = [&](int row, int col) {
+    const CellChar* cells = grid.rowCells(row);
+    int left = col;
+    while (left > 1 && look(cells[left - 2]) == target) --left;
+    int right = col;
+    // Cells equal to this one byte for byte look like it too: compared a
+    // block at a time first, cell by cell where they are not.
+    constexpr int kChunk = 32;
+    CellChar same[kChunk];
+    std::fill(same, same + kChunk, cells[col - 1]);
+    while (right < cols) {
+      if (right + kChunk <= cols && std::memcmp(cells + right, same, sizeof same) == 0) {
+        right += kChunk;
+      } else if (look(cells[right]) == target) {
+        ++right;
+      } else {
+        break;
+      }
+    }
+    const CellRun run{row, left, right};
+    taken.take(run);
+    region.runs.push_back(run);
+    pending.push_back(run);
     region.count += std::size_t(right - left + 1);
-    region.bounds.top = std::min(region.bounds.top, s.row);
-    region.bounds.bottom = std::max(region.bounds.bottom, s.row);
+    region.bounds.top = std::min(region.bounds.top, row);
+    region.bounds.bottom = std::max(region.bounds.bottom, row);
     region.bounds.left = std::min(region.bounds.left, left);
     region.bounds.right = std::max(region.bounds.right, right);
-    for (const int next : {s.row - 1, s.row + 1}) {
+    return right;
+  };
+
+  claim(start.row, start.col);
+  while (!pending.empty()) {
+    const CellRun run = pending.back();
+    pending.pop_back();
+    for (const int next : {run.row - 1, run.row + 1}) {
       if (next < 1 || next > rows) continue;
-      const std::size_t nextStart = grid.index(next, 1);
-      bool inRun = false;
-      for (int c = left; c <= right; ++c) {
-        const bool o = open(nextStart + std::size_t(c - 1));
-        if (o && !inRun) seeds.push_back({next, c});
-        inRun = o;
+      const CellChar* cells = grid.rowCells(next);
+      for (int c = taken.nextFree(next, run.first, run.last); c <= run.last; c = taken.nextFree(next, c, run.last)) {
+        // Runs are taken whole, so a free cell that looks alike is in no
+        // run yet: the claim needs no check of what it takes.
+        if (look(cells[c - 1]) == target)
+          c = claim(next, c) + 1;
+        else
+          ++c;
       }
     }
   }
+  std::sort(region.runs.begin(), region.runs.end(), [](const CellRun& a, const CellRun& b) {
+    return a.row != b.row ? a.row < b.row : a.first < b.first;
+  });
   return region;
 }
 

@@ -56,10 +56,11 @@ std::vector<Mark> lineMarks(const CellGrid& grid, Cell a, Cell b, Style style, C
 std::vector<Mark> boxMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join);
 
 // The connected region (four neighbours) of cells that look like the one
-// at start (an empty cell, a space and code 0 all look blank): one byte a cell in the grid's index order, 1 where the region is.
-// Empty when start is outside the grid. Iterative: any size of grid.
+// at start (an empty cell, a space and code 0 all look blank), as runs
+// along rows, apart and in index order. Empty when start is outside the
+// grid. Iterative: any size of grid.
 struct Region {
-  std::vector<std::uint8_t> mask;
+  std::vector<CellRun> runs;
   Rect bounds;
   std::size_t count = 0;
 };

@@ -18,9 +18,7 @@ class FillTool : public Tool {
     const std::optional<CharacterSlots::Slot> slot = CharacterSlots::ofButton(e.button);
     if (!slot) return;
     const tools::Region region = tools::fillRegion(c.picture.grid(), e.cell);
-    if (region.count > 0)
-      c.picture.setMasked(region.mask, region.bounds.top, region.bounds.left, region.bounds.bottom,
-                          region.bounds.right, c.characters.code(*slot));
+    c.picture.setRuns(region.runs, c.characters.code(*slot));
   }
 };
 

@@ -20,16 +20,15 @@ class Listener : public PictureObserver {
 
 }  // namespace
 
-TEST(PictureBulk, AMaskedWriteIsOneStepHeardOfOnce) {
+TEST(PictureBulk, AWriteOfRunsIsOneStepHeardOfOnce) {
   Picture p;
   p.resize(4, 5, false);
   p.clearHistory();
   Listener l;
   p.addObserver(&l);
-  std::vector<std::uint8_t> mask(20, 0);
-  mask[p.grid().index(2, 2)] = mask[p.grid().index(2, 3)] = mask[p.grid().index(3, 3)] = 1;
+  const std::vector<CellRun> runs{{2, 2, 3}, {3, 3, 3}};
   p.set(2, 3, CellChar('x'));
-  p.setMasked(mask, 2, 2, 3, 3, CellChar('#'));
+  p.setRuns(runs, CellChar('#'));
   EXPECT_EQ(l.areas, (std::vector<Area>{{2, 2, 3, 3}}));
   EXPECT_EQ(l.cells, 1);  // the single write before
   EXPECT_EQ(p.at(2, 2), CellChar('#'));
@@ -42,10 +41,18 @@ TEST(PictureBulk, AMaskedWriteIsOneStepHeardOfOnce) {
   EXPECT_EQ(p.at(2, 3), CellChar('x'));
   ASSERT_TRUE(p.redo());
   EXPECT_EQ(p.at(2, 3), CellChar('#'));
-  // A mask of the wrong size or an area off the grid writes nothing.
-  p.setMasked(std::vector<std::uint8_t>(3, 1), 1, 1, 4, 5, CellChar('!'));
-  p.setMasked(mask, 9, 9, 12, 12, CellChar('!'));
+  // Runs off the grid write nothing; a run reaching past an edge is cut there.
+  p.setRuns({{0, 1, 5}, {5, 1, 5}, {1, 6, 9}, {9, 9, 12}}, CellChar('!'));
+  p.setRuns({}, CellChar('!'));
   EXPECT_EQ(p.undoCount(), 2u);
+  EXPECT_EQ(l.areas.size(), 1u);
+  p.setRuns({{4, -3, 2}, {1, 5, 99}}, CellChar('!'));
+  EXPECT_EQ(l.areas.back(), (Area{1, 1, 4, 5}));
+  EXPECT_EQ(p.at(4, 1), CellChar('!'));
+  EXPECT_EQ(p.at(4, 2), CellChar('!'));
+  EXPECT_EQ(p.at(4, 3), CellChar());
+  EXPECT_EQ(p.at(1, 5), CellChar('!'));
+  EXPECT_EQ(p.undoCount(), 3u);
   p.removeObserver(&l);
 }
 
@@ -98,8 +105,7 @@ TEST(PictureBulk, AWriteOfMostCellsKeepsThePictureBeforeItAndUndoesExactly) {
   // The same block again changes nothing and is no step.
   p.setBlock(1, 1, block);
   EXPECT_EQ(p.undoCount(), 1u);
-  std::vector<std::uint8_t> all(12, 1);
-  p.setMasked(all, 1, 1, 3, 4, CellChar('#'));
+  p.setRuns({{1, 1, 4}, {2, 1, 4}, {3, 1, 4}}, CellChar('#'));
   EXPECT_EQ(p.undoCount(), 2u);
   ASSERT_TRUE(p.undo());
   EXPECT_EQ(p.grid(), block);

@@ -1,9 +1,12 @@
 #include "model/Cp437.h"
+#include "model/Picture.h"
 #include "model/TextForm.h"
 #include "model/Tools.h"
 
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using tools::Cell;
 using tools::Style;
@@ -49,6 +52,41 @@ QString rows(std::initializer_list<const char16_t*> lines) {
 
 void draw(CellGrid& g, const std::vector<tools::Mark>& marks) {
   for (const tools::Mark& m : marks) g.set(m.at.row, m.at.col, m.code);
+}
+
+// The region as one flag a cell, from its runs; the runs must be apart, in
+// index order and inside the grid.
+std::vector<bool> covered(const CellGrid& g, const tools::Region& r) {
+  std::vector<bool> in(g.cellCount(), false);
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < r.runs.size(); ++k) {
+    const CellRun& run = r.runs[k];
+    EXPECT_TRUE(g.contains(run.row, run.first) && g.contains(run.row, run.last) && run.first <= run.last);
+    if (k > 0) {
+      const CellRun& prev = r.runs[k - 1];
+      EXPECT_TRUE(prev.row < run.row || prev.last + 1 < run.first) << "runs out of order or touching";
+    }
+    for (int c = run.first; c <= run.last; ++c) in[g.index(run.row, c)] = true;
+    count += std::size_t(run.last - run.first + 1);
+  }
+  EXPECT_EQ(count, r.count);
+  return in;
+}
+
+// The region the plain way, a cell at a time, to hold the runs against.
+std::vector<bool> plainRegion(const CellGrid& g, Cell start) {
+  const auto look = [](CellChar c) { return !c || *c == ' ' || *c == 0 ? -1 : int(*c); };
+  std::vector<bool> in(g.cellCount(), false);
+  const int target = look(g.at(start.row, start.col));
+  std::vector<Cell> todo{start};
+  while (!todo.empty()) {
+    const Cell c = todo.back();
+    todo.pop_back();
+    if (!g.contains(c.row, c.col) || in[g.index(c.row, c.col)] || look(g.at(c.row, c.col)) != target) continue;
+    in[g.index(c.row, c.col)] = true;
+    todo.insert(todo.end(), {{c.row - 1, c.col}, {c.row + 1, c.col}, {c.row, c.col - 1}, {c.row, c.col + 1}});
+  }
+  return in;
 }
 
 }  // namespace
@@ -175,17 +213,31 @@ TEST(ToolsFill, FillsTheConnectedRegionOfEqualCellsOnly) {
     const tools::Region r = tools::fillRegion(g, c.start);
     EXPECT_EQ(r.count, c.count) << c.start.row << "," << c.start.col;
     EXPECT_EQ(r.bounds, c.bounds) << c.start.row << "," << c.start.col;
-    std::size_t marked = 0;
-    for (std::size_t i = 0; i < r.mask.size(); ++i) {
-      marked += r.mask[i];
-      if (r.mask[i]) {
-        EXPECT_EQ(g.atIndex(i), g.at(c.start.row, c.start.col));
-      }
-    }
-    EXPECT_EQ(marked, c.count);
+    EXPECT_EQ(covered(g, r), plainRegion(g, c.start)) << c.start.row << "," << c.start.col;
   }
   EXPECT_EQ(tools::fillRegion(g, {0, 1}).count, 0u);
-  EXPECT_EQ(tools::fillRegion(g, {5, 1}).count, 0u);
+  EXPECT_TRUE(tools::fillRegion(g, {5, 1}).runs.empty());
+}
+
+TEST(ToolsFill, RunsCoverTheSameRegionAsACellByCellFill) {
+  // Scattered pictures of the blank looks and two glyphs, so regions wind,
+  // hold islands and meet the edges; long blank rows cross the block
+  // compares of the scan.
+  std::mt19937 random(7);
+  const CellChar looks[] = {std::nullopt, CellChar(' '), CellChar(std::uint8_t(0)), CellChar('#'), CellChar('o')};
+  for (int round = 0; round < 40; ++round) {
+    const int rows = 1 + int(random() % 12), cols = 1 + int(random() % 90);
+    CellGrid g(rows, cols);
+    const unsigned odds = 2 + round % 6;  // how rarely a glyph
+    for (std::size_t i = 0; i < g.cellCount(); ++i) {
+      g.setAtIndex(i, random() % odds ? looks[random() % 3] : looks[3 + random() % 2]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      const Cell start{1 + int(random() % unsigned(rows)), 1 + int(random() % unsigned(cols))};
+      EXPECT_EQ(covered(g, tools::fillRegion(g, start)), plainRegion(g, start))
+          << "round " << round << " at " << start.row << "," << start.col;
+    }
+  }
 }
 
 TEST(ToolsFill, AWholeLargestCanvasFillsWithoutRecursion) {
@@ -223,8 +275,96 @@ TEST(ToolsFill, EmptyCellsSpacesAndCodeZeroAreOneBlankRegion) {
   const tools::Region blank = tools::fillRegion(g, {1, 1});
   EXPECT_EQ(blank.count, 10u);
   EXPECT_EQ(blank.bounds, (tools::Rect{1, 1, 3, 4}));
-  EXPECT_EQ(blank.mask[g.index(2, 2)], 0);
+  EXPECT_EQ(blank.runs, (std::vector<CellRun>{{1, 1, 4}, {2, 1, 1}, {2, 3, 4}, {3, 1, 1}, {3, 3, 4}}));
   // From an empty cell the same region, and a glyph stays a border.
-  EXPECT_EQ(tools::fillRegion(g, {3, 4}).mask, blank.mask);
+  EXPECT_EQ(tools::fillRegion(g, {3, 4}).runs, blank.runs);
   EXPECT_EQ(tools::fillRegion(g, {2, 2}).count, 2u);
+}
+
+namespace {
+
+// Which cells the observers were told of since the last clear.
+class Heard : public PictureObserver {
+ public:
+  explicit Heard(const Picture& p) : p_(p), cells_(p.grid().cellCount(), false) {}
+  void cellChanged(int row, int col) override { cells_[p_.grid().index(row, col)] = true; }
+  void pictureReset() override { cells_.assign(cells_.size(), true); }
+  void areaChanged(int top, int left, int bottom, int right) override {
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) cellChanged(r, c);
+  }
+  bool all(const std::vector<bool>& which) const {
+    for (std::size_t i = 0; i < which.size(); ++i)
+      if (which[i] && !cells_[i]) return false;
+    return true;
+  }
+  void clear() { cells_.assign(cells_.size(), false); }
+
+ private:
+  const Picture& p_;
+  std::vector<bool> cells_;
+};
+
+}  // namespace
+
+TEST(ToolsFill, AFillIsOneStepThatUndoesAndRedoesExactly) {
+  // A 64 by 64 picture split by a wall of # down column 40, with a small
+  // box of # holding four cells at the top right.
+  CellGrid walled(64, 64);
+  for (int r = 1; r <= 64; ++r) walled.set(r, 40, CellChar('#'));
+  for (int r = 2; r <= 5; ++r)
+    for (int c = 50; c <= 53; ++c) walled.set(r, c, CellChar(r == 2 || r == 5 || c == 50 || c == 53 ? '#' : 'o'));
+  CellGrid mixed = walled;  // the left part's blanks of all three looks
+  mixed.set(7, 7, CellChar(' '));
+  mixed.set(30, 1, CellChar(std::uint8_t(0)));
+  const std::size_t wholeBytes = walled.cellCount() * sizeof(CellChar);
+  struct Case {
+    const char* what;
+    const CellGrid& before;
+    Cell start;
+    CellChar code;
+    std::size_t steps;
+    bool keepsWholePicture;
+  };
+  const Case cases[] = {
+      {"large, over one code", walled, {10, 10}, CellChar('a'), 1, false},
+      {"large, over blanks of three looks", mixed, {10, 10}, CellChar('a'), 1, true},
+      {"large, blank over blank", walled, {10, 10}, std::nullopt, 0, false},
+      {"large, spaces over three looks", mixed, {10, 10}, CellChar(' '), 1, true},
+      {"small, inside the box", walled, {3, 51}, CellChar('#'), 1, false},
+      {"small, its own code again", walled, {3, 51}, CellChar('o'), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture p;
+    p.replace(c.before);
+    p.clearHistory();
+    Heard heard(p);
+    p.addObserver(&heard);
+    const tools::Region region = tools::fillRegion(p.grid(), c.start);
+    const std::vector<bool> in = plainRegion(c.before, c.start);
+    CellGrid after = c.before;
+    for (std::size_t i = 0; i < after.cellCount(); ++i)
+      if (in[i]) after.setAtIndex(i, c.code);
+    p.setRuns(region.runs, c.code);
+    EXPECT_EQ(p.grid(), after);
+    EXPECT_EQ(p.undoCount(), c.steps);
+    EXPECT_TRUE(heard.all(in));
+    if (c.steps == 0) {
+      p.removeObserver(&heard);
+      continue;
+    }
+    EXPECT_EQ(p.historyBytes() >= wholeBytes, c.keepsWholePicture) << p.historyBytes();
+    for (int twice = 0; twice < 2; ++twice) {
+      heard.clear();
+      ASSERT_TRUE(p.undo());
+      EXPECT_EQ(p.grid(), c.before);
+      EXPECT_TRUE(heard.all(in));
+      heard.clear();
+      ASSERT_TRUE(p.redo());
+      EXPECT_EQ(p.grid(), after);
+      EXPECT_TRUE(heard.all(in));
+    }
+    p.removeObserver(&heard);
+  }
 }
