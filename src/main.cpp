@@ -1,7 +1,6 @@
 #include "launcher/CommandLine.h"
 #include "launcher/Commands.h"
 #include "launcher/QtProgram.h"
-#include "launcher/QuickExport.h"
 
 #include <cstdio>
 #include <string>
@@ -12,11 +11,9 @@ void print(std::FILE* to, const std::string& text) { std::fwrite(text.data(), 1,
 
 }  // namespace
 
-// Loads no Qt: the conversions, the help and the version are done here, a
-// plain UTF-8 export first of all, at a converter's speed; the window is
-// the window program's.
+// Loads no Qt: the conversions, the help and the version are done here, at
+// a converter's speed; the window is the window program's.
 int main(int argc, char** argv) {
-  if (quick::exportUtf8(argc, argv)) return 0;
   const cli::Line line = cli::parse(argc, argv);
   const std::string program = argc > 0 ? argv[0] : "glyphmill";
   switch (line.action) {
