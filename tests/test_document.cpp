@@ -1,7 +1,6 @@
 // The picture as a document: the current file and the title, the file keys,
 // the question before unsaved work is lost, drops, the recovery copy and
 // the command line.
-#include "app/CommandLine.h"
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
 #include "document/Recovery.h"
@@ -782,51 +781,6 @@ TEST_F(DocumentWindow, TheCopyOfAWindowStillOpenIsNotOffered) {
   other->document().recovery().setFolder(recoveryDir.path());
   other->offerRecovery();
   EXPECT_TRUE(other.prompts.asked.isEmpty());
-}
-
-// ---- the command line ----
-
-TEST(CommandLine, AFileHelpVersionAndFaults) {
-  struct Case {
-    QStringList args;
-    std::optional<int> end;
-    QString file;
-  };
-  const Case cases[] = {
-      {{}, std::nullopt, QString()},
-      {{QStringLiteral("pic.txt")}, std::nullopt, QStringLiteral("pic.txt")},
-      {{QStringLiteral("--help")}, 0, QString()},
-      {{QStringLiteral("-h"), QStringLiteral("a"), QStringLiteral("b")}, 0, QString()},
-      {{QStringLiteral("--version")}, 0, QString()},
-      {{QStringLiteral("a"), QStringLiteral("b")}, 1, QString()},
-      {{QStringLiteral("--no-such-option")}, 1, QString()},
-  };
-  for (const Case& c : cases) {
-    CommandLine line;
-    const std::optional<int> end = line.parse(QStringList{QStringLiteral("glyphmill")} + c.args);
-    EXPECT_EQ(end, c.end) << c.args.join(u' ').toStdString();
-    if (!end) {
-      EXPECT_EQ(line.file(), c.file);
-    }
-  }
-}
-
-TEST(CommandLine, OnlyHelpAndVersionEndTheProgramBeforeTheApplicationExists) {
-  // Qt's own options are still in the line then, and are no fault yet.
-  CommandLine line;
-  EXPECT_EQ(line.parseEarly({QStringLiteral("glyphmill"), QStringLiteral("-platform"), QStringLiteral("xcb")}),
-            std::nullopt);
-  CommandLine help;
-  EXPECT_EQ(help.parseEarly({QStringLiteral("glyphmill"), QStringLiteral("--bogus"), QStringLiteral("--help")}), 0);
-}
-
-TEST(CommandLine, OthersAddTheirOptionsToTheSameParser) {
-  CommandLine line;
-  line.parser().addOption(QCommandLineOption(QStringLiteral("extra"), QStringLiteral("An option of another part."),
-                                             QStringLiteral("VALUE")));
-  EXPECT_EQ(line.parse({QStringLiteral("glyphmill"), QStringLiteral("--extra"), QStringLiteral("7")}), std::nullopt);
-  EXPECT_EQ(line.parser().value(QStringLiteral("extra")), QStringLiteral("7"));
-  EXPECT_TRUE(line.parser().helpText().contains(QStringLiteral("--extra")));
 }
 
 // ---- closing while the About roll plays ----

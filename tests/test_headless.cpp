@@ -208,6 +208,11 @@ TEST_F(Headless, TheWindowWithNoDisplayEndsWithOneLineNotAnAbort) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, line);
   }
+  // A platform in the line that needs no display is Qt's option: the line's own fault is told.
+  const Outcome bogus = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")});
+  EXPECT_EQ(bogus.status, 1);
+  EXPECT_TRUE(bogus.err.endsWith("glyphmill: Unknown option 'bogus'.\n")) << bogus.err.toStdString();
+  EXPECT_EQ(bogus.err.count('\n'), 1);
   // A display named that is not there is the same.
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -268,8 +273,14 @@ TEST_F(Headless, TheProgramAloneConvertsAndSaysInOneLineWhatElseIsMissing) {
   // The program copied away from the program proper it starts for the rest.
   const QString alone = path(QStringLiteral("glyphmill"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(GLYPHMILL_PROGRAM), alone));
+  const QString in = write(QStringLiteral("box.txt"), kBox);
+  // The window is the window program's; the version and the help are not.
   QProcess p;
   p.start(alone, {QStringLiteral("--version")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_EQ(p.readAllStandardOutput(), QByteArray("Glyphmill 1.0.0\n"));
+  p.start(alone, {in});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 1);
   EXPECT_EQ(p.readAllStandardOutput(), QByteArray());
@@ -277,8 +288,6 @@ TEST_F(Headless, TheProgramAloneConvertsAndSaysInOneLineWhatElseIsMissing) {
   EXPECT_TRUE(err.startsWith("glyphmill: cannot start ")) << err.toStdString();
   EXPECT_TRUE(err.endsWith("glyphmill_program: No such file or directory\n")) << err.toStdString();
   EXPECT_EQ(err.count('\n'), 1);
-
-  const QString in = write(QStringLiteral("box.txt"), kBox);
   const QString out = path(QStringLiteral("box.utf8"));
   p.start(alone, {QStringLiteral("--export-utf8"), in, out});
   ASSERT_TRUE(p.waitForFinished(60000));

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the bytes of a picture's file, refusing before reading anything
 // that cannot be one: not a plain file, or longer than a picture's text.
+// The window's form of files/PlainFile.h.
 #include <QByteArray>
 #include <QString>
 
@@ -13,11 +14,10 @@ struct Bytes {
   QString why;  // "it is a folder, not a file"; empty when read
 };
 
-// The file's bytes, if it is a plain file of at most maxBytes bytes.
+// plainfile::read.
 Bytes read(const QString& path, qint64 maxBytes);
 
-// Why a file of size bytes is refused: "it is 20,000,000 bytes long, and
-// the largest picture takes at most 16,842,750 bytes".
+// plainfile::tooLong.
 QString tooLong(qint64 size, qint64 maxBytes);
 
 }  // namespace picturefile

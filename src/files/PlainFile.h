@@ -2,6 +2,7 @@
 // Opening a file that may hold a picture, refusing before reading anything
 // that cannot be one. Needs no Qt, so the program and its library judge alike.
 #include <cstdint>
+#include <string>
 #include <sys/stat.h>
 
 namespace plainfile {
@@ -18,5 +19,21 @@ struct Opened {
 // Opened without waiting, so a pipe with no writer cannot hold the program;
 // what it is and how long are asked of what was opened.
 Opened open(const char* path, std::int64_t maxBytes);
+
+struct Bytes {
+  enum class Failure { None, Open, Read };
+  std::string bytes;
+  Failure failure = Failure::None;
+  std::string why;  // "it is a folder, not a file"; empty when read
+};
+
+// The file's bytes, if it is a plain file of at most maxBytes bytes; why
+// not, in the system's words (UTF-8, as the program's messages are) or
+// the program's.
+Bytes read(const char* path, std::int64_t maxBytes);
+
+// Why a file of size bytes is refused: "it is 20,000,000 bytes long, and
+// the largest picture takes at most 16,842,750 bytes".
+std::string tooLong(std::int64_t size, std::int64_t maxBytes);
 
 }  // namespace plainfile

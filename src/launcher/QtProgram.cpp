@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace launcher {
@@ -31,11 +34,33 @@ std::string programPath() {
 
 }  // namespace
 
-int runProgram(int, char** argv) {
+bool displayMissing(const std::vector<std::string>& qtOptions) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  std::string_view p = platform ? platform : "";
+  // -platform in the line wins over the environment, as it does in Qt.
+  for (std::size_t i = 0; i + 1 < qtOptions.size(); ++i)
+    if (qtOptions[i] == "-platform") p = qtOptions[i + 1];
+  if (!p.empty() && !p.starts_with("xcb") && !p.starts_with("wayland")) return false;
+  auto unset = [](const char* name) {
+    const char* v = std::getenv(name);
+    return !v || !*v;
+  };
+  return unset("DISPLAY") && unset("WAYLAND_DISPLAY");
+}
+
+int noDisplay() {
+  std::fputs("glyphmill: no display to open the window on; the conversions run without one: glyphmill --help\n", stderr);
+  return 1;
+}
+
+int runWindow(const char* argv0, const std::string& file, const std::vector<std::string>& qtOptions) {
   const std::string path = programPath();
+  std::vector<char*> args{const_cast<char*>(argv0), const_cast<char*>(kWindowMark), const_cast<char*>(file.c_str())};
+  for (const std::string& o : qtOptions) args.push_back(const_cast<char*>(o.c_str()));
+  args.push_back(nullptr);
   // Nothing written here may be lost with the process image.
   std::fflush(nullptr);
-  ::execv(path.c_str(), argv);
+  ::execv(path.c_str(), args.data());
   std::fprintf(stderr, "glyphmill: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
   return 1;
 }

@@ -1,15 +1,26 @@
 #pragma once
-// The program proper: all of Glyphmill that needs Qt (the window, the
-// commands, --help and --version), an executable of its own. This program
-// loads no Qt, so a conversion it can do alone starts as fast as a
-// converter does.
+// The window program: the window and all of Glyphmill that needs Qt, an
+// executable of its own. This program loads no Qt, so a conversion starts
+// as fast as a converter does.
+#include <string>
+#include <vector>
 
 namespace launcher {
 
-// Replaces this process with the program proper, given the same arguments:
-// the same process, streams and exit status. It lies beside this program
-// (in the build) or in the installed program folder; when it cannot be
-// started, says why in one line on standard error and returns 1.
-int runProgram(int argc, char** argv);
+// The window program's line, which it reads with no parser: "--window",
+// the FILE to open ("" for none), then Qt's own options.
+inline constexpr char kWindowMark[] = "--window";
+
+// Whether the window system Qt would use (given by -platform, else by the
+// environment) is one that needs a display server, and none is named.
+bool displayMissing(const std::vector<std::string>& qtOptions);
+// Says so in one line on standard error; returns the exit status, 1.
+int noDisplay();
+
+// Replaces this process with the window program, opening file: the same
+// process, streams and exit status. It lies beside this program (in the
+// build) or in the installed program folder; when it cannot be started,
+// says why in one line on standard error and returns 1.
+int runWindow(const char* argv0, const std::string& file, const std::vector<std::string>& qtOptions);
 
 }  // namespace launcher

@@ -1,7 +1,8 @@
 #pragma once
 // How large a picture may be, checked in one place. Needs no Qt but for
-// the message.
+// the window's form of the message.
 #include <cstdint>
+#include <string>
 
 class QString;
 
@@ -23,7 +24,12 @@ inline bool fits(std::int64_t rows, std::int64_t cols) {
   return rows <= kMaxCount && cols <= kMaxCount && rows * cols <= kMaxCells;
 }
 
-// The message a refused size gets.
+// A count in digits grouped by threes, as English writes it: "16,777,216".
+std::string grouped(std::int64_t n);
+
+// The message a refused size gets, in UTF-8.
+std::string tooLargeText(std::int64_t rows, std::int64_t cols);
+// tooLargeText, as a QString.
 QString tooLargeMessage(std::int64_t rows, std::int64_t cols);
 
 }  // namespace limits

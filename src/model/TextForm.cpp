@@ -28,21 +28,8 @@ std::optional<CellGrid> textToGrid(const QByteArray& text) {
 }
 
 QByteArray gridToText(const CellGrid& grid) {
-  const int rows = grid.rows();
-  const int cols = grid.cols();
-  QByteArray text;
-  if (rows < 1 || cols < 1) return text;
-  text.resize(qsizetype(rows) * (cols + 2) - 2);
-  auto* out = reinterpret_cast<std::uint8_t*>(text.data());
-  for (int r = 1; r <= rows; ++r) {
-    grid.copyRow(r, 1, cols, out);
-    out += cols;
-    if (r < rows) {
-      *out++ = '\r';
-      *out++ = '\n';
-    }
-  }
-  return text;
+  const std::string text = gridBytes(grid);
+  return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace textform

@@ -24,4 +24,22 @@ Size measure(std::string_view text) {
   return size;
 }
 
+std::string gridBytes(const CellGrid& grid) {
+  const int rows = grid.rows();
+  const int cols = grid.cols();
+  std::string text;
+  if (rows < 1 || cols < 1) return text;
+  text.resize(std::size_t(rows) * std::size_t(cols + 2) - 2);
+  auto* out = reinterpret_cast<std::uint8_t*>(text.data());
+  for (int r = 1; r <= rows; ++r) {
+    grid.copyRow(r, 1, cols, out);
+    out += cols;
+    if (r < rows) {
+      *out++ = '\r';
+      *out++ = '\n';
+    }
+  }
+  return text;
+}
+
 }  // namespace textform

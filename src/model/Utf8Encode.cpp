@@ -3,6 +3,7 @@
 #include "model/Cp437.h"
 #include "model/Limits.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace utf8 {
@@ -52,5 +53,30 @@ bool FilePicture::write(std::string_view lineEnd, const std::function<bool(std::
   // An empty text is a picture of one empty cell: one empty line.
   return writeText(text, lineEnd, true, sink);
 }
+
+std::string encodeCells(const CellGrid& grid, const CellRect& rect, std::string_view lineEnd, bool finalLineEnd) {
+  const CellRect r{std::max(rect.top, 1), std::max(rect.left, 1), std::min(rect.bottom, grid.rows()),
+                   std::min(rect.right, grid.cols())};
+  std::string out;
+  if (r.isEmpty()) return out;
+  const auto rows = std::size_t(r.bottom - r.top + 1);
+  const auto cols = std::size_t(r.right - r.left + 1);
+  // Room for three bytes a cell and the copy's slack; cut to size at the end.
+  out.resize(rows * (cols * 3 + lineEnd.size()) + 3);
+  char* dst = out.data();
+  const Encoded* t = table().data();
+  for (int row = r.top; row <= r.bottom; ++row) {
+    const std::size_t first = grid.index(row, r.left);
+    const std::size_t end = first + std::size_t(grid.lastFilled(row, r.left, r.right) - r.left + 1);
+    for (std::size_t i = first; i < end; ++i) dst = put(t, dst, grid.atIndex(i).value_or(std::uint8_t(' ')));
+    if (row < r.bottom || finalLineEnd) {
+      std::memcpy(dst, lineEnd.data(), lineEnd.size());
+      dst += lineEnd.size();
+    }
+  }
+  out.resize(std::size_t(dst - out.data()));
+  return out;
+}
+
 
 }  // namespace utf8

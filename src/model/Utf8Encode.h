@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include "model/CellGrid.h"
 
 #include "model/TextSize.h"
 
@@ -24,6 +27,21 @@ static_assert(sizeof(Encoded) == 4);
 
 // Codes 1 to 31 and 127 as their symbols, code 0 as a space.
 const std::array<Encoded, 256>& table();
+
+// Cells from (top, left) to (bottom, right), 1-based and inclusive.
+struct CellRect {
+  int top = 1;
+  int left = 1;
+  int bottom = 0;
+  int right = 0;
+  static CellRect whole(const CellGrid& grid) { return {1, 1, grid.rows(), grid.cols()}; }
+  bool isEmpty() const { return bottom < top || right < left; }
+};
+
+// The cells of a rectangle inside the grid, rows joined by lineEnd (and one
+// after the last row if asked). Each row ends at its last cell that is not
+// empty, as text from other programs does; an empty cell before it is a space.
+std::string encodeCells(const CellGrid& grid, const CellRect& rect, std::string_view lineEnd, bool finalLineEnd);
 
 // Writes up to four bytes at out, of which the code's are kept: what
 // follows overwrites the rest.

@@ -1,25 +1,19 @@
-// The program proper's main: the window and every command.
-#include "app/CommandLine.h"
-#include "app/Headless.h"
+// The window program's main. It is started by glyphmill, which has read
+// the command line: "--window", the FILE to open ("" for none), then Qt's
+// own options, which QApplication takes.
 #include "app/Startup.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 const char kNoDisplay[] = "glyphmill: no display to open the window on; the conversions run without one: glyphmill --help\n";
-
-// Whether the window system Qt would use is one that needs a display
-// server, and none is named.
-bool displayMissing() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) return false;
-  return qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
-}
 
 QtMessageHandler qtMessages = nullptr;
 struct Held {
@@ -53,21 +47,18 @@ void replayHeld() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A command that needs no window runs before any window system is asked for.
-  if (headless::requested(argc, argv)) return headless::run(argc, argv);
-  CommandLine line;
-  headless::addOptions(line.parser());  // so that --help lists them
-  // --help and --version need no window system.
-  if (const std::optional<int> end = line.parseEarly(CommandLine::arguments(argc, argv))) return *end;
-  if (displayMissing()) {
-    std::fputs(kNoDisplay, stderr);
+  if (argc < 3 || std::strcmp(argv[1], "--window") != 0) {
+    std::fputs("glyphmill_program: started by glyphmill only; run glyphmill.\n", stderr);
     return 1;
   }
+  const QString file = QFile::decodeName(argv[2]);
   qtMessages = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtMessages);
   replayHeld();
-  if (const std::optional<int> end = line.parse(QApplication::arguments())) return *end;
-  const std::unique_ptr<MainWindow> window = startWindow(line.file());
+  QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));
+  QCoreApplication::setApplicationVersion(
+      QStringLiteral("%1.%2.%3").arg(GLYPHMILL_VERSION_MAJOR).arg(GLYPHMILL_VERSION_MINOR).arg(GLYPHMILL_VERSION_PATCH));
+  const std::unique_ptr<MainWindow> window = startWindow(file);
   return QApplication::exec();
 }

@@ -1,6 +1,7 @@
-// The UTF-8 export done before Qt is loaded: the same bytes as the
-// window's open and save as UTF-8, or nothing done at all.
-#include "launcher/QuickExport.h"
+// The UTF-8 export done with no Qt loaded: the same bytes as the window's
+// open and save as UTF-8, or OUT left as it was.
+#include "launcher/CommandLine.h"
+#include "launcher/Commands.h"
 #include "model/FileForm.h"
 #include "support/FileSizeLimit.h"
 
@@ -15,14 +16,17 @@
 
 namespace {
 
-struct QuickExport : ::testing::Test {
+struct Commands : ::testing::Test {
   bool run(const std::vector<std::string>& args) {
     std::vector<std::string> all{"glyphmill"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return quick::exportUtf8(int(all.size()), argv.data());
+    const cli::Line line = cli::parse(int(all.size()), argv.data());
+    const bool conversion = line.action == cli::Line::Action::ExportUtf8 ||
+                            line.action == cli::Line::Action::ExportPng || line.action == cli::Line::Action::ImportUtf8;
+    return conversion && commands::run(line) == 0;
   }
   std::string path(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
   std::string write(const char* name, const QByteArray& bytes) const {
@@ -48,7 +52,7 @@ QByteArray expected(const QByteArray& bytes, fileform::LineEnd lineEnd) {
 
 }  // namespace
 
-TEST_F(QuickExport, WritesTheBytesTheProgramsOwnConversionWrites) {
+TEST_F(Commands, WritesTheBytesTheProgramsOwnConversionWrites) {
   QByteArray every;
   for (int code = 0; code < 256; ++code) every.append(char(code));
   QByteArray longLines(20000, '\xB0');  // longer than one piece of the encoder
@@ -64,10 +68,13 @@ TEST_F(QuickExport, WritesTheBytesTheProgramsOwnConversionWrites) {
     // The options in any order, as the program's parser takes them.
     ASSERT_TRUE(run({"--crlf", in, "--export-utf8", path("crlf.txt")}));
     EXPECT_EQ(read(path("crlf.txt")), expected(bytes, fileform::LineEnd::CrLf));
+    // An option given twice, and the files after "--", as Qt's parser took them.
+    ASSERT_TRUE(run({"--export-utf8", "--crlf", "--export-utf8", "--crlf", "--", in, path("twice.txt")}));
+    EXPECT_EQ(read(path("twice.txt")), expected(bytes, fileform::LineEnd::CrLf));
   }
 }
 
-TEST_F(QuickExport, LeavesAnythingUnusualToTheProgramWritingNothing) {
+TEST_F(Commands, RefusesAnyOtherLineOrFileWritingNothing) {
   const std::string good = write("good.txt", "ab\r\ncd\r\n");
   const std::string wide = write("wide.txt", QByteArray(40000, 'x'));
   const std::string tall = write("tall.txt", QByteArray(32768 * 2, '\n').replace("\n\n", "\r\n"));
@@ -77,12 +84,7 @@ TEST_F(QuickExport, LeavesAnythingUnusualToTheProgramWritingNothing) {
       {"--export-utf8", good},                               // one file
       {"--export-utf8", good, out, path("third.txt")},       // three
       {good, out},                                           // no command
-      {"--export-utf8", "--export-utf8", good, out},         // twice
-      {"--export-utf8", good, out, "--crlf", "--crlf"},
-      {"--export-utf8", good, out, "--scale", "2"},          // the program says why
-      {"--export-png", good, out},
-      {"--import-utf8", good, out},
-      {"--export-utf8", "--", good, out},
+      {"--export-utf8", good, out, "--scale", "2"},
       {"--export-utf8", "-", out},
       {"--export-utf8", "", out},
       {"--export-utf8", good, out, "--help"},
@@ -102,7 +104,7 @@ TEST_F(QuickExport, LeavesAnythingUnusualToTheProgramWritingNothing) {
   }
 }
 
-TEST_F(QuickExport, AWriteThatRunsOutOfRoomIsLeftToTheProgramWithOutAsItWas) {
+TEST_F(Commands, AWriteThatRunsOutOfRoomLeavesOutAsItWas) {
   // Past the limit every write fails part way, as on a full disk.
   const QByteArray picture = QByteArray(80, '\xDB').append("\r\n").repeated(50);
   const std::string in = write("in.txt", picture);
@@ -124,7 +126,7 @@ TEST_F(QuickExport, AWriteThatRunsOutOfRoomIsLeftToTheProgramWithOutAsItWas) {
   EXPECT_EQ(read(in), expected(picture, fileform::LineEnd::Lf));
 }
 
-TEST_F(QuickExport, ConvertsAFileInPlaceAndNeverRemovesWhatItWasNotWriting) {
+TEST_F(Commands, ConvertsAFileInPlaceAndNeverRemovesWhatItWasNotWriting) {
   const std::string in = write("in.txt", "\xC4\xC4\r\n");
   EXPECT_TRUE(run({"--export-utf8", in, in}));
   EXPECT_EQ(read(in), QByteArray("\xE2\x94\x80\xE2\x94\x80\n"));

@@ -1,0 +1,144 @@
+#include "launcher/CommandLine.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace cli {
+namespace {
+
+// Qt's options that take the next argument as their value.
+bool takesValue(std::string_view name) {
+  static constexpr std::string_view kWithValue[] = {
+      "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry", "qwindowicon",
+      "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "title", "name", "visual"};
+  return std::find(std::begin(kWithValue), std::end(kWithValue), name) != std::end(kWithValue);
+}
+
+std::string quoted(const std::string& name) { return "'" + name + "'"; }
+
+}  // namespace
+
+Line parse(int argc, char** argv) {
+  Line line;
+  bool help = false;
+  bool version = false;
+  bool png = false;
+  bool toUtf8 = false;
+  bool fromUtf8 = false;
+  bool scaleSet = false;
+  std::string scaleValue = "1";
+  std::vector<std::string> unknown;
+  std::string valueFault;
+  bool positionalOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (positionalOnly || a.size() < 2 || a[0] != '-') {
+      line.files.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      positionalOnly = true;
+      continue;
+    }
+    if (a[1] != '-') {
+      const std::string name = a.substr(1);
+      if (name == "h" || name == "?") help = true;
+      else if (name == "v") version = true;
+      else {
+        line.qtOptions.push_back(a);
+        if (takesValue(name) && i + 1 < argc) line.qtOptions.push_back(argv[++i]);
+      }
+      continue;
+    }
+    const std::size_t eq = a.find('=');
+    const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    const bool hasValue = eq != std::string::npos;
+    if (name == "scale") {
+      scaleSet = true;
+      if (hasValue) scaleValue = a.substr(eq + 1);
+      else if (i + 1 < argc) scaleValue = argv[++i];
+      else if (valueFault.empty()) valueFault = "Missing value after '" + a + "'.";
+      continue;
+    }
+    bool* flag = name == "help" || name == "help-all" ? &help
+                 : name == "version"                  ? &version
+                 : name == "export-png"               ? &png
+                 : name == "export-utf8"              ? &toUtf8
+                 : name == "import-utf8"              ? &fromUtf8
+                 : name == "crlf"                     ? &line.crlf
+                                                      : nullptr;
+    if (!flag) unknown.push_back(name);
+    else if (hasValue && valueFault.empty()) valueFault = "Unexpected value after '--" + name + "'.";
+    else *flag = true;
+  }
+  // Help and version win over a fault elsewhere in the line.
+  if (help) {
+    line.action = Line::Action::Help;
+    return line;
+  }
+  if (version) {
+    line.action = Line::Action::Version;
+    return line;
+  }
+  const bool command = png || toUtf8 || fromUtf8;
+  auto fault = [&](std::string message) {
+    line.action = Line::Action::Fault;
+    line.fault = std::move(message);
+    line.faultOfWindow = !command;
+    return line;
+  };
+  if (!unknown.empty()) {
+    if (unknown.size() == 1) return fault("Unknown option " + quoted(unknown[0]) + ".");
+    std::string names;
+    for (const std::string& n : unknown) names += (names.empty() ? "" : ", ") + n;
+    return fault("Unknown options: " + names + ".");
+  }
+  if (!valueFault.empty()) return fault(valueFault);
+  if (!command) {
+    if (line.files.size() > 1) return fault("give at most one FILE to open.");
+    if (scaleSet) return fault("--scale goes only with --export-png.");
+    if (line.crlf) return fault("--crlf goes only with --export-utf8.");
+    return line;
+  }
+  if (int(png) + int(toUtf8) + int(fromUtf8) != 1) return fault("give one of --export-png, --export-utf8 and --import-utf8.");
+  if (!line.qtOptions.empty()) return fault("Unknown option " + quoted(line.qtOptions[0].substr(1)) + ".");
+  if (line.files.size() != 2)
+    return fault("the command takes two files, IN and OUT; " + std::to_string(line.files.size()) + " given.");
+  if (scaleSet && !png) return fault("--scale goes only with --export-png.");
+  if (line.crlf && !toUtf8) return fault("--crlf goes only with --export-utf8.");
+  if (scaleValue != "1" && scaleValue != "2") return fault("--scale is 1 or 2, not \"" + scaleValue + "\".");
+  line.scale = scaleValue == "2" ? 2 : 1;
+  line.action = png ? Line::Action::ExportPng : toUtf8 ? Line::Action::ExportUtf8 : Line::Action::ImportUtf8;
+  return line;
+}
+
+std::string helpText(const std::string& program) {
+  const std::string name = program.substr(program.rfind('/') + 1);
+  return "Usage: " + name +
+         " [options] [FILE]\n"
+         "Glyphmill, an editor of code page 437 character pictures.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help     Displays help on commandline options.\n"
+         "  --help-all     Displays help including Qt specific options.\n"
+         "  -v, --version  Displays version information.\n"
+         "  --export-png   Write the code page 437 file IN as a PNG image OUT, drawn as\n"
+         "                 the canvas draws it, without a window.\n"
+         "  --export-utf8  Write the code page 437 file IN as UTF-8 text OUT with LF line\n"
+         "                 ends.\n"
+         "  --import-utf8  Write the UTF-8 text IN (any line ends) as a code page 437\n"
+         "                 file OUT with CR LF line ends.\n"
+         "  --scale <N>    With --export-png: 1 for 6 by 12 pixels a cell (the default),\n"
+         "                 2 for 12 by 24.\n"
+         "  --crlf         With --export-utf8: CR LF line ends instead of LF.\n"
+         "\n"
+         "Arguments:\n"
+         "  FILE           A picture to open at start.\n";
+}
+
+std::string versionText() {
+  return "Glyphmill " + std::to_string(GLYPHMILL_VERSION_MAJOR) + "." + std::to_string(GLYPHMILL_VERSION_MINOR) + "." +
+         std::to_string(GLYPHMILL_VERSION_PATCH) + "\n";
+}
+
+}  // namespace cli

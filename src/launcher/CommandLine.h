@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line, read once, with no Qt:
+//   [FILE]                            the window, with a picture to open
+//   --export-png IN OUT [--scale 2]   a code page 437 file as a PNG
+//   --export-utf8 IN OUT [--crlf]     a code page 437 file as UTF-8 text
+//   --import-utf8 IN OUT              UTF-8 text as a code page 437 file
+//   --help, --version
+// Qt's own options (one dash: -platform NAME, -style NAME...) are the
+// window's, handed on as they are.
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct Line {
+  enum class Action { Window, Help, Version, ExportPng, ExportUtf8, ImportUtf8, Fault };
+  Action action = Action::Window;
+  std::string fault;               // the message of a Fault, without the program's name
+  bool faultOfWindow = false;      // a fault in a line that would open the window
+  std::vector<std::string> files;  // IN and OUT, or the FILE to open
+  int scale = 1;
+  bool crlf = false;
+  std::vector<std::string> qtOptions;  // with their values, in order
+};
+
+Line parse(int argc, char** argv);
+
+// The help, for a program run under the name given.
+std::string helpText(const std::string& program);
+std::string versionText();
+
+}  // namespace cli

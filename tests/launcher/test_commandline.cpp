@@ -1,0 +1,88 @@
+// The one reading of the command line, with no Qt.
+#include "launcher/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = cli::Line::Action;
+
+cli::Line parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "glyphmill");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return cli::parse(int(argv.size()), argv.data());
+}
+
+TEST(CommandLine, AFileHelpVersionAndFaults) {
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{}, Action::Window, {}},
+      {{"pic.txt"}, Action::Window, {"pic.txt"}},
+      {{"--", "-pic.txt"}, Action::Window, {"-pic.txt"}},
+      {{"--help"}, Action::Help, {}},
+      {{"-h", "a", "b"}, Action::Help, {"a", "b"}},
+      {{"--bogus", "--help"}, Action::Help, {}},  // help wins over a fault
+      {{"--export-png", "a", "b", "--version"}, Action::Version, {"a", "b"}},
+      {{"a", "b"}, Action::Fault, {"a", "b"}},
+      {{"--no-such-option"}, Action::Fault, {}},
+      {{"--export-utf8", "a", "b", "--crlf"}, Action::ExportUtf8, {"a", "b"}},
+      {{"a", "--import-utf8", "b"}, Action::ImportUtf8, {"a", "b"}},
+      {{"--export-png", "a", "b", "--scale=2"}, Action::ExportPng, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + ' ';
+    SCOPED_TRACE(shown);
+    const cli::Line line = parse(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.files, c.files);
+  }
+}
+
+TEST(CommandLine, QtsOwnOptionsGoToTheWindowWithTheirValues) {
+  const cli::Line line = parse({"-platform", "offscreen", "pic.txt", "-reverse", "-style", "fusion"});
+  EXPECT_EQ(line.action, Action::Window);
+  EXPECT_EQ(line.files, std::vector<std::string>{"pic.txt"});
+  EXPECT_EQ(line.qtOptions, (std::vector<std::string>{"-platform", "offscreen", "-reverse", "-style", "fusion"}));
+}
+
+TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
+  const struct {
+    std::vector<std::string> args;
+    std::string fault;
+    bool ofWindow;
+  } cases[] = {
+      {{"a", "b"}, "give at most one FILE to open.", true},
+      {{"--colour"}, "Unknown option 'colour'.", true},
+      {{"--a", "--b"}, "Unknown options: a, b.", true},
+      {{"--export-png", "a", "b", "--colour"}, "Unknown option 'colour'.", false},
+      {{"--export-png", "a", "b", "--scale"}, "Missing value after '--scale'.", false},
+      {{"--export-utf8", "a", "b", "--crlf=yes"}, "Unexpected value after '--crlf'.", false},
+      {{"--export-png", "--export-utf8", "a", "b"}, "give one of --export-png, --export-utf8 and --import-utf8.", false},
+      {{"--export-png", "a"}, "the command takes two files, IN and OUT; 1 given.", false},
+      {{"--export-utf8", "a", "b", "--scale", "2"}, "--scale goes only with --export-png.", false},
+      {{"--import-utf8", "a", "b", "--crlf"}, "--crlf goes only with --export-utf8.", false},
+      {{"--export-png", "a", "b", "--scale", "3"}, "--scale is 1 or 2, not \"3\".", false},
+      {{"--export-png", "a", "b", "-platform", "xcb"}, "Unknown option 'platform'.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const cli::Line line = parse(c.args);
+    EXPECT_EQ(line.action, Action::Fault);
+    EXPECT_EQ(line.fault, c.fault);
+    EXPECT_EQ(line.faultOfWindow, c.ofWindow);
+  }
+}
+
+TEST(CommandLine, TheHelpNamesTheProgramAsRun) {
+  EXPECT_TRUE(cli::helpText("/usr/bin/glyphmill").starts_with("Usage: glyphmill [options] [FILE]\n"));
+  EXPECT_NE(cli::helpText("gm").find("--import-utf8"), std::string::npos);
+}
+
+}  // namespace
