@@ -28,7 +28,7 @@ Document::Document(QObject* parent) : QObject(parent) {
 
 Document::~Document() { picture_.removeObserver(this); }
 
-QString Document::filePath() const { return picture_.file(); }
+QString Document::filePath() const { return QFile::decodeName(QByteArray::fromStdString(picture_.file())); }
 
 QString Document::displayName() const {
   return filePath().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(filePath()).fileName();
@@ -70,19 +70,19 @@ void Document::pictureReset() {
 }
 
 void Document::newPicture() {
-  picture_.open(CellGrid(50, 80), QString(), fileform::Form());
+  picture_.open(CellGrid(50, 80), std::string(), fileform::Form());
   recovery_->remove();
 }
 
 void Document::open(CellGrid grid, const QString& path, fileform::Form form) {
-  picture_.open(std::move(grid), QFileInfo(path).absoluteFilePath(), form);
+  picture_.open(std::move(grid), QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form);
   pendingEdits_ = false;
   recovery_->remove();
   changed();
 }
 
 void Document::restore(CellGrid grid, const QString& path, fileform::Form form) {
-  picture_.open(std::move(grid), path, form);
+  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form);
   pendingEdits_ = false;
   // Unsaved work: the file, if there is one, holds something else.
   picture_.clearHistory();
@@ -106,7 +106,7 @@ bool Document::save(const QString& path, fileform::Form form, QString* why) {
                                               : QStringLiteral("A file already there is left as it was."));
     return false;
   }
-  picture_.setFile(QFileInfo(path).absoluteFilePath(), form);
+  picture_.setFile(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form);
   picture_.markSaved();
   recovery_->remove();
   return true;

@@ -189,13 +189,13 @@ bool Picture::resize(int rows, int cols, bool preserve) {
   return true;
 }
 
-void Picture::open(CellGrid grid, const QString& file, fileform::Form form) {
+void Picture::open(CellGrid grid, std::string file, fileform::Form form) {
   if (depth_ > 0) {
     const int depth = std::exchange(depth_, 1);
     endStep();
     depth_ = depth;
   }
-  auto doc = std::make_shared<Document>(Document{file, form, 0});
+  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0});
   Step step;
   std::swap(grid, grid_);
   step.other = std::move(grid);
@@ -210,8 +210,8 @@ void Picture::open(CellGrid grid, const QString& file, fileform::Form form) {
   notifyHistory();
 }
 
-void Picture::setFile(const QString& file, fileform::Form form) {
-  doc_->file = file;
+void Picture::setFile(std::string file, fileform::Form form) {
+  doc_->file = std::move(file);
   doc_->form = form;
   notifyDocument();
 }

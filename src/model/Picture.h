@@ -7,14 +7,14 @@
 // outside one is a step of its own. resize() and replace() are whole-picture
 // steps. A step that changes nothing is not recorded.
 #include "model/CellGrid.h"
-#include "model/FileForm.h"
+#include "model/FileFormCore.h"
 
-#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class PictureObserver {
@@ -79,14 +79,14 @@ class Picture {
   // a step that carries the document, so undoing it brings back the
   // earlier picture with its own file, form and saved state. The new
   // picture counts as saved (its file holds it).
-  void open(CellGrid grid, const QString& file, fileform::Form form);
+  void open(CellGrid grid, std::string file, fileform::Form form);
 
   // The file the picture belongs to (absolute; empty for none) and its form.
-  const QString& file() const { return doc_->file; }
+  const std::string& file() const { return doc_->file; }
   fileform::Form form() const { return doc_->form; }
   // The picture now belongs to another file or form (a save as); every step
   // of this document follows.
-  void setFile(const QString& file, fileform::Form form);
+  void setFile(std::string file, fileform::Form form);
 
   bool canUndo() const { return depth_ == 0 && applied_ > 0; }
   bool canRedo() const { return depth_ == 0 && applied_ < steps_.size(); }
@@ -125,7 +125,7 @@ class Picture {
   // What the picture is the picture of. Shared by the steps that open
   // or make a picture, so a save seen by one is seen by all.
   struct Document {
-    QString file;
+    std::string file;  // the system's bytes of its name
     fileform::Form form;
     std::uint64_t savedId = 0;  // the state its file holds
   };

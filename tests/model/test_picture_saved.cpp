@@ -48,12 +48,12 @@ const fileform::Form kUtf8Lf{fileform::Encoding::Utf8, fileform::LineEnd::Lf};
 
 TEST(PictureSaved, AnOpenCarriesItsFileFormAndSavedStateThroughUndoAndRedo) {
   Picture p;
-  p.open(filled('A'), QStringLiteral("/a.txt"), kUtf8Lf);
+  p.open(filled('A'), std::string("/a.txt"), kUtf8Lf);
   EXPECT_FALSE(p.isModified());
   p.set(1, 2, CellChar('a'));
   p.markSaved();  // A's file now holds "Aa"
-  p.open(filled('B'), QStringLiteral("/b.txt"), fileform::Form());
-  EXPECT_EQ(p.file(), QStringLiteral("/b.txt"));
+  p.open(filled('B'), std::string("/b.txt"), fileform::Form());
+  EXPECT_EQ(p.file(), std::string("/b.txt"));
   EXPECT_FALSE(p.isModified());
   p.set(1, 2, CellChar('b'));
   p.markSaved();  // and B's "Bb"
@@ -62,7 +62,7 @@ TEST(PictureSaved, AnOpenCarriesItsFileFormAndSavedStateThroughUndoAndRedo) {
   EXPECT_TRUE(p.isModified());
   p.undo();  // the open of B: A's picture, with A's file, form and saved state
   EXPECT_EQ(p.at(1, 2), CellChar('a'));
-  EXPECT_EQ(p.file(), QStringLiteral("/a.txt"));
+  EXPECT_EQ(p.file(), std::string("/a.txt"));
   EXPECT_TRUE(p.form() == kUtf8Lf);
   EXPECT_FALSE(p.isModified());
   p.undo();
@@ -70,7 +70,7 @@ TEST(PictureSaved, AnOpenCarriesItsFileFormAndSavedStateThroughUndoAndRedo) {
 
   p.redo();
   p.redo();  // B again: opened, but its file holds "Bb", saved after the open
-  EXPECT_EQ(p.file(), QStringLiteral("/b.txt"));
+  EXPECT_EQ(p.file(), std::string("/b.txt"));
   EXPECT_TRUE(p.form() == fileform::Form());
   EXPECT_TRUE(p.isModified());
   p.redo();
@@ -79,21 +79,21 @@ TEST(PictureSaved, AnOpenCarriesItsFileFormAndSavedStateThroughUndoAndRedo) {
 
 TEST(PictureSaved, ASaveAsMovesTheWholeDocumentToTheNewFile) {
   Picture p;
-  p.open(filled('A'), QStringLiteral("/a.txt"), fileform::Form());
-  p.open(filled('B'), QStringLiteral("/b.txt"), fileform::Form());
-  p.setFile(QStringLiteral("/c.txt"), kUtf8Lf);
+  p.open(filled('A'), std::string("/a.txt"), fileform::Form());
+  p.open(filled('B'), std::string("/b.txt"), fileform::Form());
+  p.setFile(std::string("/c.txt"), kUtf8Lf);
   p.markSaved();
   p.undo();
-  EXPECT_EQ(p.file(), QStringLiteral("/a.txt"));
+  EXPECT_EQ(p.file(), std::string("/a.txt"));
   p.redo();
-  EXPECT_EQ(p.file(), QStringLiteral("/c.txt"));
+  EXPECT_EQ(p.file(), std::string("/c.txt"));
   EXPECT_TRUE(p.form() == kUtf8Lf);
   EXPECT_FALSE(p.isModified());
 }
 
 TEST(PictureSaved, TheWritesOfAnOpenStepAreUnsavedAndASaveSplitsTheStep) {
   Picture p;
-  p.open(CellGrid(1, 3), QStringLiteral("/t.txt"), fileform::Form());
+  p.open(CellGrid(1, 3), std::string("/t.txt"), fileform::Form());
   p.beginStep();
   EXPECT_FALSE(p.isModified());  // a step opened, nothing written yet
   p.set(1, 1, CellChar('A'));
