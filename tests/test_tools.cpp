@@ -375,6 +375,7 @@ class BulletTool : public Tool {
   QString name() const override { return QStringLiteral("Bullet"); }
   QIcon icon() const override { return QIcon(); }
   QKeySequence key() const override { return QKeySequence(Qt::Key_J); }
+  QCursor cursor() const override { return QCursor(Qt::PointingHandCursor); }
   void press(ToolContext& c, const CellEvent& e) override {
     if (c.picture.contains(e.cell.row, e.cell.col)) c.picture.set(e.cell.row, e.cell.col, CellChar(7));
   }
@@ -387,6 +388,7 @@ TEST_F(Tools, AToolAddedToTheBoxWorksByItsKeyAndItsButton) {
   const QString blank = text();
   key(Qt::Key_J);
   EXPECT_EQ(w.currentTool(), "Bullet");
+  EXPECT_EQ(w.canvas()->cursor().shape(), Qt::PointingHandCursor) << "the tool's own pointer";
   EXPECT_TRUE(w.button("bulletTool")->isChecked());
   EXPECT_FALSE(w.button("pointTool")->isChecked());
   click(3, 4);
@@ -395,6 +397,7 @@ TEST_F(Tools, AToolAddedToTheBoxWorksByItsKeyAndItsButton) {
 
   // Its key is the Editor page's, as the standard tools' are.
   key(Qt::Key_P);
+  EXPECT_EQ(w.canvas()->cursor().shape(), Qt::ArrowCursor);
   w->showPage(MainWindow::About);
   QTest::keyClick(w.main.get(), Qt::Key_J);
   EXPECT_EQ(w.currentTool(), "Point");

@@ -34,6 +34,7 @@ class TextTool : public Tool {
   QString name() const override { return QStringLiteral("Text"); }
   QIcon icon() const override { return tool_icons::text(); }
   QKeySequence key() const override { return QKeySequence(Qt::Key_T); }
+  QCursor cursor() const override { return QCursor(Qt::IBeamCursor); }
   bool typing() const override { return cursor_.has_value(); }
 
   // While typing, every key without Ctrl, Alt or Meta is text or a move of

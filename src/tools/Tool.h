@@ -4,6 +4,7 @@
 // character slots through their context, never the window.
 #include "model/Tools.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QKeySequence>
 #include <QString>
@@ -42,6 +43,8 @@ class Tool {
   virtual QString note() const { return QString(); }
   virtual QIcon icon() const = 0;
   virtual QKeySequence key() const = 0;
+  // The pointer's shape over the canvas while the tool is current.
+  virtual QCursor cursor() const { return QCursor(Qt::ArrowCursor); }
 
   virtual void press(ToolContext&, const CellEvent&) {}
   virtual void move(ToolContext&, const CellEvent&) {}

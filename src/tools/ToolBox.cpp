@@ -47,6 +47,7 @@ Tool& ToolBox::add(std::unique_ptr<Tool> tool) {
   if (!current_) {
     current_ = &t;
     action->setChecked(true);
+    context_.canvas.setCursor(t.cursor());
   }
   emit added(t);
   return t;
@@ -63,6 +64,7 @@ void ToolBox::choose(Tool& tool) {
   if (&tool == current_) return;
   current_->leave(context_);
   current_ = &tool;
+  context_.canvas.setCursor(tool.cursor());
   emit currentChanged(tool);
 }
 
