@@ -602,21 +602,7 @@ TEST_F(DocumentWindow, ACopysFolderWithoutWritePermissionIsSaidAsSuch) {
     QCoreApplication::sendPostedEvents(w.main.get(), QEvent::MetaCall);
     return w.prompts.told == QStringList{copyFailure(folder, QStringLiteral("Permission denied"))};
   };
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(said());
-    return;
-  }
-  // Root may write in any folder; the window goes on as nobody, to whom this one is closed.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-    ::_exit(!dropped ? 2 : said() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said, 2: could not become nobody";
+  EXPECT_EQ(asNobody(said), 0) << "1: not said, 2: could not become nobody";
 }
 
 TEST_F(DocumentWindow, AFailedCopyIsSaidOnlyOnceAnotherQuestionIsAnsweredAndNotOnceACopyIsWritten) {

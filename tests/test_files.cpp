@@ -421,21 +421,7 @@ TEST_F(Files, AWritableFileInAFolderThatTakesNoNewFilesIsSavedInPlace) {
     if (!said) std::fprintf(stderr, "told: %s\n", qPrintable(w.prompts.told.join(u'|')));
     return whole && said && w->isWindowModified();
   };
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(saved());
-    return;
-  }
-  // Root may add files to any folder; the save runs as nobody, to whom this one is closed.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-    ::_exit(!dropped ? 2 : saved() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not saved in place, 2: could not become nobody";
+  EXPECT_EQ(asNobody(saved), 0) << "1: not saved in place, 2: could not become nobody";
   // The file itself, as far as the failed save got.
   EXPECT_EQ(read(p), QByteArray("YZ"));
 }

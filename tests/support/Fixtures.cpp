@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Answer ScriptedPrompts::ask(QWidget*, const QString& text, Choice choice, const QString& title) {
   asked << (title + QLatin1Char('|') + text);
@@ -135,6 +137,19 @@ QByteArray ScratchFolder::read(const QString& p) {
 bool PaintProbe::eventFilter(QObject*, QEvent* e) {
   if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
   return false;
+}
+
+int asNobody(const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check() ? 0 : 1;
+  const pid_t child = ::fork();
+  if (child < 0) return 2;
+  if (child == 0) {
+    const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(!dropped ? 2 : check() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 2;
+  return WEXITSTATUS(status);
 }
 
 QByteArray bytes(const char* s) { return QByteArray(s); }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -142,6 +143,12 @@ class PaintProbe : public QObject {
   bool eventFilter(QObject*, QEvent* e) override;
   QRegion region;
 };
+
+// Runs check as the user runs it: as root, in a child made nobody, to whom
+// folders closed to others are closed (root may write anywhere). The exit
+// status: 0 when check held, 1 when it did not, 2 when the child could not
+// become nobody; as any other user, check's outcome as 0 or 1.
+int asNobody(const std::function<bool()>& check);
 
 // Text helpers for tests: "A\r\nB" from a readable literal.
 QByteArray bytes(const char* s);
