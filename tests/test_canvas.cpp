@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QMenuBar>
 #include <QGroupBox>
+#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -47,9 +49,12 @@ QRect placeIn(const QWidget* widget, const QWidget* container) {
 TEST(Window, OpensAsLaidOut) {
   Window w;
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Glyphmill"));
-  EXPECT_EQ(w->size(), QSize(606, 417));
-  EXPECT_EQ(w->minimumSize(), w->maximumSize());
-  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  // The seed's window below a menu bar, and no smaller.
+  QWidget* body = w.find<QWidget>("body");
+  EXPECT_EQ(body->size(), QSize(606, 417));
+  EXPECT_EQ(w->size(), QSize(606, 417 + w->menuBar()->height()));
+  EXPECT_EQ(w->minimumSize(), w->size());
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
   PageTabs* pages = w.pages();
   ASSERT_EQ(pages->tabBar()->count(), 3);
   EXPECT_EQ(pages->caption(0), QStringLiteral("Editor"));
@@ -72,7 +77,7 @@ TEST(Window, OpensAsLaidOut) {
     QRect px;
   };
   const Place places[] = {
-      {"pages", pages, w.main.get(), QRect(32, 8, 569, 401)},
+      {"pages", pages, body, QRect(32, 8, 569, 401)},
       {"version", w.versionLabel(), editor, QRect(488, 0, 81, 17)},
       {"frame", w.canvasFrame(), editor, QRect(48, 32, 289, 329)},
       {"vertical bar", w.verticalBar(), editor, QRect(336, 32, 17, 329)},

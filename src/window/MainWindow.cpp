@@ -11,6 +11,7 @@
 #include "tools/CharacterSlots.h"
 #include "tools/ToolBox.h"
 #include "widgets/ActionStrip.h"
+#include "widgets/Anchors.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
@@ -27,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace {
@@ -49,19 +51,23 @@ QLabel* label(QWidget* parent, const QString& caption, Qt::Alignment align, cons
 }  // namespace
 
 MainWindow::MainWindow(Prompts* prompts)
-    : QWidget(nullptr, Qt::Window),
+    : QMainWindow(nullptr),
       document_(std::make_unique<Document>()),
       characters_(std::make_unique<CharacterSlots>()) {
   setPrompts(prompts);
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(kProgramTitle);
   setWindowIcon(icons::windowIcon());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   QFont ui = font();
   ui.setPixelSize(11);
   setFont(ui);
-  setFixedSize(layout::kWindow);
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("body"));
+  body_->resize(layout::kWindow);
+  setCentralWidget(body_);
+  // A fixed height keeps every control where it stood below it, whatever the style.
+  menuBar()->setFixedHeight(layout::kMenuBarHeight);
+  anchors_ = new Anchors(this);
   buildLayout();
   toolBox_ = std::make_unique<ToolBox>(document_->picture(), canvas(), *characters_);
   connectPaint();
@@ -73,6 +79,8 @@ MainWindow::MainWindow(Prompts* prompts)
   setAcceptDrops(true);
 
   // The blank canvas the editor starts with, which is no step to undo.
+  setMinimumSize(layout::kWindow + QSize(0, layout::kMenuBarHeight));
+  resize(minimumSize());
   document_->resize(50, 80, false);
   document_->picture().clearHistory();
   canvasPane_->showFromTop();
@@ -115,9 +123,9 @@ QAction* MainWindow::makeAction(const QString& objectName, const QString& text, 
 }
 
 void MainWindow::buildLayout() {
-  fileBar_ = placed(new ActionStrip(this), layout::kFileBar, "fileBar");
+  fileBar_ = placed(new ActionStrip(body_), layout::kFileBar, "fileBar");
 
-  pages_ = placed(new PageTabs(this, {QStringLiteral("Editor"), QStringLiteral("Source"), QStringLiteral("About")}),
+  pages_ = placed(new PageTabs(body_, {QStringLiteral("Editor"), QStringLiteral("Source"), QStringLiteral("About")}),
                   layout::kPages, "pages");
   QWidget* editor = pages_->page(Editor);
   QWidget* source = pages_->page(Source);
@@ -175,6 +183,33 @@ void MainWindow::buildLayout() {
 
   rollView_ = placed(new RollDisplay(about), layout::kRoll, "rollView");
   rollView_->setBackground(Qt::black);
+
+  // As the window grows the canvas takes the new room; the slots, the
+  // palette and the dimensions keep to the right edge, the palette growing
+  // downward; the Source text and the About roll grow with their pages.
+  const Qt::Edges all = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+  const Qt::Edges topRight = Qt::TopEdge | Qt::RightEdge;
+  const Qt::Edges bottomLeft = Qt::LeftEdge | Qt::BottomEdge;
+  const Qt::Edges bottomRight = Qt::RightEdge | Qt::BottomEdge;
+  const QSize window = layout::kWindow;
+  const QSize page = layout::kPages.size();
+  anchors_->follow(pages_, all, window);
+  anchors_->follow(versionLabel_, topRight, page);
+  anchors_->follow(toolStrip_, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge, page);
+  anchors_->follow(canvasPane_, all, page);
+  anchors_->follow(positionLabel_, bottomLeft, page);
+  anchors_->follow(formLabel_, bottomRight, page);
+  anchors_->follow(zoomLabel_, bottomRight, page);
+  for (int i = 0; i < 2; ++i) {
+    anchors_->follow(slotCaption_[i], topRight, page);
+    anchors_->follow(slotBox_[i], topRight, page);
+    anchors_->follow(slotCode_[i], topRight, page);
+  }
+  anchors_->follow(paletteBox_, Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge, page);
+  anchors_->follow(palette_, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge, layout::kPalette.size());
+  anchors_->follow(dimensionsBox_, bottomRight, page);
+  anchors_->follow(sourceEdit_, all, page);
+  anchors_->follow(rollView_, all, page);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

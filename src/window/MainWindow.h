@@ -6,10 +6,11 @@
 // and styles find them.
 #include "model/FileForm.h"
 
-#include <QWidget>
+#include <QMainWindow>
 #include <memory>
 
 class ActionStrip;
+class Anchors;
 class CanvasPane;
 class CanvasView;
 class CharacterSlots;
@@ -32,7 +33,7 @@ class SelectTool;
 class SourceEdit;
 class ToolBox;
 
-class MainWindow : public QWidget {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   enum Page { Editor, Source, About };
@@ -143,6 +144,8 @@ class MainWindow : public QWidget {
   std::unique_ptr<Document> document_;
   std::unique_ptr<CharacterSlots> characters_;
 
+  QWidget* body_ = nullptr;  // everything below the menu bar
+  Anchors* anchors_ = nullptr;
   ActionStrip* fileBar_ = nullptr;
   PageTabs* pages_ = nullptr;
   QLabel* versionLabel_ = nullptr;

@@ -6,7 +6,9 @@
 
 namespace start_layout {
 
+// Below the menu bar: the window is that much taller.
 inline constexpr QSize kWindow{606, 417};
+inline constexpr int kMenuBarHeight = 22;
 
 // On the window.
 inline constexpr QRect kFileBar{0, 8, 25, 401};

@@ -17,6 +17,8 @@ from Xlib.ext import xtest
 HERE = os.path.dirname(os.path.abspath(__file__))
 REF_DIR = os.path.join(HERE, "ref")
 UPDATE = os.environ.get("GLYPHMILL_E2E_UPDATE") == "1"
+# The main window's menu bar, above the body every place is counted from.
+MENU_BAR_HEIGHT = 22
 
 
 class E2EError(AssertionError):
@@ -186,10 +188,12 @@ class XServer:
 # ---------------------------------------------------------------- the program
 
 class Glyphmill:
-    def __init__(self, server, binary, cwd=None, args=(), data_home=None, title="Glyphmill", file_size_limit=None):
+    def __init__(self, server, binary, cwd=None, args=(), data_home=None, title="Glyphmill", file_size_limit=None,
+                 config_home=None):
         """args: the command line after the program's name. data_home: the
         user's data folder (copies of unsaved work live there); a fresh one,
-        removed with the program, when not given. title: the main window's
+        removed with the program, when not given. config_home: likewise
+        the user's settings folder. title: the main window's
         title at start. file_size_limit: bytes past which every write of the
         program fails, as on a full disk."""
         self.server = server
@@ -197,7 +201,10 @@ class Glyphmill:
         self.root = self.dpy.screen().root
         self.own_data = data_home is None
         self.data_home = data_home or tempfile.mkdtemp(prefix="glyphmill_data_")
-        env = dict(os.environ, DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.data_home)
+        self.own_config = config_home is None
+        self.config_home = config_home or tempfile.mkdtemp(prefix="glyphmill_config_")
+        env = dict(os.environ, DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.data_home,
+                   XDG_CONFIG_HOME=self.config_home)
         env.pop("WAYLAND_DISPLAY", None)
         self.log = tempfile.TemporaryFile()
         def limited():
@@ -250,15 +257,31 @@ class Glyphmill:
         raise E2EError("window %r did not close" % w.get_wm_name())
 
     def origin(self, w=None):
+        """A window's top-left on the screen; for the main window, its body's
+        below the menu bar, where every place in places.py is counted from."""
+        top = MENU_BAR_HEIGHT if w is None or w.id == self.win.id else 0
         w = w or self.win
         t = w.translate_coords(self.root, 0, 0)
-        return -t.x, -t.y
+        return -t.x, -t.y + top
 
     def geometry(self, w=None):
+        """Where a window (the main window's body) is on the screen, and its size."""
+        top = MENU_BAR_HEIGHT if w is None or w.id == self.win.id else 0
         w = w or self.win
         g = w.get_geometry()
         x, y = self.origin(w)
-        return x, y, g.width, g.height
+        return x, y, g.width, g.height - top
+
+    def menu_bar_shot(self):
+        """The main window's menu bar, above its body."""
+        x, y, width, _ = self.geometry()
+        img = self.root.get_image(x, y - MENU_BAR_HEIGHT, width, MENU_BAR_HEIGHT, X.ZPixmap, 0xFFFFFFFF)
+        data = img.data
+        rgb = bytearray(width * MENU_BAR_HEIGHT * 3)
+        rgb[0::3] = data[2::4]
+        rgb[1::3] = data[1::4]
+        rgb[2::3] = data[0::4]
+        return Shot(width, MENU_BAR_HEIGHT, bytes(rgb))
 
     # -- input
     def move(self, x, y, w=None):
@@ -516,6 +539,8 @@ class Glyphmill:
             self.log.close()
         if self.own_data:
             shutil.rmtree(self.data_home, True)
+        if self.own_config:
+            shutil.rmtree(self.config_home, True)
 
     def title(self):
         """The main window's title as the window system has it ("*" the changed mark)."""

@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from harness import Glyphmill, XServer
+from harness import MENU_BAR_HEIGHT, Glyphmill, XServer
 
 BINARY = os.environ.get("GLYPHMILL_BIN", "glyphmill")
 
@@ -27,9 +27,9 @@ class WindowJourney(unittest.TestCase):
     def test_opens_as_laid_out_and_closes_at_once(self):
         app = self.app
         x, y, w, h = app.geometry()
+        # The seed's window below the menu bar, the whole centred on the 1024 by 768 screen.
         self.assertEqual((w, h), (606, 417))
-        # Centred on the 1024 by 768 screen.
-        self.assertEqual((x, y), ((1024 - 606) // 2, (768 - 417) // 2))
+        self.assertEqual((x, y), ((1024 - 606) // 2, (768 - 417 - MENU_BAR_HEIGHT) // 2 + MENU_BAR_HEIGHT))
         app.move(600, 410)  # keep the pointer off every control
         app.settle()
         app.expect_image("window_start", app.shot())
