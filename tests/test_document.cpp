@@ -176,13 +176,13 @@ TEST_F(DocumentWindow, TheFileKeysWorkOnEveryPage) {
 
 TEST_F(DocumentWindow, TheFileButtonsNameTheirKeys) {
   const char* const tips[][2] = {
-      {"newAction", "New (Ctrl+N)"}, {"openAction", "Open (Ctrl+O)"}, {"saveAsAction", "Save as (Ctrl+Shift+S)"}};
+      {"newAction", "New (Ctrl+N)"}, {"openAction", "Open (Ctrl+O)"}, {"saveAsAction", "Save As (Ctrl+Shift+S)"}};
   for (const auto& t : tips) {
     ASSERT_NE(w.button(t[0]), nullptr) << t[0];
     EXPECT_EQ(w.button(t[0])->toolTip(), QLatin1String(t[1]));
   }
   EXPECT_EQ(w.action("saveAction")->toolTip(), QStringLiteral("Save (Ctrl+S)"));
-  EXPECT_EQ(w.action("quitAction")->toolTip(), QStringLiteral("Close (Ctrl+Q)"));
+  EXPECT_EQ(w.action("quitAction")->toolTip(), QStringLiteral("Quit (Ctrl+Q)"));
 }
 
 TEST_F(DocumentWindow, EachCommandAsksBeforeUnsavedWorkIsLost) {
@@ -396,20 +396,21 @@ TEST_F(DocumentWindow, AFailedSaveKeepsTheWorkUnsavedAndTheWindowOpen) {
   EXPECT_TRUE(file().isEmpty());
 }
 
-TEST(DialogFolder, TheCurrentFilesFolderElseAWritableProgramFolderElseHome) {
+TEST(DialogFolder, TheCurrentFilesFolderElseTheLastFolderUsedElseHome) {
   QTemporaryDir writable;
   struct Case {
     QString current;
-    QString program;
+    QString last;
     QString expected;
   };
   const Case cases[] = {
       {QStringLiteral("/pictures/cats/cat.txt"), writable.path(), QStringLiteral("/pictures/cats")},
       {QString(), writable.path(), writable.path()},
       {QString(), QStringLiteral("/no/such/folder/bin"), QDir::homePath()},
+      {QString(), QString(), QDir::homePath()},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MainWindow::dialogFolderFor(c.current, c.program), c.expected) << c.current.toStdString();
+    EXPECT_EQ(MainWindow::dialogFolderFor(c.current, c.last), c.expected) << c.current.toStdString();
 }
 
 TEST_F(DocumentWindow, TheDialogsStartInTheCurrentFilesFolder) {

@@ -58,11 +58,12 @@ struct Files : ::testing::Test, ScratchFolder {
 
 }  // namespace
 
-TEST_F(Files, DialogsGetTheFilterTitleAndTheProgramsFolder) {
+// Never the program's own folder: with no file and no folder used yet, home.
+TEST_F(Files, DialogsGetTheFilterTitleAndTheHomeFolder) {
   open(QString());
   save(QString());
   ASSERT_EQ(dialogs.calls.size(), 2u);
-  const QString home = QCoreApplication::applicationDirPath();
+  const QString home = QDir::homePath();
   EXPECT_EQ(dialogs.calls[0].kind, FileDialogs::Kind::Open);
   EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Open File"));
   EXPECT_EQ(dialogs.calls[1].kind, FileDialogs::Kind::Save);

@@ -258,12 +258,12 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
 
   const char* const files[][2] = {{"newAction", "New (Ctrl+N)"},
                                   {"openAction", "Open (Ctrl+O)"},
-                                  {"saveAsAction", "Save as (Ctrl+Shift+S)"},
+                                  {"saveAsAction", "Save As (Ctrl+Shift+S)"},
                                   {"undoAction", "Undo (Ctrl+Z)"},
                                   {"redoAction", "Redo (Ctrl+Y, Ctrl+Shift+Z)"},
                                   {"exportAction", "Export as PNG (Ctrl+E)"},
-                                  {"zoomInAction", "Zoom in (Ctrl++, Ctrl+=)"},
-                                  {"zoomOutAction", "Zoom out (Ctrl+-)"}};
+                                  {"zoomInAction", "Zoom In (Ctrl++, Ctrl+=)"},
+                                  {"zoomOutAction", "Zoom Out (Ctrl+-)"}};
   const std::vector<QToolButton*> fileButtons = buttonsOf(w.fileBar());
   ASSERT_EQ(fileButtons.size(), std::size(files));
   for (std::size_t i = 0; i < fileButtons.size(); ++i) {

@@ -126,11 +126,11 @@ TEST(View, KeysZoomTheWholeWindowAndTooltipsNameThem) {
   QTest::keyClick(rows, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
   EXPECT_EQ(w->canvasPane().zoom(), 100);
   EXPECT_EQ(rows->text(), "50");
-  EXPECT_EQ(w.action("zoomInAction")->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
-  EXPECT_EQ(w.action("zoomOutAction")->toolTip(), "Zoom out (Ctrl+-)");
-  EXPECT_EQ(w.button("zoomInAction")->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
-  EXPECT_EQ(w.button("zoomOutAction")->toolTip(), "Zoom out (Ctrl+-)");
-  EXPECT_EQ(w.zoomLabel()->toolTip(), "Zoom to 100% (Ctrl+0)");
+  EXPECT_EQ(w.action("zoomInAction")->toolTip(), "Zoom In (Ctrl++, Ctrl+=)");
+  EXPECT_EQ(w.action("zoomOutAction")->toolTip(), "Zoom Out (Ctrl+-)");
+  EXPECT_EQ(w.button("zoomInAction")->toolTip(), "Zoom In (Ctrl++, Ctrl+=)");
+  EXPECT_EQ(w.button("zoomOutAction")->toolTip(), "Zoom Out (Ctrl+-)");
+  EXPECT_EQ(w.zoomLabel()->toolTip(), "Zoom 100% (Ctrl+0)");
 }
 
 TEST(View, ThePointerNamesTheCellUnderItAtEveryZoom) {

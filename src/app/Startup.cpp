@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <memory>
 
 namespace {
@@ -39,10 +40,23 @@ class CentreWhenFramed : public QObject {
 
 }  // namespace
 
-std::unique_ptr<MainWindow> startWindow(const QString& file) {
+std::unique_ptr<QSettings> userSettings() {
+  // The user's configuration folder (XDG_CONFIG_HOME, else ~/.config).
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Glyphmill"),
+                                     QStringLiteral("Glyphmill"));
+}
+
+std::unique_ptr<MainWindow> startWindow(const QString& file, std::unique_ptr<QSettings> settings) {
   auto window = std::make_unique<MainWindow>();
-  centre(*window);
-  window->installEventFilter(new CentreWhenFramed(window.get()));
+  // The first start opens at the window's own size, centred; later ones
+  // where the window was left.
+  const bool placed = settings && settings->status() == QSettings::NoError &&
+                      settings->contains(QStringLiteral("window/geometry"));
+  window->useSettings(std::move(settings));
+  if (!placed) {
+    centre(*window);
+    window->installEventFilter(new CentreWhenFramed(window.get()));
+  }
   window->show();
   window->offerRecovery();
   // Through open's own refusals and messages, and its question when a

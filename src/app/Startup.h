@@ -3,8 +3,13 @@
 #include <memory>
 
 class MainWindow;
+class QSettings;
 
-// Makes the main window, shows it centred, offers any work a program left
+// The user's own settings file.
+std::unique_ptr<QSettings> userSettings();
+
+// Makes the main window with the settings given (none: nothing is kept),
+// shows it (centred the first time), offers any work a program left
 // unsaved, opens file (when not "") and returns it; the program then runs on
 // window events until the window closes.
-std::unique_ptr<MainWindow> startWindow(const QString& file = QString());
+std::unique_ptr<MainWindow> startWindow(const QString& file = QString(), std::unique_ptr<QSettings> settings = {});

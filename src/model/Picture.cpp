@@ -185,7 +185,9 @@ bool Picture::resize(int rows, int cols, bool preserve) {
   if (!limits::fits(rows, cols)) return false;
   CellGrid next = grid_;
   next.resize(rows, cols, preserve);
+  std::string name = std::exchange(stepName_, "Resize");
   replace(std::move(next));
+  stepName_ = std::move(name);
   return true;
 }
 
@@ -201,6 +203,7 @@ void Picture::open(CellGrid grid, std::string file, fileform::Form form) {
   step.other = std::move(grid);
   step.docBefore = std::move(doc_);
   step.docAfter = doc;
+  step.name = doc->file.empty() ? "New" : "Open";
   doc_ = std::move(doc);
   notifyReset();
   push(std::move(step));
@@ -231,6 +234,16 @@ void Picture::replace(CellGrid grid) {
   push(std::move(step));
 }
 
+const std::string& Picture::undoName() const {
+  static const std::string none;
+  return canUndo() ? steps_[applied_ - 1].name : none;
+}
+
+const std::string& Picture::redoName() const {
+  static const std::string none;
+  return canRedo() ? steps_[applied_].name : none;
+}
+
 void Picture::push(Step step) {
   // A new step drops the steps that could have been redone.
   while (steps_.size() > applied_) {
@@ -238,6 +251,7 @@ void Picture::push(Step step) {
     steps_.pop_back();
   }
   step.id = nextId_++;
+  if (step.name.empty()) step.name = stepName_;
   bytes_ += step.bytes();
   steps_.push_back(std::move(step));
   applied_ = steps_.size();

@@ -94,6 +94,14 @@ class Picture {
   // step; false (and nothing done) when there is none or a step is open.
   bool undo();
   bool redo();
+  // What the steps recorded from now on are called ("Line", "Paste"), for
+  // the undo and redo commands to name; an open or a new picture, and a
+  // resize, name their own step.
+  void setStepName(std::string name) { stepName_ = std::move(name); }
+  const std::string& stepName() const { return stepName_; }
+  // The name of the step undo or redo would take; empty for none.
+  const std::string& undoName() const;
+  const std::string& redoName() const;
   std::size_t undoCount() const { return applied_; }
   std::size_t redoCount() const { return steps_.size() - applied_; }
 
@@ -141,6 +149,7 @@ class Picture {
     CellChar runsBefore, runsAfter;
     // A step that opens or makes a picture: the document on each side.
     std::shared_ptr<Document> docBefore, docAfter;
+    std::string name;
     std::size_t bytes() const;
   };
 
@@ -182,4 +191,5 @@ class Picture {
   std::uint64_t nextId_ = 1;
   std::uint64_t baseId_ = 0;  // the state before the oldest kept step
   std::shared_ptr<Document> doc_ = std::make_shared<Document>();
+  std::string stepName_;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));
   QCoreApplication::setApplicationVersion(
       QStringLiteral("%1.%2.%3").arg(GLYPHMILL_VERSION_MAJOR).arg(GLYPHMILL_VERSION_MINOR).arg(GLYPHMILL_VERSION_PATCH));
-  const std::unique_ptr<MainWindow> window = startWindow(file);
+  const std::unique_ptr<MainWindow> window = startWindow(file, userSettings());
   return QApplication::exec();
 }

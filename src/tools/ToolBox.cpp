@@ -13,17 +13,17 @@ ToolBox::ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& character
   connect(&canvas, &CanvasView::cellPressed, this,
           [this](tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
-            receiver().press(context_, {cell, button, button, modifiers});
+            acting().press(context_, {cell, button, button, modifiers});
           });
   connect(&canvas, &CanvasView::cellMoved, this,
           [this](tools::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
-            receiver().move(context_, {cell, Qt::NoButton, buttons, modifiers});
+            acting().move(context_, {cell, Qt::NoButton, buttons, modifiers});
           });
   connect(&canvas, &CanvasView::cellReleased, this,
           [this](tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
-            receiver().release(context_, {cell, button, {}, modifiers});
+            acting().release(context_, {cell, button, {}, modifiers});
           });
   canvas.installEventFilter(this);
 }
@@ -42,6 +42,7 @@ Tool& ToolBox::add(std::unique_ptr<Tool> tool) {
   action->setToolTip(keys::tooltip(t.name(), {t.key()}) + t.note());
   group_->addAction(action);
   connect(action, &QAction::triggered, this, [this, &t] { choose(t); });
+  names_.push_back(t.name().toStdString());
   tools_.push_back(std::move(tool));
   actions_.push_back(action);
   if (!current_) {
@@ -81,8 +82,23 @@ Tool& ToolBox::receiver() const {
   return *current_;
 }
 
-void ToolBox::cancel() {
+Tool& ToolBox::acting() {
   Tool& r = receiver();
+  // What the tool writes is a step named for it; names are set only when
+  // they change, so a move of the pointer costs no string.
+  const std::string& name = names_[indexOf(r)];
+  if (context_.picture.stepName() != name) context_.picture.setStepName(name);
+  return r;
+}
+
+std::size_t ToolBox::indexOf(const Tool& tool) const {
+  for (std::size_t i = 0; i < tools_.size(); ++i)
+    if (tools_[i].get() == &tool) return i;
+  return 0;
+}
+
+void ToolBox::cancel() {
+  Tool& r = acting();
   if (r.captures() || r.holdsButton() || r.typing()) {
     r.cancel(context_);
     return;
@@ -91,7 +107,10 @@ void ToolBox::cancel() {
   for (const auto& t : tools_) t->cancel(context_);
 }
 
-void ToolBox::leave() { current_->leave(context_); }
+void ToolBox::leave() {
+  acting();
+  current_->leave(context_);
+}
 
 bool ToolBox::buttonHeld() const { return receiver().holdsButton(); }
 
@@ -107,7 +126,7 @@ bool ToolBox::eventFilter(QObject*, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::KeyPress) {
-    return receiver().keyPress(context_, *static_cast<QKeyEvent*>(event));
+    return acting().keyPress(context_, *static_cast<QKeyEvent*>(event));
   }
   return false;
 }

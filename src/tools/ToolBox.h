@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -60,9 +61,13 @@ class ToolBox : public QObject {
 
  private:
   Tool& receiver() const;
+  // The receiver, the picture's steps named for it.
+  Tool& acting();
+  std::size_t indexOf(const Tool& tool) const;
   ToolContext context_;
   QActionGroup* group_;
   std::vector<std::unique_ptr<Tool>> tools_;
   std::vector<QAction*> actions_;
+  std::vector<std::string> names_;  // each tool's name, as its steps are named
   Tool* current_ = nullptr;
 };

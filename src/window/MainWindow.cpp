@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 
 namespace {
 
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectEdit();
   connectView();
   connectAbout();
+  connectMenus();
   setAcceptDrops(true);
 
   // The blank canvas the editor starts with, which is no step to undo.
@@ -227,5 +229,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   aboutRolls_->cancelAll();
   document_->recovery().end();
+  saveSettings();
   event->accept();
 }

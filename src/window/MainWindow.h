@@ -7,9 +7,13 @@
 #include "model/FileForm.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
 class ActionStrip;
+class KeysDialog;
+class QMenu;
+class QSettings;
 class Anchors;
 class CanvasPane;
 class CanvasView;
@@ -78,15 +82,36 @@ class MainWindow : public QMainWindow {
   void undo();
   void redo();
 
+  // The files opened and saved last, newest first (at most kRecentFiles),
+  // in File > Open Recent.
+  static constexpr int kRecentFiles = 10;
+  const QStringList& recentFiles() const { return recentFiles_; }
+  void setRecentFiles(const QStringList& files);
+  // Shows the list of every key.
+  void showKeys();
+
+  // What the window keeps between runs: its size and place, the view, the
+  // tool and its style, the slots, the recent files and the last folder.
+  // Read now (a file that cannot be read is replaced by the defaults, with
+  // one message) and written as the window closes; the recent files and
+  // the folder as they change. Without a call, nothing is kept.
+  void useSettings(std::unique_ptr<QSettings> settings);
+  void saveSettings();
+
   // The About page's rolls, the newest playing.
   RollStack& aboutRolls() { return *aboutRolls_; }
   static constexpr int kAboutFrameLapse = 15;  // ms a pixel
 
-  // Where the dialogs start: the current file's folder, else the program's
-  // unless it cannot be written to (installed), else the home folder.
-  static QString dialogFolderFor(const QString& currentFile, const QString& programFolder);
+  // Where the dialogs start: the current file's folder, else the last
+  // folder a file was opened from or saved to, else the home folder.
+  static QString dialogFolderFor(const QString& currentFile, const QString& lastFolder);
+
+ signals:
+  // Something the settings keep as it changes (the recent files) changed.
+  void settingsChanged();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -131,6 +156,12 @@ class MainWindow : public QMainWindow {
   void showActiveSlot();
   void showPaletteCategory();
   void updateEditorKeys();
+  // MainWindow_Menus.cpp
+  void connectMenus();
+  void rememberFile(const QString& path);
+  void showRecentFiles();
+  // MainWindow_Settings.cpp
+  void restoreSettings();
   // MainWindow_About.cpp
   void connectAbout();
   void startAboutRoll();
@@ -181,12 +212,26 @@ class MainWindow : public QMainWindow {
   QAction* quitAction_ = nullptr;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
+  QList<QKeySequence> redoKeys_;  // named in the redo tooltip
   QAction* exportAction_ = nullptr;
   QAction* copyTextAction_ = nullptr;
   QAction* zoomInAction_ = nullptr;
   QAction* zoomOutAction_ = nullptr;
   QAction* zoomResetAction_ = nullptr;
   QAction* styleAction_ = nullptr;
+  QAction* fullScreenAction_ = nullptr;
+  QAction* keysAction_ = nullptr;
+  QAction* clearRecentAction_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QMenu* viewMenu_ = nullptr;
+  QAction* fontMenuAt_ = nullptr;  // where View's font items go
+  QMenu* toolsMenu_ = nullptr;
+  QAction* toolsMenuEnd_ = nullptr;
+  KeysDialog* keysDialog_ = nullptr;
+  QStringList recentFiles_;
+  QString lastFolder_;
+  std::unique_ptr<QSettings> settings_;
+  bool wasMaximized_ = false;
   // The keys of the Editor page: its tools and what they do with the
   // selection, on while the Editor page shows.
   QList<QAction*> editorKeys_;

@@ -12,12 +12,14 @@
 #include "widgets/SourceEdit.h"
 
 #include <QAction>
+#include <string>
 
 void MainWindow::connectEdit() {
   // Window-wide keys; a focused text box takes its own undo keys first, so
   // Ctrl+Z there undoes the typing.
   const QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                         QKeySequence(Qt::CTRL | Qt::Key_Y)};
+  redoKeys_ = redoKeys;
   undoAction_ = makeAction(QStringLiteral("undoAction"), QStringLiteral("Undo"), keys::standard(QKeySequence::Undo));
   redoAction_ = makeAction(QStringLiteral("redoAction"), QStringLiteral("Redo"),
                            keys::standard(QKeySequence::Redo, redoKeys), redoKeys);
@@ -33,29 +35,31 @@ void MainWindow::connectEdit() {
   struct Edit {
     const char* name;
     const char* text;
+    const char* step;  // what the undo command calls its step
     QList<QKeySequence> keys;
     void (SelectTool::*run)(ToolContext&);
   };
   const Edit edits[] = {
-      {"copyAction", "Copy", keys::standard(QKeySequence::Copy), &SelectTool::copy},
-      {"cutAction", "Cut", keys::standard(QKeySequence::Cut), &SelectTool::cut},
-      {"pasteAction", "Paste", keys::standard(QKeySequence::Paste), &SelectTool::paste},
-      {"deleteAction", "Delete", {QKeySequence(Qt::Key_Delete)}, &SelectTool::erase},
-      {"flipLeftRightAction", "Flip left to right", {QKeySequence(Qt::Key_H)}, &SelectTool::flipLeftRight},
-      {"flipTopBottomAction", "Flip top to bottom", {QKeySequence(Qt::Key_V)}, &SelectTool::flipTopBottom},
+      {"copyAction", "Copy", "Copy", keys::standard(QKeySequence::Copy), &SelectTool::copy},
+      {"cutAction", "Cut", "Cut", keys::standard(QKeySequence::Cut), &SelectTool::cut},
+      {"pasteAction", "Paste", "Paste", keys::standard(QKeySequence::Paste), &SelectTool::paste},
+      {"deleteAction", "Delete", "Delete", {QKeySequence(Qt::Key_Delete)}, &SelectTool::erase},
+      {"flipLeftRightAction", "Flip Left to Right", "Flip", {QKeySequence(Qt::Key_H)}, &SelectTool::flipLeftRight},
+      {"flipTopBottomAction", "Flip Top to Bottom", "Flip", {QKeySequence(Qt::Key_V)}, &SelectTool::flipTopBottom},
   };
   for (const Edit& e : edits) {
     QAction* a = makeAction(QLatin1String(e.name), QLatin1String(e.text), e.keys);
-    connect(a, &QAction::triggered, this, [this, run = e.run] {
+    connect(a, &QAction::triggered, this, [this, run = e.run, name = std::string(e.step)] {
       // A paste goes where the pointer is, over whatever tool; the rest
       // work on the selection.
       if (run == &SelectTool::paste) toolBox_->leave();
+      document_->picture().setStepName(name);
       (selectTool().*run)(toolBox_->context());
     });
     editorKeys_ << a;
   }
   QAction* selectAll =
-      makeAction(QStringLiteral("selectAllAction"), QStringLiteral("Select all"), keys::standard(QKeySequence::SelectAll));
+      makeAction(QStringLiteral("selectAllAction"), QStringLiteral("Select All"), keys::standard(QKeySequence::SelectAll));
   connect(selectAll, &QAction::triggered, this, [this] {
     toolBox_->leave();
     selectTool().selectAll(toolBox_->context());
@@ -97,6 +101,21 @@ void MainWindow::undoOrRedo(bool undo) {
 void MainWindow::updateHistoryActions() {
   const Picture& picture = document_->picture();
   // A run of typing holds its step open: undo ends the run and takes it back.
-  undoAction_->setEnabled(picture.canUndo() || toolBox_->typing());
+  const bool typing = toolBox_->typing();
+  undoAction_->setEnabled(picture.canUndo() || typing);
   redoAction_->setEnabled(picture.canRedo());
+  // "Undo Line": the commands name the step they would take.
+  auto named = [](const char* command, const std::string& step) {
+    return step.empty() ? QLatin1String(command) : QStringLiteral("%1 %2").arg(QLatin1String(command), QString::fromStdString(step));
+  };
+  const QString undoText = named("Undo", typing ? std::string("Text") : picture.undoName());
+  const QString redoText = named("Redo", picture.redoName());
+  if (undoAction_->text() != undoText) {
+    undoAction_->setText(undoText);
+    undoAction_->setToolTip(keys::tooltip(undoText, undoAction_->shortcuts().mid(0, 1)));
+  }
+  if (redoAction_->text() != redoText) {
+    redoAction_->setText(redoText);
+    redoAction_->setToolTip(keys::tooltip(redoText, redoAction_->shortcuts().mid(0, 1), redoKeys_));
+  }
 }

@@ -84,13 +84,13 @@ void MainWindow::connectFiles() {
   openAction_ = makeAction(QStringLiteral("openAction"), QStringLiteral("Open"), keys::standard(QKeySequence::Open));
   saveAction_ = makeAction(QStringLiteral("saveAction"), QStringLiteral("Save"), keys::standard(QKeySequence::Save));
   // Where the platform has its own keys the one users expect is added and named.
-  saveAsAction_ = makeAction(QStringLiteral("saveAsAction"), QStringLiteral("Save as"),
+  saveAsAction_ = makeAction(QStringLiteral("saveAsAction"), QStringLiteral("Save As"),
                              keys::standard(QKeySequence::SaveAs, {saveAsKey}), {saveAsKey});
-  quitAction_ = makeAction(QStringLiteral("quitAction"), QStringLiteral("Close"),
+  quitAction_ = makeAction(QStringLiteral("quitAction"), QStringLiteral("Quit"),
                            keys::standard(QKeySequence::Quit, {quitKey}), {quitKey});
   exportAction_ = makeAction(QStringLiteral("exportAction"), QStringLiteral("Export as PNG"),
                              {QKeySequence(Qt::CTRL | Qt::Key_E)});
-  copyTextAction_ = makeAction(QStringLiteral("copyTextAction"), QStringLiteral("Copy picture as text"),
+  copyTextAction_ = makeAction(QStringLiteral("copyTextAction"), QStringLiteral("Copy as Text"),
                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
   newAction_->setIcon(icons::fileNew());
   openAction_->setIcon(icons::fileOpen());
@@ -209,6 +209,7 @@ bool MainWindow::openFile(const QString& path) {
   showDimensions();
   refreshSource();
   updateTitle();
+  rememberFile(path);
   if (const QString changed = fileform::readMessage(read); !changed.isEmpty()) prompts().tell(this, changed + u'.');
   return true;
 }
@@ -246,6 +247,7 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
   const bool saved = document_->save(path, form, &why);
   if (!saved) prompts().tell(this, QStringLiteral("Could not save %1:\n%2").arg(shown(path), why));
   updateTitle();
+  if (saved) rememberFile(path);
   return saved;
 }
 
@@ -253,8 +255,9 @@ bool MainWindow::exportPng() {
   const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
       FileDialogs::Kind::Save, this, prompts(),
       nameFiltersOf(QStringLiteral("PNG image, 6 by 12 pixels a cell|*.png|PNG image, 12 by 24 pixels a cell|*.png")),
-      0, QStringLiteral("png"), QStringLiteral("Export Picture"), QCoreApplication::applicationDirPath());
+      0, QStringLiteral("png"), QStringLiteral("Export Picture"), dialogFolder());
   if (chosen.path.isEmpty()) return false;
+  lastFolder_ = QFileInfo(chosen.path).absolutePath();
   const int scale = chosen.filter == 1 ? 2 : 1;
   safefile::Writer file(QFile::encodeName(chosen.path).toStdString());
   QString why;
@@ -301,13 +304,13 @@ void MainWindow::copyPictureAsText() {
       QString::fromUtf8(utf8::fromCells(grid, utf8::CellRect::whole(grid), "\n", false)));
 }
 
-QString MainWindow::dialogFolder() const {
-  return dialogFolderFor(document_->filePath(), QCoreApplication::applicationDirPath());
-}
+QString MainWindow::dialogFolder() const { return dialogFolderFor(document_->filePath(), lastFolder_); }
 
-QString MainWindow::dialogFolderFor(const QString& currentFile, const QString& programFolder) {
+QString MainWindow::dialogFolderFor(const QString& currentFile, const QString& lastFolder) {
   if (!currentFile.isEmpty()) return QFileInfo(currentFile).absolutePath();
-  return QFileInfo(programFolder).isWritable() ? programFolder : QDir::homePath();
+  // Never the program's own folder: pictures are not kept beside it.
+  if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
+  return QDir::homePath();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

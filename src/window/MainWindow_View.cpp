@@ -14,12 +14,12 @@
 void MainWindow::connectView() {
   const QList<QKeySequence> inKeys = {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
   const QList<QKeySequence> outKeys = {QKeySequence(Qt::CTRL | Qt::Key_Minus)};
-  zoomInAction_ = makeAction(QStringLiteral("zoomInAction"), QStringLiteral("Zoom in"),
+  zoomInAction_ = makeAction(QStringLiteral("zoomInAction"), QStringLiteral("Zoom In"),
                              keys::standard(QKeySequence::ZoomIn, inKeys), inKeys);
-  zoomOutAction_ = makeAction(QStringLiteral("zoomOutAction"), QStringLiteral("Zoom out"),
+  zoomOutAction_ = makeAction(QStringLiteral("zoomOutAction"), QStringLiteral("Zoom Out"),
                               keys::standard(QKeySequence::ZoomOut, outKeys), outKeys);
   zoomResetAction_ =
-      makeAction(QStringLiteral("zoomResetAction"), QStringLiteral("Zoom to 100%"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+      makeAction(QStringLiteral("zoomResetAction"), QStringLiteral("Zoom 100%"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
   zoomInAction_->setIcon(icons::zoomIn());
   zoomOutAction_->setIcon(icons::zoomOut());
   connect(zoomInAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomIn);

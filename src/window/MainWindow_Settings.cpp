@@ -1,0 +1,88 @@
+// What the window keeps between runs, in the user's settings file.
+#include "window/MainWindow.h"
+
+#include "canvas/CanvasPane.h"
+#include "tools/CharacterSlots.h"
+#include "tools/Tool.h"
+#include "tools/ToolBox.h"
+#include "widgets/Prompts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+// A slot's code as kept: -1 for an empty slot.
+int slotValue(CellChar c) { return c ? int(*c) : -1; }
+
+}  // namespace
+
+void MainWindow::useSettings(std::unique_ptr<QSettings> settings) {
+  settings_ = std::move(settings);
+  if (!settings_) return;
+  if (settings_->status() != QSettings::NoError) {
+    // Whatever could be read of it is not trusted: the defaults replace it.
+    const QString path = settings_->fileName();
+    const QSettings::Format format = settings_->format();
+    settings_.reset();
+    QFile::remove(path);
+    settings_ = std::make_unique<QSettings>(path, format);
+    prompts().tell(this, QStringLiteral("The settings in %1 could not be read; Glyphmill starts with its defaults.")
+                             .arg(QDir::toNativeSeparators(path)));
+    saveSettings();
+    return;
+  }
+  restoreSettings();
+  connect(this, &MainWindow::settingsChanged, this, [this] {
+    if (!settings_) return;
+    settings_->setValue(QStringLiteral("files/recent"), recentFiles_);
+    settings_->setValue(QStringLiteral("files/lastFolder"), lastFolder_);
+    settings_->sync();
+  });
+}
+
+void MainWindow::restoreSettings() {
+  QSettings& s = *settings_;
+  if (const QByteArray geometry = s.value(QStringLiteral("window/geometry")).toByteArray(); !geometry.isEmpty())
+    restoreGeometry(geometry);
+  if (const QByteArray state = s.value(QStringLiteral("window/state")).toByteArray(); !state.isEmpty())
+    restoreState(state);
+
+  bool ok = false;
+  if (const int zoom = s.value(QStringLiteral("view/zoom")).toInt(&ok); ok) canvasPane_->setZoom(zoom);
+
+  const QString toolName = s.value(QStringLiteral("paint/tool")).toString();
+  for (const auto& t : toolBox_->tools())
+    if (QAction* a = toolBox_->actionFor(*t); a && a->objectName() == toolName) toolBox_->choose(*t);
+  if (const int style = s.value(QStringLiteral("paint/boxStyle")).toInt(&ok); ok && style >= 0 && style < tools::kStyleCount)
+    toolBox_->setStyle(tools::Style(style));
+  const char* const slotKeys[2] = {"paint/primary", "paint/secondary"};
+  for (int i = 0; i < 2; ++i) {
+    const int code = s.value(QLatin1String(slotKeys[i])).toInt(&ok);
+    if (!ok || code < -1 || code > 255) continue;
+    characters_->setCode(CharacterSlots::Slot(i + 1), code < 0 ? CellChar() : CellChar(std::uint8_t(code)));
+  }
+
+  QStringList recent = s.value(QStringLiteral("files/recent")).toStringList();
+  recent.removeAll(QString());
+  recentFiles_ = recent.mid(0, kRecentFiles);
+  showRecentFiles();
+  lastFolder_ = s.value(QStringLiteral("files/lastFolder")).toString();
+}
+
+void MainWindow::saveSettings() {
+  if (!settings_) return;
+  QSettings& s = *settings_;
+  s.setValue(QStringLiteral("window/geometry"), saveGeometry());
+  s.setValue(QStringLiteral("window/state"), saveState());
+  s.setValue(QStringLiteral("view/zoom"), canvasPane_->zoom());
+  if (QAction* a = toolBox_->actionFor(toolBox_->current())) s.setValue(QStringLiteral("paint/tool"), a->objectName());
+  s.setValue(QStringLiteral("paint/boxStyle"), int(toolBox_->style()));
+  s.setValue(QStringLiteral("paint/primary"), slotValue(characters_->code(CharacterSlots::Primary)));
+  s.setValue(QStringLiteral("paint/secondary"), slotValue(characters_->code(CharacterSlots::Secondary)));
+  s.setValue(QStringLiteral("files/recent"), recentFiles_);
+  s.setValue(QStringLiteral("files/lastFolder"), lastFolder_);
+  s.sync();
+}
