@@ -66,6 +66,7 @@ void PaletteList::setColumns(int columns) {
 void PaletteList::showCodes(int first, int last) {
   clear();
   for (int code = first; code <= last; ++code) addCode(std::uint8_t(code));
+  updateGrid();
 }
 
 void PaletteList::addCode(std::uint8_t code) {
@@ -94,7 +95,15 @@ void PaletteList::keyPressEvent(QKeyEvent* event) {
 }
 
 void PaletteList::updateGrid() {
-  // Each column takes an equal share of the width, so exactly columns_ fit.
-  const QSize grid(qMax(1, viewport()->width() / columns_), font_.cellHeight());
+  // Rows are a glyph high, and taller (up to twice) where the list is tall
+  // enough to show every code in its columns with room between them; the
+  // columns then needed share the width, never more than columns_ of them.
+  const int items = qMax(1, count());
+  const int perColumn = (items + columns_ - 1) / columns_;
+  const int viewHeight = viewport()->height();
+  const int height = qBound(font_.cellHeight(), viewHeight / perColumn, 2 * font_.cellHeight());
+  const int rowsShown = qMax(1, viewHeight / height);
+  const int columns = qBound(1, (items + rowsShown - 1) / rowsShown, columns_);
+  const QSize grid(qMax(1, viewport()->width() / columns), height);
   if (grid != gridSize()) setGridSize(grid);
 }
