@@ -83,6 +83,7 @@ void SelectTool::place(ToolContext& c) {
   const CellGrid block = std::move(*floating_);
   floating_.reset();
   c.canvas.setFloating(nullptr, 0, 0);
+  c.picture.setStepName("Paste");
   c.picture.setBlock(floatAt_.row, floatAt_.col, block);
   selection_ = tools::clipped(
       {floatAt_.row, floatAt_.col, floatAt_.row + block.rows() - 1, floatAt_.col + block.cols() - 1},

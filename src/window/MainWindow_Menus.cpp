@@ -55,7 +55,7 @@ void MainWindow::connectMenus() {
   file->setObjectName(QStringLiteral("fileMenu"));
   file->addAction(newAction_);
   file->addAction(openAction_);
-  recentMenu_ = file->addMenu(QStringLiteral("Open Recent"));
+  recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("recentMenu"));
   file->addSeparator();
   file->addAction(saveAction_);

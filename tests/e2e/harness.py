@@ -283,6 +283,56 @@ class Glyphmill:
         rgb[2::3] = data[0::4]
         return Shot(width, MENU_BAR_HEIGHT, bytes(rgb))
 
+    def resize(self, width, height):
+        """Makes the main window that large, as a user's drag of its corner
+        would, and waits for it to settle."""
+        self.win.configure(x=0, y=0, width=width, height=height)
+        self.dpy.sync()
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            g = self.win.get_geometry()
+            if (g.width, g.height) == (width, height):
+                break
+            time.sleep(0.05)
+        self.settle()
+
+    def focus(self):
+        """Gives the main window the keyboard, as a click on it does when no
+        window manager is there to: a click on the body's bare bottom-right
+        corner, outside the pages however large the window."""
+        _, _, width, height = self.geometry()
+        self.click(width - 2, height - 3)
+        self.wait_focus(self.win)
+
+    def popups(self):
+        """The menus and other windows shown over the others, unmanaged."""
+        out = []
+        for w in self.root.query_tree().children:
+            try:
+                attrs = w.get_attributes()
+                if attrs.map_state == X.IsViewable and attrs.override_redirect:
+                    out.append(w)
+            except Exception:
+                pass
+        return out
+
+    def wait_popup(self, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = self.popups()
+            if found:
+                return found[0]
+            time.sleep(0.05)
+        raise E2EError("no menu opened")
+
+    def popups_gone(self, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if not self.popups():
+                return
+            time.sleep(0.05)
+        raise E2EError("a menu stayed open")
+
     # -- input
     def move(self, x, y, w=None):
         ox, oy = self.origin(w)

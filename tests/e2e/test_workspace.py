@@ -1,0 +1,118 @@
+"""The window as a workspace on a real X server: it grows and goes full
+screen, each menu opens by Alt, a recent file reopens, and a restart finds
+the window, the zoom and the recent files as they were left."""
+
+import os
+import tempfile
+import shutil
+import unittest
+
+from common import Journey, BINARY
+from harness import Glyphmill
+from places import CANVAS, ZOOM_LABEL
+
+FULL_BLOCK = 219
+
+
+def cell_centre(row, col):
+    return CANVAS[0] + (col - 1) * 6 + 3, CANVAS[1] + (row - 1) * 12 + 6
+
+
+def dark(shot, x, y):
+    r, g, b = shot.pixel(x, y)
+    return r + g + b < 200
+
+
+class Workspace(Journey):
+    def wide_picture(self):
+        # A block in column 100 and row 40, beyond the seed's frame.
+        rows = [b" " * 150 for _ in range(50)]
+        rows[39] = b" " * 99 + bytes([FULL_BLOCK]) + b" " * 50
+        return self.write("wide.txt", b"\r\n".join(rows) + b"\r\n")
+
+    def test_the_grown_window_shows_more_of_the_picture(self):
+        app, ed = self.app, self.ed
+        ed.open(self.wide_picture())
+        far = cell_centre(40, 100)
+        self.assertGreater(far[0], 606)
+        app.resize(1000, 700)
+        x, y, w, h = app.geometry()
+        self.assertEqual((w, h), (1000, 700 - 22))
+        self.assertTrue(dark(app.shot(), *far), "the block in column 100 shows in the grown frame")
+        app.move(w - 2, h - 3)  # off every control
+        app.settle()
+        app.expect_image("workspace_grown", app.shot())
+        self.close_cleanly()
+
+    def test_each_menu_opens_by_alt(self):
+        app = self.app
+        shots = {}
+        app.focus()
+        for letter in "fevth":
+            app.key(letter, ("Alt_L",))
+            menu = app.wait_popup()
+            app.settle(w=menu)
+            shots[letter] = app.shot(menu)
+            app.key("Escape")
+            app.popups_gone()
+        app.expect_image("menu_file", shots["f"])
+        app.expect_image("menu_edit", shots["e"])
+        # Five different menus, not one shown five times.
+        self.assertEqual(len({s.rgb for s in shots.values()}), 5)
+        self.close_cleanly()
+
+
+class Restart(unittest.TestCase):
+    """Two runs of the program sharing one settings folder."""
+
+    def setUp(self):
+        from harness import XServer
+        self.x = XServer()
+        self.addCleanup(self.x.stop)
+        self.config = tempfile.mkdtemp(prefix="glyphmill_config_")
+        self.addCleanup(shutil.rmtree, self.config, True)
+        self.folder = tempfile.mkdtemp(prefix="glyphmill_e2e_")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def start(self, *args, title="Glyphmill"):
+        app = Glyphmill(self.x, BINARY, args=args, config_home=self.config, title=title)
+        self.addCleanup(app.kill)
+        return app
+
+    def test_a_restart_finds_the_window_zoom_and_recent_files_as_left(self):
+        picture = os.path.join(self.folder, "cat.txt")
+        with open(picture, "wb") as f:
+            f.write(b"cat\r\n")
+        app = self.start(picture, title="cat.txt - Glyphmill")
+        app.resize(900, 650)
+        app.focus()
+        app.key("plus", ("Control_L",))
+        app.settle()
+        zoom = app.shot().crop(*ZOOM_LABEL_AT(app))
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
+
+        app = self.start()
+        self.assertEqual(app.geometry()[2:], (900, 650 - 22))
+        self.assertEqual(app.shot().crop(*ZOOM_LABEL_AT(app)).differing(zoom), 0)
+        # File > Open Recent > 1 reopens the picture.
+        app.focus()
+        app.key("f", ("Alt_L",))
+        app.wait_popup()
+        app.key("r")
+        app.key("1")
+        app.wait_title("cat.txt - Glyphmill")
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
+
+
+def ZOOM_LABEL_AT(app):
+    """The zoom readout's text, which keeps to the bottom right of the grown
+    window (the scroll bar's edge above it, which differs, left out)."""
+    _, _, w, h = app.geometry()
+    x, y, width, height = ZOOM_LABEL
+    return x + w - 606, y + h - 417 + 2, width, height - 2
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,290 @@
+// The window as a workspace: it grows, its menus hold the shared actions,
+// undo names its step, and what it keeps between runs comes back.
+#include "canvas/CanvasPane.h"
+#include "canvas/CanvasView.h"
+#include "document/Document.h"
+#include "model/Tools.h"
+#include "support/Fixtures.h"
+#include "tools/CharacterSlots.h"
+#include "tools/ToolBox.h"
+#include "widgets/ActionStrip.h"
+#include "widgets/Anchors.h"
+#include "widgets/KeysDialog.h"
+#include "widgets/PageTabs.h"
+#include "widgets/SourceEdit.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSettings>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect placeIn(const QWidget* widget, const QWidget* container) {
+  return QRect(widget->mapTo(container, QPoint(0, 0)), widget->size());
+}
+
+QMenu* menuNamed(Window& w, const char* name) { return w.find<QMenu>(name); }
+
+QStringList actionNames(const QMenu* menu) {
+  QStringList names;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) names << (a->menu() ? a->menu()->objectName() : a->objectName());
+  return names;
+}
+
+}  // namespace
+
+TEST(Anchors, AWidgetFollowsTheEdgesItIsTiedTo) {
+  const QRect start(10, 20, 30, 40);
+  const QSize from(100, 100), to(150, 130);
+  struct Case {
+    Qt::Edges edges;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {Qt::LeftEdge | Qt::TopEdge, QRect(10, 20, 30, 40)},
+      {Qt::RightEdge | Qt::TopEdge, QRect(60, 20, 30, 40)},
+      {Qt::LeftEdge | Qt::BottomEdge, QRect(10, 50, 30, 40)},
+      {Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge, QRect(10, 20, 80, 70)},
+      {Qt::TopEdge | Qt::BottomEdge | Qt::RightEdge, QRect(60, 20, 30, 70)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Anchors::place(start, c.edges, from, to), c.expected) << int(c.edges);
+  // Shrunk past its size, a growing widget is empty, never negative.
+  EXPECT_EQ(Anchors::place(start, Qt::LeftEdge | Qt::RightEdge, from, QSize(50, 100)).width(), 0);
+}
+
+TEST(Workspace, TheCanvasTakesTheNewRoomAndTheRightHandControlsKeepToTheEdge) {
+  Window w;
+  QWidget* editor = w.pages()->page(MainWindow::Editor);
+  QWidget* body = w.find<QWidget>("body");
+  QWidget* slot = w.find<QWidget>("primarySlot");
+  QWidget* paletteBox = w.find<QGroupBox>("paletteBox");
+  QWidget* dimensions = w.find<QGroupBox>("dimensionsBox");
+  const QRect frame0 = placeIn(w.canvasFrame(), editor);
+  const QRect slot0 = placeIn(slot, editor), palette0 = placeIn(paletteBox, editor);
+  const QRect dimensions0 = placeIn(dimensions, editor), source0 = w.sourceEdit()->geometry();
+  const QRect roll0 = w.find<QWidget>("rollView")->geometry(), tools0 = placeIn(w.toolStrip(), editor);
+  w->document().resize(100, 200, false);
+  const int hMax0 = w.horizontalBar()->maximum(), vMax0 = w.verticalBar()->maximum();
+  const int dx = 500, dy = 300;
+  w->resize(w->size() + QSize(dx, dy));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(body->size(), QSize(606 + dx, 417 + dy));
+  EXPECT_EQ(placeIn(w.canvasFrame(), editor), frame0.adjusted(0, 0, dx, dy));
+  EXPECT_EQ(placeIn(slot, editor), slot0.translated(dx, 0));
+  EXPECT_EQ(placeIn(paletteBox, editor), palette0.adjusted(dx, 0, dx, dy));
+  EXPECT_EQ(placeIn(dimensions, editor), dimensions0.translated(dx, dy));
+  EXPECT_EQ(placeIn(w.toolStrip(), editor).topLeft(), tools0.topLeft());
+  // The hidden pages grow as well.
+  EXPECT_EQ(w.sourceEdit()->geometry(), source0.adjusted(0, 0, dx, dy));
+  EXPECT_EQ(w.find<QWidget>("rollView")->geometry(), roll0.adjusted(0, 0, dx, dy));
+  // The wider frame shows that much more of a wide picture.
+  EXPECT_EQ(w.horizontalBar()->maximum(), hMax0 - dx);
+  EXPECT_EQ(w.verticalBar()->maximum(), vMax0 - dy);
+
+  // And back: the seed's layout exactly, and no smaller.
+  w->resize(100, 100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(body->size(), QSize(606, 417));
+  EXPECT_EQ(placeIn(w.canvasFrame(), editor), frame0);
+  EXPECT_EQ(placeIn(paletteBox, editor), palette0);
+}
+
+TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
+  Window w;
+  QStringList titles;
+  for (QAction* a : w->menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
+
+  EXPECT_EQ(actionNames(menuNamed(w, "fileMenu")),
+            (QStringList{"newAction", "openAction", "recentMenu", "saveAction", "saveAsAction", "exportAction",
+                         "quitAction"}));
+  EXPECT_EQ(actionNames(menuNamed(w, "editMenu")),
+            (QStringList{"undoAction", "redoAction", "cutAction", "copyAction", "copyTextAction", "pasteAction",
+                         "deleteAction", "selectAllAction", "flipLeftRightAction", "flipTopBottomAction"}));
+  const QStringList view = actionNames(menuNamed(w, "viewMenu"));
+  for (const char* name : {"zoomInAction", "zoomOutAction", "zoomResetAction", "fullScreenAction"})
+    EXPECT_TRUE(view.contains(QLatin1String(name))) << name;
+  EXPECT_EQ(actionNames(menuNamed(w, "helpMenu")), (QStringList{"keysAction", "aboutAction"}));
+
+  // The bar's buttons show the very actions the menus hold.
+  QMenu* file = menuNamed(w, "fileMenu");
+  for (const char* name : {"newAction", "openAction", "saveAsAction", "exportAction"})
+    EXPECT_TRUE(file->actions().contains(w.button(name)->defaultAction())) << name;
+
+  // Every tool, checkable with its key, the checked one the current tool.
+  QMenu* tools = menuNamed(w, "toolsMenu");
+  for (const auto& t : w->toolBox().tools()) {
+    QAction* a = w->toolBox().actionFor(*t);
+    EXPECT_TRUE(tools->actions().contains(a)) << t->name().toStdString();
+    EXPECT_TRUE(a->isCheckable());
+    EXPECT_FALSE(a->shortcut().isEmpty()) << t->name().toStdString();
+  }
+  w.action("lineTool")->trigger();
+  EXPECT_EQ(w.currentTool(), QStringLiteral("Line"));
+  // The box style's items follow the style, whoever changes it.
+  auto styleItem = [&](tools::Style s) {
+    return w.find<QAction>(QStringLiteral("style%1Action").arg(int(s)).toLatin1().constData());
+  };
+  EXPECT_TRUE(styleItem(w->toolBox().style())->isChecked());
+  w.action("styleAction")->trigger();
+  EXPECT_TRUE(styleItem(w->toolBox().style())->isChecked());
+  styleItem(tools::Style::DoubleVertical)->trigger();
+  EXPECT_EQ(w->toolBox().style(), tools::Style::DoubleVertical);
+}
+
+TEST(Workspace, UndoAndRedoNameTheStepTheyWouldTake) {
+  Window w;
+  QAction* undo = w.action("undoAction");
+  QAction* redo = w.action("redoAction");
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+  w.action("lineTool")->trigger();
+  w.drag({{2, 2}, {2, 6}});
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Line"));
+  EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo Line (Ctrl+Z)"));
+  w->document().resize(10, 10, true);
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Resize"));
+  w->undo();
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Line"));
+  EXPECT_EQ(redo->text(), QStringLiteral("Redo Resize"));
+  w->undo();
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+  EXPECT_EQ(redo->text(), QStringLiteral("Redo Line"));
+  // A paste is named for itself, whatever tool is current.
+  w->redo();
+  w.action("selectTool")->trigger();
+  w.drag({{2, 2}, {2, 4}});
+  w.action("copyAction")->trigger();
+  w.action("pointTool")->trigger();
+  w.moveTo(5, 5);
+  w.action("pasteAction")->trigger();
+  w.press(5, 5);
+  w.release(5, 5);
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Paste"));
+  w.action("pointTool")->trigger();
+  w.drag({{8, 8}});
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Point"));
+}
+
+TEST(Workspace, OpenRecentListsTheLastTenFilesNewestFirstAndReopensThem) {
+  Window w;
+  ScratchFolder folder;
+  QStringList paths;
+  for (int i = 0; i < 12; ++i) paths << folder.write(QStringLiteral("p%1.txt").arg(i), QByteArray(1, char('a' + i)));
+  for (const QString& p : paths) ASSERT_TRUE(w->openFile(p));
+  ASSERT_EQ(w->recentFiles().size(), MainWindow::kRecentFiles);
+  EXPECT_EQ(w->recentFiles().first(), paths[11]);
+  EXPECT_EQ(w->recentFiles().last(), paths[2]);
+  // Opening one again moves it to the top, once.
+  ASSERT_TRUE(w->openFile(paths[5]));
+  EXPECT_EQ(w->recentFiles().first(), paths[5]);
+  EXPECT_EQ(w->recentFiles().count(paths[5]), 1);
+
+  QAction* third = w.find<QAction>("recentFile3Action");
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(third->text().endsWith(QDir::toNativeSeparators(w->recentFiles()[2])));
+  const QString expected = w->recentFiles()[2];
+  third->trigger();
+  EXPECT_EQ(w->document().filePath(), expected);
+
+  w.find<QAction>("clearRecentAction")->trigger();
+  EXPECT_TRUE(w->recentFiles().isEmpty());
+  EXPECT_EQ(w.find<QAction>("recentFile1Action"), nullptr);
+  EXPECT_FALSE(w.find<QAction>("clearRecentAction")->isEnabled());
+}
+
+TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
+  ScratchFolder folder;
+  const QString ini = folder.path(QStringLiteral("glyphmill.ini"));
+  const QString picture = folder.write(QStringLiteral("cat.txt"), "cat");
+  {
+    Window w;
+    w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+    w->resize(900, 700);
+    w->canvasPane().setZoom(300);
+    w.action("boxTool")->trigger();
+    w->toolBox().setStyle(tools::Style::Double);
+    w->characters().setCode(CharacterSlots::Primary, CellChar(177));
+    w->characters().setCode(CharacterSlots::Secondary, std::nullopt);
+    ASSERT_TRUE(w->openFile(picture));
+    EXPECT_TRUE(w->close());
+  }
+  Window w;
+  w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+  EXPECT_EQ(w->size(), QSize(900, 700));
+  EXPECT_EQ(w->canvasPane().zoom(), 300);
+  EXPECT_EQ(w.currentTool(), QStringLiteral("Box"));
+  EXPECT_EQ(w->toolBox().style(), tools::Style::Double);
+  EXPECT_EQ(w->characters().code(CharacterSlots::Primary), CellChar(177));
+  EXPECT_EQ(w->characters().code(CharacterSlots::Secondary), CellChar());
+  EXPECT_EQ(w->recentFiles(), QStringList{picture});
+  // With no file yet, the dialogs start where that one was opened.
+  EXPECT_EQ(MainWindow::dialogFolderFor(QString(), QFileInfo(w->recentFiles().first()).absolutePath()),
+            folder.dir.path());
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+}
+
+TEST(Workspace, ASettingsFileThatCannotBeReadIsReplacedByTheDefaultsWithOneMessage) {
+  ScratchFolder folder;
+  const QString ini = folder.path(QStringLiteral("glyphmill.ini"));
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[view]\nzoom=300\n[\xff\xfe\x01 broken\n=\n");
+  }
+  auto settings = std::make_unique<QSettings>(ini, QSettings::IniFormat);
+  if (settings->status() == QSettings::NoError) GTEST_SKIP() << "this Qt reads the broken file";
+  Window w;
+  w->useSettings(std::move(settings));
+  ASSERT_EQ(w.prompts.told.size(), 1);
+  EXPECT_TRUE(w.prompts.told.first().contains(QStringLiteral("could not be read")));
+  EXPECT_EQ(w->canvasPane().zoom(), 100);
+  QSettings again(ini, QSettings::IniFormat);
+  EXPECT_EQ(again.status(), QSettings::NoError);
+}
+
+TEST(Workspace, TheKeysListNamesEveryMenuCommandWithItsKeys) {
+  Window w;
+  w.action("keysAction")->trigger();
+  auto* dialog = w.find<KeysDialog>("keysDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  auto has = [&](const QString& command, const QString& keys) {
+    for (const KeysDialog::Row& r : dialog->rows())
+      if (r.command == command && r.keys.contains(keys)) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(QStringLiteral("Undo"), QStringLiteral("Ctrl+Z")));
+  EXPECT_TRUE(has(QStringLiteral("Save As"), QStringLiteral("Ctrl+Shift+S")));
+  EXPECT_TRUE(has(QStringLiteral("Full Screen"), QStringLiteral("F11")));
+  EXPECT_TRUE(has(QStringLiteral("Line"), QStringLiteral("L")));
+  EXPECT_TRUE(has(QStringLiteral("Draw a line or box without joining"), QStringLiteral("Ctrl+drag")));
+  // Every command of every menu that has a key is listed.
+  for (QAction* top : w->menuBar()->actions()) {
+    for (QAction* a : top->menu()->actions()) {
+      if (a->isSeparator() || a->menu() || a->shortcut().isEmpty()) continue;
+      EXPECT_TRUE(has(a->text(), a->shortcut().toString(QKeySequence::NativeText))) << a->text().toStdString();
+    }
+  }
+}
+
+TEST(Workspace, F11TogglesFullScreenAndHelpAboutShowsTheAboutPage) {
+  Window w;
+  QAction* full = w.action("fullScreenAction");
+  EXPECT_TRUE(full->shortcuts().contains(QKeySequence(Qt::Key_F11)));
+  full->trigger();
+  EXPECT_TRUE(w->isFullScreen());
+  full->trigger();
+  EXPECT_FALSE(w->isFullScreen());
+  w.action("aboutAction")->trigger();
+  EXPECT_EQ(w->currentPage(), MainWindow::About);
+}
