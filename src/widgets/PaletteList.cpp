@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -100,7 +101,9 @@ void PaletteList::updateGrid() {
   // columns then needed share the width, never more than columns_ of them.
   const int items = qMax(1, count());
   const int perColumn = (items + columns_ - 1) / columns_;
-  const int viewHeight = viewport()->height();
+  // The height left beside a horizontal scroll bar, shown or not, so the
+  // bar coming and going cannot change the rows and so itself again.
+  const int viewHeight = qMax(1, contentsRect().height() - horizontalScrollBar()->sizeHint().height());
   const int height = qBound(font_.cellHeight(), viewHeight / perColumn, 2 * font_.cellHeight());
   const int rowsShown = qMax(1, viewHeight / height);
   const int columns = qBound(1, (items + rowsShown - 1) / rowsShown, columns_);

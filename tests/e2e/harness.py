@@ -177,7 +177,28 @@ class XServer:
         except (OSError, ValueError):
             return None
 
+    def start_window_manager(self):
+        """Starts openbox on the server, for journeys that maximise or fill
+        the screen, which only a window manager does; windows are then
+        framed, one level below the root."""
+        wm = shutil.which("openbox")
+        if not wm:
+            raise E2EError("openbox is not installed: no window manager can maximise a window")
+        self.wm = subprocess.Popen([wm], env=dict(os.environ, DISPLAY=self.name), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        check = self.dpy.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if self.dpy.screen().root.get_full_property(check, X.AnyPropertyType):
+                return
+            time.sleep(0.05)
+        raise E2EError("openbox did not start")
+
     def stop(self):
+        if getattr(self, "wm", None):
+            self.wm.terminate()
+            self.wm.wait()
+            self.wm = None
         if self.proc:
             self.dpy.close()
             self.proc.terminate()
@@ -225,7 +246,11 @@ class Glyphmill:
     # -- windows
     def top_windows(self):
         out = []
-        for w in self.root.query_tree().children:
+        windows = self.root.query_tree().children
+        if getattr(self.server, "wm", None):
+            # Each framed window is a child of its frame.
+            windows = windows + [c for f in windows for c in f.query_tree().children]
+        for w in windows:
             try:
                 attrs = w.get_attributes()
                 if attrs.map_state != X.IsViewable:

@@ -4,6 +4,7 @@ the window, the zoom and the recent files as they were left."""
 
 import os
 import tempfile
+import time
 import shutil
 import unittest
 
@@ -60,6 +61,53 @@ class Workspace(Journey):
         # Five different menus, not one shown five times.
         self.assertEqual(len({s.rgb for s in shots.values()}), 5)
         self.close_cleanly()
+
+
+class Managed(unittest.TestCase):
+    """With a window manager, as on a desktop: maximise and full screen."""
+
+    def setUp(self):
+        from harness import XServer
+        self.x = XServer()
+        self.addCleanup(self.x.stop)
+        self.x.start_window_manager()
+        self.app = Glyphmill(self.x, BINARY)
+        self.addCleanup(self.app.kill)
+
+    def wait_size(self, size):
+        deadline = time.time() + 10
+        while time.time() < deadline and self.app.geometry()[2:] != size:
+            time.sleep(0.05)
+        self.assertEqual(self.app.geometry()[2:], size)
+
+    def net_wm_state(self, add, *names):
+        """Asks the window manager to change the window's state, as its title bar's buttons do."""
+        from Xlib import X as Xc
+        from Xlib.protocol import event
+        dpy = self.x.dpy
+        atoms = [dpy.intern_atom(n) for n in names] + [0] * (2 - len(names))
+        ev = event.ClientMessage(window=self.app.win, client_type=dpy.intern_atom("_NET_WM_STATE"),
+                                 data=(32, [1 if add else 0, atoms[0], atoms[1], 1, 0]))
+        dpy.screen().root.send_event(ev, event_mask=Xc.SubstructureRedirectMask | Xc.SubstructureNotifyMask)
+        dpy.sync()
+
+    def test_maximised_the_window_fills_the_screen_and_f11_fills_all_of_it(self):
+        app = self.app
+        self.net_wm_state(True, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+        app.settle()
+        _, _, w, h = app.geometry()
+        # All the width, the height less the title bar.
+        self.assertEqual(w, 1024)
+        self.assertGreater(h, 600)
+        self.net_wm_state(False, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+        self.wait_size((606, 417))
+        app.focus()
+        app.key("F11")
+        self.wait_size((1024, 768 - 22))
+        app.key("F11")
+        self.wait_size((606, 417))
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
 
 
 class Restart(unittest.TestCase):
