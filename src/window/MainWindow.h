@@ -12,6 +12,7 @@
 class ActionStrip;
 class CanvasPane;
 class CanvasView;
+class CellReadout;
 class CharacterSlots;
 class ColorBox;
 class Document;
@@ -149,7 +150,7 @@ class MainWindow : public QWidget {
   ActionStrip* toolStrip_ = nullptr;
   QLabel* toolCaption_ = nullptr;
   CanvasPane* canvasPane_ = nullptr;
-  QLabel* positionLabel_ = nullptr;
+  CellReadout* positionLabel_ = nullptr;
   QLabel* formLabel_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
   QLabel* slotCaption_[2] = {};

@@ -5,6 +5,7 @@
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "widgets/ActionStrip.h"
+#include "widgets/CellReadout.h"
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
 
@@ -45,6 +46,4 @@ void MainWindow::showZoom() {
   zoomOutAction_->setEnabled(canvasPane_->canZoomOut());
 }
 
-void MainWindow::showPosition(int row, int col) {
-  positionLabel_->setText(QStringLiteral("Pos: Row: %1 Col: %2 ").arg(row).arg(col));
-}
+void MainWindow::showPosition(int row, int col) { positionLabel_->showCell(row, col); }

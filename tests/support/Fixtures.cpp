@@ -71,7 +71,7 @@ QLineEdit* Window::rowsEdit() const { return find<QLineEdit>("rowsEdit"); }
 QLineEdit* Window::columnsEdit() const { return find<QLineEdit>("columnsEdit"); }
 QPushButton* Window::setDimensionsButton() const { return find<QPushButton>("setDimensions"); }
 QPushButton* Window::cancelDimensionsButton() const { return find<QPushButton>("cancelDimensions"); }
-QLabel* Window::positionLabel() const { return find<QLabel>("positionLabel"); }
+CellReadout* Window::positionLabel() const { return find<CellReadout>("positionLabel"); }
 QLabel* Window::formLabel() const { return find<QLabel>("formLabel"); }
 QLabel* Window::zoomLabel() const { return find<QLabel>("zoomLabel"); }
 QLabel* Window::versionLabel() const { return find<QLabel>("versionLabel"); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/Picture.h"
+#include "widgets/CellReadout.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
@@ -75,7 +76,7 @@ struct Window {
   QLineEdit* columnsEdit() const;
   QPushButton* setDimensionsButton() const;
   QPushButton* cancelDimensionsButton() const;
-  QLabel* positionLabel() const;
+  CellReadout* positionLabel() const;
   QLabel* formLabel() const;
   QLabel* zoomLabel() const;
   QLabel* versionLabel() const;
