@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <optional>
 
 void MainWindow::connectView() {
   const QList<QKeySequence> inKeys = {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
@@ -26,6 +27,17 @@ void MainWindow::connectView() {
   connect(zoomInAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomIn);
   connect(zoomOutAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomOut);
   connect(zoomResetAction_, &QAction::triggered, this, [this] { canvasPane_->setZoom(100); });
+  QAction* fit =
+      makeAction(QStringLiteral("fitAction"), QStringLiteral("Fit to window"), {QKeySequence(Qt::CTRL | Qt::Key_9)});
+  connect(fit, &QAction::triggered, canvasPane_, &CanvasPane::fitToWindow);
+  // The guide marks the common width of a text screen, 80 columns.
+  QAction* guide = makeAction(QStringLiteral("columnGuideAction"), QStringLiteral("Column guide"), {});
+  guide->setCheckable(true);
+  connect(guide, &QAction::toggled, this,
+          [this](bool on) { canvas().setColumnGuide(on ? std::optional<int>(80) : std::nullopt); });
+  QAction* grid = makeAction(QStringLiteral("gridAction"), QStringLiteral("Cell grid"), {});
+  grid->setCheckable(true);
+  connect(grid, &QAction::toggled, this, [this](bool on) { canvas().setGridShown(on); });
   connect(canvasPane_, &CanvasPane::zoomChanged, this, &MainWindow::showZoom);
   fileBar_->addButton(exportAction_);
   fileBar_->addButton(zoomInAction_);
