@@ -28,14 +28,14 @@ void MainWindow::connectView() {
   connect(zoomOutAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomOut);
   connect(zoomResetAction_, &QAction::triggered, this, [this] { canvasPane_->setZoom(100); });
   QAction* fit =
-      makeAction(QStringLiteral("fitAction"), QStringLiteral("Fit to window"), {QKeySequence(Qt::CTRL | Qt::Key_9)});
+      makeAction(QStringLiteral("fitAction"), QStringLiteral("Fit to Window"), {QKeySequence(Qt::CTRL | Qt::Key_9)});
   connect(fit, &QAction::triggered, canvasPane_, &CanvasPane::fitToWindow);
   // The guide marks the common width of a text screen, 80 columns.
-  QAction* guide = makeAction(QStringLiteral("columnGuideAction"), QStringLiteral("Column guide"), {});
+  QAction* guide = makeAction(QStringLiteral("columnGuideAction"), QStringLiteral("Column Guide"), {});
   guide->setCheckable(true);
   connect(guide, &QAction::toggled, this,
           [this](bool on) { canvas().setColumnGuide(on ? std::optional<int>(80) : std::nullopt); });
-  QAction* grid = makeAction(QStringLiteral("gridAction"), QStringLiteral("Cell grid"), {});
+  QAction* grid = makeAction(QStringLiteral("gridAction"), QStringLiteral("Cell Grid"), {});
   grid->setCheckable(true);
   connect(grid, &QAction::toggled, this, [this](bool on) { canvas().setGridShown(on); });
   connect(canvasPane_, &CanvasPane::zoomChanged, this, &MainWindow::showZoom);
