@@ -140,7 +140,7 @@ void CanvasPane::applyZoom(int percent, std::optional<QPoint> anchor) {
   const int old = zoom();
   if (percent == old) return;
   const QPoint a = anchor.value_or(QPoint(frame_->width() / 2, frame_->height() / 2));
-  // The canvas point under the anchor, and the cell it lies in.
+  // The canvas point under the anchor, in the pixels of the cells it was measured by.
   const QPoint under = a - canvas_->pos();
   const QSize before(canvas_->cellWidth(), canvas_->cellHeight());
   canvas_->setZoom(percent);
