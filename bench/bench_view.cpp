@@ -48,4 +48,4 @@ void BM_ViewSquareStroke(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ViewSquareStroke)->Arg(400)->Iterations(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ViewSquareStroke)->Arg(25)->Arg(400)->Arg(800)->Iterations(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();

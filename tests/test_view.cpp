@@ -30,7 +30,7 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 namespace {
 
 using Cell = std::pair<int, int>;
-constexpr int kSteps[] = {50, 100, 200, 300, 400};
+constexpr int kSteps[] = {25, 50, 100, 200, 300, 400, 600, 800};
 
 void hover(Window& w, QPointF pos) { w.mouseAt(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
 
@@ -77,7 +77,7 @@ TEST(View, StepsThroughTheZoomsAndHoldsAtTheEnds) {
   QToolButton* out = w.button("zoomOutAction");
   ASSERT_NE(in, nullptr);
   ASSERT_NE(out, nullptr);
-  for (const int z : {200, 300, 400, 400}) {
+  for (const int z : {200, 300, 400, 600, 800, 800}) {
     QTest::mouseClick(in, Qt::LeftButton);
     EXPECT_EQ(pane.zoom(), z);
     EXPECT_EQ(w.zoomLabel()->text(), QStringLiteral("Zoom: %1%").arg(z));
@@ -85,7 +85,7 @@ TEST(View, StepsThroughTheZoomsAndHoldsAtTheEnds) {
   EXPECT_FALSE(in->isEnabled());
   EXPECT_FALSE(w.action("zoomInAction")->isEnabled());
   EXPECT_TRUE(out->isEnabled());
-  for (const int z : {300, 200, 100, 50, 50}) {
+  for (const int z : {600, 400, 300, 200, 100, 50, 25, 25}) {
     pane.zoomOut();
     EXPECT_EQ(pane.zoom(), z);
     EXPECT_EQ(w.zoomLabel()->text(), QStringLiteral("Zoom: %1%").arg(z));
@@ -99,7 +99,7 @@ TEST(View, StepsThroughTheZoomsAndHoldsAtTheEnds) {
   EXPECT_TRUE(in->isEnabled());
   EXPECT_TRUE(out->isEnabled());
   // Only the steps are zooms.
-  for (const int odd : {0, 150, 800, -100}) {
+  for (const int odd : {0, 150, 1600, 20, -100}) {
     pane.setZoom(odd);
     EXPECT_EQ(pane.zoom(), 100) << odd;
     EXPECT_EQ(w.canvas()->zoom(), 100) << odd;
@@ -115,7 +115,7 @@ TEST(View, KeysZoomTheWholeWindowAndTooltipsNameThem) {
   rows->setFocus();
   struct Case { Qt::Key key; int expected; };
   const Case cases[] = {{Qt::Key_Equal, 200}, {Qt::Key_Plus, 300}, {Qt::Key_Minus, 200}, {Qt::Key_0, 100},
-                        {Qt::Key_Minus, 50}, {Qt::Key_Minus, 50}, {Qt::Key_0, 100}};
+                        {Qt::Key_Minus, 50}, {Qt::Key_Minus, 25}, {Qt::Key_Minus, 25}, {Qt::Key_0, 100}};
   for (const Case& c : cases) {
     QTest::keyClick(rows, c.key, Qt::ControlModifier);
     EXPECT_EQ(w->canvasPane().zoom(), c.expected) << c.key;
@@ -521,8 +521,9 @@ TEST(View, CtrlWithTheWheelZoomsAboutThePointer) {
   // Until the overview, where the whole canvas fits the frame, the cell
   // under the pointer stays under it.
   struct Step { int delta; int zoom; bool kept; };
-  const Step steps[] = {{120, 200, true},   {60, 200, true},   {60, 300, true},  {240, 400, true},
-                        {-120, 300, true},  {-360, 50, false}, {-120, 50, false}, {120, 100, false}};
+  const Step steps[] = {{120, 200, true},  {60, 200, true},   {60, 300, true},    {240, 600, true},
+                        {-120, 400, true}, {-120, 300, true}, {-360, 50, false},  {-120, 25, false},
+                        {-120, 25, false}, {120, 50, false},  {120, 100, false}};
   for (const Step& s : steps) {
     wheel(w.canvas(), at - w.canvas()->pos(), {0, s.delta}, Qt::ControlModifier);
     EXPECT_EQ(w->canvasPane().zoom(), s.zoom) << s.delta;

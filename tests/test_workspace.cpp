@@ -112,7 +112,8 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
             (QStringList{"undoAction", "redoAction", "cutAction", "copyAction", "copyTextAction", "pasteAction",
                          "deleteAction", "selectAllAction", "flipLeftRightAction", "flipTopBottomAction"}));
   const QStringList view = actionNames(menuNamed(w, "viewMenu"));
-  for (const char* name : {"zoomInAction", "zoomOutAction", "zoomResetAction", "fullScreenAction"})
+  for (const char* name : {"zoomInAction", "zoomOutAction", "zoomResetAction", "fitAction", "columnGuideAction",
+                           "guideColumnAction", "gridAction", "fullScreenAction"})
     EXPECT_TRUE(view.contains(QLatin1String(name))) << name;
   EXPECT_EQ(actionNames(menuNamed(w, "helpMenu")), (QStringList{"keysAction", "aboutAction"}));
 
@@ -215,6 +216,11 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
     w->toolBox().setStyle(tools::Style::Double);
     w->characters().setCode(CharacterSlots::Primary, CellChar(177));
     w->characters().setCode(CharacterSlots::Secondary, std::nullopt);
+    // View > Guide Column... asks for the column, and shows the guide there.
+    w.prompts.numbers = {100};
+    w.action("guideColumnAction")->trigger();
+    EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
+    w.action("gridAction")->trigger();
     ASSERT_TRUE(w->openFile(picture));
     EXPECT_TRUE(w->close());
   }
@@ -227,6 +233,10 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   EXPECT_EQ(w->characters().code(CharacterSlots::Primary), CellChar(177));
   EXPECT_EQ(w->characters().code(CharacterSlots::Secondary), CellChar());
   EXPECT_EQ(w->recentFiles(), QStringList{picture});
+  EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
+  EXPECT_TRUE(w.action("gridAction")->isChecked());
+  EXPECT_EQ(w.canvas()->columnGuide(), 100);
+  EXPECT_TRUE(w.canvas()->gridShown());
   // With no file yet, the dialogs start where that one was opened.
   EXPECT_EQ(MainWindow::dialogFolderFor(QString(), QFileInfo(w->recentFiles().first()).absolutePath()),
             folder.dir.path());

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -19,12 +20,17 @@ constexpr int kBar = 17;
 
 int roundHalfEven(double v) { return int(std::nearbyint(v)); }
 
-// The step `by` steps from a zoom, held at the ends.
+// The step one up (by 1) or down (by -1) from a zoom, held at the ends; a
+// zoom between steps goes to the nearest step that way.
 int stepFrom(int zoom, int by) {
   const auto* const first = std::begin(CanvasPane::kZoomSteps);
   const auto* const last = std::end(CanvasPane::kZoomSteps);
-  const auto index = std::find(first, last, zoom) - first;
-  return first[std::clamp<std::ptrdiff_t>(index + by, 0, (last - first) - 1)];
+  if (by > 0) {
+    const auto* up = std::upper_bound(first, last, zoom);
+    return up == last ? last[-1] : *up;
+  }
+  const auto* down = std::lower_bound(first, last, zoom);
+  return down == first ? *first : down[-1];
 }
 
 // A bar covering `extent` pixels seen through `length` of them: steps of a
@@ -103,21 +109,50 @@ void CanvasPane::showFromTop() {
 
 void CanvasPane::setZoom(int percent, std::optional<QPoint> anchor) {
   if (std::find(std::begin(kZoomSteps), std::end(kZoomSteps), percent) == std::end(kZoomSteps)) return;
+  applyZoom(percent, anchor);
+}
+
+void CanvasPane::fitToWindow() {
+  // What the bars leave in sight of the frame.
+  const QSize room(frame_->width() - 1, frame_->height() - 1);
+  const QSize cells(canvas_->pictureSize().width() / canvas_->cellWidth(),
+                    canvas_->pictureSize().height() / canvas_->cellHeight());
+  const GlyphFont& font = canvas_->font();
+  auto fits = [&](int percent) {
+    const QSize cell = ZoomedGlyphs::cellSize(font.cellWidth(), font.cellHeight(), percent);
+    return cells.width() * cell.width() <= room.width() && cells.height() * cell.height() <= room.height();
+  };
+  // A cell grows with the zoom, so the zooms that fit are all those below the first that does not.
+  int lo = kZoomSteps[0];
+  int hi = kZoomSteps[std::size(kZoomSteps) - 1];
+  if (fits(hi)) {
+    lo = hi;
+  } else {
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      (fits(mid) ? lo : hi) = mid;
+    }
+  }
+  applyZoom(lo, std::nullopt);
+}
+
+void CanvasPane::applyZoom(int percent, std::optional<QPoint> anchor) {
   const int old = zoom();
   if (percent == old) return;
   const QPoint a = anchor.value_or(QPoint(frame_->width() / 2, frame_->height() / 2));
-  // The canvas point under the anchor, in pixels of the canvas at 100 %.
-  const double ux = (a.x() - canvas_->x()) * 100.0 / old;
-  const double uy = (a.y() - canvas_->y()) * 100.0 / old;
+  // The canvas point under the anchor, in the pixels of the cells it was measured by.
+  const QPoint under = a - canvas_->pos();
+  const QSize before(canvas_->cellWidth(), canvas_->cellHeight());
   canvas_->setZoom(percent);
   fitToPicture();
-  // The canvas moves by whole pixels, so the point lands within a pixel of
-  // where it was; a bar at its end keeps the canvas inside the frame.
-  auto keep = [percent](QScrollBar* bar, double u, int at) {
-    bar->setValue(std::clamp(roundHalfEven(u * percent / 100.0 - at), 0, bar->maximum()));
+  // The point scales with the cells. The canvas moves by whole pixels, so
+  // it lands within a pixel of where it was; a bar at its end keeps the
+  // canvas inside the frame.
+  auto keep = [](QScrollBar* bar, int u, int from, int to, int at) {
+    bar->setValue(std::clamp(roundHalfEven(double(std::int64_t(u) * to) / from - at), 0, bar->maximum()));
   };
-  keep(horizontal_, ux, a.x());
-  keep(vertical_, uy, a.y());
+  keep(horizontal_, under.x(), before.width(), canvas_->cellWidth(), a.x());
+  keep(vertical_, under.y(), before.height(), canvas_->cellHeight(), a.y());
   canvas_->move(-horizontal_->value(), -vertical_->value());
   emit zoomChanged(percent);
 }

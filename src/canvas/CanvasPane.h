@@ -14,8 +14,8 @@ class QScrollBar;
 class CanvasPane : public QWidget {
   Q_OBJECT
  public:
-  // The zoom steps in percent, smallest first.
-  static constexpr int kZoomSteps[] = {50, 100, 200, 300, 400};
+  // The zoom steps in percent, smallest first: the view's least and most zoom.
+  static constexpr int kZoomSteps[] = {25, 50, 100, 200, 300, 400, 600, 800};
 
   CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font);
 
@@ -29,8 +29,14 @@ class CanvasPane : public QWidget {
   // canvas point under anchor, in frame pixels, where it is on screen as far
   // as the bars allow; without an anchor, the point at the frame's centre.
   void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
+  // To the next step up or down; from a zoom between steps (after a fit),
+  // the nearest step that way.
   void zoomIn();
   void zoomOut();
+  // The largest zoom, any percent between the least and the most step, at
+  // which the whole picture shows in the frame (the least where none does),
+  // about the frame's centre.
+  void fitToWindow();
   bool canZoomIn() const;
   bool canZoomOut() const;
 
@@ -55,6 +61,8 @@ class CanvasPane : public QWidget {
 
  private:
   void place();
+  // Any percent from the least step to the most.
+  void applyZoom(int percent, std::optional<QPoint> anchor);
   QFrame* frame_;
   CanvasView* canvas_;
   QScrollBar* horizontal_;

@@ -12,7 +12,12 @@
 #include <vector>
 
 CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
-    : QWidget(parent), picture_(picture), grid_(picture.grid()), font_(font), zoomed_(font) {
+    : QWidget(parent),
+      picture_(picture),
+      grid_(picture.grid()),
+      font_(font),
+      zoomed_(font),
+      cell_(zoomed_.cellSize(zoom_)) {
   picture_.addObserver(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -22,15 +27,14 @@ CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
 CanvasView::~CanvasView() { picture_.removeObserver(this); }
 
 void CanvasView::setZoom(int percent) {
+  percent = std::clamp(percent, kMinZoom, kMaxZoom);
   if (percent == zoom_) return;
   zoom_ = percent;
+  cell_ = zoomed_.cellSize(zoom_);
   pictureReset();
 }
 
 QSize CanvasView::pictureSize() const { return QSize(grid_.cols() * cellWidth(), grid_.rows() * cellHeight()); }
-
-int CanvasView::cellWidth() const { return font_.cellWidth() * zoom_ / 100; }
-int CanvasView::cellHeight() const { return font_.cellHeight() * zoom_ / 100; }
 
 QRect CanvasView::cellRect(int row, int col) const {
   return QRect((col - 1) * cellWidth(), (row - 1) * cellHeight(), cellWidth(), cellHeight());
@@ -43,8 +47,7 @@ tools::Cell CanvasView::cellAt(QPointF pos) const {
     const double cell = std::trunc(std::clamp(at / std::max(size, 1), -1e9, 1e9)) + 1;
     return int(std::clamp(cell, lo, hi));
   };
-  // In the unzoomed canvas's pixels, so the zoom never changes a cell's edges.
-  return {count(pos.y() * 100.0 / zoom_, font_.cellHeight()), count(pos.x() * 100.0 / zoom_, font_.cellWidth())};
+  return {count(pos.y(), cellHeight()), count(pos.x(), cellWidth())};
 }
 
 void CanvasView::setShownArea(QRect area) { shownArea_ = area; }
@@ -107,12 +110,13 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     }
   }
   paintOverlay(p, r);
+  paintGuides(p, r);
 }
 
 void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const {
   const QPoint at = cellRect(row, col).topLeft();
   // At 100 % the strike draws itself (a double-density screen takes its
-  // double strike); other zooms scale the same 12-pixel glyphs.
+  // double strike); other zooms scale the same strike's glyphs.
   if (zoom_ == 100)
     font_.drawCodes(p, at, codes, count);
   else

@@ -22,17 +22,21 @@ class CanvasView : public QWidget, public PictureObserver {
   CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font);
   ~CanvasView() override;
 
-  // The zoom in percent: 50 or a whole multiple of 100. Changing it repaints
-  // the canvas; its size is the caller's to set.
+  // The zoom in percent, any from kMinZoom to kMaxZoom (held there).
+  // Changing it repaints the canvas; its size is the caller's to set.
+  static constexpr int kMinZoom = 25;
+  static constexpr int kMaxZoom = 800;
   int zoom() const { return zoom_; }
   void setZoom(int percent);
   const GlyphFont& font() const { return font_; }
   // The whole picture's size on screen at the current zoom.
   QSize pictureSize() const;
 
-  // A cell's size and place on screen at the current zoom, in pixels.
-  int cellWidth() const;
-  int cellHeight() const;
+  // A cell's size and place on screen at the current zoom, in pixels: the
+  // font's cell scaled and rounded to whole pixels (ZoomedGlyphs::cellSize),
+  // the same for every cell, so cellRect and cellAt agree at every zoom.
+  int cellWidth() const { return cell_.width(); }
+  int cellHeight() const { return cell_.height(); }
   QRect cellRect(int row, int col) const;
   // The cell a point of the canvas falls in, counted from 1. Counts toward
   // zero, so anything less than a cell before the canvas is still cell 1,
@@ -53,6 +57,17 @@ class CanvasView : public QWidget, public PictureObserver {
   void cellChanged(int row, int col) override;
   void areaChanged(int top, int left, int bottom, int right) override;
   void pictureReset() override;
+
+  // ---- guides, drawn over the cells and the overlay; both off at first ----
+  // A thin line after a column (on that column's last pixel column), at
+  // every zoom; nullopt for none. A change repaints only the lines' pixels.
+  void setColumnGuide(std::optional<int> column);
+  std::optional<int> columnGuide() const { return guide_; }
+  // Thin lines between the cells (each cell's last pixel column and row),
+  // shown from kGridZoom up while on.
+  static constexpr int kGridZoom = 200;
+  void setGridShown(bool shown);
+  bool gridShown() const { return gridShown_; }
 
   // ---- overlay: what the tools show over the cells, not in the grid ----
   // Each change repaints only the cells it touches.
@@ -86,6 +101,10 @@ class CanvasView : public QWidget, public PictureObserver {
  private:
   // Overlay drawing and repaints (CanvasView_Overlay.cpp).
   void paintOverlay(QPainter& p, const QRect& r);
+  void paintGuides(QPainter& p, const QRect& r);
+  QRect guideRect(int column) const;
+  std::optional<int> guide_;
+  bool gridShown_ = false;
   void updateCells(const QRect& cells);
   std::vector<OverlayCell> preview_;
   std::vector<QRect> previewRuns_;  // its cells as rectangles, to repaint
@@ -103,6 +122,7 @@ class CanvasView : public QWidget, public PictureObserver {
   const GlyphFont& font_;
   ZoomedGlyphs zoomed_;
   int zoom_ = 100;
+  QSize cell_;
   // A whole repaint is already due, so single cells need not ask for one;
   // rebuilding a large picture then costs no region bookkeeping per cell.
   bool wholePending_ = false;

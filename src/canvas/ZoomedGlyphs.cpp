@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,30 @@ constexpr int kSheetColumns = 16;
 // Colours and scales a window uses at once are few; past this the cache starts over.
 constexpr std::size_t kMaxSheets = 8;
 
+// One glyph pixel's part in one sheet pixel along one side.
+struct Part {
+  int glyph;
+  int weight;
+};
+
+// For each of `to` sheet pixels along a side of `from` glyph pixels, the
+// glyph pixels it takes: enlarged, the one under its centre; reduced, every
+// one it overlaps, weighted by the overlap (in units of 1 / to of a glyph pixel).
+std::vector<std::vector<Part>> parts(int from, int to) {
+  std::vector<std::vector<Part>> out(static_cast<std::size_t>(to));
+  for (int t = 0; t < to; ++t) {
+    auto& list = out[std::size_t(t)];
+    if (to >= from) {
+      list.push_back({(2 * t + 1) * from / (2 * to), 1});
+      continue;
+    }
+    const int lo = t * from;
+    const int hi = (t + 1) * from;
+    for (int g = lo / to; g * to < hi; ++g) list.push_back({g, std::min(hi, (g + 1) * to) - std::max(lo, g * to)});
+  }
+  return out;
+}
+
 }  // namespace
 
 ZoomedGlyphs::ZoomedGlyphs(const GlyphFont& font) : ZoomedGlyphs(font.table()) {}
@@ -21,33 +46,30 @@ ZoomedGlyphs::ZoomedGlyphs(const GlyphFont& font) : ZoomedGlyphs(font.table()) {
 ZoomedGlyphs::ZoomedGlyphs(const glyph_tables::Strike& strike)
     : strike_(&strike), cellWidth_(strike.cellWidth), cellHeight_(strike.cellHeight) {}
 
+QSize ZoomedGlyphs::cellSize(int cellWidth, int cellHeight, int percent) {
+  auto side = [percent](int pixels) { return std::max(1, (pixels * percent + 50) / 100); };
+  return QSize(side(cellWidth), side(cellHeight));
+}
+
 int ZoomedGlyphs::inkedPixels(std::uint8_t code) const {
   int n = 0;
   for (int y = 0; y < cellHeight_; ++y) n += std::popcount(strike_->row(code, y));
   return n;
 }
 
-ZoomedGlyphs::Scale ZoomedGlyphs::scaleFor(int percent, double dpr) {
-  // The device's own scale where that is whole or a half, so the sheet is
-  // copied pixel for pixel; else the zoom's own, which the painter then
-  // scales to the device.
-  const double device = percent / 100.0 * dpr;
-  if (std::abs(device - 0.5) < 1e-9) return {1, 2, true};
-  if (device >= 1 && std::abs(device - std::round(device)) < 1e-9) return {int(std::lround(device)), 1, true};
-  if (percent < 100) return {1, 2, false};
-  return {percent / 100, 1, false};
+ZoomedGlyphs::Scale ZoomedGlyphs::scaleFor(int percent, double dpr) const {
+  const QSize cell = cellSize(percent);
+  if (dpr == 1.0) return {cell, cell};
+  return {cell, QSize(std::max(1, int(std::lround(cell.width() * dpr))), std::max(1, int(std::lround(cell.height() * dpr))))};
 }
 
-const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(const Scale& scale, QRgb colour, bool opaque, QRgb back) const {
-  const int num = scale.num;
-  const int den = scale.den;
+const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(QSize cell, QRgb colour, bool opaque, QRgb back) const {
   for (const Sheet& s : sheets_)
-    if (s.num == num && s.den == den && s.colour == colour && s.opaque == opaque && (!opaque || s.back == back))
-      return s;
+    if (s.cell == cell && s.colour == colour && s.opaque == opaque && (!opaque || s.back == back)) return s;
   if (sheets_.size() >= kMaxSheets) sheets_.clear();
 
-  const int cw = cellWidth_ * num / den;
-  const int ch = cellHeight_ * num / den;
+  const int cw = cell.width();
+  const int ch = cell.height();
   QImage image(kSheetColumns * cw, (256 / kSheetColumns) * ch,
                opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
   image.fill(opaque ? back : 0);
@@ -57,19 +79,22 @@ const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(const Scale& scale, QRgb colour, 
     return qRgb(channel(qRed(colour), qRed(back)), channel(qGreen(colour), qGreen(back)),
                 channel(qBlue(colour), qBlue(back)));
   };
+  const auto across = parts(cellWidth_, cw);
+  const auto down = parts(cellHeight_, ch);
   for (int code = 0; code < 256; ++code) {
     const int left = (code % kSheetColumns) * cw;
     const int top = (code / kSheetColumns) * ch;
     for (int y = 0; y < ch; ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(top + y)) + left;
       for (int x = 0; x < cw; ++x) {
-        // The share of the glyph's pixels under this sheet pixel that are inked.
+        // The share of the glyph's area under this sheet pixel that is inked.
         int ink = 0;
         int all = 0;
-        for (int gy = y * den / num; gy < std::min(cellHeight_, ((y + 1) * den + num - 1) / num); ++gy)
-          for (int gx = x * den / num; gx < std::min(cellWidth_, ((x + 1) * den + num - 1) / num); ++gx) {
-            ink += inked(code, gx, gy);
-            ++all;
+        for (const Part& gy : down[std::size_t(y)])
+          for (const Part& gx : across[std::size_t(x)]) {
+            const int w = gx.weight * gy.weight;
+            ink += inked(code, gx.glyph, gy.glyph) ? w : 0;
+            all += w;
           }
         if (ink == 0) continue;
         const int share = (ink * 255 * 2 + all) / (2 * all);
@@ -82,24 +107,22 @@ const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(const Scale& scale, QRgb colour, 
       }
     }
   }
-  sheets_.push_back(Sheet{num, den, colour, opaque, back, std::move(image)});
+  sheets_.push_back(Sheet{cell, colour, opaque, back, std::move(image)});
   return sheets_.back();
 }
 
 void ZoomedGlyphs::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count, int percent) const {
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
   const Scale scale = scaleFor(percent, dpr);
-  const Sheet& s = sheet(scale, p.pen().color().rgba(), false, 0);
-  const int scw = cellWidth_ * scale.num / scale.den;
-  const int sch = cellHeight_ * scale.num / scale.den;
-  const int zcw = cellWidth_ * percent / 100;
-  const int zch = cellHeight_ * percent / 100;
+  const Sheet& s = sheet(scale.device, p.pen().color().rgba(), false, 0);
+  const int scw = scale.device.width();
+  const int sch = scale.device.height();
   for (int i = 0; i < count; ++i) {
     const std::uint8_t c = codes[i];
     if (c == 0 || c == ' ') continue;
     const QRect source((c % kSheetColumns) * scw, (c / kSheetColumns) * sch, scw, sch);
-    const QRect target(topLeft.x() + i * zcw, topLeft.y(), zcw, zch);
-    if (scale.exact && dpr == 1.0)
+    const QRect target(QPoint(topLeft.x() + i * scale.cell.width(), topLeft.y()), scale.cell);
+    if (scale.device == scale.cell)
       p.drawImage(target.topLeft(), s.image, source);
     else
       p.drawImage(target, s.image, source);
@@ -107,7 +130,7 @@ void ZoomedGlyphs::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* co
 }
 
 void ZoomedGlyphs::drawCodesAtStrike(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const {
-  const Sheet& s = sheet(Scale{1, 1, true}, p.pen().color().rgba(), false, 0);
+  const Sheet& s = sheet(QSize(cellWidth_, cellHeight_), p.pen().color().rgba(), false, 0);
   for (int i = 0; i < count; ++i) {
     const std::uint8_t c = codes[i];
     if (c == 0 || c == ' ') continue;
@@ -116,34 +139,62 @@ void ZoomedGlyphs::drawCodesAtStrike(QPainter& p, QPoint topLeft, const std::uin
   }
 }
 
+namespace {
+
+// Copies a cell's lines from the sheet; the narrow cells of a far zoom are
+// too short for a call to memcpy to pay.
+template <int Width>
+void copyCell(const uchar* src, qsizetype fromLine, uchar* dst, qsizetype toLine, int width, int height) {
+  for (int y = 0; y < height; ++y, src += fromLine, dst += toLine) {
+    if constexpr (Width > 0) {
+      const auto* from = reinterpret_cast<const QRgb*>(src);
+      auto* to = reinterpret_cast<QRgb*>(dst);
+      for (int x = 0; x < Width; ++x) to[x] = from[x];
+    } else {
+      std::memcpy(dst, src, std::size_t(width) * sizeof(QRgb));
+    }
+  }
+}
+
+}  // namespace
+
 void ZoomedGlyphs::drawCells(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int cols, int rows, int percent,
                              QRgb ink, QRgb back) const {
   if (cols < 1 || rows < 1) return;
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
   const Scale scale = scaleFor(percent, dpr);
-  const Sheet& s = sheet(scale, ink, true, back);
-  const int scw = cellWidth_ * scale.num / scale.den;
-  const int sch = cellHeight_ * scale.num / scale.den;
+  const Sheet& s = sheet(scale.device, ink, true, back);
+  const int scw = scale.device.width();
+  const int sch = scale.device.height();
   // One opaque image of the cells, copied line by line from the sheet, and
   // one draw of it: a draw per cell costs more than the copying.
   if (cells_.width() < cols * scw || cells_.height() < rows * sch)
     cells_ = QImage(std::max(cells_.width(), cols * scw), std::max(cells_.height(), rows * sch), QImage::Format_RGB32);
-  const std::size_t lineBytes = std::size_t(scw) * sizeof(QRgb);
   uchar* const to = cells_.bits();
   const uchar* const from = s.image.constBits();
   const qsizetype toLine = cells_.bytesPerLine();
   const qsizetype fromLine = s.image.bytesPerLine();
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const std::uint8_t code = codes[std::size_t(r) * std::size_t(cols) + std::size_t(c)];
-      const uchar* src = from + (code / kSheetColumns) * sch * fromLine + qsizetype((code % kSheetColumns) * scw) * 4;
-      uchar* dst = to + r * sch * toLine + qsizetype(c * scw) * 4;
-      for (int y = 0; y < sch; ++y, src += fromLine, dst += toLine) std::memcpy(dst, src, lineBytes);
+  auto compose = [&](auto copy) {
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* rowCodes = codes + std::size_t(r) * std::size_t(cols);
+      uchar* dst = to + qsizetype(r) * sch * toLine;
+      for (int c = 0; c < cols; ++c, dst += qsizetype(scw) * 4) {
+        const std::uint8_t code = rowCodes[c];
+        const uchar* src = from + (code / kSheetColumns) * sch * fromLine + qsizetype((code % kSheetColumns) * scw) * 4;
+        copy(src, fromLine, dst, toLine, scw, sch);
+      }
     }
+  };
+  switch (scw) {
+    case 1: compose(copyCell<1>); break;
+    case 2: compose(copyCell<2>); break;
+    case 3: compose(copyCell<3>); break;
+    case 4: compose(copyCell<4>); break;
+    default: compose(copyCell<0>); break;
+  }
   const QRect source(0, 0, cols * scw, rows * sch);
-  if (scale.exact && dpr == 1.0)
+  if (scale.device == scale.cell)
     p.drawImage(topLeft, cells_, source);
   else
-    p.drawImage(QRect(topLeft, QSize(cols * (cellWidth_ * percent / 100), rows * (cellHeight_ * percent / 100))),
-                cells_, source);
+    p.drawImage(QRect(topLeft, QSize(cols * scale.cell.width(), rows * scale.cell.height())), cells_, source);
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The glyphs of one bitmap strike drawn at another scale. A whole multiple
-// repeats every pixel of the glyph, so lines and blocks still meet their
-// neighbours edge to edge; a half draws each 2 by 2 block of the glyph as one
-// pixel whose ink is the share of the block the glyph covers.
+// The glyphs of one bitmap strike drawn at another scale. Enlarged, each
+// screen pixel takes the glyph pixel under its centre, so a whole multiple
+// repeats every pixel and lines and blocks still meet their neighbours edge
+// to edge; reduced, each screen pixel's ink is the share of the glyph's area
+// under it that is inked (at 50 % a 2 by 2 block, at 25 % a 4 by 4 one).
 #include "glyphs/GlyphTables.h"
 
 #include <QImage>
 #include <QRgb>
+#include <QSize>
 #include <cstdint>
 #include <vector>
 
@@ -19,14 +21,21 @@ class ZoomedGlyphs {
   explicit ZoomedGlyphs(const GlyphFont& font);
   explicit ZoomedGlyphs(const glyph_tables::Strike& strike);
 
+  // A cell's size in pixels at a zoom in percent: each side of the strike's
+  // cell scaled and rounded to the nearest pixel, halves up, and never less
+  // than one. Every cell of a view has this one size, so the cells form a
+  // uniform grid (a 6 by 12 cell is 3 by 6 at 50 %, 2 by 3 at 25 %).
+  static QSize cellSize(int cellWidth, int cellHeight, int percent);
+  QSize cellSize(int percent) const { return cellSize(cellWidth_, cellHeight_, percent); }
+
   // Draws a run of codes with one glyph pixel to a unit of the painter's
   // coordinates, whatever the device: the strike at its own size where the
   // painter maps units to device pixels one to one.
   void drawCodesAtStrike(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const;
 
-  // Draws a run of codes one zoomed cell apart in the painter's pen colour;
-  // percent is 50 or a whole multiple of 100. Code 0 and the space draw
-  // nothing, as at the strike's own size.
+  // Draws a run of codes one zoomed cell apart in the painter's pen colour,
+  // at any positive percent. Code 0 and the space draw nothing, as at the
+  // strike's own size.
   void drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count, int percent) const;
 
   // Draws rows by cols codes (row after row) as whole cells, each cell's
@@ -38,25 +47,23 @@ class ZoomedGlyphs {
   int inkedPixels(std::uint8_t code) const;
 
  private:
-  // Sheet pixels per glyph pixel, and whether that is the device's own.
+  // A zoom's cells in the painter's units and in the device's pixels; the
+  // sheet is drawn at the device's size, so it is copied pixel for pixel.
   struct Scale {
-    int num = 1;
-    int den = 1;
-    bool exact = false;
+    QSize cell;
+    QSize device;
   };
-  static Scale scaleFor(int percent, double dpr);
-  // All 256 glyphs, 16 to a row, at `num / den` sheet pixels per glyph
-  // pixel, inked in one colour: over transparency, or opaque over a
-  // background colour.
+  Scale scaleFor(int percent, double dpr) const;
+  // All 256 glyphs, 16 to a row, at a cell size in sheet pixels, inked in
+  // one colour: over transparency, or opaque over a background colour.
   struct Sheet {
-    int num = 0;
-    int den = 0;
+    QSize cell;
     QRgb colour = 0;
     bool opaque = false;
     QRgb back = 0;
     QImage image;
   };
-  const Sheet& sheet(const Scale& scale, QRgb colour, bool opaque, QRgb back) const;
+  const Sheet& sheet(QSize cell, QRgb colour, bool opaque, QRgb back) const;
   bool inked(int code, int x, int y) const { return strike_->inked(std::uint8_t(code), x, y); }
 
   const glyph_tables::Strike* strike_;

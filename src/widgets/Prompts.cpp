@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -55,6 +56,13 @@ Answer MessageBoxPrompts::ask(QWidget* owner, const QString& text, Choice choice
   if (clicked == no) return save ? Answer::Discard : Answer::No;
   if (clicked == cancel) return Answer::Cancel;
   return Answer::None;
+}
+
+std::optional<int> MessageBoxPrompts::askNumber(QWidget* owner, const QString& title, const QString& label,
+                                                int value, int min, int max) {
+  bool ok = false;
+  const int n = QInputDialog::getInt(owner, title, label, value, min, max, 1, &ok);
+  return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 void MessageBoxPrompts::tell(QWidget* owner, const QString& text) {

@@ -2,6 +2,7 @@
 // Every modal question and message goes through one seam, so tests can
 // answer them and nothing waits for a person.
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -18,6 +19,13 @@ class Prompts {
   virtual Answer ask(QWidget* owner, const QString& text, Choice choice, const QString& title) = 0;
   // A message the user must acknowledge (a refused input, a failed file).
   virtual void tell(QWidget* owner, const QString& text) = 0;
+  // A whole number from min to max, value offered first; none when
+  // cancelled. By default nothing is asked.
+  virtual std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value,
+                                       int min, int max) {
+    (void)owner, (void)title, (void)label, (void)value, (void)min, (void)max;
+    return std::nullopt;
+  }
 };
 
 // The real message boxes.
@@ -25,6 +33,8 @@ class MessageBoxPrompts : public Prompts {
  public:
   Answer ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
   void tell(QWidget* owner, const QString& text) override;
+  std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value, int min,
+                               int max) override;
 };
 
 // For unattended runs (benchmarks, fuzzing): every question is answered

@@ -12,6 +12,7 @@
 #include "tools/ToolBox.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/Anchors.h"
+#include "widgets/CellReadout.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
@@ -143,7 +144,7 @@ void MainWindow::buildLayout() {
   canvasPane_ = placed(new CanvasPane(editor, document_->picture(), GlyphFont::forPoints(6)), layout::kCanvasPane,
                        "canvasPane");
 
-  positionLabel_ = label(editor, QStringLiteral("Pos:"), Qt::AlignLeft, layout::kPosition, "positionLabel");
+  positionLabel_ = placed(new CellReadout(editor, GlyphFont::forPixels(12)), layout::kPosition, "positionLabel");
   // The readout changes with nearly every move. Drawn opaque, it repaints
   // without the page under it.
   setBackground(positionLabel_, palette().color(QPalette::Button));

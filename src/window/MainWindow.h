@@ -17,6 +17,7 @@ class QSettings;
 class Anchors;
 class CanvasPane;
 class CanvasView;
+class CellReadout;
 class CharacterSlots;
 class ColorBox;
 class Document;
@@ -139,6 +140,8 @@ class MainWindow : public QMainWindow {
   // MainWindow_View.cpp
   void connectView();
   void showZoom();
+  // The column the guide stands after, shown or not.
+  void setGuideColumn(int column);
   void showPosition(int row, int col);
   // MainWindow_Pages.cpp: pages, the Source text and the dimensions panel.
   void connectPages();
@@ -162,6 +165,7 @@ class MainWindow : public QMainWindow {
   void showRecentFiles();
   // MainWindow_Settings.cpp
   void restoreSettings();
+  void saveViewSettings();
   // MainWindow_About.cpp
   void connectAbout();
   void startAboutRoll();
@@ -183,7 +187,7 @@ class MainWindow : public QMainWindow {
   ActionStrip* toolStrip_ = nullptr;
   QLabel* toolCaption_ = nullptr;
   CanvasPane* canvasPane_ = nullptr;
-  QLabel* positionLabel_ = nullptr;
+  CellReadout* positionLabel_ = nullptr;
   QLabel* formLabel_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
   QLabel* slotCaption_[2] = {};
@@ -220,6 +224,9 @@ class MainWindow : public QMainWindow {
   QAction* zoomResetAction_ = nullptr;
   QAction* styleAction_ = nullptr;
   QAction* fullScreenAction_ = nullptr;
+  QAction* columnGuideAction_ = nullptr;
+  QAction* gridAction_ = nullptr;
+  int guideColumn_ = 80;
   QAction* keysAction_ = nullptr;
   QAction* clearRecentAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;

@@ -37,6 +37,7 @@ void MainWindow::useSettings(std::unique_ptr<QSettings> settings) {
   restoreSettings();
   connect(this, &MainWindow::settingsChanged, this, [this] {
     if (!settings_) return;
+    saveViewSettings();
     settings_->setValue(QStringLiteral("files/recent"), recentFiles_);
     settings_->setValue(QStringLiteral("files/lastFolder"), lastFolder_);
     settings_->sync();
@@ -51,7 +52,12 @@ void MainWindow::restoreSettings() {
     restoreState(state);
 
   bool ok = false;
+  // A zoom between the steps (a fit) fits another window: the steps only.
   if (const int zoom = s.value(QStringLiteral("view/zoom")).toInt(&ok); ok) canvasPane_->setZoom(zoom);
+  if (const int column = s.value(QStringLiteral("view/guideColumn")).toInt(&ok); ok && column >= 1 && column <= 32767)
+    setGuideColumn(column);
+  columnGuideAction_->setChecked(s.value(QStringLiteral("view/columnGuide")).toBool());
+  gridAction_->setChecked(s.value(QStringLiteral("view/grid")).toBool());
 
   const QString toolName = s.value(QStringLiteral("paint/tool")).toString();
   for (const auto& t : toolBox_->tools())
@@ -78,6 +84,7 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("window/geometry"), saveGeometry());
   s.setValue(QStringLiteral("window/state"), saveState());
   s.setValue(QStringLiteral("view/zoom"), canvasPane_->zoom());
+  saveViewSettings();
   if (QAction* a = toolBox_->actionFor(toolBox_->current())) s.setValue(QStringLiteral("paint/tool"), a->objectName());
   s.setValue(QStringLiteral("paint/boxStyle"), int(toolBox_->style()));
   s.setValue(QStringLiteral("paint/primary"), slotValue(characters_->code(CharacterSlots::Primary)));
@@ -85,4 +92,11 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("files/recent"), recentFiles_);
   s.setValue(QStringLiteral("files/lastFolder"), lastFolder_);
   s.sync();
+}
+
+void MainWindow::saveViewSettings() {
+  QSettings& s = *settings_;
+  s.setValue(QStringLiteral("view/columnGuide"), columnGuideAction_->isChecked());
+  s.setValue(QStringLiteral("view/guideColumn"), guideColumn_);
+  s.setValue(QStringLiteral("view/grid"), gridAction_->isChecked());
 }

@@ -5,11 +5,14 @@
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "widgets/ActionStrip.h"
+#include "widgets/CellReadout.h"
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
+#include "widgets/Prompts.h"
 
 #include <QAction>
 #include <QLabel>
+#include <optional>
 
 void MainWindow::connectView() {
   const QList<QKeySequence> inKeys = {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
@@ -25,6 +28,33 @@ void MainWindow::connectView() {
   connect(zoomInAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomIn);
   connect(zoomOutAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomOut);
   connect(zoomResetAction_, &QAction::triggered, this, [this] { canvasPane_->setZoom(100); });
+  QAction* fit =
+      makeAction(QStringLiteral("fitAction"), QStringLiteral("Fit to Window"), {QKeySequence(Qt::CTRL | Qt::Key_9)});
+  connect(fit, &QAction::triggered, canvasPane_, &CanvasPane::fitToWindow);
+  // The guide marks the common width of a text screen, 80 columns, or any
+  // other the user sets.
+  columnGuideAction_ = makeAction(QStringLiteral("columnGuideAction"), QStringLiteral("Column Guide"), {});
+  columnGuideAction_->setCheckable(true);
+  connect(columnGuideAction_, &QAction::toggled, this, [this](bool on) {
+    canvas().setColumnGuide(on ? std::optional<int>(guideColumn_) : std::nullopt);
+    emit settingsChanged();
+  });
+  QAction* guideColumn =
+      makeAction(QStringLiteral("guideColumnAction"), QStringLiteral("Guide Column..."), {});
+  connect(guideColumn, &QAction::triggered, this, [this] {
+    const std::optional<int> column = prompts().askNumber(this, QStringLiteral("Column Guide"),
+                                                          QStringLiteral("The guide stands after column:"),
+                                                          guideColumn_, 1, 32767);
+    if (!column) return;
+    setGuideColumn(*column);
+    columnGuideAction_->setChecked(true);
+  });
+  gridAction_ = makeAction(QStringLiteral("gridAction"), QStringLiteral("Cell Grid"), {});
+  gridAction_->setCheckable(true);
+  connect(gridAction_, &QAction::toggled, this, [this](bool on) {
+    canvas().setGridShown(on);
+    emit settingsChanged();
+  });
   connect(canvasPane_, &CanvasPane::zoomChanged, this, &MainWindow::showZoom);
   fileBar_->addButton(exportAction_);
   fileBar_->addButton(zoomInAction_);
@@ -45,6 +75,11 @@ void MainWindow::showZoom() {
   zoomOutAction_->setEnabled(canvasPane_->canZoomOut());
 }
 
-void MainWindow::showPosition(int row, int col) {
-  positionLabel_->setText(QStringLiteral("Pos: Row: %1 Col: %2 ").arg(row).arg(col));
+void MainWindow::showPosition(int row, int col) { positionLabel_->showCell(row, col); }
+
+void MainWindow::setGuideColumn(int column) {
+  guideColumn_ = column;
+  if (columnGuideAction_->isChecked()) canvas().setColumnGuide(column);
+  columnGuideAction_->setToolTip(QStringLiteral("A line after column %1").arg(column));
+  emit settingsChanged();
 }

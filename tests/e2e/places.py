@@ -60,7 +60,8 @@ ZOOM_LABEL = (314, 384, 71, 17)
 
 def zoomed_cell(row, col, percent):
     """Centre of canvas cell (row, col) at a zoom, while the view shows the top-left corner."""
-    cw, ch = 6 * percent // 100, 12 * percent // 100
+    # Each side of the 6 by 12 cell rounds to the nearest pixel, halves up.
+    cw, ch = max(1, (6 * percent + 50) // 100), max(1, (12 * percent + 50) // 100)
     return CANVAS[0] + (col - 1) * cw + cw // 2, CANVAS[1] + (row - 1) * ch + ch // 2
 
 

@@ -38,6 +38,16 @@ Answer ScriptedPrompts::ask(QWidget*, const QString& text, Choice choice, const 
 
 void ScriptedPrompts::tell(QWidget*, const QString& text) { told << text; }
 
+std::optional<int> ScriptedPrompts::askNumber(QWidget*, const QString& title, const QString& label, int, int min,
+                                              int max) {
+  asked << (title + QLatin1Char('|') + label);
+  if (numbers.empty()) return std::nullopt;
+  std::optional<int> n = numbers.front();
+  numbers.pop_front();
+  if (n && (*n < min || *n > max)) return std::nullopt;  // a real box allows no other
+  return n;
+}
+
 Window::Window() : main(std::make_unique<MainWindow>(&prompts)) {
   main->show();
   (void)QTest::qWaitForWindowExposed(main.get());
@@ -71,7 +81,7 @@ QLineEdit* Window::rowsEdit() const { return find<QLineEdit>("rowsEdit"); }
 QLineEdit* Window::columnsEdit() const { return find<QLineEdit>("columnsEdit"); }
 QPushButton* Window::setDimensionsButton() const { return find<QPushButton>("setDimensions"); }
 QPushButton* Window::cancelDimensionsButton() const { return find<QPushButton>("cancelDimensions"); }
-QLabel* Window::positionLabel() const { return find<QLabel>("positionLabel"); }
+CellReadout* Window::positionLabel() const { return find<CellReadout>("positionLabel"); }
 QLabel* Window::formLabel() const { return find<QLabel>("formLabel"); }
 QLabel* Window::zoomLabel() const { return find<QLabel>("zoomLabel"); }
 QLabel* Window::versionLabel() const { return find<QLabel>("versionLabel"); }

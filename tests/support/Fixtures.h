@@ -1,5 +1,6 @@
 #pragma once
 #include "model/Picture.h"
+#include "widgets/CellReadout.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
@@ -38,7 +39,11 @@ class ScriptedPrompts : public Prompts {
  public:
   Answer ask(QWidget* owner, const QString& text, Choice choice, const QString& title) override;
   void tell(QWidget* owner, const QString& text) override;
+  // Answered from numbers (none when it runs out); asked records "title|label".
+  std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value, int min,
+                               int max) override;
 
+  std::deque<std::optional<int>> numbers;
   std::deque<Answer> answers;
   QStringList asked;            // "title|text"
   std::vector<Choice> choices;  // the buttons each question offered
@@ -75,7 +80,7 @@ struct Window {
   QLineEdit* columnsEdit() const;
   QPushButton* setDimensionsButton() const;
   QPushButton* cancelDimensionsButton() const;
-  QLabel* positionLabel() const;
+  CellReadout* positionLabel() const;
   QLabel* formLabel() const;
   QLabel* zoomLabel() const;
   QLabel* versionLabel() const;

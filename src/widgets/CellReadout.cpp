@@ -1,0 +1,63 @@
+#include "widgets/CellReadout.h"
+
+#include "canvas/GlyphFont.h"
+
+#include <QPainter>
+#include <charconv>
+#include <cstring>
+
+CellReadout::CellReadout(QWidget* parent, const GlyphFont& font) : QWidget(parent), font_(font) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  wait_.setSingleShot(true);
+  connect(&wait_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void CellReadout::showCell(int row, int col) {
+  const Cell cell{row, col};
+  cell_ = cell;
+  if (pending_ || cell == drawn_) return;
+  pending_ = true;
+  const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMs;
+  if (since >= kFrameMs)
+    update();
+  else
+    wait_.start(int(kFrameMs - since));
+}
+
+int CellReadout::codes(char* out, int room) const {
+  char* at = out;
+  char* const end = out + room;
+  auto put = [&](const char* s) {
+    const std::size_t n = std::min(std::strlen(s), std::size_t(end - at));
+    std::memcpy(at, s, n);
+    at += n;
+  };
+  put("Pos:");
+  if (cell_) {
+    put(" Row: ");
+    at = std::to_chars(at, end, cell_->row).ptr;
+    put(" Col: ");
+    at = std::to_chars(at, end, cell_->col).ptr;
+    put(" ");
+  }
+  return int(at - out);
+}
+
+QString CellReadout::text() const {
+  char buffer[48];
+  return QString::fromLatin1(buffer, codes(buffer, int(sizeof buffer)));
+}
+
+void CellReadout::paintEvent(QPaintEvent*) {
+  pending_ = false;
+  wait_.stop();
+  sincePaint_.start();
+  ++paints_;
+  drawn_ = cell_;
+  char buffer[48];
+  const int n = codes(buffer, int(sizeof buffer));
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window));
+  p.setPen(palette().color(QPalette::WindowText));
+  font_.drawCodes(p, QPoint(0, (height() - font_.cellHeight()) / 2), reinterpret_cast<const std::uint8_t*>(buffer), n);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The pointer's cell, "Pos: Row: 3 Col: 7 ", under the canvas. A pointer
+// moves many times a frame, so a move only records the cell: the readout
+// repaints at most once a display frame, and draws its text as glyph codes
+// of a bitmap strike, with no text layout.
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+class GlyphFont;
+
+class CellReadout : public QWidget {
+  Q_OBJECT
+ public:
+  // The shortest time between two repaints, a display frame.
+  static constexpr int kFrameMs = 16;
+
+  CellReadout(QWidget* parent, const GlyphFont& font);
+
+  // Records the cell; it is drawn by the end of the frame.
+  void showCell(int row, int col);
+  // The text shown, or to be shown once the pending repaint is drawn:
+  // "Pos:" before any cell.
+  QString text() const;
+  // How many times the readout has been drawn.
+  std::int64_t paints() const { return paints_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Cell {
+    int row, col;
+    bool operator==(const Cell&) const = default;
+  };
+  // The text as single-byte codes, the same characters in code page 437 and ASCII.
+  int codes(char* out, int room) const;
+
+  const GlyphFont& font_;
+  std::optional<Cell> cell_;
+  std::optional<Cell> drawn_;
+  bool pending_ = false;  // a repaint is asked for or timed
+  QTimer wait_;           // until a frame has passed since the last repaint
+  QElapsedTimer sincePaint_;
+  std::int64_t paints_ = 0;
+};
