@@ -104,7 +104,7 @@ struct AllCodes : ::testing::Test {
     QByteArray bytes;
     QString why;
     EXPECT_TRUE(png_export::write(
-        w.picture().grid(), scale,
+        w.picture().grid(), scale, glyph_tables::Face::Terminus, glyph_png::Colours::Screen,
         [&bytes](std::string_view b) { return bytes.append(b.data(), qsizetype(b.size())), true; }, &why))
         << why.toStdString();
     return rgb(QImage::fromData(bytes));

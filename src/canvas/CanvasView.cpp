@@ -12,7 +12,7 @@
 #include <vector>
 
 CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
-    : QWidget(parent), picture_(picture), grid_(picture.grid()), font_(font), zoomed_(font) {
+    : QWidget(parent), picture_(picture), grid_(picture.grid()), font_(&font), zoomed_(font) {
   picture_.addObserver(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -27,10 +27,21 @@ void CanvasView::setZoom(int percent) {
   pictureReset();
 }
 
+glyph_tables::Face CanvasView::face() const { return font_->face(); }
+
+void CanvasView::setFace(glyph_tables::Face face) {
+  if (face == this->face()) return;
+  font_ = &GlyphFont::forFace(face);
+  zoomed_ = ZoomedGlyphs(*font_);
+  pictureReset();
+}
+
 QSize CanvasView::pictureSize() const { return QSize(grid_.cols() * cellWidth(), grid_.rows() * cellHeight()); }
 
-int CanvasView::cellWidth() const { return font_.cellWidth() * zoom_ / 100; }
-int CanvasView::cellHeight() const { return font_.cellHeight() * zoom_ / 100; }
+// A half of an odd width rounds down, as the zoomed glyphs do: the half of
+// a 9-pixel cell is 4.
+int CanvasView::cellWidth() const { return font_->cellWidth() * zoom_ / 100; }
+int CanvasView::cellHeight() const { return font_->cellHeight() * zoom_ / 100; }
 
 QRect CanvasView::cellRect(int row, int col) const {
   return QRect((col - 1) * cellWidth(), (row - 1) * cellHeight(), cellWidth(), cellHeight());
@@ -43,8 +54,9 @@ tools::Cell CanvasView::cellAt(QPointF pos) const {
     const double cell = std::trunc(std::clamp(at / std::max(size, 1), -1e9, 1e9)) + 1;
     return int(std::clamp(cell, lo, hi));
   };
-  // In the unzoomed canvas's pixels, so the zoom never changes a cell's edges.
-  return {count(pos.y() * 100.0 / zoom_, font_.cellHeight()), count(pos.x() * 100.0 / zoom_, font_.cellWidth())};
+  // The cells as drawn: a zoomed cell of an odd width is not the unzoomed
+  // one scaled.
+  return {count(pos.y(), cellHeight()), count(pos.x(), cellWidth())};
 }
 
 void CanvasView::setShownArea(QRect area) { shownArea_ = area; }
@@ -112,9 +124,9 @@ void CanvasView::paintEvent(QPaintEvent* event) {
 void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const {
   const QPoint at = cellRect(row, col).topLeft();
   // At 100 % the strike draws itself (a double-density screen takes its
-  // double strike); other zooms scale the same 12-pixel glyphs.
+  // double strike); other zooms scale the same glyphs.
   if (zoom_ == 100)
-    font_.drawCodes(p, at, codes, count);
+    font_->drawCodes(p, at, codes, count);
   else
     zoomed_.drawCodes(p, at, codes, count, zoom_);
 }

@@ -2,7 +2,9 @@
 // The glyphs of one bitmap strike drawn at another scale. A whole multiple
 // repeats every pixel of the glyph, so lines and blocks still meet their
 // neighbours edge to edge; a half draws each 2 by 2 block of the glyph as one
-// pixel whose ink is the share of the block the glyph covers.
+// pixel whose ink is the share of the block the glyph covers. The half of an
+// odd size rounds down: a 9-pixel VGA cell is 4 pixels wide, its ninth
+// column (blank, or the eighth again for the line codes) left out.
 #include "glyphs/GlyphTables.h"
 
 #include <QImage>

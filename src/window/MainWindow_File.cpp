@@ -250,9 +250,17 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
 }
 
 bool MainWindow::exportPng() {
+  // In the font the canvas shows, in its colours.
+  const glyph_tables::Face face = canvasPane_->face();
+  const glyph_tables::Strike& strike = glyph_tables::screenStrike(face);
+  const QSize cell(strike.cellWidth, strike.cellHeight);
   const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
       FileDialogs::Kind::Save, this, prompts(),
-      nameFiltersOf(QStringLiteral("PNG image, 6 by 12 pixels a cell|*.png|PNG image, 12 by 24 pixels a cell|*.png")),
+      nameFiltersOf(QStringLiteral("PNG image, %1 by %2 pixels a cell|*.png|PNG image, %3 by %4 pixels a cell|*.png")
+                        .arg(cell.width())
+                        .arg(cell.height())
+                        .arg(cell.width() * 2)
+                        .arg(cell.height() * 2)),
       0, QStringLiteral("png"), QStringLiteral("Export Picture"), QCoreApplication::applicationDirPath());
   if (chosen.path.isEmpty()) return false;
   const int scale = chosen.filter == 1 ? 2 : 1;
@@ -260,8 +268,8 @@ bool MainWindow::exportPng() {
   QString why;
   const bool whole = file.open() &&
                      png_export::write(
-                         document_->picture().grid(), scale, [&file](std::string_view b) { return file.write(b); },
-                         &why) &&
+                         document_->picture().grid(), scale, face, glyph_png::Colours::Screen,
+                         [&file](std::string_view b) { return file.write(b); }, &why) &&
                      file.commit();
   if (whole) return true;
   if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));
