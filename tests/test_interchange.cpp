@@ -1,3 +1,4 @@
+#include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "document/Document.h"
@@ -113,6 +114,26 @@ TEST_F(Interchange, ThePngIsTheCanvasPixelForPixelAtBothScales) {
     if (scale == 1) {
       EXPECT_TRUE(rgb(png) == rgb(w.canvas()->grab().toImage()));  // the window's own canvas
     }
+  }
+}
+
+TEST_F(Interchange, ThePngIsInTheFaceTheCanvasShows) {
+  drawFixture();
+  w->canvasPane().setFace(glyph_tables::Face::Vga9);
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    const QString out = path(QStringLiteral("vga%1.png").arg(scale));
+    exportPng(out, scale - 1);
+    ASSERT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
+    // The dialog names the face's cells.
+    EXPECT_EQ(dialogs.calls.back().filters, (QStringList{QStringLiteral("PNG image, 9 by 16 pixels a cell (*.png)"),
+                                                         QStringLiteral("PNG image, 18 by 32 pixels a cell (*.png)")}));
+    const QImage png(out);
+    ASSERT_EQ(png.size(), QSize(16 * 9 * scale, 19 * 16 * scale));
+    // The canvas at that scale shows the same pixels: the VGA faces double
+    // their own.
+    w->canvasPane().setZoom(100 * scale);
+    EXPECT_TRUE(rgb(png) == rgb(w.canvas()->grab().toImage()));
   }
 }
 

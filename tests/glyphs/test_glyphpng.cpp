@@ -39,13 +39,15 @@ constexpr glyph_png::Rgb kInk{200, 150, 100};
 
 }  // namespace
 
-TEST(GlyphPng, EachCellIsItsGlyphInkOnPaperAtEveryStrike) {
+TEST(GlyphPng, EachCellIsItsGlyphInkOnPaperAtEveryStrikeOfEveryFace) {
   // Three rows of seven cells, so a row's bits do not end on a byte.
   constexpr int kRows = 3;
   constexpr int kCols = 7;
   auto codeAt = [](int row, int col) { return std::uint8_t((row * 37 + col * 11) % 256); };
-  for (const glyph_tables::Strike& s : glyph_tables::strikes()) {
-    SCOPED_TRACE(s.pixels);
+  // Every face's: cells 6 to 18 pixels wide.
+  for (const glyph_tables::Face face : glyph_tables::kFaces)
+  for (const glyph_tables::Strike& s : glyph_tables::strikes(face)) {
+    SCOPED_TRACE(std::string(glyph_tables::faceName(face)) + " " + std::to_string(s.pixels));
     std::string bytes;
     std::string why;
     ASSERT_TRUE(glyph_png::write(

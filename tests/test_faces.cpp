@@ -1,0 +1,164 @@
+// The canvas in each face: its cells' size and pixels, the view kept
+// through a change of face, the pointer at the zooms, and the PNG drawn in
+// the face the canvas shows.
+#include "canvas/CanvasPane.h"
+#include "canvas/CanvasView.h"
+#include "glyphs/GlyphTables.h"
+#include "support/Fixtures.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+Q_DECLARE_METATYPE(glyph_tables::Face)
+
+namespace {
+
+using glyph_tables::Face;
+
+QImage shown(Window& w) { return w.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+void hover(Window& w, QPointF pos) { w.mouseAt(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
+QString readout(int row, int col) { return QStringLiteral("Pos: Row: %1 Col: %2 ").arg(row).arg(col); }
+
+// █ ─ ┼ │ on the first row, A ░ on the second.
+void drawGlyphs(Window& w) {
+  const std::uint8_t first[] = {0xDB, 0xC4, 0xC5, 0xB3};
+  for (int c = 0; c < 4; ++c) w.setCell(1, c + 1, first[c]);
+  w.setCell(2, 1, std::uint8_t('A'));
+  w.setCell(2, 2, std::uint8_t(0xB0));
+}
+
+}  // namespace
+
+TEST(Faces, TheCanvasStartsInTerminusAndShowsAVgaFaceInItsOwnCells) {
+  Window w;
+  drawGlyphs(w);
+  CanvasPane& pane = w->canvasPane();
+  EXPECT_EQ(pane.face(), Face::Terminus);
+  QSignalSpy changed(&pane, &CanvasPane::faceChanged);
+  const QRgb paper = w->palette().color(QPalette::Button).rgb();
+  const QRgb ink = w->palette().color(QPalette::ButtonText).rgb();
+  for (const Face face : {Face::Vga9, Face::Vga8, Face::Terminus}) {
+    SCOPED_TRACE(glyph_tables::faceName(face));
+    pane.setFace(face);
+    EXPECT_EQ(pane.face(), face);
+    EXPECT_EQ(w.canvas()->face(), face);
+    const glyph_tables::Strike& s = glyph_tables::screenStrike(face);
+    EXPECT_EQ(w.canvas()->cellWidth(), s.cellWidth);
+    EXPECT_EQ(w.canvas()->cellHeight(), s.cellHeight);
+    EXPECT_EQ(w.canvas()->size(), QSize(80 * s.cellWidth, 50 * s.cellHeight));
+    EXPECT_EQ(w.horizontalBar()->maximum(), 80 * s.cellWidth - w.canvasFrame()->width());
+    // Every pixel of the drawn cells is its glyph's, in the canvas's colours.
+    const QImage img = shown(w);
+    int wrong = 0;
+    for (int row = 1; row <= 2; ++row)
+      for (int col = 1; col <= 5; ++col) {
+        const QRect r = w.canvas()->cellRect(row, col);
+        const std::uint8_t code = w.picture().at(row, col).value_or(std::uint8_t(' '));
+        for (int y = 0; y < r.height(); ++y)
+          for (int x = 0; x < r.width(); ++x)
+            wrong += img.pixel(r.left() + x, r.top() + y) != (s.inked(code, x, y) ? ink : paper);
+      }
+    EXPECT_EQ(wrong, 0);
+    // ─ meets ┼ across their border in one line.
+    const QRect across = w.canvas()->cellRect(1, 2);
+    int joined = 0;
+    for (int y = across.top(); y <= across.bottom(); ++y)
+      joined += img.pixel(across.right(), y) == ink && img.pixel(across.right() + 1, y) == ink;
+    EXPECT_EQ(joined, 1);
+  }
+  ASSERT_EQ(changed.size(), 3);
+  EXPECT_EQ(changed[0][0].value<Face>(), Face::Vga9);
+  EXPECT_EQ(changed[2][0].value<Face>(), Face::Terminus);
+  pane.setFace(Face::Terminus);  // already shown: nothing changes
+  EXPECT_EQ(changed.size(), 3);
+}
+
+TEST(Faces, AChangeOfFaceKeepsTheCellAtTheTopLeftWhereTheBarsAllow) {
+  Window w;
+  CanvasPane& pane = w->canvasPane();
+  QScrollBar* h = w.horizontalBar();
+  QScrollBar* v = w.verticalBar();
+  // Cell (11, 21) at the top left, and half a Terminus cell into it.
+  h->setValue(20 * 6 + 3);
+  v->setValue(10 * 12 + 6);
+  pane.setFace(Face::Vga9);
+  EXPECT_EQ(h->value(), 20 * 9 + 4);  // 184.5 rounds to the even pixel
+  EXPECT_EQ(v->value(), 10 * 16 + 8);
+  EXPECT_EQ(w.canvas()->pos(), QPoint(-h->value(), -v->value()));
+  pane.setFace(Face::Vga8);
+  EXPECT_EQ(h->value(), 20 * 8 + 4);
+  EXPECT_EQ(v->value(), 10 * 16 + 8);
+  pane.setFace(Face::Terminus);
+  EXPECT_EQ(h->value(), 20 * 6 + 3);
+  EXPECT_EQ(v->value(), 10 * 12 + 6);
+  // At the far end in the larger cells, the smaller ones hold the bars at
+  // their ends.
+  pane.setFace(Face::Vga9);
+  h->setValue(h->maximum());
+  v->setValue(v->maximum());
+  pane.setFace(Face::Terminus);
+  EXPECT_EQ(h->value(), h->maximum());
+  EXPECT_EQ(v->value(), v->maximum());
+  EXPECT_EQ(w.canvas()->pos(), QPoint(-h->maximum(), -v->maximum()));
+  // At a zoom, in the zoomed cells.
+  pane.showFromTop();
+  pane.setZoom(200, QPoint(0, 0));
+  h->setValue(7 * 12);
+  pane.setFace(Face::Vga8);
+  EXPECT_EQ(w.canvas()->cellWidth(), 16);
+  EXPECT_EQ(h->value(), 7 * 16);
+}
+
+TEST(Faces, TheNineWideCellAtEveryZoomAndThePointerNamesTheCellDrawnThere) {
+  Window w;
+  CanvasPane& pane = w->canvasPane();
+  pane.setFace(Face::Vga9);
+  // The half of 9 rounds down: each cell is 4 pixels wide in the overview.
+  const struct {
+    int zoom, width, height;
+  } cases[] = {{50, 4, 8}, {100, 9, 16}, {200, 18, 32}, {300, 27, 48}, {400, 36, 64}};
+  CanvasView* canvas = w.canvas();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    pane.setZoom(c.zoom);
+    EXPECT_EQ(canvas->cellWidth(), c.width);
+    EXPECT_EQ(canvas->cellHeight(), c.height);
+    EXPECT_EQ(canvas->size(), QSize(80 * c.width, 50 * c.height));
+    EXPECT_EQ(canvas->cellRect(3, 2), QRect(c.width, 2 * c.height, c.width, c.height));
+    for (int x = 0; x < 12 * c.width; ++x) {
+      const int col = x / c.width + 1;
+      hover(w, QPointF(x, 0));
+      ASSERT_EQ(w.positionLabel()->text(), readout(1, col)) << "x " << x;
+    }
+    hover(w, QPointF(80 * c.width - 1, 50 * c.height - 1));
+    EXPECT_EQ(w.positionLabel()->text(), readout(50, 80));
+  }
+}
+
+TEST(Faces, TheOverviewOfTheNineWideFaceKeepsItsLinesAndBlocks) {
+  Window w;
+  CanvasPane& pane = w->canvasPane();
+  pane.setFace(Face::Vga9);
+  for (int c = 1; c <= 6; ++c) w.setCell(1, c, std::uint8_t(0xDB));
+  for (int c = 1; c <= 6; ++c) w.setCell(2, c, std::uint8_t(0xCD));  // ═
+  pane.setZoom(50);
+  const QImage img = shown(w);
+  const QRgb paper = w->palette().color(QPalette::Button).rgb();
+  const QRgb ink = w->palette().color(QPalette::ButtonText).rgb();
+  // The blocks are solid ink from edge to edge, with no seam of paper.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 6 * 4; ++x) ASSERT_EQ(img.pixel(x, y), ink) << x << "," << y;
+  // Each row of the double line is one colour across all six cells: no
+  // column where the ninth was left out breaks it.
+  int lined = 0;
+  for (int y = 8; y < 16; ++y) {
+    const QRgb first = img.pixel(0, y);
+    for (int x = 1; x < 6 * 4; ++x) ASSERT_EQ(img.pixel(x, y), first) << x << "," << y;
+    lined += first != paper;
+  }
+  EXPECT_GE(lined, 2);
+}
