@@ -6,6 +6,8 @@
 #include "glyphs/GlyphTables.h"
 #include "support/Fixtures.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -161,4 +163,37 @@ TEST(Faces, TheOverviewOfTheNineWideFaceKeepsItsLinesAndBlocks) {
     lined += first != paper;
   }
   EXPECT_GE(lined, 2);
+}
+
+TEST(Faces, TheWindowOffersEachFontAsOneOfAGroupOfActions) {
+  Window w;
+  QActionGroup* group = w->fontActions();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isExclusive());
+  const struct {
+    const char* action;
+    const char* text;
+    Face face;
+  } fonts[] = {{"terminusFontAction", "Terminus 6 x 12", Face::Terminus},
+               {"vga8FontAction", "IBM VGA 8 x 16", Face::Vga8},
+               {"vga9FontAction", "IBM VGA 9 x 16", Face::Vga9}};
+  ASSERT_EQ(group->actions().size(), qsizetype(std::size(fonts)));
+  for (const auto& f : fonts) {
+    QAction* a = w.action(f.action);
+    ASSERT_NE(a, nullptr) << f.action;
+    EXPECT_EQ(a->text(), QString::fromUtf8(f.text));
+    EXPECT_TRUE(a->isCheckable());
+    EXPECT_EQ(a->actionGroup(), group);
+    EXPECT_TRUE(w->actions().contains(a));  // the window's, for its menus
+  }
+  EXPECT_EQ(group->checkedAction(), w.action("terminusFontAction"));
+  // Triggered, an action shows its font; a font set otherwise checks its action.
+  w.action("vga9FontAction")->trigger();
+  EXPECT_EQ(w->canvasPane().face(), Face::Vga9);
+  EXPECT_EQ(w.canvas()->cellWidth(), 9);
+  w->canvasPane().setFace(Face::Vga8);
+  EXPECT_EQ(group->checkedAction(), w.action("vga8FontAction"));
+  w.action("terminusFontAction")->trigger();
+  EXPECT_EQ(w->canvasPane().face(), Face::Terminus);
+  EXPECT_EQ(group->checkedAction(), w.action("terminusFontAction"));
 }

@@ -70,6 +70,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectEdit();
   connectView();
   connectAbout();
+  connectFonts();
   setAcceptDrops(true);
 
   // The blank canvas the editor starts with, which is no step to undo.

@@ -21,6 +21,7 @@ class PageTabs;
 class PaletteList;
 class Prompts;
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -76,6 +77,11 @@ class MainWindow : public QWidget {
 
   void undo();
   void redo();
+
+  // One checkable action a font of the canvas ("terminusFontAction",
+  // "vga8FontAction", "vga9FontAction"), in one exclusive group: the checked
+  // one is the font shown.
+  QActionGroup* fontActions() const { return fontActions_; }
 
   // The About page's rolls, the newest playing.
   RollStack& aboutRolls() { return *aboutRolls_; }
@@ -133,6 +139,8 @@ class MainWindow : public QWidget {
   // MainWindow_About.cpp
   void connectAbout();
   void startAboutRoll();
+  // MainWindow_Fonts.cpp
+  void connectFonts();
 
   Prompts& prompts() { return *prompts_; }
   FileDialogs& fileDialogs();
@@ -167,6 +175,7 @@ class MainWindow : public QWidget {
   SourceEdit* sourceEdit_ = nullptr;
   RollDisplay* rollView_ = nullptr;  // the About page's panel
   RollStack* aboutRolls_ = nullptr;  // the rolls on it, the newest playing
+  QActionGroup* fontActions_ = nullptr;
 
   // Made after the canvas and gone before it: the tools refer to it.
   std::unique_ptr<ToolBox> toolBox_;
