@@ -3,6 +3,8 @@
 // the face the canvas shows.
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
+#include "canvas/ZoomedGlyphs.h"
 #include "glyphs/GlyphTables.h"
 #include "support/Fixtures.h"
 
@@ -10,6 +12,7 @@
 #include <QActionGroup>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -196,4 +199,37 @@ TEST(Faces, TheWindowOffersEachFontAsOneOfAGroupOfActions) {
   w.action("terminusFontAction")->trigger();
   EXPECT_EQ(w->canvasPane().face(), Face::Terminus);
   EXPECT_EQ(group->checkedAction(), w.action("terminusFontAction"));
+}
+
+TEST(Faces, TheOverviewOfTheNineWideFaceOnADoubleDensityScreenIsItsOwnOverviewDoubled) {
+  // Its 4-pixel cells are 8 device pixels: each overview pixel drawn 2 by 2,
+  // whether drawn as codes or as whole cells, with no column squeezed out.
+  const GlyphFont& font = GlyphFont::forFace(Face::Vga9);
+  const ZoomedGlyphs zoomed(font);
+  const std::uint8_t codes[] = {0xC9, 0xCD, 0xDB, 0xB0, 'M', 0xC5};
+  const int n = int(std::size(codes));
+  QImage one(n * 4, 8, QImage::Format_RGB32);
+  {
+    QPainter p(&one);
+    zoomed.drawCells(p, QPoint(0, 0), codes, n, 1, 50, qRgb(0, 0, 0), qRgb(255, 255, 255));
+  }
+  for (const bool asCells : {false, true}) {
+    SCOPED_TRACE(asCells ? "as cells" : "as codes");
+    QImage img(one.size() * 2, QImage::Format_RGB32);
+    img.setDevicePixelRatio(2.0);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      if (asCells) {
+        zoomed.drawCells(p, QPoint(0, 0), codes, n, 1, 50, qRgb(0, 0, 0), qRgb(255, 255, 255));
+      } else {
+        p.setPen(Qt::black);
+        zoomed.drawCodes(p, QPoint(0, 0), codes, n, 50);
+      }
+    }
+    int wrong = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) wrong += img.pixel(x, y) != one.pixel(x / 2, y / 2);
+    EXPECT_EQ(wrong, 0);
+  }
 }

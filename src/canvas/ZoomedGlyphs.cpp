@@ -38,6 +38,15 @@ ZoomedGlyphs::Scale ZoomedGlyphs::scaleFor(int percent, double dpr) {
   return {percent / 100, 1, false};
 }
 
+ZoomedGlyphs::Scale ZoomedGlyphs::scaleAt(int percent, double dpr) const {
+  const Scale scale = scaleFor(percent, dpr);
+  auto fits = [&](int cell) {
+    return cell * scale.num / scale.den == std::lround(cell * percent / 100 * dpr);
+  };
+  if (!scale.exact || dpr == 1.0 || (fits(cellWidth_) && fits(cellHeight_))) return scale;
+  return scaleFor(percent, 1.0);
+}
+
 const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(const Scale& scale, QRgb colour, bool opaque, QRgb back) const {
   const int num = scale.num;
   const int den = scale.den;
@@ -88,7 +97,7 @@ const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(const Scale& scale, QRgb colour, 
 
 void ZoomedGlyphs::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count, int percent) const {
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  const Scale scale = scaleFor(percent, dpr);
+  const Scale scale = scaleAt(percent, dpr);
   const Sheet& s = sheet(scale, p.pen().color().rgba(), false, 0);
   const int scw = cellWidth_ * scale.num / scale.den;
   const int sch = cellHeight_ * scale.num / scale.den;
@@ -120,7 +129,7 @@ void ZoomedGlyphs::drawCells(QPainter& p, QPoint topLeft, const std::uint8_t* co
                              QRgb ink, QRgb back) const {
   if (cols < 1 || rows < 1) return;
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  const Scale scale = scaleFor(percent, dpr);
+  const Scale scale = scaleAt(percent, dpr);
   const Sheet& s = sheet(scale, ink, true, back);
   const int scw = cellWidth_ * scale.num / scale.den;
   const int sch = cellHeight_ * scale.num / scale.den;

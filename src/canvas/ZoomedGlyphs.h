@@ -47,6 +47,10 @@ class ZoomedGlyphs {
     bool exact = false;
   };
   static Scale scaleFor(int percent, double dpr);
+  // scaleFor, where the device's own scale makes each zoomed cell of these
+  // glyphs whole device pixels; else the zoom's own. (The half of a 9-pixel
+  // cell is 4 pixels, 8 on a double-density screen: not the glyph one to one.)
+  Scale scaleAt(int percent, double dpr) const;
   // All 256 glyphs, 16 to a row, at `num / den` sheet pixels per glyph
   // pixel, inked in one colour: over transparency, or opaque over a
   // background colour.
