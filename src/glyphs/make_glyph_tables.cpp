@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     const int by = parts.size() > 1 ? parts[1].toInt(&byNumeric) : 1;
     QString why;
     Made m;
-    bool ok = numeric && byNumeric && parts.size() <= 2 && make(font, pixels, m, why) && (!ninth || ninthColumn(m, why));
+    bool ok = numeric && byNumeric && parts.size() <= 2 && make(font, pixels, m, why) &&
+              (!ninth || ninthColumn(m, why));
     if (ok && by != 1) {
       Made big;
       ok = enlarge(m, by, big, why);

@@ -54,7 +54,8 @@ TEST(GlyphTables, EachFaceHasItsNamesAndItsCells) {
     EXPECT_EQ(glyph_tables::scaledStrike(c.face, 3), nullptr);
     for (const Strike& s : glyph_tables::strikes(c.face)) EXPECT_EQ(glyph_tables::strike(c.face, s.pixels), &s);
   }
-  for (const char* name : {"", "Terminus", "vga", "vga10", " vga8"}) EXPECT_EQ(glyph_tables::faceNamed(name), std::nullopt);
+  for (const char* name : {"", "Terminus", "vga", "vga10", " vga8"})
+    EXPECT_EQ(glyph_tables::faceNamed(name), std::nullopt) << name;
   // Terminus's, as before there were faces.
   EXPECT_EQ(glyph_tables::strike(24), glyph_tables::strike(Face::Terminus, 24));
   EXPECT_EQ(glyph_tables::strike(16), nullptr);

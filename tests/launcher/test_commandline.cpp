@@ -100,7 +100,8 @@ TEST(CommandLine, ThePngTakesAFontAndColoursBlackOnWhiteTerminusByDefault) {
       {{"--font", "vga8"}, Face::Vga8, Colours::BlackOnWhite, 1},
       {{"--font=vga9", "--colors=grey-on-black", "--scale=2"}, Face::Vga9, Colours::GreyOnBlack, 2},
       {{"--colors", "screen", "--font", "terminus"}, Face::Terminus, Colours::Screen, 1},
-      {{"--colors", "screen", "--colors", "black-on-white"}, Face::Terminus, Colours::BlackOnWhite, 1},  // the last wins
+      // Given twice, the last wins.
+      {{"--colors", "screen", "--colors", "black-on-white"}, Face::Terminus, Colours::BlackOnWhite, 1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"--export-png", "a", "b"};
