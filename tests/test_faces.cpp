@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-Q_DECLARE_METATYPE(glyph_tables::Face)
 
 namespace {
 
