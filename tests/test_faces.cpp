@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using glyph_tables::Face;
