@@ -49,6 +49,7 @@ TEST(AboutRoll, BuildsTheCreditsInOrderAndCentresThemOnTheComposition) {
       {CreditsLine::Kind::Text, u"", white},
       {CreditsLine::Kind::Text, u"special thanks to:", grey},
       {CreditsLine::Kind::Text, u"Ariad software for the free asxtoolbar code", grey},
+      {CreditsLine::Kind::Text, u"IBM VGA fonts: oldschool PC font by VileR, CC BY-SA 4.0", grey},
   };
   ASSERT_EQ(lines.size(), qsizetype(std::size(expected)));
   for (qsizetype i = 0; i < lines.size(); ++i) {

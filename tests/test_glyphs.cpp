@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "canvas/PngExport.h"
@@ -21,6 +22,25 @@ QByteArray bundledFont() {
   registerResources();
   QFile f(QStringLiteral(":/glyphmill/terminus-normal.otb"));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Each face's font, and the strikes drawn from it at their own size.
+struct FaceFont {
+  glyph_tables::Face face;
+  QByteArray font;
+  std::vector<int> drawn;
+};
+
+std::vector<FaceFont> faceFonts() {
+  const QString pc = QStringLiteral(GLYPHMILL_FONTS_DIR "/pc/");
+  return {{glyph_tables::Face::Terminus, bundledFont(), {12, 18, 24}},
+          {glyph_tables::Face::Vga8, fileBytes(pc + QStringLiteral("Px_IBM_VGA8.ttf")), {16}},
+          {glyph_tables::Face::Vga9, fileBytes(pc + QStringLiteral("Px_IBM_VGA9.ttf")), {16}}};
 }
 
 // One code drawn from the font itself, black on white, as a raw font with
@@ -48,34 +68,35 @@ QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32)
 }  // namespace
 
 TEST(GlyphTables, EveryStrikeIsTheBundledFontBitForBit) {
-  const QByteArray font = bundledFont();
-  ASSERT_FALSE(font.isEmpty());
-  ASSERT_FALSE(glyph_tables::strikes().empty());
-  for (const glyph_tables::Strike& s : glyph_tables::strikes()) {
-    SCOPED_TRACE(s.pixels);
-    const QRawFont raw(font, s.pixels, QFont::PreferNoHinting);
-    ASSERT_TRUE(raw.isValid());
-    const QList<QPointF> space = raw.advancesForGlyphIndexes(raw.glyphIndexesForString(QStringLiteral(" ")));
-    ASSERT_EQ(space.size(), 1);
-    EXPECT_EQ(s.cellWidth, qRound(space.first().x()));
-    EXPECT_EQ(s.cellHeight, qRound(raw.ascent() + raw.descent()));
-    int inked = 0;
-    for (int code = 0; code < 256; ++code) {
-      const QImage cell = drawnByTheFont(raw, s.cellWidth, s.cellHeight, std::uint8_t(code));
-      int wrong = 0;
-      for (int y = 0; y < s.cellHeight; ++y) {
-        // Nothing beyond the cell's own bits.
-        EXPECT_EQ(s.row(std::uint8_t(code), y) >> s.cellWidth, 0u) << code;
-        for (int x = 0; x < s.cellWidth; ++x) {
-          const bool byFont = cell.pixel(x, y) != qRgb(255, 255, 255);
-          const bool inTable = s.inked(std::uint8_t(code), x, y);
-          wrong += byFont != inTable;
-          inked += inTable;
+  for (const FaceFont& f : faceFonts()) {
+    ASSERT_FALSE(f.font.isEmpty());
+    for (const int pixels : f.drawn) {
+      const glyph_tables::Strike& s = *glyph_tables::strike(f.face, pixels);
+      SCOPED_TRACE(std::string(glyph_tables::faceName(f.face)) + " " + std::to_string(pixels));
+      const QRawFont raw(f.font, s.pixels, QFont::PreferNoHinting);
+      ASSERT_TRUE(raw.isValid());
+      const QList<QPointF> space = raw.advancesForGlyphIndexes(raw.glyphIndexesForString(QStringLiteral(" ")));
+      ASSERT_EQ(space.size(), 1);
+      EXPECT_EQ(s.cellWidth, qRound(space.first().x()));
+      EXPECT_EQ(s.cellHeight, qRound(raw.ascent() + raw.descent()));
+      int inked = 0;
+      for (int code = 0; code < 256; ++code) {
+        const QImage cell = drawnByTheFont(raw, s.cellWidth, s.cellHeight, std::uint8_t(code));
+        int wrong = 0;
+        for (int y = 0; y < s.cellHeight; ++y) {
+          // Nothing beyond the cell's own bits.
+          EXPECT_EQ(s.row(std::uint8_t(code), y) >> s.cellWidth, 0u) << code;
+          for (int x = 0; x < s.cellWidth; ++x) {
+            const bool byFont = cell.pixel(x, y) != qRgb(255, 255, 255);
+            const bool inTable = s.inked(std::uint8_t(code), x, y);
+            wrong += byFont != inTable;
+            inked += inTable;
+          }
         }
+        EXPECT_EQ(wrong, 0) << "code " << code;
       }
-      EXPECT_EQ(wrong, 0) << "code " << code;
+      EXPECT_GT(inked, 0);
     }
-    EXPECT_GT(inked, 0);
   }
 }
 
@@ -91,20 +112,30 @@ TEST(GlyphTables, EachStrikeTheProgramDrawsWithHasItsTable) {
   EXPECT_EQ(big.table().pixels, 24);
   EXPECT_EQ(QSize(big.cellWidth(), big.cellHeight()), QSize(12, 24));
   EXPECT_EQ(glyph_tables::strike(13), nullptr);
+  // Each face at its own size, the canvas's; Terminus's is the one the
+  // window starts with.
+  for (const glyph_tables::Face face : glyph_tables::kFaces) {
+    const GlyphFont& f = GlyphFont::forFace(face);
+    EXPECT_EQ(f.face(), face);
+    EXPECT_EQ(&f.table(), &glyph_tables::screenStrike(face));
+    EXPECT_EQ(&GlyphFont::forFace(face), &f);
+  }
+  EXPECT_EQ(&GlyphFont::forFace(glyph_tables::Face::Terminus), &GlyphFont::forPoints(6));
 }
 
 // Every code once, 16 to a row: the canvas at 100 % (on a plain and a
-// double-density device) and the PNG at each scale show the same pixels.
+// double-density device) and the PNG at each scale show the same pixels,
+// in every face.
 struct AllCodes : ::testing::Test {
   AllCodes() {
     w->document().resize(16, 16, false);
     for (int code = 0; code < 256; ++code) w.setCell(code / 16 + 1, code % 16 + 1, std::uint8_t(code));
   }
-  QImage png(int scale) {
+  QImage png(glyph_tables::Face face, int scale) {
     QByteArray bytes;
     QString why;
     EXPECT_TRUE(png_export::write(
-        w.picture().grid(), scale,
+        w.picture().grid(), scale, face, glyph_png::Colours::Screen,
         [&bytes](std::string_view b) { return bytes.append(b.data(), qsizetype(b.size())), true; }, &why))
         << why.toStdString();
     return rgb(QImage::fromData(bytes));
@@ -113,34 +144,56 @@ struct AllCodes : ::testing::Test {
 };
 
 TEST_F(AllCodes, TheCanvasAtFullSizeAndThePngAreThePixelsOfOneTable) {
+  using glyph_tables::Face;
   for (const int scale : {1, 2}) {
     SCOPED_TRACE(scale);
-    const QImage exported = png(scale);
+    const QImage exported = png(Face::Terminus, scale);
     ASSERT_EQ(exported.size(), QSize(16 * 6 * scale, 16 * 12 * scale));
     CanvasView view(w.main.get(), w.picture(), GlyphFont::forPixels(12 * scale));
     view.resize(16 * view.cellWidth(), 16 * view.cellHeight());
     EXPECT_TRUE(exported == rgb(view.grab().toImage()));
   }
-  EXPECT_TRUE(png(1) == rgb(w.canvas()->grab().toImage()));  // the window's own canvas
+  // The VGA faces at scale 2 are the canvas at 200 %, each pixel doubled.
+  for (const Face face : {Face::Vga8, Face::Vga9}) {
+    SCOPED_TRACE(glyph_tables::faceName(face));
+    const glyph_tables::Strike& strike = glyph_tables::screenStrike(face);
+    CanvasView view(w.main.get(), w.picture(), GlyphFont::forFace(face));
+    for (const int scale : {1, 2}) {
+      const QImage exported = png(face, scale);
+      ASSERT_EQ(exported.size(), QSize(16 * strike.cellWidth * scale, 16 * strike.cellHeight * scale));
+      view.setZoom(100 * scale);
+      view.resize(16 * view.cellWidth(), 16 * view.cellHeight());
+      EXPECT_TRUE(exported == rgb(view.grab().toImage())) << scale;
+    }
+  }
+  // The window's own canvas, in each face.
+  for (const Face face : glyph_tables::kFaces) {
+    w->canvasPane().setFace(face);
+    const QImage exported = png(face, 1);
+    EXPECT_TRUE(exported == rgb(w.canvas()->grab().toImage()).copy(exported.rect())) << glyph_tables::faceName(face);
+  }
 }
 
 TEST_F(AllCodes, GlyphsOnADoubleDensityDeviceAreThePngAtScaleTwo) {
-  const QImage exported = png(2);
-  const QColor face = w->palette().color(QPalette::Button);
+  const QColor paper = w->palette().color(QPalette::Button);
   const QColor text = w->palette().color(QPalette::ButtonText);
-  QImage device(exported.size(), QImage::Format_RGB32);
-  device.setDevicePixelRatio(2);
-  device.fill(face);
-  {
-    QPainter p(&device);
-    p.setPen(text);
-    const GlyphFont& font = GlyphFont::forPixels(12);
-    for (int r = 0; r < 16; ++r) {
-      std::uint8_t codes[16];
-      for (int c = 0; c < 16; ++c) codes[c] = std::uint8_t(r * 16 + c);
-      font.drawCodes(p, QPoint(0, r * font.cellHeight()), codes, 16);
+  for (const glyph_tables::Face face : glyph_tables::kFaces) {
+    SCOPED_TRACE(glyph_tables::faceName(face));
+    const QImage exported = png(face, 2);
+    QImage device(exported.size(), QImage::Format_RGB32);
+    device.setDevicePixelRatio(2);
+    device.fill(paper);
+    {
+      QPainter p(&device);
+      p.setPen(text);
+      const GlyphFont& font = GlyphFont::forFace(face);
+      for (int r = 0; r < 16; ++r) {
+        std::uint8_t codes[16];
+        for (int c = 0; c < 16; ++c) codes[c] = std::uint8_t(r * 16 + c);
+        font.drawCodes(p, QPoint(0, r * font.cellHeight()), codes, 16);
+      }
     }
+    device.setDevicePixelRatio(1);
+    EXPECT_TRUE(exported == device);
   }
-  device.setDevicePixelRatio(1);
-  EXPECT_TRUE(exported == device);
 }

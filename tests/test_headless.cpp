@@ -1,6 +1,6 @@
 // The commands that need no window, run as a user runs them: the real
 // program, with no display and no platform named in its environment.
-#include "canvas/PngExport.h"
+#include "glyphs/GlyphTables.h"
 #include "model/TextForm.h"
 #include "support/Fixtures.h"
 
@@ -49,27 +49,67 @@ const QByteArray kBox = "\xC9\xCD\xCD\xBB\r\n\xBA" "ab\xBA\r\n\xC8\xCD\xCD\xBC\r
 
 }  // namespace
 
-TEST_F(Headless, ExportPngDrawsThePictureAsTheCanvasDoesAtEitherScale) {
+// Each cell of the box as its strike's glyph, ink on paper.
+QImage drawnFromTheTables(const CellGrid& grid, const glyph_tables::Strike& s, QRgb paper, QRgb ink) {
+  QImage image(grid.cols() * s.cellWidth, grid.rows() * s.cellHeight, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint8_t code = grid.at(y / s.cellHeight + 1, x / s.cellWidth + 1).value_or(std::uint8_t(' '));
+      image.setPixel(x, y, s.inked(code, x % s.cellWidth, y % s.cellHeight) ? ink : paper);
+    }
+  return image;
+}
+
+TEST_F(Headless, ExportPngDrawsThePictureInEachFontScaleAndColours) {
+  using glyph_tables::Face;
   const QString in = write(QStringLiteral("box.txt"), kBox);
   const CellGrid grid = *textform::textToGrid(kBox.chopped(2));
-  struct Case { QStringList extra; int scale; };
-  const Case cases[] = {{{}, 1}, {{QStringLiteral("--scale"), QStringLiteral("1")}, 1},
-                        {{QStringLiteral("--scale"), QStringLiteral("2")}, 2}};
+  const QRgb screenPaper = qRgb(0xEF, 0xEF, 0xEF);  // the canvas's in the window's default style
+  struct Case {
+    QStringList extra;
+    Face face;
+    int pixels;  // of the strike drawn
+    QSize cell;
+    QRgb paper, ink;
+  };
+  const QString font = QStringLiteral("--font"), colors = QStringLiteral("--colors"), scale = QStringLiteral("--scale");
+  const Case cases[] = {
+      {{}, Face::Terminus, 12, {6, 12}, qRgb(255, 255, 255), qRgb(0, 0, 0)},  // black on white by default
+      {{scale, QStringLiteral("1")}, Face::Terminus, 12, {6, 12}, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+      {{scale, QStringLiteral("2"), colors, QStringLiteral("screen")}, Face::Terminus, 24, {12, 24}, screenPaper,
+       qRgb(0, 0, 0)},
+      {{font, QStringLiteral("terminus"), colors, QStringLiteral("grey-on-black")}, Face::Terminus, 12, {6, 12},
+       qRgb(0, 0, 0), qRgb(0xAA, 0xAA, 0xAA)},
+      {{font, QStringLiteral("vga8")}, Face::Vga8, 16, {8, 16}, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+      {{QStringLiteral("--font=vga8"), QStringLiteral("--colors=black-on-white"), QStringLiteral("--scale=2")},
+       Face::Vga8, 32, {16, 32}, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+      {{colors, QStringLiteral("grey-on-black"), font, QStringLiteral("vga9")}, Face::Vga9, 16, {9, 16}, qRgb(0, 0, 0),
+       qRgb(0xAA, 0xAA, 0xAA)},
+      {{font, QStringLiteral("vga9"), scale, QStringLiteral("2"), colors, QStringLiteral("screen")}, Face::Vga9, 32,
+       {18, 32}, screenPaper, qRgb(0, 0, 0)},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra.join(u' ').toStdString());
-    const QString out = path(QStringLiteral("box%1.png").arg(c.scale));
+    const QString out = path(QStringLiteral("box.png"));
     const Outcome r = run((QStringList{QStringLiteral("--export-png"), in, out} << c.extra));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, QByteArray());
     EXPECT_EQ(r.err, QByteArray());  // nothing else is written
-    const QImage png(out);
+    const QImage png = QImage(out).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), QSize(4 * 6 * c.scale, 3 * 12 * c.scale));
-    QByteArray here;
-    ASSERT_TRUE(png_export::write(
-        grid, c.scale, [&here](std::string_view b) { return here.append(b.data(), qsizetype(b.size())), true; },
-        nullptr));
-    EXPECT_TRUE(QImage::fromData(here) == png);
+    EXPECT_EQ(png.size(), QSize(4 * c.cell.width(), 3 * c.cell.height()));
+    const glyph_tables::Strike* strike = glyph_tables::strike(c.face, c.pixels);
+    ASSERT_NE(strike, nullptr);
+    EXPECT_TRUE(png == drawnFromTheTables(grid, *strike, c.paper, c.ink));
+    // ═ ═ join edge to edge in two lines of ink; ╚'s bottom left is paper.
+    int inkRows = 0;
+    for (int y = 0; y < c.cell.height(); ++y) {
+      bool whole = true;
+      for (int x = c.cell.width(); x < 3 * c.cell.width(); ++x) whole = whole && png.pixel(x, y) == c.ink;
+      inkRows += whole;
+    }
+    EXPECT_GE(inkRows, 2);
+    EXPECT_EQ(png.pixel(0, png.height() - 1), c.paper);
   }
 }
 
@@ -166,6 +206,14 @@ TEST_F(Headless, FailuresExitWithOneAndSayWhyWritingNothing) {
        QStringLiteral("give one of --export-png, --export-utf8 and --import-utf8.")},
       {{QStringLiteral("--export-png"), good, out, QStringLiteral("--colour")},
        QStringLiteral("Unknown option 'colour'.")},
+      {{QStringLiteral("--export-png"), good, out, QStringLiteral("--font"), QStringLiteral("VGA9")},
+       QStringLiteral("--font is terminus, vga8 or vga9, not \"VGA9\".")},
+      {{QStringLiteral("--export-png"), good, out, QStringLiteral("--colors=white-on-black")},
+       QStringLiteral("--colors is screen, black-on-white or grey-on-black, not \"white-on-black\".")},
+      {{QStringLiteral("--export-png"), good, out, QStringLiteral("--colors")},
+       QStringLiteral("Missing value after '--colors'.")},
+      {{QStringLiteral("--export-utf8"), good, out, QStringLiteral("--font"), QStringLiteral("vga8")},
+       QStringLiteral("--font goes only with --export-png.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(u' ').toStdString());

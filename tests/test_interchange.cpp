@@ -1,3 +1,4 @@
+#include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "document/Document.h"
@@ -92,6 +93,10 @@ struct Interchange : ::testing::Test, ScratchFolder {
 
 QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32); }
 
+// The export dialog's filters: each scale's three colour pairs, black on
+// white, light grey on black, as on screen.
+constexpr qsizetype kAsOnScreen[2] = {2, 5};
+
 }  // namespace
 
 TEST_F(Interchange, ThePngIsTheCanvasPixelForPixelAtBothScales) {
@@ -99,7 +104,7 @@ TEST_F(Interchange, ThePngIsTheCanvasPixelForPixelAtBothScales) {
   for (const int scale : {1, 2}) {
     SCOPED_TRACE(scale);
     const QString out = path(QStringLiteral("picture%1.png").arg(scale));
-    exportPng(out, scale - 1);
+    exportPng(out, kAsOnScreen[scale - 1]);
     ASSERT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
     const QImage png(out);
     ASSERT_FALSE(png.isNull());
@@ -116,12 +121,58 @@ TEST_F(Interchange, ThePngIsTheCanvasPixelForPixelAtBothScales) {
   }
 }
 
+TEST_F(Interchange, ThePngIsInTheFaceTheCanvasShows) {
+  drawFixture();
+  w->canvasPane().setFace(glyph_tables::Face::Vga9);
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    const QString out = path(QStringLiteral("vga%1.png").arg(scale));
+    exportPng(out, kAsOnScreen[scale - 1]);
+    ASSERT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
+    // The dialog names the face's cells and the colour pairs, black on white first.
+    EXPECT_EQ(dialogs.calls.back().filters,
+              (QStringList{QStringLiteral("PNG image, 9 by 16 pixels a cell, black on white (*.png)"),
+                           QStringLiteral("PNG image, 9 by 16 pixels a cell, light grey on black (*.png)"),
+                           QStringLiteral("PNG image, 9 by 16 pixels a cell, as on screen (*.png)"),
+                           QStringLiteral("PNG image, 18 by 32 pixels a cell, black on white (*.png)"),
+                           QStringLiteral("PNG image, 18 by 32 pixels a cell, light grey on black (*.png)"),
+                           QStringLiteral("PNG image, 18 by 32 pixels a cell, as on screen (*.png)")}));
+    EXPECT_EQ(dialogs.calls.back().selected, 0);
+    const QImage png(out);
+    ASSERT_EQ(png.size(), QSize(16 * 9 * scale, 19 * 16 * scale));
+    // The canvas at that scale shows the same pixels: the VGA faces double
+    // their own.
+    w->canvasPane().setZoom(100 * scale);
+    EXPECT_TRUE(rgb(png) == rgb(w.canvas()->grab().toImage()));
+  }
+}
+
+TEST_F(Interchange, ThePngIsInTheColourPairChosenBlackOnWhiteFirst) {
+  w.setCell(1, 1, std::uint8_t(219));
+  const struct {
+    qsizetype filter;
+    QRgb paper, ink;
+  } cases[] = {{0, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+               {1, qRgb(0, 0, 0), qRgb(0xAA, 0xAA, 0xAA)},
+               {3, qRgb(255, 255, 255), qRgb(0, 0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const QString out = path(QStringLiteral("pair%1.png").arg(c.filter));
+    exportPng(out, c.filter);
+    const QImage png = rgb(QImage(out));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.width(), 80 * 6 * (c.filter >= 3 ? 2 : 1));
+    EXPECT_EQ(png.pixel(2, 2), c.ink);                          // inside the full block
+    EXPECT_EQ(png.pixel(png.width() - 1, png.height() - 1), c.paper);  // a blank cell
+  }
+}
+
 TEST_F(Interchange, ThePngOfADoubleRuleHasTwoUnbrokenLines) {
   w->document().resize(3, 30, false);
   for (int c = 1; c <= 30; ++c) w.setCell(2, c, std::uint8_t(0xCD));
   const QRgb ink = w->palette().color(QPalette::ButtonText).rgb();
   for (const int scale : {1, 2}) {
-    exportPng(path(QStringLiteral("line.png")), scale - 1);
+    exportPng(path(QStringLiteral("line.png")), kAsOnScreen[scale - 1]);
     const QImage png = rgb(QImage(path(QStringLiteral("line.png"))));
     ASSERT_EQ(png.width(), 30 * 6 * scale);
     int unbroken = 0;
@@ -137,8 +188,8 @@ TEST_F(Interchange, ThePngOfADoubleRuleHasTwoUnbrokenLines) {
 TEST_F(Interchange, ExportAsksForAPngNameAndWritesNothingWhenCancelled) {
   click("exportAction");
   ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("PNG image, 6 by 12 pixels a cell (*.png)"),
-                                                   QStringLiteral("PNG image, 12 by 24 pixels a cell (*.png)")}));
+  EXPECT_EQ(dialogs.calls[0].filters.size(), 6);
+  EXPECT_EQ(dialogs.calls[0].filters.first(), QStringLiteral("PNG image, 6 by 12 pixels a cell, black on white (*.png)"));
   EXPECT_EQ(dialogs.calls[0].selected, 0);
   EXPECT_EQ(dialogs.calls[0].suffix, QStringLiteral("png"));
   EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Export Picture"));

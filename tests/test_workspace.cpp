@@ -112,6 +112,8 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
             (QStringList{"undoAction", "redoAction", "cutAction", "copyAction", "copyTextAction", "pasteAction",
                          "deleteAction", "selectAllAction", "flipLeftRightAction", "flipTopBottomAction"}));
   const QStringList view = actionNames(menuNamed(w, "viewMenu"));
+  EXPECT_EQ(actionNames(menuNamed(w, "fontMenu")),
+            (QStringList{"terminusFontAction", "vga8FontAction", "vga9FontAction"}));
   for (const char* name : {"zoomInAction", "zoomOutAction", "zoomResetAction", "fitAction", "columnGuideAction",
                            "guideColumnAction", "gridAction", "fullScreenAction"})
     EXPECT_TRUE(view.contains(QLatin1String(name))) << name;
@@ -212,6 +214,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
     w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
     w->resize(900, 700);
     w->canvasPane().setZoom(300);
+    w.action("vga9FontAction")->trigger();
     w.action("boxTool")->trigger();
     w->toolBox().setStyle(tools::Style::Double);
     w->characters().setCode(CharacterSlots::Primary, CellChar(177));
@@ -228,6 +231,8 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
   EXPECT_EQ(w->size(), QSize(900, 700));
   EXPECT_EQ(w->canvasPane().zoom(), 300);
+  EXPECT_EQ(w->canvasPane().face(), glyph_tables::Face::Vga9);
+  EXPECT_TRUE(w.action("vga9FontAction")->isChecked());
   EXPECT_EQ(w.currentTool(), QStringLiteral("Box"));
   EXPECT_EQ(w->toolBox().style(), tools::Style::Double);
   EXPECT_EQ(w->characters().code(CharacterSlots::Primary), CellChar(177));

@@ -157,6 +157,22 @@ void CanvasPane::applyZoom(int percent, std::optional<QPoint> anchor) {
   emit zoomChanged(percent);
 }
 
+glyph_tables::Face CanvasPane::face() const { return canvas_->face(); }
+
+void CanvasPane::setFace(glyph_tables::Face face) {
+  if (face == canvas_->face()) return;
+  // The point at the frame's top left in cells, so the same cell (and the
+  // same share of it) comes back there with the cells' new size.
+  const double col = horizontal_->value() / double(canvas_->cellWidth());
+  const double row = vertical_->value() / double(canvas_->cellHeight());
+  canvas_->setFace(face);
+  fitToPicture();
+  horizontal_->setValue(std::clamp(roundHalfEven(col * canvas_->cellWidth()), 0, horizontal_->maximum()));
+  vertical_->setValue(std::clamp(roundHalfEven(row * canvas_->cellHeight()), 0, vertical_->maximum()));
+  canvas_->move(-horizontal_->value(), -vertical_->value());
+  emit faceChanged(face);
+}
+
 void CanvasPane::wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint at) {
   if (modifiers & Qt::ControlModifier) {
     // Whole notches only: a fine-stepped wheel gathers its turn first.

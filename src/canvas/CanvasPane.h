@@ -2,6 +2,8 @@
 // The canvas in its frame, moved under it by two scroll bars, at a zoom.
 // Where the canvas does not cover the frame a darker shade shows its edge.
 // The wheel scrolls the view, Ctrl with the wheel zooms about the pointer.
+#include "glyphs/GlyphTables.h"
+
 #include <QWidget>
 #include <optional>
 
@@ -40,6 +42,12 @@ class CanvasPane : public QWidget {
   bool canZoomIn() const;
   bool canZoomOut() const;
 
+  // The font of the cells. Changing it resizes the canvas and keeps the
+  // cell at the frame's top left (to the pixel of its glyph) where it is,
+  // as far as the bars allow.
+  glyph_tables::Face face() const;
+  void setFace(glyph_tables::Face face);
+
   // The picture's dimensions changed: the canvas and the bars follow, and
   // the view goes back to the top left.
   void showFromTop();
@@ -54,6 +62,7 @@ class CanvasPane : public QWidget {
 
  signals:
   void zoomChanged(int percent);
+  void faceChanged(glyph_tables::Face face);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -15,7 +15,7 @@ CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
     : QWidget(parent),
       picture_(picture),
       grid_(picture.grid()),
-      font_(font),
+      font_(&font),
       zoomed_(font),
       cell_(zoomed_.cellSize(zoom_)) {
   picture_.addObserver(this);
@@ -30,6 +30,16 @@ void CanvasView::setZoom(int percent) {
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
   if (percent == zoom_) return;
   zoom_ = percent;
+  cell_ = zoomed_.cellSize(zoom_);
+  pictureReset();
+}
+
+glyph_tables::Face CanvasView::face() const { return font_->face(); }
+
+void CanvasView::setFace(glyph_tables::Face face) {
+  if (face == this->face()) return;
+  font_ = &GlyphFont::forFace(face);
+  zoomed_ = ZoomedGlyphs(*font_);
   cell_ = zoomed_.cellSize(zoom_);
   pictureReset();
 }
@@ -118,7 +128,7 @@ void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* co
   // At 100 % the strike draws itself (a double-density screen takes its
   // double strike); other zooms scale the same strike's glyphs.
   if (zoom_ == 100)
-    font_.drawCodes(p, at, codes, count);
+    font_->drawCodes(p, at, codes, count);
   else
     zoomed_.drawCodes(p, at, codes, count, zoom_);
 }

@@ -4,6 +4,7 @@
 // from the grid, and a written cell repaints only its own rectangle.
 // Pointer events come out as the cells they fall in.
 #include "canvas/ZoomedGlyphs.h"
+#include "glyphs/GlyphTables.h"
 #include "model/Picture.h"
 #include "model/Tools.h"
 
@@ -28,7 +29,11 @@ class CanvasView : public QWidget, public PictureObserver {
   static constexpr int kMaxZoom = 800;
   int zoom() const { return zoom_; }
   void setZoom(int percent);
-  const GlyphFont& font() const { return font_; }
+  const GlyphFont& font() const { return *font_; }
+  // The font of the cells, at its own size at 100 %. Changing it changes
+  // the cells' size and repaints the canvas; its size is the caller's to set.
+  glyph_tables::Face face() const;
+  void setFace(glyph_tables::Face face);
   // The whole picture's size on screen at the current zoom.
   QSize pictureSize() const;
 
@@ -119,7 +124,7 @@ class CanvasView : public QWidget, public PictureObserver {
   QRect shownArea_;
   Picture& picture_;
   const CellGrid& grid_;
-  const GlyphFont& font_;
+  const GlyphFont* font_;
   ZoomedGlyphs zoomed_;
   int zoom_ = 100;
   QSize cell_;

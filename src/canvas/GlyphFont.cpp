@@ -38,22 +38,27 @@ int GlyphFont::nearestStrike(double pixels) {
 
 namespace {
 
-std::map<int, std::unique_ptr<GlyphFont>>& strikes() {
-  static std::map<int, std::unique_ptr<GlyphFont>> fonts;
+std::map<const glyph_tables::Strike*, std::unique_ptr<GlyphFont>>& strikes() {
+  static std::map<const glyph_tables::Strike*, std::unique_ptr<GlyphFont>> fonts;
   return fonts;
 }
 
 }  // namespace
 
-GlyphFont& GlyphFont::forPixels(int strike) {
+GlyphFont& GlyphFont::forStrike(glyph_tables::Face face, const glyph_tables::Strike& table) {
   auto& fonts = strikes();
   // Released with the application: the strikes' images go while Qt's own
   // globals still live, not with the statics after them.
   if (fonts.empty()) qAddPostRoutine(releaseAll);
-  const int s = nearestStrike(strike);
-  auto& slot = fonts[s];
-  if (!slot) slot.reset(new GlyphFont(*glyph_tables::strike(s)));
+  auto& slot = fonts[&table];
+  if (!slot) slot.reset(new GlyphFont(face, table));
   return *slot;
+}
+
+GlyphFont& GlyphFont::forFace(glyph_tables::Face face) { return forStrike(face, glyph_tables::screenStrike(face)); }
+
+GlyphFont& GlyphFont::forPixels(int strike) {
+  return forStrike(glyph_tables::Face::Terminus, *glyph_tables::strike(nearestStrike(strike)));
 }
 
 void GlyphFont::releaseAll() { strikes().clear(); }
@@ -74,21 +79,24 @@ QFont GlyphFont::widgetFont(double points) {
   return f;
 }
 
-GlyphFont::GlyphFont(const glyph_tables::Strike& table) : table_(table), sheets_(table) {}
+GlyphFont::GlyphFont(glyph_tables::Face face, const glyph_tables::Strike& table)
+    : face_(face), table_(table), sheets_(table) {}
 
 void GlyphFont::drawCode(QPainter& p, QPoint topLeft, std::uint8_t code) const {
   drawCodes(p, topLeft, &code, 1);
 }
 
 const GlyphFont* GlyphFont::deviceStrike(qreal dpr) const {
-  // Terminus doubles exactly (6x12 and 12x24): on such a screen the larger
-  // strike draws the same cells at full resolution, so lines still join.
+  // A face with a strike of exactly these cells at the ratio (Terminus's
+  // 12x24 for its 6x12, the VGA faces' doubled pixels) draws them at full
+  // resolution on such a screen, so lines still join.
   if (dpr <= 1.0) return nullptr;
-  const int want = qRound(table_.pixels * dpr);
-  if (std::abs(want - table_.pixels * dpr) > 0.01 || nearestStrike(want) != want) return nullptr;
-  const GlyphFont& big = forPixels(want);
-  if (big.cellWidth() != qRound(cellWidth() * dpr) || big.cellHeight() != qRound(cellHeight() * dpr)) return nullptr;
-  return &big;
+  const double width = cellWidth() * dpr;
+  const double height = cellHeight() * dpr;
+  if (std::abs(width - std::round(width)) > 0.01 || std::abs(height - std::round(height)) > 0.01) return nullptr;
+  for (const glyph_tables::Strike& s : glyph_tables::strikes(face_))
+    if (s.cellWidth == qRound(width) && s.cellHeight == qRound(height)) return &forStrike(face_, s);
+  return nullptr;
 }
 
 void GlyphFont::drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const {

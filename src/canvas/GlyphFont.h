@@ -1,8 +1,8 @@
 #pragma once
-// The bundled fixed-pitch bitmap font that draws the code page 437 glyphs.
-// Glyphs are copied from the strike's tables, made from the font when the
-// program is built, the same bits the zoomed views and the PNG draw; plain
-// widgets (text boxes, lists) use the registered family at the base strike.
+// A strike of one of the bundled fixed-pitch bitmap fonts that draw the code
+// page 437 glyphs. Glyphs are copied from the strike's tables, made from the
+// font when the program is built, the same bits the zoomed views and the PNG
+// draw; plain widgets (text boxes, lists) use Terminus's registered family.
 #include "canvas/ZoomedGlyphs.h"
 #include "glyphs/GlyphTables.h"
 
@@ -14,7 +14,9 @@ class QPainter;
 
 class GlyphFont {
  public:
-  // The strike nearest to a size in points (at 96 logical dpi).
+  // A face at its own size: the canvas's cells at 100 %.
+  static GlyphFont& forFace(glyph_tables::Face face);
+  // Terminus's strike nearest to a size in points (at 96 logical dpi).
   static GlyphFont& forPoints(double points);
   static GlyphFont& forPixels(int strike);
   static int nearestStrike(double pixels);
@@ -25,6 +27,7 @@ class GlyphFont {
   // application calls it itself before its statics go.
   static void releaseAll();
 
+  glyph_tables::Face face() const { return face_; }
   int cellWidth() const { return table_.cellWidth; }
   int cellHeight() const { return table_.cellHeight; }
   // The strike's glyphs, one bit a pixel.
@@ -37,9 +40,11 @@ class GlyphFont {
   void drawCodes(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int count) const;
 
  private:
-  explicit GlyphFont(const glyph_tables::Strike& table);
+  GlyphFont(glyph_tables::Face face, const glyph_tables::Strike& table);
+  static GlyphFont& forStrike(glyph_tables::Face face, const glyph_tables::Strike& table);
   // The strike that draws these cells at a device pixel ratio, if one fits exactly.
   const GlyphFont* deviceStrike(qreal dpr) const;
+  glyph_tables::Face face_;
   const glyph_tables::Strike& table_;
   ZoomedGlyphs sheets_;  // draws the strike at its own size
 };

@@ -2,11 +2,19 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
 namespace glyph_png {
 namespace {
+
+// The text screen's are the VGA's light grey on black.
+constexpr ColourPair kPairs[] = {
+    {Colours::Screen, "screen", "as on screen", {0xEF, 0xEF, 0xEF}, {0x00, 0x00, 0x00}},
+    {Colours::BlackOnWhite, "black-on-white", "black on white", {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}},
+    {Colours::GreyOnBlack, "grey-on-black", "light grey on black", {0x00, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}},
+};
 
 struct Output {
   const Sink* sink;
@@ -81,6 +89,18 @@ bool writeImage(png_structp png, png_infop info, int rows, int cols, const RowCo
 }
 
 }  // namespace
+
+std::span<const ColourPair> colourPairs() { return kPairs; }
+
+const ColourPair& colourPair(Colours id) {
+  return *std::find_if(std::begin(kPairs), std::end(kPairs), [id](const ColourPair& p) { return p.id == id; });
+}
+
+std::optional<Colours> coloursNamed(std::string_view name) {
+  for (const ColourPair& p : kPairs)
+    if (p.name == name) return p.id;
+  return std::nullopt;
+}
 
 bool write(int rows, int cols, const RowCodes& rowCodes, const glyph_tables::Strike& strike, Rgb paper, Rgb ink,
            const Sink& sink, std::string* error) {

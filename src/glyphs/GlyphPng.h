@@ -4,6 +4,8 @@
 // memory stays a few rows of pixels however large the picture. No Qt.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,23 @@ struct Rgb {
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
 };
+
+// The colours an image can be drawn in, paper and ink.
+enum class Colours { Screen, BlackOnWhite, GreyOnBlack };
+inline constexpr Colours kDefaultColours = Colours::BlackOnWhite;
+struct ColourPair {
+  Colours id;
+  std::string_view name;     // on the command line: "screen", "black-on-white", "grey-on-black"
+  std::string_view caption;  // for people: "as on screen", "black on white", "light grey on black"
+  // For Screen, the canvas's in the window's default style; the window
+  // draws with its own palette's.
+  Rgb paper;
+  Rgb ink;
+};
+// Every pair, in the order a choice offers them.
+std::span<const ColourPair> colourPairs();
+const ColourPair& colourPair(Colours id);
+std::optional<Colours> coloursNamed(std::string_view name);
 
 // Takes the next bytes of the image; false when they cannot be written,
 // which ends the image. The sink knows why.

@@ -1,9 +1,15 @@
-// Writes the glyph tables of the bundled font: each strike named on the
+// Writes the glyph tables of one bundled font: each strike named on the
 // command line drawn as the program once drew it at run time (a raw font
 // with no hinting, each code's code page 437 glyph at the baseline), read
 // back one bit a pixel.
 //
-//   make_glyph_tables FONT OUT.cpp STRIKE...
+//   make_glyph_tables FONT OUT.cpp NAME [--ninth-column] STRIKE...
+//
+// NAME names the function of the tables, NAMEStrikes(). A STRIKE is a size
+// in pixels, or SIZExN: that size with each pixel drawn N by N, for a font
+// that has its squares at one size only. --ninth-column makes the 9-pixel
+// cells of the VGA's text mode: the line-drawing codes C0 to DF carry their
+// eighth column into the ninth, every other code leaves it blank.
 #include <QFile>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -64,7 +70,8 @@ bool make(const QByteArray& font, int pixels, Made& m, QString& why) {
       for (int x = 0; x < m.cellWidth; ++x) {
         const QRgb px = cell.pixel(x, y);
         // A bitmap strike inks whole pixels; anything between would not
-        // survive being read back as bits.
+        // survive being read back as bits. An outline font of squares
+        // passes only at the size that puts each square on one pixel.
         if (px != qRgb(0, 0, 0) && px != qRgb(255, 255, 255)) {
           why = QStringLiteral("code %1 of the %2-pixel strike draws a grey pixel").arg(code).arg(pixels);
           return false;
@@ -77,10 +84,47 @@ bool make(const QByteArray& font, int pixels, Made& m, QString& why) {
   return true;
 }
 
-QByteArray source(const std::vector<Made>& made) {
+// Each pixel of a strike drawn `by` by `by`.
+bool enlarge(const Made& from, int by, Made& m, QString& why) {
+  m.pixels = from.pixels * by;
+  m.cellWidth = from.cellWidth * by;
+  m.cellHeight = from.cellHeight * by;
+  if (by < 2 || m.cellWidth > 32) {
+    why = QStringLiteral("the %1-pixel strike cannot be drawn %2 times").arg(from.pixels).arg(by);
+    return false;
+  }
+  m.rows.assign(std::size_t(256) * std::size_t(m.cellHeight), 0);
+  for (std::size_t code = 0; code < 256; ++code)
+    for (int y = 0; y < m.cellHeight; ++y) {
+      const std::uint32_t row = from.rows[code * std::size_t(from.cellHeight) + std::size_t(y / by)];
+      std::uint32_t bits = 0;
+      for (int x = from.cellWidth - 1; x >= 0; --x)
+        for (int i = 0; i < by; ++i) bits = bits << 1 | (row >> x & 1u);
+      m.rows[code * std::size_t(m.cellHeight) + std::size_t(y)] = bits;
+    }
+  return true;
+}
+
+// The ninth column of the VGA's text mode: the eighth again for C0 to DF,
+// so lines and blocks meet the next cell; blank for every other code.
+bool ninthColumn(Made& m, QString& why) {
+  if (m.cellWidth != 9) {
+    why = QStringLiteral("a ninth column needs cells 9 pixels wide, not %1").arg(m.cellWidth);
+    return false;
+  }
+  for (std::size_t code = 0; code < 256; ++code)
+    for (int y = 0; y < m.cellHeight; ++y) {
+      std::uint32_t& row = m.rows[code * std::size_t(m.cellHeight) + std::size_t(y)];
+      row &= ~1u;
+      if (code >= 0xC0 && code <= 0xDF) row |= row >> 1 & 1u;
+    }
+  return true;
+}
+
+QByteArray source(const QByteArray& name, const std::vector<Made>& made) {
   QByteArray out;
   out +=
-      "// Made by make_glyph_tables from the bundled font when the program is built.\n"
+      "// Made by make_glyph_tables from a bundled font when the program is built.\n"
       "#include \"glyphs/GlyphTables.h\"\n\nnamespace glyph_tables {\nnamespace {\n\n";
   for (const Made& m : made) {
     out += "const std::uint32_t kRows" + QByteArray::number(m.pixels) + "[] = {\n";
@@ -96,9 +140,8 @@ QByteArray source(const std::vector<Made>& made) {
   for (const Made& m : made)
     out += "    {" + QByteArray::number(m.pixels) + ", " + QByteArray::number(m.cellWidth) + ", " +
            QByteArray::number(m.cellHeight) + ", kRows" + QByteArray::number(m.pixels) + "},\n";
-  out +=
-      "};\n\n}  // namespace\n\nstd::span<const Strike> strikes() { return kStrikes; }\n\n}  // namespace "
-      "glyph_tables\n";
+  out += "};\n\n}  // namespace\n\nstd::span<const Strike> " + name +
+         "Strikes() { return kStrikes; }\n\n}  // namespace glyph_tables\n";
   return out;
 }
 
@@ -106,9 +149,10 @@ QByteArray source(const std::vector<Made>& made) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  if (args.size() < 4) {
-    std::fprintf(stderr, "usage: make_glyph_tables FONT OUT.cpp STRIKE...\n");
+  QStringList args = app.arguments();
+  const bool ninth = args.removeAll(QStringLiteral("--ninth-column")) > 0;
+  if (args.size() < 5) {
+    std::fprintf(stderr, "usage: make_glyph_tables FONT OUT.cpp NAME [--ninth-column] STRIKE...\n");
     return 2;
   }
   QFile in(args[1]);
@@ -118,20 +162,30 @@ int main(int argc, char** argv) {
   }
   const QByteArray font = in.readAll();
   std::vector<Made> made;
-  for (qsizetype i = 3; i < args.size(); ++i) {
+  for (qsizetype i = 4; i < args.size(); ++i) {
+    const QStringList parts = args[i].split(u'x');
     bool numeric = false;
-    const int pixels = args[i].toInt(&numeric);
+    bool byNumeric = true;
+    const int pixels = parts[0].toInt(&numeric);
+    const int by = parts.size() > 1 ? parts[1].toInt(&byNumeric) : 1;
     QString why;
     Made m;
-    if (!numeric || !make(font, pixels, m, why)) {
+    bool ok = numeric && byNumeric && parts.size() <= 2 && make(font, pixels, m, why) &&
+              (!ninth || ninthColumn(m, why));
+    if (ok && by != 1) {
+      Made big;
+      ok = enlarge(m, by, big, why);
+      m = std::move(big);
+    }
+    if (!ok) {
       std::fprintf(stderr, "make_glyph_tables: %s\n",
-                   qPrintable(numeric ? why : QStringLiteral("bad strike ") + args[i]));
+                   qPrintable(why.isEmpty() ? QStringLiteral("bad strike ") + args[i] : why));
       return 1;
     }
     made.push_back(std::move(m));
   }
   QSaveFile out(args[2]);
-  if (!out.open(QIODevice::WriteOnly) || out.write(source(made)) < 0 || !out.commit()) {
+  if (!out.open(QIODevice::WriteOnly) || out.write(source(args[3].toLatin1(), made)) < 0 || !out.commit()) {
     std::fprintf(stderr, "make_glyph_tables: cannot write %s\n", qPrintable(args[2]));
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "launcher/CommandLine.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace cli {
@@ -16,6 +17,32 @@ bool takesValue(std::string_view name) {
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
 
+// An option of the PNG export with a value, as given.
+struct Valued {
+  bool set = false;
+  std::string value;
+};
+
+// The names a value may take, for the message that refuses another.
+std::string namesOf(const std::vector<std::string_view>& all) {
+  std::string names;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i]);
+  return names;
+}
+
+std::vector<std::string_view> faceNames() {
+  std::vector<std::string_view> names;
+  for (const glyph_tables::Face f : glyph_tables::kFaces) names.push_back(glyph_tables::faceName(f));
+  return names;
+}
+
+std::vector<std::string_view> colourNames() {
+  std::vector<std::string_view> names;
+  for (const glyph_png::ColourPair& p : glyph_png::colourPairs()) names.push_back(p.name);
+  return names;
+}
+
 }  // namespace
 
 Line parse(int argc, char** argv) {
@@ -25,8 +52,9 @@ Line parse(int argc, char** argv) {
   bool png = false;
   bool toUtf8 = false;
   bool fromUtf8 = false;
-  bool scaleSet = false;
-  std::string scaleValue = "1";
+  Valued scale{false, "1"};
+  Valued font;
+  Valued colours;
   std::vector<std::string> unknown;
   std::string valueFault;
   bool positionalOnly = false;
@@ -53,10 +81,11 @@ Line parse(int argc, char** argv) {
     const std::size_t eq = a.find('=');
     const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const bool hasValue = eq != std::string::npos;
-    if (name == "scale") {
-      scaleSet = true;
-      if (hasValue) scaleValue = a.substr(eq + 1);
-      else if (i + 1 < argc) scaleValue = argv[++i];
+    Valued* valued = name == "scale" ? &scale : name == "font" ? &font : name == "colors" ? &colours : nullptr;
+    if (valued) {
+      valued->set = true;
+      if (hasValue) valued->value = a.substr(eq + 1);
+      else if (i + 1 < argc) valued->value = argv[++i];
       else if (valueFault.empty()) valueFault = "Missing value after '" + a + "'.";
       continue;
     }
@@ -94,9 +123,10 @@ Line parse(int argc, char** argv) {
     return fault("Unknown options: " + names + ".");
   }
   if (!valueFault.empty()) return fault(valueFault);
+  const char* const pngOption = scale.set ? "--scale" : font.set ? "--font" : colours.set ? "--colors" : nullptr;
   if (!command) {
     if (line.files.size() > 1) return fault("give at most one FILE to open.");
-    if (scaleSet) return fault("--scale goes only with --export-png.");
+    if (pngOption) return fault(std::string(pngOption) + " goes only with --export-png.");
     if (line.crlf) return fault("--crlf goes only with --export-utf8.");
     return line;
   }
@@ -104,10 +134,20 @@ Line parse(int argc, char** argv) {
   if (!line.qtOptions.empty()) return fault("Unknown option " + quoted(line.qtOptions[0].substr(1)) + ".");
   if (line.files.size() != 2)
     return fault("the command takes two files, IN and OUT; " + std::to_string(line.files.size()) + " given.");
-  if (scaleSet && !png) return fault("--scale goes only with --export-png.");
+  if (pngOption && !png) return fault(std::string(pngOption) + " goes only with --export-png.");
   if (line.crlf && !toUtf8) return fault("--crlf goes only with --export-utf8.");
-  if (scaleValue != "1" && scaleValue != "2") return fault("--scale is 1 or 2, not \"" + scaleValue + "\".");
-  line.scale = scaleValue == "2" ? 2 : 1;
+  if (scale.value != "1" && scale.value != "2") return fault("--scale is 1 or 2, not \"" + scale.value + "\".");
+  line.scale = scale.value == "2" ? 2 : 1;
+  if (font.set) {
+    const std::optional<glyph_tables::Face> face = glyph_tables::faceNamed(font.value);
+    if (!face) return fault("--font is " + namesOf(faceNames()) + ", not \"" + font.value + "\".");
+    line.face = *face;
+  }
+  if (colours.set) {
+    const std::optional<glyph_png::Colours> pair = glyph_png::coloursNamed(colours.value);
+    if (!pair) return fault("--colors is " + namesOf(colourNames()) + ", not \"" + colours.value + "\".");
+    line.colours = *pair;
+  }
   line.action = png ? Line::Action::ExportPng : toUtf8 ? Line::Action::ExportUtf8 : Line::Action::ImportUtf8;
   return line;
 }
@@ -128,8 +168,14 @@ std::string helpText(const std::string& program) {
          "                 ends.\n"
          "  --import-utf8  Write the UTF-8 text IN (any line ends) as a code page 437\n"
          "                 file OUT with CR LF line ends.\n"
-         "  --scale <N>    With --export-png: 1 for 6 by 12 pixels a cell (the default),\n"
-         "                 2 for 12 by 24.\n"
+         "  --scale <N>    With --export-png: 1 for the font's own size (the default),\n"
+         "                 2 for twice it.\n"
+         "  --font <NAME>  With --export-png: terminus for Terminus, 6 by 12 pixels a\n"
+         "                 cell (the default); vga8 or vga9 for the IBM VGA's 8 by 16\n"
+         "                 or 9 by 16.\n"
+         "  --colors <NAME>\n"
+         "                 With --export-png: black-on-white (the default), screen for\n"
+         "                 the canvas's own, grey-on-black for light grey on black.\n"
          "  --crlf         With --export-utf8: CR LF line ends instead of LF.\n"
          "\n"
          "Arguments:\n"

@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line, read once, with no Qt:
 //   [FILE]                            the window, with a picture to open
-//   --export-png IN OUT [--scale 2]   a code page 437 file as a PNG
+//   --export-png IN OUT [--scale 2] [--font NAME] [--colors NAME]
+//                                     a code page 437 file as a PNG
 //   --export-utf8 IN OUT [--crlf]     a code page 437 file as UTF-8 text
 //   --import-utf8 IN OUT              UTF-8 text as a code page 437 file
 //   --help, --version
@@ -9,6 +10,9 @@
 // window's, handed on as they are.
 #include <string>
 #include <vector>
+
+#include "glyphs/GlyphPng.h"
+#include "glyphs/GlyphTables.h"
 
 namespace cli {
 
@@ -19,6 +23,8 @@ struct Line {
   bool faultOfWindow = false;      // a fault in a line that would open the window
   std::vector<std::string> files;  // IN and OUT, or the FILE to open
   int scale = 1;
+  glyph_tables::Face face = glyph_tables::kDefaultFace;
+  glyph_png::Colours colours = glyph_png::kDefaultColours;
   bool crlf = false;
   std::vector<std::string> qtOptions;  // with their values, in order
 };

@@ -15,11 +15,6 @@
 namespace commands {
 namespace {
 
-// The colours of the window's canvas in its default style: the PNG looks
-// as the picture does on screen.
-constexpr glyph_png::Rgb kPaper{0xEF, 0xEF, 0xEF};
-constexpr glyph_png::Rgb kInk{0x00, 0x00, 0x00};
-
 std::optional<std::string> readIn(const std::string& path, std::int64_t maxBytes, std::string& failure) {
   plainfile::Bytes in = plainfile::read(path.c_str(), maxBytes);
   if (in.failure == plainfile::Bytes::Failure::None) return std::move(in.bytes);
@@ -49,20 +44,22 @@ std::optional<CellGrid> gridOf(std::string_view bytes, fileform::Form form, file
   return std::move(read.grid);
 }
 
-bool exportPng(const std::string& in, const std::string& out, int scale, std::string& failure) {
+bool exportPng(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
   const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
   if (!bytes) return false;
   fileform::Read read;
   const std::optional<CellGrid> grid = gridOf(*bytes, fileform::Form(), read, failure);
   if (!grid) return false;
+  // Every face has its strike of twice the size.
+  const glyph_tables::Strike& strike = *glyph_tables::scaledStrike(line.face, line.scale);
+  const glyph_png::ColourPair& colours = glyph_png::colourPair(line.colours);
   return writeOut(
       in, out,
       [&](safefile::Writer& f, std::string& why) {
         return glyph_png::write(
             grid->rows(), grid->cols(),
-            [&grid](int row, std::uint8_t* codes) { grid->copyRow(row, 1, grid->cols(), codes); },
-            *glyph_tables::strike(scale == 2 ? 24 : 12), kPaper, kInk, [&f](std::string_view b) { return f.write(b); },
-            &why);
+            [&grid](int row, std::uint8_t* codes) { grid->copyRow(row, 1, grid->cols(), codes); }, strike,
+            colours.paper, colours.ink, [&f](std::string_view b) { return f.write(b); }, &why);
       },
       failure);
 }
@@ -121,7 +118,7 @@ int run(const cli::Line& line) {
   const std::string& in = line.files[0];
   const std::string& out = line.files[1];
   std::string failure;
-  const bool ok = line.action == cli::Line::Action::ExportPng    ? exportPng(in, out, line.scale, failure)
+  const bool ok = line.action == cli::Line::Action::ExportPng    ? exportPng(in, out, line, failure)
                   : line.action == cli::Line::Action::ExportUtf8 ? exportUtf8(in, out, line.crlf, failure)
                                                                  : importUtf8(in, out, failure);
   if (ok) return 0;

@@ -78,6 +78,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectEdit();
   connectView();
   connectAbout();
+  connectFonts();
   connectMenus();
   setAcceptDrops(true);
 

@@ -27,6 +27,7 @@ class PageTabs;
 class PaletteList;
 class Prompts;
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -98,6 +99,10 @@ class MainWindow : public QMainWindow {
   // the folder as they change. Without a call, nothing is kept.
   void useSettings(std::unique_ptr<QSettings> settings);
   void saveSettings();
+  // One checkable action a font of the canvas ("terminusFontAction",
+  // "vga8FontAction", "vga9FontAction"), in one exclusive group: the checked
+  // one is the font shown.
+  QActionGroup* fontActions() const { return fontActions_; }
 
   // The About page's rolls, the newest playing.
   RollStack& aboutRolls() { return *aboutRolls_; }
@@ -169,6 +174,8 @@ class MainWindow : public QMainWindow {
   // MainWindow_About.cpp
   void connectAbout();
   void startAboutRoll();
+  // MainWindow_Fonts.cpp
+  void connectFonts();
 
   Prompts& prompts() { return *prompts_; }
   FileDialogs& fileDialogs();
@@ -205,6 +212,7 @@ class MainWindow : public QMainWindow {
   SourceEdit* sourceEdit_ = nullptr;
   RollDisplay* rollView_ = nullptr;  // the About page's panel
   RollStack* aboutRolls_ = nullptr;  // the rolls on it, the newest playing
+  QActionGroup* fontActions_ = nullptr;
 
   // Made after the canvas and gone before it: the tools refer to it.
   std::unique_ptr<ToolBox> toolBox_;
@@ -231,7 +239,6 @@ class MainWindow : public QMainWindow {
   QAction* clearRecentAction_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QMenu* viewMenu_ = nullptr;
-  QAction* fontMenuAt_ = nullptr;  // where View's font items go
   QMenu* toolsMenu_ = nullptr;
   QAction* toolsMenuEnd_ = nullptr;
   KeysDialog* keysDialog_ = nullptr;

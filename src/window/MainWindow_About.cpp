@@ -30,6 +30,7 @@ void MainWindow::startAboutRoll() {
   roll->setDefaultColor(QColor(0x80, 0x80, 0x80));
   roll->addText(QStringLiteral("special thanks to:"));
   roll->addText(QStringLiteral("Ariad software for the free asxtoolbar code"));
+  roll->addText(QStringLiteral("IBM VGA fonts: oldschool PC font by VileR, CC BY-SA 4.0"));
 
   aboutRolls_->play(std::move(roll), kAboutFrameLapse);
 }

@@ -252,19 +252,37 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
 }
 
 bool MainWindow::exportPng() {
+  // In the font the canvas shows; each filter a cell size and a colour pair,
+  // black on white first.
+  const glyph_tables::Face face = canvasPane_->face();
+  const glyph_tables::Strike& strike = glyph_tables::screenStrike(face);
+  const glyph_png::Colours order[] = {glyph_png::Colours::BlackOnWhite, glyph_png::Colours::GreyOnBlack,
+                                      glyph_png::Colours::Screen};
+  QStringList filters;
+  for (int scale = 1; scale <= 2; ++scale) {
+    for (const glyph_png::Colours c : order) {
+      const std::string_view caption = glyph_png::colourPair(c).caption;
+      filters << QStringLiteral("PNG image, %1 by %2 pixels a cell, %3")
+                     .arg(strike.cellWidth * scale)
+                     .arg(strike.cellHeight * scale)
+                     .arg(QString::fromUtf8(caption.data(), qsizetype(caption.size())))
+              << QStringLiteral("*.png");
+    }
+  }
   const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
-      FileDialogs::Kind::Save, this, prompts(),
-      nameFiltersOf(QStringLiteral("PNG image, 6 by 12 pixels a cell|*.png|PNG image, 12 by 24 pixels a cell|*.png")),
-      0, QStringLiteral("png"), QStringLiteral("Export Picture"), dialogFolder());
+      FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(filters.join(u'|')), 0, QStringLiteral("png"),
+      QStringLiteral("Export Picture"), dialogFolder());
   if (chosen.path.isEmpty()) return false;
   lastFolder_ = QFileInfo(chosen.path).absolutePath();
-  const int scale = chosen.filter == 1 ? 2 : 1;
+  const qsizetype pick = chosen.filter >= 0 && chosen.filter < 6 ? chosen.filter : 0;
+  const int scale = pick >= 3 ? 2 : 1;
+  const glyph_png::Colours colours = order[pick % 3];
   safefile::Writer file(QFile::encodeName(chosen.path).toStdString());
   QString why;
   const bool whole = file.open() &&
                      png_export::write(
-                         document_->picture().grid(), scale, [&file](std::string_view b) { return file.write(b); },
-                         &why) &&
+                         document_->picture().grid(), scale, face, colours,
+                         [&file](std::string_view b) { return file.write(b); }, &why) &&
                      file.commit();
   if (whole) return true;
   if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));

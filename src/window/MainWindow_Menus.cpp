@@ -84,7 +84,10 @@ void MainWindow::connectMenus() {
   viewMenu_->addAction(zoomResetAction_);
   addNamed(this, viewMenu_, "fitAction");
   viewMenu_->addSeparator();
-  fontMenuAt_ = viewMenu_->addSeparator();
+  QMenu* fonts = viewMenu_->addMenu(QStringLiteral("&Font"));
+  fonts->setObjectName(QStringLiteral("fontMenu"));
+  fonts->addActions(fontActions_->actions());
+  viewMenu_->addSeparator();
   addNamed(this, viewMenu_, "columnGuideAction");
   addNamed(this, viewMenu_, "guideColumnAction");
   addNamed(this, viewMenu_, "gridAction");

@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 
 #include "canvas/CanvasPane.h"
+#include "glyphs/GlyphTables.h"
 #include "tools/CharacterSlots.h"
 #include "tools/Tool.h"
 #include "tools/ToolBox.h"
@@ -52,6 +53,8 @@ void MainWindow::restoreSettings() {
     restoreState(state);
 
   bool ok = false;
+  const std::string font = s.value(QStringLiteral("view/font")).toString().toStdString();
+  if (const std::optional<glyph_tables::Face> face = glyph_tables::faceNamed(font)) canvasPane_->setFace(*face);
   // A zoom between the steps (a fit) fits another window: the steps only.
   if (const int zoom = s.value(QStringLiteral("view/zoom")).toInt(&ok); ok) canvasPane_->setZoom(zoom);
   if (const int column = s.value(QStringLiteral("view/guideColumn")).toInt(&ok); ok && column >= 1 && column <= 32767)
@@ -84,6 +87,8 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("window/geometry"), saveGeometry());
   s.setValue(QStringLiteral("window/state"), saveState());
   s.setValue(QStringLiteral("view/zoom"), canvasPane_->zoom());
+  const std::string_view font = glyph_tables::faceName(canvasPane_->face());
+  s.setValue(QStringLiteral("view/font"), QString::fromLatin1(font.data(), qsizetype(font.size())));
   saveViewSettings();
   if (QAction* a = toolBox_->actionFor(toolBox_->current())) s.setValue(QStringLiteral("paint/tool"), a->objectName());
   s.setValue(QStringLiteral("paint/boxStyle"), int(toolBox_->style()));

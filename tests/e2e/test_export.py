@@ -33,8 +33,12 @@ class Export(Journey):
         app.choose_file("Export Picture", self.path("box"), confirm="yes")
         width, height, rgb, colours = read_png_colours(self.path("box.png"))
         self.assertEqual((width, height, colours), (6 * 6, 3 * 12, 2))
+        # Black on white by default, inked where the canvas is.
         canvas = ed.look((CANVAS[0], CANVAS[1], width, height))
-        self.assertEqual(canvas.differing(type(canvas)(width, height, rgb)), 0)
+        self.assertEqual(set(zip(rgb[0::3], rgb[1::3], rgb[2::3])), {(0, 0, 0), (255, 255, 255)})
+        ink = [rgb[3 * i] == 0 for i in range(width * height)]
+        shown = [sum(canvas.pixel(i % width, i // width)) < 3 * 128 for i in range(width * height)]
+        self.assertEqual(ink, shown)
 
         # Ctrl+E: the same picture, asked before replacing the file. With no
         # window manager the keyboard comes back to the window by a click.

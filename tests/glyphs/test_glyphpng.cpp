@@ -39,32 +39,35 @@ constexpr glyph_png::Rgb kInk{200, 150, 100};
 
 }  // namespace
 
-TEST(GlyphPng, EachCellIsItsGlyphInkOnPaperAtEveryStrike) {
+TEST(GlyphPng, EachCellIsItsGlyphInkOnPaperAtEveryStrikeOfEveryFace) {
   // Three rows of seven cells, so a row's bits do not end on a byte.
   constexpr int kRows = 3;
   constexpr int kCols = 7;
   auto codeAt = [](int row, int col) { return std::uint8_t((row * 37 + col * 11) % 256); };
-  for (const glyph_tables::Strike& s : glyph_tables::strikes()) {
-    SCOPED_TRACE(s.pixels);
-    std::string bytes;
-    std::string why;
-    ASSERT_TRUE(glyph_png::write(
-        kRows, kCols,
-        [&](int row, std::uint8_t* codes) {
-          for (int c = 0; c < kCols; ++c) codes[c] = codeAt(row, c);
-        },
-        s, kPaper, kInk, [&bytes](std::string_view b) { return bytes.append(b), true; }, &why))
-        << why;
-    const Decoded d = decode(bytes);
-    ASSERT_EQ(d.width, kCols * s.cellWidth);
-    ASSERT_EQ(d.height, kRows * s.cellHeight);
-    int wrong = 0;
-    for (int y = 0; y < d.height; ++y)
-      for (int x = 0; x < d.width; ++x) {
-        const std::uint8_t code = codeAt(y / s.cellHeight + 1, x / s.cellWidth);
-        wrong += !d.same(x, y, s.inked(code, x % s.cellWidth, y % s.cellHeight) ? kInk : kPaper);
-      }
-    EXPECT_EQ(wrong, 0);
+  // Every face's: cells 6 to 18 pixels wide.
+  for (const glyph_tables::Face face : glyph_tables::kFaces) {
+    for (const glyph_tables::Strike& s : glyph_tables::strikes(face)) {
+      SCOPED_TRACE(std::string(glyph_tables::faceName(face)) + " " + std::to_string(s.pixels));
+      std::string bytes;
+      std::string why;
+      ASSERT_TRUE(glyph_png::write(
+          kRows, kCols,
+          [&](int row, std::uint8_t* codes) {
+            for (int c = 0; c < kCols; ++c) codes[c] = codeAt(row, c);
+          },
+          s, kPaper, kInk, [&bytes](std::string_view b) { return bytes.append(b), true; }, &why))
+          << why;
+      const Decoded d = decode(bytes);
+      ASSERT_EQ(d.width, kCols * s.cellWidth);
+      ASSERT_EQ(d.height, kRows * s.cellHeight);
+      int wrong = 0;
+      for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+          const std::uint8_t code = codeAt(y / s.cellHeight + 1, x / s.cellWidth);
+          wrong += !d.same(x, y, s.inked(code, x % s.cellWidth, y % s.cellHeight) ? kInk : kPaper);
+        }
+      EXPECT_EQ(wrong, 0);
+    }
   }
 }
 

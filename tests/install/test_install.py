@@ -1,5 +1,6 @@
-"""cmake --install into a scratch prefix: the program, its desktop entry and
-its icons land in the standard places, and the installed program starts."""
+"""cmake --install into a scratch prefix: the program, its desktop entry, its
+icons and the fonts' licence land in the standard places, and the installed
+program starts."""
 
 import configparser
 import os
@@ -43,6 +44,12 @@ class Install(unittest.TestCase):
             self.assertEqual(png_size(icon), (size, size))
         self.assertTrue(os.access(os.path.join(self.prefix, "bin/glyphmill"), os.X_OK))
         self.assertTrue(os.access(os.path.join(self.prefix, "libexec/glyphmill/glyphmill_program"), os.X_OK))
+        # The VGA fonts' glyphs are in the program: their licence goes with it.
+        fonts = os.path.join(self.prefix, "share/doc/glyphmill/fonts-pc")
+        with open(os.path.join(fonts, "README"), encoding="utf-8") as f:
+            self.assertIn("VileR", f.read())
+        with open(os.path.join(fonts, "LICENSE"), encoding="utf-8") as f:
+            self.assertTrue(f.read().startswith("Attribution-ShareAlike 4.0 International"))
 
     def test_installed_program_starts(self):
         program = os.path.join(self.prefix, "bin/glyphmill")

@@ -70,6 +70,13 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
       {{"--import-utf8", "a", "b", "--crlf"}, "--crlf goes only with --export-utf8.", false},
       {{"--export-png", "a", "b", "--scale", "3"}, "--scale is 1 or 2, not \"3\".", false},
       {{"--export-png", "a", "b", "-platform", "xcb"}, "Unknown option 'platform'.", false},
+      {{"--export-png", "a", "b", "--font", "ega"}, "--font is terminus, vga8 or vga9, not \"ega\".", false},
+      {{"--export-png", "a", "b", "--font="}, "--font is terminus, vga8 or vga9, not \"\".", false},
+      {{"--export-png", "a", "b", "--colors", "Screen"},
+       "--colors is screen, black-on-white or grey-on-black, not \"Screen\".", false},
+      {{"--export-png", "a", "b", "--font"}, "Missing value after '--font'.", false},
+      {{"--export-utf8", "a", "b", "--colors", "screen"}, "--colors goes only with --export-png.", false},
+      {{"pic.txt", "--font", "vga8"}, "--font goes only with --export-png.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -80,9 +87,39 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
   }
 }
 
+TEST(CommandLine, ThePngTakesAFontAndColoursBlackOnWhiteTerminusByDefault) {
+  using glyph_png::Colours;
+  using glyph_tables::Face;
+  const struct {
+    std::vector<std::string> extra;
+    Face face;
+    Colours colours;
+    int scale;
+  } cases[] = {
+      {{}, Face::Terminus, Colours::BlackOnWhite, 1},
+      {{"--font", "vga8"}, Face::Vga8, Colours::BlackOnWhite, 1},
+      {{"--font=vga9", "--colors=grey-on-black", "--scale=2"}, Face::Vga9, Colours::GreyOnBlack, 2},
+      {{"--colors", "screen", "--font", "terminus"}, Face::Terminus, Colours::Screen, 1},
+      // Given twice, the last wins.
+      {{"--colors", "screen", "--colors", "black-on-white"}, Face::Terminus, Colours::BlackOnWhite, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--export-png", "a", "b"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const cli::Line line = parse(args);
+    ASSERT_EQ(line.action, Action::ExportPng) << line.fault;
+    EXPECT_EQ(line.face, c.face);
+    EXPECT_EQ(line.colours, c.colours);
+    EXPECT_EQ(line.scale, c.scale);
+    EXPECT_EQ(line.files, (std::vector<std::string>{"a", "b"}));
+  }
+}
+
 TEST(CommandLine, TheHelpNamesTheProgramAsRun) {
   EXPECT_TRUE(cli::helpText("/usr/bin/glyphmill").starts_with("Usage: glyphmill [options] [FILE]\n"));
   EXPECT_NE(cli::helpText("gm").find("--import-utf8"), std::string::npos);
+  for (const char* word : {"--font <NAME>", "vga9", "--colors <NAME>", "grey-on-black"})
+    EXPECT_NE(cli::helpText("gm").find(word), std::string::npos) << word;
 }
 
 }  // namespace
