@@ -43,6 +43,7 @@ void MainWindow::connectEdit() {
       {"deleteAction", "Delete", {QKeySequence(Qt::Key_Delete)}, &SelectTool::erase},
       {"flipLeftRightAction", "Flip left to right", {QKeySequence(Qt::Key_H)}, &SelectTool::flipLeftRight},
       {"flipTopBottomAction", "Flip top to bottom", {QKeySequence(Qt::Key_V)}, &SelectTool::flipTopBottom},
+      {"gradientAction", "Gradient fill", {QKeySequence(Qt::Key_G)}, &SelectTool::fillGradient},
   };
   for (const Edit& e : edits) {
     QAction* a = makeAction(QLatin1String(e.name), QLatin1String(e.text), e.keys);
