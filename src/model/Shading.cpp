@@ -6,10 +6,10 @@ namespace shading {
 
 const char* gradientName(Gradient g) {
   switch (g) {
-    case Gradient::LeftToRight: return "Left to right";
-    case Gradient::RightToLeft: return "Right to left";
-    case Gradient::TopToBottom: return "Top to bottom";
-    case Gradient::BottomToTop: return "Bottom to top";
+    case Gradient::LeftToRight: return "Rows \u2192";
+    case Gradient::RightToLeft: return "Rows \u2190";
+    case Gradient::TopToBottom: return "Columns \u2193";
+    case Gradient::BottomToTop: return "Columns \u2191";
     case Gradient::CentreOut: return "Centre out";
     case Gradient::EdgesIn: return "Edges in";
   }

@@ -13,6 +13,7 @@ namespace shading {
 // the columns, or out from the middle (or in from the edges).
 enum class Gradient : std::uint8_t { LeftToRight, RightToLeft, TopToBottom, BottomToTop, CentreOut, EdgesIn };
 inline constexpr int kGradientCount = 6;
+// Its name in UTF-8, short enough for a small box: the way the ink grows as an arrow.
 const char* gradientName(Gradient g);
 
 // Every cell of r with its step: the first of the way gets the ramp's

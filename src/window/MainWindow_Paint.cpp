@@ -140,7 +140,7 @@ void MainWindow::connectBrushBar() {
   gradient->setFocusPolicy(Qt::NoFocus);
   gradient->setToolTip(QStringLiteral("The way the gradient fill (G) runs from light to dark over the selection"));
   for (int g = 0; g < shading::kGradientCount; ++g)
-    gradient->addItem(QLatin1String(shading::gradientName(shading::Gradient(g))));
+    gradient->addItem(QString::fromUtf8(shading::gradientName(shading::Gradient(g))));
   gradient->setCurrentIndex(int(toolBox_->gradient()));
   connect(gradient, &QComboBox::activated, this, [this](int i) { toolBox_->setGradient(shading::Gradient(i)); });
   connect(toolBox_.get(), &ToolBox::gradientChanged, gradient,
