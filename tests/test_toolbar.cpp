@@ -300,7 +300,8 @@ TEST(ButtonIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
       {"zoom in", icons::zoomIn(), 16, true, 10},      {"zoom out", icons::zoomOut(), 16, true, 10},
       {"line", tool_icons::line(), 16, true, 5},       {"box", tool_icons::box(), 16, true, 5},
       {"fill", tool_icons::fill(), 16, true, 5},       {"select", tool_icons::select(), 16, false, 5},
-      {"text", tool_icons::text(), 16, true, 5},
+      {"text", tool_icons::text(), 16, true, 5},       {"eraser", tool_icons::eraser(), 16, true, 5},
+      {"shade", tool_icons::shade(), 16, true, 5},
   };
   for (const Case& c : cases) {
     for (const int ratio : {1, 2}) {

@@ -208,7 +208,13 @@ std::vector<Mark> eraseMarks(const CellGrid& grid, Cell a, Cell b) {
   using boxjoin::Direction;
   const std::vector<Cell> path = bentPath(a, b);
   const std::size_t n = path.size();
-  const auto onPath = [&](Cell c) { return std::find(path.begin(), path.end(), c) != path.end(); };
+  // The path is a's row to b's column, then that column to b: found by
+  // where a cell lies, not by a search of the path (a drag may cross the
+  // whole picture at every move).
+  const auto between = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
+  const auto onPath = [&](Cell c) {
+    return (c.row == a.row && between(c.col, a.col, b.col)) || (c.col == b.col && between(c.row, a.row, b.row));
+  };
   std::vector<Mark> marks;
   // Cells beside the path and the arms they lose, in the order first met.
   std::vector<std::pair<Cell, Arms>> beside;
