@@ -539,6 +539,14 @@ TEST_F(Tools, BracketsSizeTheSquareAndCircleBrushesWithinOneToNine) {
   w->showPage(MainWindow::Editor);
   QTest::keyClick(w.main.get(), Qt::Key_BracketRight);
   EXPECT_EQ(w->toolBox().brushSize(), 5);
+  // While the text tool types, the new tools' letters and the brackets are text.
+  key(Qt::Key_T);
+  click(1, 1);
+  for (const Qt::Key k : {Qt::Key_BracketLeft, Qt::Key_E, Qt::Key_D, Qt::Key_G, Qt::Key_BracketRight}) key(k);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(text().left(5), "[edg]");
+  EXPECT_EQ(w->toolBox().brushSize(), 5);
+  EXPECT_EQ(w.currentTool(), "Text");
 }
 
 TEST_F(Tools, GFillsTheSelectionWithTheRampsGradientAsOneStep) {
