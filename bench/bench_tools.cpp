@@ -3,6 +3,8 @@
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
 #include "model/ClipCells.h"
+#include "model/Picture.h"
+#include "tools/ToolBox.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
 
@@ -117,8 +119,54 @@ void BM_ToolsPaste1000(benchmark::State& state) {
     state.SkipWithError("the block was not placed");
 }
 
+// The eraser's corner dragged back and forth over a picture of crossings:
+// its preview of 4096 cells (along row 1, then down a column) is worked out
+// and repainted with each move.
+void BM_ToolsEraserPreviewMove(benchmark::State& state) {
+  Editor e(2100, 2100);
+  if (!e.take("eraserTool")) {
+    state.SkipWithError("no eraser tool");
+    return;
+  }
+  CellGrid crossings(2100, 2100);
+  for (std::size_t k = 0; k < crossings.cellCount(); ++k) crossings.setAtIndex(k, std::uint8_t(197));  // ┼
+  e.window->document().picture().replace(std::move(crossings));
+  CanvasView& canvas = e.canvas();
+  send(&canvas, QEvent::MouseButtonPress, cellPos(canvas, 1, 1), Qt::LeftButton, Qt::LeftButton);
+  int i = 0;
+  for (auto _ : state) {
+    const int row = 2048 + i++ % 2;
+    send(&canvas, QEvent::MouseMove, cellPos(canvas, row, 2048), Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  send(&canvas, QEvent::MouseButtonRelease, cellPos(canvas, 2048, 2048), Qt::LeftButton, Qt::NoButton);
+}
+
+// G over a selection of the whole 1000 by 1000 picture, out from the
+// centre, by turns with the blocks and with every glyph; one step each.
+void BM_ToolsGradientWhole1000(benchmark::State& state) {
+  Editor e(1000, 1000);
+  auto* selectAll = e.window->findChild<QAction*>(QStringLiteral("selectAllAction"));
+  auto* gradient = e.window->findChild<QAction*>(QStringLiteral("gradientAction"));
+  if (!selectAll || !gradient) {
+    state.SkipWithError("no gradient action");
+    return;
+  }
+  selectAll->trigger();
+  e.window->toolBox().setGradient(shading::Gradient::CentreOut);
+  int i = 0;
+  for (auto _ : state) {
+    e.window->toolBox().setRamp(i++ % 2 ? ink::Ramp::AllGlyphs : ink::Ramp::Blocks);
+    gradient->trigger();
+    QApplication::processEvents();
+  }
+  if (e.window->document().picture().at(1, 1) == CellChar(' ')) state.SkipWithError("the corner is not dark");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ToolsEraserPreviewMove)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ToolsGradientWhole1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToolsFillWholeCanvas)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToolsBoxPreviewMove)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ToolsPaste1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

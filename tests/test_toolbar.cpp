@@ -227,15 +227,17 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
   };
   const Case tools[] = {{"noToolAction", "ico-pick", true},
                         {"pointTool", "Point (P)", true},
-                        {"squareTool", "Square (Q)", true},
-                        {"circleTool", "Circle (C)", true},
+                        {"squareTool", "Square (Q); [ and ] change its size", true},
+                        {"circleTool", "Circle (C); [ and ] change its size", true},
                         {"pickerTool", "Picker (K)", true},
                         {"lineTool", "Line (L); Shift keeps it straight or diagonal", true},
                         {"boxTool", "Box (R)", true},
                         {"fillTool", "Fill (F)", true},
                         {"selectTool", "Select (S); flip left to right (H), top to bottom (V)", true},
                         {"textTool", "Text (T)", true},
-                        {"styleAction", "Box and line style: single lines (B); hold Ctrl to draw without joining", false}};
+                        {"styleAction", "Box and line style: single lines (B); hold Ctrl to draw without joining", false},
+                        {"eraserTool", "Eraser (E); takes the lines it crosses out of their junctions", true},
+                        {"shadeTool", "Shade (D); left darker, right lighter; [ and ] change its size", true}};
   const std::vector<QToolButton*> buttons = buttonsOf(w.toolStrip());
   ASSERT_EQ(buttons.size(), std::size(tools));
   const QList<QAction*> group = w->toolBox().group()->actions();
@@ -246,6 +248,11 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
     EXPECT_EQ(group.contains(a), tools[i].inGroup) << tools[i].action;
     EXPECT_EQ(a->isCheckable(), tools[i].inGroup) << tools[i].action;
     EXPECT_FALSE(buttons[i]->icon().isNull()) << tools[i].action;
+    // Each button whole on the strip, below the one before.
+    EXPECT_TRUE(w.toolStrip()->rect().contains(buttons[i]->geometry())) << tools[i].action;
+    if (i > 0) {
+      EXPECT_GT(buttons[i]->y(), buttons[i - 1]->geometry().bottom()) << tools[i].action;
+    }
   }
   EXPECT_EQ(buttons[0]->height(), 20);
   EXPECT_EQ(w.button("pickerTool")->iconSize(), QSize(28, 28));
@@ -293,7 +300,8 @@ TEST(ButtonIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
       {"zoom in", icons::zoomIn(), 16, true, 10},      {"zoom out", icons::zoomOut(), 16, true, 10},
       {"line", tool_icons::line(), 16, true, 5},       {"box", tool_icons::box(), 16, true, 5},
       {"fill", tool_icons::fill(), 16, true, 5},       {"select", tool_icons::select(), 16, false, 5},
-      {"text", tool_icons::text(), 16, true, 5},
+      {"text", tool_icons::text(), 16, true, 5},       {"eraser", tool_icons::eraser(), 16, true, 5},
+      {"shade", tool_icons::shade(), 16, true, 5},
   };
   for (const Case& c : cases) {
     for (const int ratio : {1, 2}) {

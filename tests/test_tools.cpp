@@ -10,7 +10,12 @@
 #include "tools/SelectTool.h"
 #include "tools/ToolBox.h"
 
+#include "canvas/GlyphFont.h"
+#include "glyphs/InkRamps.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,6 +99,7 @@ TEST_F(Tools, EachToolKeyChoosesItsButtonOnTheEditorPageOnly) {
                         {Qt::Key_F, "fillTool", "Fill"},     {Qt::Key_S, "selectTool", "Select"},
                         {Qt::Key_T, "textTool", "Text"},     {Qt::Key_Q, "squareTool", "Square"},
                         {Qt::Key_C, "circleTool", "Circle"}, {Qt::Key_K, "pickerTool", "Picker"},
+                        {Qt::Key_E, "eraserTool", "Eraser"}, {Qt::Key_D, "shadeTool", "Shade"},
                         {Qt::Key_P, "pointTool", "Point"}};
   for (const Case& c : cases) {
     key(c.key);
@@ -136,7 +142,9 @@ TEST_F(Tools, ALineIsAPreviewUntilReleasedAndEscapeCancelsIt) {
 
 TEST_F(Tools, TheSlotStyleLineFollowsShiftToADiagonalAndUsesTheButtonsSlot) {
   key(Qt::Key_L);
-  for (int i = 0; i < 4; ++i) key(Qt::Key_B);  // single, double, two mixed, then the slot's character
+  // Single, double, two mixed, single with an arrowhead, ASCII, ASCII with
+  // an arrowhead, then round to the slot's character.
+  for (int i = 0; i < 7; ++i) key(Qt::Key_B);
   EXPECT_EQ(w->toolBox().style(), tools::Style::Slot);
   w.drag({{1, 1}, {4, 3}}, Qt::LeftButton, Qt::ShiftModifier);
   w.drag({{6, 1}, {6, 8}}, Qt::RightButton);
@@ -407,6 +415,195 @@ TEST_F(Tools, AToolAddedToTheBoxWorksByItsKeyAndItsButton) {
   key(Qt::Key_P);
   button("bulletTool");
   EXPECT_EQ(w.currentTool(), "Bullet");
+}
+
+// ---- the eraser, the shade brush, the gradient, the ASCII styles ----
+
+TEST_F(Tools, TheEraserShowsWhatItTakesOutAndTakesItOutOnRelease) {
+  // A double box with a single line down through it, drawn as a user does.
+  key(Qt::Key_R);
+  key(Qt::Key_B);  // double lines
+  w.drag({{2, 2}, {4, 6}});
+  key(Qt::Key_B);
+  key(Qt::Key_B);
+  key(Qt::Key_B);
+  key(Qt::Key_B);
+  key(Qt::Key_B);
+  key(Qt::Key_B);
+  key(Qt::Key_B);  // round to single lines
+  ASSERT_EQ(w->toolBox().style(), tools::Style::Single);
+  key(Qt::Key_L);
+  w.drag({{1, 4}, {5, 4}});
+  const QString crossed = rows({u"   │    ", u" ╔═╪═╗  ", u" ║ │ ║  ", u" ╚═╪═╝  ", u"   │    ", u"        "});
+  ASSERT_EQ(text(), crossed);
+  const std::size_t steps = w.picture().undoCount();
+
+  key(Qt::Key_E);
+  EXPECT_EQ(w.currentTool(), "Eraser");
+  w.press(1, 4, Qt::RightButton);
+  w.moveTo(5, 4, Qt::RightButton);
+  EXPECT_EQ(text(), crossed) << "a preview until the release";
+  w.release(5, 4, Qt::RightButton);
+  const QString erased = rows({u"        ", u" ╔═══╗  ", u" ║   ║  ", u" ╚═══╝  ", u"        ", u"        "});
+  EXPECT_EQ(text(), erased);
+  EXPECT_EQ(w.picture().undoCount(), steps + 1);
+  expectUndoRedo(crossed, erased);
+
+  // Escape drops a drag; a click empties one cell.
+  w.press(3, 2);
+  w.moveTo(3, 6);
+  key(Qt::Key_Escape);
+  w.release(3, 6);
+  EXPECT_EQ(text(), erased);
+  click(2, 4);
+  EXPECT_EQ(text(), rows({u"        ", u" ╔═ ═╗  ", u" ║   ║  ", u" ╚═══╝  ", u"        ", u"        "}));
+}
+
+TEST_F(Tools, TheShadeBrushStepsEachCellOnceAStrokeUpOrDownItsRamp) {
+  key(Qt::Key_D);
+  EXPECT_EQ(w.currentTool(), "Shade");
+  key(Qt::Key_BracketLeft);
+  key(Qt::Key_BracketLeft);  // size 1
+  ASSERT_EQ(w->toolBox().brushSize(), 1);
+  w.setCell(2, 3, 'x');  // a code of no ramp steps from its own ink
+  const std::size_t steps = w.picture().undoCount();
+  // Back and forth over the same cells: each is stepped once.
+  w.drag({{2, 1}, {2, 3}, {2, 1}, {2, 3}});
+  const CellChar lightShade(176), mediumShade(177), darkShade(178), full(219);
+  EXPECT_EQ(w.picture().at(2, 1), lightShade);
+  EXPECT_EQ(w.picture().at(2, 2), lightShade);
+  const glyph_tables::Strike& shown = w.canvas()->font().table();
+  EXPECT_EQ(w.picture().at(2, 3), ink::stepped(shown, ink::ramp(ink::Ramp::Blocks, shown), 'x', ink::Way::Darker));
+  EXPECT_EQ(w.picture().undoCount(), steps + 1);
+  for (int i = 0; i < 5; ++i) click(2, 1);
+  EXPECT_EQ(w.picture().at(2, 1), full) << "the top of the ramp stays";
+  click(2, 1, Qt::RightButton);
+  EXPECT_EQ(w.picture().at(2, 1), darkShade);
+  click(2, 2, Qt::RightButton);
+  EXPECT_EQ(w.picture().at(2, 2), CellChar(' '));
+  click(2, 2, Qt::RightButton);
+  EXPECT_EQ(w.picture().at(2, 2), CellChar(' ')) << "nothing is lighter than blank";
+  click(2, 2);
+  click(2, 2);
+  EXPECT_EQ(w.picture().at(2, 2), mediumShade);
+
+  // Another ramp, chosen on the brush bar, ranked by the canvas's font.
+  auto* ramp = w.find<QComboBox>("rampBox");
+  ASSERT_NE(ramp, nullptr);
+  ASSERT_EQ(ramp->count(), ink::kRampCount);
+  ramp->setCurrentIndex(int(ink::Ramp::Ascii));
+  emit ramp->activated(int(ink::Ramp::Ascii));
+  EXPECT_EQ(w->toolBox().ramp(), ink::Ramp::Ascii);
+  click(5, 5);
+  EXPECT_EQ(w.picture().at(5, 5), CellChar(ink::ramp(ink::Ramp::Ascii, shown)[1]));
+  EXPECT_NE(w.picture().at(5, 5), CellChar(' '));
+
+  // A larger brush steps the cells round the pointer.
+  key(Qt::Key_BracketRight);
+  key(Qt::Key_BracketRight);
+  click(5, 2);
+  for (const auto& [r, c] : {std::pair{4, 1}, {4, 3}, {6, 1}, {6, 3}, {5, 2}})
+    EXPECT_NE(w.picture().at(r, c).value_or(' '), ' ') << r << "," << c;
+}
+
+TEST_F(Tools, BracketsSizeTheSquareAndCircleBrushesWithinOneToNine) {
+  auto* size = w.find<QSpinBox>("brushSizeBox");
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->value(), 3);
+  key(Qt::Key_Q);
+  for (int i = 0; i < 12; ++i) key(Qt::Key_BracketRight);
+  EXPECT_EQ(w->toolBox().brushSize(), 9);
+  EXPECT_EQ(size->value(), 9);
+  w->document().resize(12, 12, false);
+  click(6, 6);
+  int written = 0;
+  for (int r = 1; r <= 12; ++r)
+    for (int c = 1; c <= 12; ++c) written += w.picture().at(r, c) == CellChar('#');
+  EXPECT_EQ(written, 81);
+  EXPECT_EQ(w.picture().at(2, 2), CellChar('#'));
+  EXPECT_EQ(w.picture().at(10, 10), CellChar('#'));
+  EXPECT_EQ(w.picture().at(11, 11), CellChar());
+
+  for (int i = 0; i < 12; ++i) key(Qt::Key_BracketLeft);
+  EXPECT_EQ(size->value(), 1);
+  key(Qt::Key_C);
+  click(12, 1, Qt::RightButton);
+  EXPECT_EQ(w.picture().at(12, 1), CellChar('.'));
+  EXPECT_EQ(w.picture().at(11, 1), CellChar());
+  // The box and the keys agree; another page takes no brush keys.
+  size->setValue(4);
+  EXPECT_EQ(w->toolBox().brushSize(), 4);
+  w->showPage(MainWindow::About);
+  QTest::keyClick(w.main.get(), Qt::Key_BracketRight);
+  EXPECT_EQ(w->toolBox().brushSize(), 4);
+  w->showPage(MainWindow::Editor);
+  QTest::keyClick(w.main.get(), Qt::Key_BracketRight);
+  EXPECT_EQ(w->toolBox().brushSize(), 5);
+  // While the text tool types, the new tools' letters and the brackets are text.
+  key(Qt::Key_T);
+  click(1, 1);
+  for (const Qt::Key k : {Qt::Key_BracketLeft, Qt::Key_E, Qt::Key_D, Qt::Key_G, Qt::Key_BracketRight}) key(k);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(text().left(5), "[edg]");
+  EXPECT_EQ(w->toolBox().brushSize(), 5);
+  EXPECT_EQ(w.currentTool(), "Text");
+}
+
+TEST_F(Tools, GFillsTheSelectionWithTheRampsGradientAsOneStep) {
+  const QString blank = text();
+  key(Qt::Key_G);
+  EXPECT_EQ(text(), blank) << "nothing selected";
+  EXPECT_FALSE(w.picture().canUndo());
+
+  key(Qt::Key_S);
+  w.drag({{2, 2}, {3, 6}});
+  key(Qt::Key_G);
+  const QString leftToRight = rows({u"        ", u"  ░▒▓█  ", u"  ░▒▓█  ", u"        ", u"        ", u"        "});
+  // The first column of the way is the ramp's blank: a space, written.
+  EXPECT_EQ(text(), leftToRight);
+  EXPECT_EQ(w.picture().at(2, 2), CellChar(' '));
+  EXPECT_EQ(w.picture().undoCount(), 1u);
+  expectUndoRedo(blank, leftToRight);
+
+  auto* way = w.find<QComboBox>("gradientBox");
+  ASSERT_NE(way, nullptr);
+  ASSERT_EQ(way->count(), shading::kGradientCount);
+  way->setCurrentIndex(int(shading::Gradient::BottomToTop));
+  emit way->activated(int(shading::Gradient::BottomToTop));
+  ASSERT_EQ(w->toolBox().gradient(), shading::Gradient::BottomToTop);
+  w.drag({{2, 2}, {3, 6}});  // the undo forgot the selection
+  key(Qt::Key_G);
+  EXPECT_EQ(text(), rows({u"        ", u" █████  ", u"        ", u"        ", u"        ", u"        "}));
+  EXPECT_EQ(w.picture().at(3, 2), CellChar(' '));
+}
+
+TEST_F(Tools, TheStyleKeyReachesTheAsciiStylesForLinesThatJoinAsAPlus) {
+  key(Qt::Key_L);
+  for (int i = 0; i < 5; ++i) key(Qt::Key_B);
+  ASSERT_EQ(w->toolBox().style(), tools::Style::Ascii);
+  EXPECT_EQ(w.button("styleAction")->toolTip(),
+            "Box and line style: ASCII + - | (B); hold Ctrl to draw without joining");
+  w.drag({{3, 1}, {3, 6}});
+  w.drag({{1, 3}, {5, 3}});
+  key(Qt::Key_B);
+  EXPECT_EQ(w->toolBox().style(), tools::Style::AsciiArrow);
+  w.drag({{6, 1}, {6, 4}});
+  w.drag({{1, 8}, {4, 6}});
+  // Along the first row, then down the column through the first line.
+  EXPECT_EQ(text(), rows({u"  |  +--", u"  |  |  ", u"--+--+  ", u"  |  v  ", u"  |     ", u"--->    "}));
+}
+
+TEST_F(Tools, NoTwoActionsOfTheWindowShareAKey) {
+  std::map<QString, QString> owner;
+  for (QAction* a : w->actions()) {
+    for (const QKeySequence& k : a->shortcuts()) {
+      const QString name = k.toString();
+      const auto [it, fresh] = owner.emplace(name, a->objectName());
+      EXPECT_TRUE(fresh) << name.toStdString() << ": " << it->second.toStdString() << " and "
+                         << a->objectName().toStdString();
+    }
+  }
+  for (const char* k : {"E", "D", "G", "[", "]"}) EXPECT_TRUE(owner.count(QLatin1String(k))) << k;
 }
 
 }  // namespace

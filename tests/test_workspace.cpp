@@ -110,7 +110,8 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
                          "quitAction"}));
   EXPECT_EQ(actionNames(menuNamed(w, "editMenu")),
             (QStringList{"undoAction", "redoAction", "cutAction", "copyAction", "copyTextAction", "pasteAction",
-                         "deleteAction", "selectAllAction", "flipLeftRightAction", "flipTopBottomAction"}));
+                         "deleteAction", "selectAllAction", "flipLeftRightAction", "flipTopBottomAction",
+                         "gradientAction"}));
   const QStringList view = actionNames(menuNamed(w, "viewMenu"));
   EXPECT_EQ(actionNames(menuNamed(w, "fontMenu")),
             (QStringList{"terminusFontAction", "vga8FontAction", "vga9FontAction"}));

@@ -79,6 +79,60 @@ Arms join(Arms existing, Arms added) {
   return r;
 }
 
+Arms without(Arms a, Axes crossed) {
+  if (crossed.horizontal) a.left = a.right = N;
+  if (crossed.vertical) a.up = a.down = N;
+  return a;
+}
+
+Direction opposite(Direction d) {
+  switch (d) {
+    case Direction::Up: return Direction::Down;
+    case Direction::Down: return Direction::Up;
+    case Direction::Left: return Direction::Right;
+    case Direction::Right: return Direction::Left;
+  }
+  return d;
+}
+
+Weight weight(Arms a, Direction d) {
+  switch (d) {
+    case Direction::Up: return a.up;
+    case Direction::Down: return a.down;
+    case Direction::Left: return a.left;
+    case Direction::Right: return a.right;
+  }
+  return N;
+}
+
+Arms withArm(Arms a, Direction d, Weight w) {
+  switch (d) {
+    case Direction::Up: a.up = w; break;
+    case Direction::Down: a.down = w; break;
+    case Direction::Left: a.left = w; break;
+    case Direction::Right: a.right = w; break;
+  }
+  return a;
+}
+
+std::optional<Arms> asciiArmsOf(std::uint8_t code) {
+  switch (code) {
+    case '-': return Arms{N, N, S, S};
+    case '|': return Arms{S, S, N, N};
+    case '+': return Arms{S, S, S, S};
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::uint8_t> asciiOf(Arms a) {
+  const bool vertical = a.up != N || a.down != N;
+  const bool horizontal = a.left != N || a.right != N;
+  if (vertical && horizontal) return std::uint8_t('+');
+  if (vertical) return std::uint8_t('|');
+  if (horizontal) return std::uint8_t('-');
+  return std::nullopt;
+}
+
 Arms mirroredLeftRight(Arms a) { return {a.up, a.down, a.right, a.left}; }
 Arms mirroredTopBottom(Arms a) { return {a.down, a.up, a.left, a.right}; }
 

@@ -34,6 +34,29 @@ std::optional<std::uint8_t> glyphOf(Arms arms);
 // line's weight, so the result always has a glyph.
 Arms join(Arms existing, Arms added);
 
+// Which of a cell's lines an eraser crossing it takes out: the left and
+// right arms together, the up and down arms together, or all four.
+struct Axes {
+  bool horizontal = false;
+  bool vertical = false;
+};
+// The arms left once the crossed axes are gone, whatever their weights: the
+// other axis stays exactly as it was.
+Arms without(Arms arms, Axes crossed);
+
+enum class Direction : std::uint8_t { Up, Down, Left, Right };
+Direction opposite(Direction d);
+Weight weight(Arms arms, Direction d);
+Arms withArm(Arms arms, Direction d, Weight w);
+
+// The plain ASCII line characters as arms, all single: '-' left and right,
+// '|' up and down, '+' all four (the character a text diagram uses for any
+// corner or crossing). None for any other code.
+std::optional<Arms> asciiArmsOf(std::uint8_t code);
+// The ASCII character that draws arms: '+' where both axes have an arm,
+// else '-' or '|'. None for no arms.
+std::optional<std::uint8_t> asciiOf(Arms arms);
+
 // Mirrors: left and right swapped, or up and down.
 Arms mirroredLeftRight(Arms a);
 Arms mirroredTopBottom(Arms a);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace tools {
@@ -67,9 +68,15 @@ const char* styleName(Style s) {
     case Style::Double: return "double lines";
     case Style::DoubleHorizontal: return "double horizontal, single vertical";
     case Style::DoubleVertical: return "single horizontal, double vertical";
+    case Style::SingleArrow: return "single lines with an arrowhead";
+    case Style::Ascii: return "ASCII + - |";
+    case Style::AsciiArrow: return "ASCII with an arrowhead";
   }
   return "";
 }
+
+bool isAscii(Style s) { return s == Style::Ascii || s == Style::AsciiArrow; }
+bool hasArrow(Style s) { return s == Style::SingleArrow || s == Style::AsciiArrow; }
 
 namespace {
 
@@ -109,12 +116,16 @@ std::vector<Mark> pathMarks(const CellGrid& grid, const std::vector<Cell>& path,
       if (i == n - 1) addArm(arms, c, path[0], h, v);
     }
     if (arms.empty()) arms.left = arms.right = h;
+    const bool ascii = isAscii(style);
     if (join) {
       const CellChar old = grid.at(c.row, c.col);
-      if (old)
-        if (const std::optional<Arms> existing = boxjoin::armsOf(*old)) arms = boxjoin::join(*existing, arms);
+      // ASCII lines join box-drawing lines as well as their own; box-drawing
+      // lines keep to their own kind.
+      std::optional<Arms> existing = old ? boxjoin::armsOf(*old) : std::nullopt;
+      if (!existing && old && ascii) existing = boxjoin::asciiArmsOf(*old);
+      if (existing) arms = boxjoin::join(*existing, arms);
     }
-    marks.push_back({c, boxjoin::glyphOf(arms)});
+    marks.push_back({c, ascii ? boxjoin::asciiOf(arms) : boxjoin::glyphOf(arms)});
   }
   return marks;
 }
@@ -136,15 +147,135 @@ void appendRun(std::vector<Cell>& cells, Cell from, Cell to) {
   }
 }
 
-}  // namespace
-
-std::vector<Mark> lineMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join) {
-  if (style == Style::Slot) return slotMarks(grid, pathCells(a, b), slot);
+// A line style's path: along a's row, then down or up b's column.
+std::vector<Cell> bentPath(Cell a, Cell b) {
   std::vector<Cell> path;
   const Cell corner{a.row, b.col};
   appendRun(path, a, corner);
   if (!(corner == b)) appendRun(path, {corner.row + (b.row > corner.row ? 1 : -1), corner.col}, b);
-  return pathMarks(grid, path, false, style, join);
+  return path;
+}
+
+// The arrowhead pointing from one cell to the next.
+std::uint8_t arrowhead(Cell from, Cell to, bool ascii) {
+  if (to.row < from.row) return ascii ? '^' : 24;  // ↑
+  if (to.row > from.row) return ascii ? 'v' : 25;  // ↓
+  if (to.col < from.col) return ascii ? '<' : 27;  // ←
+  return ascii ? '>' : 26;                         // →
+}
+
+}  // namespace
+
+std::vector<Mark> lineMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join) {
+  if (style == Style::Slot) return slotMarks(grid, pathCells(a, b), slot);
+  const std::vector<Cell> path = bentPath(a, b);
+  std::vector<Mark> marks = pathMarks(grid, path, false, style, join);
+  // The head replaces whatever the end would have joined: it is the end.
+  const std::size_t n = path.size();
+  if (hasArrow(style) && n > 1 && !marks.empty() && marks.back().at == path[n - 1])
+    marks.back().code = arrowhead(path[n - 2], path[n - 1], isAscii(style));
+  return marks;
+}
+
+namespace {
+
+// A line character's arms, box-drawing or ASCII, and the code that draws
+// what is left of them in the same kind; an empty cell once none are left.
+std::optional<Arms> lineArmsOf(CellChar c) {
+  if (!c) return std::nullopt;
+  if (std::optional<Arms> a = boxjoin::armsOf(*c)) return a;
+  return boxjoin::asciiArmsOf(*c);
+}
+
+CellChar redrawn(CellChar old, Arms left) {
+  if (left.empty()) return std::nullopt;
+  return boxjoin::armsOf(*old) ? boxjoin::glyphOf(left) : boxjoin::asciiOf(left);
+}
+
+Cell stepped(Cell c, boxjoin::Direction d) {
+  switch (d) {
+    case boxjoin::Direction::Up: return {c.row - 1, c.col};
+    case boxjoin::Direction::Down: return {c.row + 1, c.col};
+    case boxjoin::Direction::Left: return {c.row, c.col - 1};
+    case boxjoin::Direction::Right: return {c.row, c.col + 1};
+  }
+  return c;
+}
+
+}  // namespace
+
+std::vector<Mark> eraseMarks(const CellGrid& grid, Cell a, Cell b) {
+  using boxjoin::Direction;
+  const std::vector<Cell> path = bentPath(a, b);
+  const std::size_t n = path.size();
+  // The path is a's row to b's column, then that column to b: found by
+  // where a cell lies, not by a search of the path (a drag may cross the
+  // whole picture at every move).
+  const auto between = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
+  const auto onPath = [&](Cell c) {
+    return (c.row == a.row && between(c.col, a.col, b.col)) || (c.col == b.col && between(c.row, a.row, b.row));
+  };
+  std::vector<Mark> marks;
+  // Cells beside the path and the arms they lose, in the order first met.
+  std::vector<std::pair<Cell, Arms>> beside;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Cell c = path[i];
+    boxjoin::Axes crossed;
+    for (const std::size_t j : {i - 1, i + 1}) {
+      if (j >= n) continue;  // i - 1 wraps past the first cell
+      crossed.horizontal |= path[j].row == c.row;
+      crossed.vertical |= path[j].col == c.col;
+    }
+    if (n == 1) crossed = {true, true};
+    if (!grid.contains(c.row, c.col)) continue;
+    const CellChar old = grid.at(c.row, c.col);
+    const std::optional<Arms> arms = lineArmsOf(old);
+    marks.push_back({c, arms ? redrawn(old, boxjoin::without(*arms, crossed)) : CellChar()});
+    std::vector<Direction> away;
+    if (crossed.horizontal) away.insert(away.end(), {Direction::Left, Direction::Right});
+    if (crossed.vertical) away.insert(away.end(), {Direction::Up, Direction::Down});
+    for (const Direction d : away) {
+      const Cell next = stepped(c, d);
+      if (!grid.contains(next.row, next.col) || onPath(next)) continue;
+      auto it = std::find_if(beside.begin(), beside.end(), [&](const auto& e) { return e.first == next; });
+      if (it == beside.end()) {
+        const std::optional<Arms> theirs = lineArmsOf(grid.at(next.row, next.col));
+        if (!theirs) continue;
+        beside.push_back({next, *theirs});
+        it = beside.end() - 1;
+      }
+      it->second = boxjoin::withArm(it->second, boxjoin::opposite(d), Weight::None);
+    }
+  }
+  for (const auto& [c, left] : beside) {
+    const CellChar old = grid.at(c.row, c.col);
+    if (*lineArmsOf(old) == left) continue;  // it pointed into none of them
+    marks.push_back({c, redrawn(old, left)});
+  }
+  return marks;
+}
+
+std::vector<Cell> brushOffsets(BrushShape shape, int size) {
+  size = std::clamp(size, kMinBrushSize, kMaxBrushSize);
+  // Offsets run from -(size - 1) / 2 to size / 2; the disc's middle is the
+  // middle of that span, half a cell down and right of the pointer's cell
+  // for an even size. In doubled units, to stay whole.
+  const int lo = -(size - 1) / 2, hi = size / 2;
+  const int mid2 = lo + hi;  // twice the middle
+  const int r2 = size - 1;   // twice the radius measured between cell centres
+  std::vector<Cell> cells;
+  for (int dr = lo; dr <= hi; ++dr)
+    for (int dc = lo; dc <= hi; ++dc) {
+      const int y = 2 * dr - mid2, x = 2 * dc - mid2;
+      // Within r * (r + 1) of the middle: a plus at 3, a disc with its
+      // corners cut beyond; the single cell at 1.
+      if (shape == BrushShape::Round && size > 1 && x * x + y * y >= r2 * (r2 + 2)) continue;
+      cells.push_back({dr, dc});
+    }
+  // Nearest first; of those as near, the ones above and below first.
+  const auto order = [](Cell p) { return std::tuple(std::abs(p.row) + std::abs(p.col), std::abs(p.col), p.row, p.col); };
+  std::sort(cells.begin(), cells.end(), [&](Cell p, Cell q) { return order(p) < order(q); });
+  return cells;
 }
 
 std::vector<Mark> boxMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join) {

@@ -36,11 +36,24 @@ std::vector<Cell> pathCells(Cell a, Cell b);
 // is nearest.
 Cell constrained(Cell a, Cell b);
 
-// How the line and the box draw: the slot's character, or box-drawing
-// lines of the weights given.
-enum class Style : std::uint8_t { Slot, Single, Double, DoubleHorizontal, DoubleVertical };
-inline constexpr int kStyleCount = 5;
+// How the line and the box draw: the slot's character, box-drawing lines of
+// the weights given, or the plain ASCII of text diagrams (+ - |). The arrow
+// styles end a line in an arrowhead pointing its last way (→ in single
+// lines, > in ASCII); a box has no end and draws as the style without.
+enum class Style : std::uint8_t {
+  Slot,
+  Single,
+  Double,
+  DoubleHorizontal,
+  DoubleVertical,
+  SingleArrow,
+  Ascii,
+  AsciiArrow
+};
+inline constexpr int kStyleCount = 8;
 const char* styleName(Style s);
+bool isAscii(Style s);
+bool hasArrow(Style s);
 
 struct Mark {
   Cell at;
@@ -54,6 +67,25 @@ struct Mark {
 std::vector<Mark> lineMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join);
 // The outline of the box with corners a and b, the same way.
 std::vector<Mark> boxMarks(const CellGrid& grid, Cell a, Cell b, Style style, CellChar slot, bool join);
+
+// What an eraser dragged from a to b writes, along the line tool's path (a's
+// row, then b's column). Each cell it crosses loses the lines running its
+// way: a box-drawing or ASCII line character keeps its other arms (a
+// vertical stroke through ╪ leaves ═), anything else is emptied; a click on
+// one cell empties it. A line character beside the path whose arm pointed
+// into a crossed cell loses that arm too, so no junction is left joining
+// nothing (┬ above an erased stem becomes ─).
+std::vector<Mark> eraseMarks(const CellGrid& grid, Cell a, Cell b);
+
+// The cells of a square or a round brush `size` cells across (1 to 9) about
+// the pointer's cell, which is the middle one (of an even size, the one up
+// and left of the middle), centre first, then by distance (above and below
+// before beside). Round is the disc of that
+// diameter: at 3 the five cells of a plus.
+enum class BrushShape : std::uint8_t { Square, Round };
+inline constexpr int kMinBrushSize = 1;
+inline constexpr int kMaxBrushSize = 9;
+std::vector<Cell> brushOffsets(BrushShape shape, int size);
 
 // The connected region (four neighbours) of cells that look like the one
 // at start (an empty cell, a space and code 0 all look blank), as runs

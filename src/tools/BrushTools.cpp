@@ -1,31 +1,34 @@
 // The brushes: each press and drag lays the button's slot character on the
 // brush's cells round every cell the pointer passes, one step of the
-// history from the press to the release.
+// history from the press to the release. The shade brush lays no slot: it
+// steps each cell it passes one up the ink ramp (the left button) or one
+// down (the right), once a stroke however often the pointer comes back.
 #include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
 #include "model/Picture.h"
 #include "tools/CharacterSlots.h"
 #include "tools/StandardTools.h"
 #include "tools/Tool.h"
+#include "tools/ToolIcons.h"
 #include "widgets/Icons.h"
 
-#include <span>
+#include <set>
+#include <utility>
 
 namespace {
 
-struct Offset {
-  int dRow, dCol;
-};
-// Cells of each brush in the order they are written.
-constexpr Offset kPoint[] = {{0, 0}};
-constexpr Offset kCircle[] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr Offset kSquare[] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-
 class BrushTool : public Tool {
  public:
-  BrushTool(QString name, QIcon icon, Qt::Key key, std::span<const Offset> shape)
-      : name_(std::move(name)), icon_(std::move(icon)), key_(key), shape_(shape) {}
+  enum class Kind { Point, Square, Circle, Shade };
+  BrushTool(QString name, QIcon icon, Qt::Key key, Kind kind)
+      : name_(std::move(name)), icon_(std::move(icon)), key_(key), kind_(kind) {}
 
   QString name() const override { return name_; }
+  QString note() const override {
+    if (kind_ == Kind::Point) return QString();
+    const QString size = QStringLiteral("; [ and ] change its size");
+    return kind_ == Kind::Shade ? QStringLiteral("; left darker, right lighter") + size : size;
+  }
   QIcon icon() const override { return icon_; }
   QKeySequence key() const override { return QKeySequence(key_); }
   bool holdsButton() const override { return stroke_.has_value(); }
@@ -35,7 +38,13 @@ class BrushTool : public Tool {
     if (c.picture.inStep()) c.picture.endStep();
     stroke_ = CharacterSlots::ofButton(e.button);
     last_ = e.cell;
+    shaded_.clear();
     if (!stroke_) return;
+    offsets_ = kind_ == Kind::Point ? std::vector<tools::Cell>{{0, 0}}
+                                    : tools::brushOffsets(kind_ == Kind::Circle ? tools::BrushShape::Round
+                                                                                : tools::BrushShape::Square,
+                                                          c.brushSize);
+    if (kind_ == Kind::Shade) ramp_ = rampCodes(c);
     c.picture.beginStep();
     paintAt(c, e.cell, *stroke_);
   }
@@ -55,34 +64,53 @@ class BrushTool : public Tool {
   void release(ToolContext& c, const CellEvent&) override {
     if (c.picture.inStep()) c.picture.endStep();
     stroke_.reset();
+    shaded_.clear();
   }
 
  private:
-  void paintAt(ToolContext& c, tools::Cell at, CharacterSlots::Slot slot) const {
+  void paintAt(ToolContext& c, tools::Cell at, CharacterSlots::Slot slot) {
     const CellChar code = c.characters.code(slot);
-    for (const Offset& o : shape_) {
-      const int r = at.row + o.dRow;
-      const int k = at.col + o.dCol;
-      if (c.picture.contains(r, k)) c.picture.set(r, k, code);
+    for (const tools::Cell& o : offsets_) {
+      const int r = at.row + o.row;
+      const int k = at.col + o.col;
+      if (!c.picture.contains(r, k)) continue;
+      if (kind_ != Kind::Shade) {
+        c.picture.set(r, k, code);
+      } else if (shaded_.insert({r, k}).second) {
+        // An empty cell shows as a space, and steps from there.
+        const std::uint8_t old = c.picture.at(r, k).value_or(std::uint8_t(' '));
+        const ink::Way way = slot == CharacterSlots::Primary ? ink::Way::Darker : ink::Way::Lighter;
+        if (const std::optional<std::uint8_t> next = ink::stepped(c.canvas.font().table(), ramp_, old, way))
+          c.picture.set(r, k, CellChar(*next));
+      }
     }
   }
 
   QString name_;
   QIcon icon_;
   Qt::Key key_;
-  std::span<const Offset> shape_;
+  Kind kind_;
   std::optional<CharacterSlots::Slot> stroke_;
   tools::Cell last_;
+  // The stroke's brush, ramp and the cells it has shaded, fixed at its press.
+  std::vector<tools::Cell> offsets_;
+  std::vector<std::uint8_t> ramp_;
+  std::set<std::pair<int, int>> shaded_;
 };
 
 }  // namespace
 
 std::unique_ptr<Tool> makePointBrush() {
-  return std::make_unique<BrushTool>(QStringLiteral("Point"), icons::brushPoint(), Qt::Key_P, kPoint);
+  return std::make_unique<BrushTool>(QStringLiteral("Point"), icons::brushPoint(), Qt::Key_P, BrushTool::Kind::Point);
 }
 std::unique_ptr<Tool> makeSquareBrush() {
-  return std::make_unique<BrushTool>(QStringLiteral("Square"), icons::brushSquare(), Qt::Key_Q, kSquare);
+  return std::make_unique<BrushTool>(QStringLiteral("Square"), icons::brushSquare(), Qt::Key_Q,
+                                     BrushTool::Kind::Square);
 }
 std::unique_ptr<Tool> makeCircleBrush() {
-  return std::make_unique<BrushTool>(QStringLiteral("Circle"), icons::brushCircle(), Qt::Key_C, kCircle);
+  return std::make_unique<BrushTool>(QStringLiteral("Circle"), icons::brushCircle(), Qt::Key_C,
+                                     BrushTool::Kind::Circle);
+}
+std::unique_ptr<Tool> makeShadeBrush() {
+  return std::make_unique<BrushTool>(QStringLiteral("Shade"), tool_icons::shade(), Qt::Key_D, BrushTool::Kind::Shade);
 }

@@ -1,6 +1,7 @@
-// The line and the box: a drag shows the shape over the picture and the
-// release writes it, one step; in the line styles new lines join the
-// box-drawing characters they meet.
+// The line, the box and the eraser: a drag shows the shape over the
+// picture and the release writes it, one step; in the line styles new lines
+// join the box-drawing characters they meet, and the eraser takes the lines
+// it crosses out of them.
 #include "canvas/CanvasView.h"
 #include "model/Picture.h"
 #include "tools/CharacterSlots.h"
@@ -12,15 +13,41 @@ namespace {
 
 class ShapeTool : public Tool {
  public:
-  enum class Shape { Line, Box };
+  enum class Shape { Line, Box, Eraser };
   explicit ShapeTool(Shape shape) : shape_(shape) {}
 
-  QString name() const override { return shape_ == Shape::Line ? QStringLiteral("Line") : QStringLiteral("Box"); }
-  QString note() const override {
-    return shape_ == Shape::Line ? QStringLiteral("; Shift keeps it straight or diagonal") : QString();
+  QString name() const override {
+    switch (shape_) {
+      case Shape::Line: return QStringLiteral("Line");
+      case Shape::Box: return QStringLiteral("Box");
+      case Shape::Eraser: return QStringLiteral("Eraser");
+    }
+    return QString();
   }
-  QIcon icon() const override { return shape_ == Shape::Line ? tool_icons::line() : tool_icons::box(); }
-  QKeySequence key() const override { return QKeySequence(shape_ == Shape::Line ? Qt::Key_L : Qt::Key_R); }
+  QString note() const override {
+    switch (shape_) {
+      case Shape::Line: return QStringLiteral("; Shift keeps it straight or diagonal");
+      case Shape::Eraser: return QStringLiteral("; takes the lines it crosses out of their junctions");
+      case Shape::Box: break;
+    }
+    return QString();
+  }
+  QIcon icon() const override {
+    switch (shape_) {
+      case Shape::Line: return tool_icons::line();
+      case Shape::Box: return tool_icons::box();
+      case Shape::Eraser: return tool_icons::eraser();
+    }
+    return QIcon();
+  }
+  QKeySequence key() const override {
+    switch (shape_) {
+      case Shape::Line: return QKeySequence(Qt::Key_L);
+      case Shape::Box: return QKeySequence(Qt::Key_R);
+      case Shape::Eraser: return QKeySequence(Qt::Key_E);
+    }
+    return QKeySequence();
+  }
   bool holdsButton() const override { return dragButton_ != Qt::NoButton; }
 
   void press(ToolContext& c, const CellEvent& e) override {
@@ -61,6 +88,7 @@ class ShapeTool : public Tool {
   // Holding Ctrl draws without joining: the new lines overwrite. Not Alt,
   // which many window managers take for moving the window.
   std::vector<tools::Mark> marks(const ToolContext& c, Qt::KeyboardModifiers modifiers) const {
+    if (shape_ == Shape::Eraser) return tools::eraseMarks(c.picture.grid(), from_, to_);
     const bool join = !(modifiers & Qt::ControlModifier);
     const CellChar code = c.characters.code(*CharacterSlots::ofButton(dragButton_));
     return shape_ == Shape::Box ? tools::boxMarks(c.picture.grid(), from_, to_, c.style, code, join)
@@ -83,3 +111,4 @@ class ShapeTool : public Tool {
 
 std::unique_ptr<Tool> makeLineTool() { return std::make_unique<ShapeTool>(ShapeTool::Shape::Line); }
 std::unique_ptr<Tool> makeBoxTool() { return std::make_unique<ShapeTool>(ShapeTool::Shape::Box); }
+std::unique_ptr<Tool> makeEraserTool() { return std::make_unique<ShapeTool>(ShapeTool::Shape::Eraser); }

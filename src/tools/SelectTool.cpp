@@ -169,3 +169,13 @@ void SelectTool::flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&)) 
     c.picture.setBlock(r->top, r->left, flipped(tools::copyBlock(c.picture.grid(), *r)));
   }
 }
+
+void SelectTool::fillGradient(ToolContext& c) {
+  if (floating_) return;
+  const std::optional<tools::Rect> r = selection(c);
+  if (!r) return;
+  CellGrid block(r->rows(), r->cols());
+  for (const tools::Mark& m : shading::gradientMarks(*r, rampCodes(c), c.gradient))
+    block.set(m.at.row - r->top + 1, m.at.col - r->left + 1, m.code);
+  c.picture.setBlock(r->top, r->left, block);
+}

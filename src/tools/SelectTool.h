@@ -44,6 +44,9 @@ class SelectTool : public Tool {
   // over with every glyph mirrored.
   void flipLeftRight(ToolContext& c);
   void flipTopBottom(ToolContext& c);
+  // Fills the selection with the chosen ramp's gradient, the chosen way,
+  // one step. Nothing while a block floats or with nothing selected.
+  void fillGradient(ToolContext& c);
 
  private:
   void showFrame(ToolContext& c);

@@ -13,3 +13,8 @@ void addStandardTools(ToolBox& box) {
   box.add(makeSelectTool());
   box.add(makeTextTool());
 }
+
+void addLaterTools(ToolBox& box) {
+  box.add(makeEraserTool());
+  box.add(makeShadeBrush());
+}

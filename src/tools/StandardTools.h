@@ -15,5 +15,10 @@ std::unique_ptr<Tool> makeBoxTool();
 std::unique_ptr<Tool> makeFillTool();
 std::unique_ptr<Tool> makeSelectTool();
 std::unique_ptr<Tool> makeTextTool();
+std::unique_ptr<Tool> makeEraserTool();
+std::unique_ptr<Tool> makeShadeBrush();
 
 void addStandardTools(ToolBox& box);
+// The tools that came later, whose buttons go below the style's so the
+// first ones keep their places.
+void addLaterTools(ToolBox& box);

@@ -2,6 +2,8 @@
 // One drawing tool: what the pointer and the keys do on the canvas while it
 // is the current tool. Tools know the picture, the canvas's overlay and the
 // character slots through their context, never the window.
+#include "glyphs/InkRamps.h"
+#include "model/Shading.h"
 #include "model/Tools.h"
 
 #include <QCursor>
@@ -21,9 +23,18 @@ struct ToolContext {
   CharacterSlots& characters;
   // How lines and boxes are drawn.
   tools::Style style = tools::Style::Single;
+  // How many cells across the sized brushes lay.
+  int brushSize = 3;
+  // The steps of ink the shade brush and the gradient take, and the
+  // gradient's way.
+  ink::Ramp ramp = ink::Ramp::Blocks;
+  shading::Gradient gradient = shading::Gradient::LeftToRight;
   // The cell of the pointer's last event on the canvas.
   tools::Cell pointer{1, 1};
 };
+
+// The chosen ramp's codes, ranked by their ink in the canvas's font.
+std::vector<std::uint8_t> rampCodes(const ToolContext& c);
 
 // A pointer event on the canvas, as the cell it falls in.
 struct CellEvent {

@@ -1,11 +1,13 @@
 #include "tools/ToolBox.h"
 
 #include "canvas/CanvasView.h"
+#include "canvas/GlyphFont.h"
 #include "widgets/Keys.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QKeyEvent>
+#include <algorithm>
 
 ToolBox::ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& characters, QObject* parent)
     : QObject(parent), context_{picture, canvas, characters}, group_(new QActionGroup(this)) {
@@ -75,6 +77,27 @@ void ToolBox::setStyle(tools::Style style) {
 }
 
 void ToolBox::cycleStyle() { setStyle(tools::Style((int(context_.style) + 1) % tools::kStyleCount)); }
+
+void ToolBox::setBrushSize(int size) {
+  size = std::clamp(size, tools::kMinBrushSize, tools::kMaxBrushSize);
+  if (size == context_.brushSize) return;
+  context_.brushSize = size;
+  emit brushSizeChanged(size);
+}
+
+void ToolBox::setRamp(ink::Ramp ramp) {
+  if (ramp == context_.ramp) return;
+  context_.ramp = ramp;
+  emit rampChanged(ramp);
+}
+
+void ToolBox::setGradient(shading::Gradient gradient) {
+  if (gradient == context_.gradient) return;
+  context_.gradient = gradient;
+  emit gradientChanged(gradient);
+}
+
+std::vector<std::uint8_t> rampCodes(const ToolContext& c) { return ink::ramp(c.ramp, c.canvas.font().table()); }
 
 Tool& ToolBox::receiver() const {
   for (const auto& t : tools_)

@@ -42,6 +42,13 @@ class ToolBox : public QObject {
   void setStyle(tools::Style style);
   // The next style, round.
   void cycleStyle();
+  int brushSize() const { return context_.brushSize; }
+  // Kept within tools::kMinBrushSize to kMaxBrushSize.
+  void setBrushSize(int size);
+  ink::Ramp ramp() const { return context_.ramp; }
+  void setRamp(ink::Ramp ramp);
+  shading::Gradient gradient() const { return context_.gradient; }
+  void setGradient(shading::Gradient gradient);
 
   // Escape: a floating block, a drag or typing is dropped.
   void cancel();
@@ -55,6 +62,9 @@ class ToolBox : public QObject {
   void added(Tool& tool);
   void currentChanged(Tool& tool);
   void styleChanged(tools::Style style);
+  void brushSizeChanged(int size);
+  void rampChanged(ink::Ramp ramp);
+  void gradientChanged(shading::Gradient gradient);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -84,6 +84,38 @@ QIcon text() {
   });
 }
 
+QIcon eraser() {
+  return render([](QPainter& p) {
+    p.setPen(pen(kInk, 1));
+    p.drawLine(QPointF(1.5, 14.5), QPointF(5.5, 14.5));
+    p.drawLine(QPointF(11.5, 14.5), QPointF(14.5, 14.5));
+    p.translate(8, 8);
+    p.rotate(-40);
+    p.setPen(pen(kInk, 1.1));
+    p.setBrush(QColor(230, 230, 230));
+    p.drawRect(QRectF(-6, -3, 8, 6));
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(2, -3, 4, 6));
+  });
+}
+
+QIcon shade() {
+  return render([](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    // Four cells, each more densely dotted than the one before; the last solid.
+    for (int cell = 0; cell < 4; ++cell) {
+      const int x0 = cell * 4;
+      for (int y = 2; y < 14; ++y)
+        for (int x = x0; x < x0 + 4; ++x) {
+          const bool inked = cell == 3 || (cell == 2 && (x + y) % 2 == 0) || (cell == 1 && x % 2 == 0 && y % 2 == 0) ||
+                             (cell == 0 && x % 4 == 0 && y % 4 == 0);
+          if (inked) p.fillRect(QRect(x, y, 1, 1), cell == 3 ? kBlue : kInk);
+        }
+    }
+  });
+}
+
 QIcon style(tools::Style style) {
   return render([style](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -103,8 +135,24 @@ QIcon style(tools::Style style) {
     const bool doubleH = style == tools::Style::Double || style == tools::Style::DoubleHorizontal;
     const bool doubleV = style == tools::Style::Double || style == tools::Style::DoubleVertical;
     // The top-left corner of a box, its arms running right and down.
-    arm(p, QPointF(4, 4), QPointF(14, 4), doubleH);
-    arm(p, QPointF(4, 4), QPointF(4, 14), doubleV);
+    if (tools::isAscii(style)) {
+      p.setPen(QPen(kBlue, 1, Qt::DashLine));
+      p.drawLine(QPoint(7, 4), QPoint(13, 4));
+      p.drawLine(QPoint(4, 7), QPoint(4, 14));
+      p.setPen(QPen(kBlue, 1));
+      p.drawLine(QPoint(2, 4), QPoint(6, 4));  // the plus
+      p.drawLine(QPoint(4, 2), QPoint(4, 6));
+    } else {
+      arm(p, QPointF(4, 4), QPointF(14, 4), doubleH);
+      arm(p, QPointF(4, 4), QPointF(4, 14), doubleV);
+    }
+    if (tools::hasArrow(style)) {
+      // The head at the end of the arm running right: filled for the
+      // box-drawing arrow, open for the ASCII one.
+      const QPointF head[] = {QPointF(15, 4), QPointF(11, 1), QPointF(11, 7)};
+      p.setBrush(tools::isAscii(style) ? Qt::NoBrush : QBrush(kBlue));
+      p.drawPolygon(head, 3);
+    }
   });
 }
 

@@ -13,7 +13,11 @@ QIcon box();     // a blue rectangle outline
 QIcon fill();    // a tipped bucket pouring
 QIcon select();  // a dashed rectangle
 QIcon text();    // a blue letter T with a cursor bar
-// A box corner drawn in the style's lines, or a letter A for the slot's character.
+QIcon eraser();  // a tilted block, its rubber end blue, over a broken line
+QIcon shade();   // a row of cells shading from light to dark
+// A box corner drawn in the style's lines (dashed with a plus for ASCII, an
+// arrowhead at the end of its arm for the arrow styles), or a letter A for
+// the slot's character.
 QIcon style(tools::Style style);
 
 }  // namespace tool_icons

@@ -160,6 +160,8 @@ class MainWindow : public QMainWindow {
   bool takeSourceEdits();
   // MainWindow_Paint.cpp: the tools, the slots and the palette.
   void connectPaint();
+  // The ramp, the brush's size and the gradient's way, and their keys.
+  void connectBrushBar();
   void showSlot(int slot);
   void showActiveSlot();
   void showPaletteCategory();

@@ -46,6 +46,7 @@ void MainWindow::connectEdit() {
       {"deleteAction", "Delete", "Delete", {QKeySequence(Qt::Key_Delete)}, &SelectTool::erase},
       {"flipLeftRightAction", "Flip Left to Right", "Flip", {QKeySequence(Qt::Key_H)}, &SelectTool::flipLeftRight},
       {"flipTopBottomAction", "Flip Top to Bottom", "Flip", {QKeySequence(Qt::Key_V)}, &SelectTool::flipTopBottom},
+      {"gradientAction", "Gradient Fill", "Gradient", {QKeySequence(Qt::Key_G)}, &SelectTool::fillGradient},
   };
   for (const Edit& e : edits) {
     QAction* a = makeAction(QLatin1String(e.name), QLatin1String(e.text), e.keys);

@@ -76,6 +76,7 @@ void MainWindow::connectMenus() {
   addNamed(this, edit, "selectAllAction");
   addNamed(this, edit, "flipLeftRightAction");
   addNamed(this, edit, "flipTopBottomAction");
+  addNamed(this, edit, "gradientAction");
 
   viewMenu_ = bar->addMenu(QStringLiteral("&View"));
   viewMenu_->setObjectName(QStringLiteral("viewMenu"));
@@ -115,6 +116,8 @@ void MainWindow::connectMenus() {
     connect(toolBox_.get(), &ToolBox::styleChanged, a, [a, style](tools::Style s) { a->setChecked(s == style); });
   }
   toolsMenu_->addAction(styleAction_);
+  addNamed(this, toolsMenu_, "brushSmallerAction");
+  addNamed(this, toolsMenu_, "brushLargerAction");
   addNamed(this, toolsMenu_, "swapSlotsAction");
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QSpinBox>
 #include <array>
 
 namespace {
@@ -62,6 +63,8 @@ void MainWindow::connectPaint() {
   showStyle(toolBox_->style());
   connect(styleAction_, &QAction::triggered, toolBox_.get(), &ToolBox::cycleStyle);
   connect(toolBox_.get(), &ToolBox::styleChanged, this, showStyle);
+  addLaterTools(*toolBox_);
+  connectBrushBar();
 
   QAction* swap = makeAction(QStringLiteral("swapSlotsAction"), QStringLiteral("Swap the slots"), {QKeySequence(Qt::Key_X)});
   connect(swap, &QAction::triggered, characters_.get(), &CharacterSlots::swap);
@@ -95,6 +98,53 @@ void MainWindow::connectPaint() {
                              .arg(GLYPHMILL_VERSION_MINOR)
                              .arg(GLYPHMILL_VERSION_PATCH));
   updateEditorKeys();
+}
+
+void MainWindow::connectBrushBar() {
+  namespace layout = start_layout;
+  QWidget* editor = pages_->page(Editor);
+  // Off the keyboard's path: the canvas keeps the keys while these change.
+  auto* ramp = new QComboBox(editor);
+  ramp->setObjectName(QStringLiteral("rampBox"));
+  ramp->setGeometry(layout::kRampBox);
+  ramp->setFocusPolicy(Qt::NoFocus);
+  ramp->setToolTip(QStringLiteral("The ramp of ink the shade brush (D) and the gradient (G) step through"));
+  for (int r = 0; r < ink::kRampCount; ++r) ramp->addItem(QLatin1String(ink::rampName(ink::Ramp(r))));
+  ramp->setCurrentIndex(int(toolBox_->ramp()));
+  connect(ramp, &QComboBox::activated, this, [this](int i) { toolBox_->setRamp(ink::Ramp(i)); });
+  connect(toolBox_.get(), &ToolBox::rampChanged, ramp, [ramp](ink::Ramp r) { ramp->setCurrentIndex(int(r)); });
+
+  auto* size = new QSpinBox(editor);
+  size->setObjectName(QStringLiteral("brushSizeBox"));
+  size->setGeometry(layout::kBrushSizeBox);
+  size->setFocusPolicy(Qt::NoFocus);
+  size->setRange(tools::kMinBrushSize, tools::kMaxBrushSize);
+  size->setPrefix(QStringLiteral("Size "));
+  size->setValue(toolBox_->brushSize());
+  connect(size, &QSpinBox::valueChanged, toolBox_.get(), &ToolBox::setBrushSize);
+  connect(toolBox_.get(), &ToolBox::brushSizeChanged, size, &QSpinBox::setValue);
+  QAction* smaller =
+      makeAction(QStringLiteral("brushSmallerAction"), QStringLiteral("Smaller brush"), {QKeySequence(Qt::Key_BracketLeft)});
+  QAction* larger =
+      makeAction(QStringLiteral("brushLargerAction"), QStringLiteral("Larger brush"), {QKeySequence(Qt::Key_BracketRight)});
+  connect(smaller, &QAction::triggered, this, [this] { toolBox_->setBrushSize(toolBox_->brushSize() - 1); });
+  connect(larger, &QAction::triggered, this, [this] { toolBox_->setBrushSize(toolBox_->brushSize() + 1); });
+  size->setToolTip(QStringLiteral("The size of the square, circle and shade brushes (%1 and %2)")
+                       .arg(smaller->shortcut().toString(QKeySequence::NativeText),
+                            larger->shortcut().toString(QKeySequence::NativeText)));
+  editorKeys_ << smaller << larger;
+
+  auto* gradient = new QComboBox(editor);
+  gradient->setObjectName(QStringLiteral("gradientBox"));
+  gradient->setGeometry(layout::kGradientBox);
+  gradient->setFocusPolicy(Qt::NoFocus);
+  gradient->setToolTip(QStringLiteral("The way the gradient fill (G) runs from light to dark over the selection"));
+  for (int g = 0; g < shading::kGradientCount; ++g)
+    gradient->addItem(QString::fromUtf8(shading::gradientName(shading::Gradient(g))));
+  gradient->setCurrentIndex(int(toolBox_->gradient()));
+  connect(gradient, &QComboBox::activated, this, [this](int i) { toolBox_->setGradient(shading::Gradient(i)); });
+  connect(toolBox_.get(), &ToolBox::gradientChanged, gradient,
+          [gradient](shading::Gradient g) { gradient->setCurrentIndex(int(g)); });
 }
 
 void MainWindow::showSlot(int slot) {

@@ -16,7 +16,9 @@ inline constexpr QRect kPages{32, 8, 569, 401};
 
 // On the Editor page.
 inline constexpr QRect kVersion{488, 0, 81, 17};
-inline constexpr QRect kToolStrip{8, 32, 33, 353};
+// Long enough for the later tools below the style's button, into the page's
+// free corner under it.
+inline constexpr QRect kToolStrip{8, 32, 33, 361};
 inline constexpr QRect kToolCaption{0, 8, 33, 17};  // on the tool strip
 inline constexpr int kToolStripTop = 25;           // the first button, below the caption
 inline constexpr int kIcoPickLength = 20;
@@ -29,6 +31,10 @@ inline constexpr QRect kSlotCaption[2] = {{360, 32, 49, 17}, {408, 32, 65, 17}};
 inline constexpr QRect kSlotBox[2] = {{368, 48, 33, 33}, {424, 48, 33, 33}};
 inline constexpr QRect kSlotGlyph{0, 8, 33, 17};  // in its box
 inline constexpr QRect kSlotCode[2] = {{368, 80, 33, 17}, {424, 80, 33, 17}};
+// The brush bar beside the slots: the ramp, the brush's size, the gradient's way.
+inline constexpr QRect kRampBox{480, 32, 81, 20};
+inline constexpr QRect kBrushSizeBox{480, 54, 81, 20};
+inline constexpr QRect kGradientBox{480, 76, 81, 20};
 inline constexpr QRect kPalette{360, 96, 201, 233};
 inline constexpr QRect kPaletteCategory{8, 16, 185, 21};  // in the palette's frame
 inline constexpr QRect kPaletteList{8, 40, 185, 184};

@@ -74,8 +74,8 @@ class Tools(Journey):
     def test_lines_by_key_and_button_with_shift_and_escape(self):
         ed, app = self.ed, self.app
         self.key("l")
-        for _ in range(4):
-            self.key("b")  # on to the slot's character
+        for _ in range(7):
+            self.key("b")  # round the line styles to the slot's character
         shift = self.hold("Shift_L")
         self.drag([(2, 2), (5, 6), (6, 5)])  # Shift: kept diagonal, 4 cells on
         self.let_go(shift)

@@ -101,3 +101,102 @@ TEST(BoxJoin, NewLinesJoinWhatTheyMeet) {
     EXPECT_EQ(boxjoin::glyphOf(joined), cp437::fromUnicode(c.result)) << c.added;
   }
 }
+
+namespace {
+
+// The glyph of the test's own table with exactly these arms; a lone arm
+// looks like the straight line of its weight through the cell.
+std::optional<char16_t> tableGlyph(Arms a) {
+  const auto straight = [](Weight w, char16_t single, char16_t twin) { return w == Weight::Double ? twin : single; };
+  const bool v = a.up != Weight::None || a.down != Weight::None;
+  const bool h = a.left != Weight::None || a.right != Weight::None;
+  if (v && !h && (a.up == Weight::None || a.down == Weight::None))
+    return straight(a.up != Weight::None ? a.up : a.down, u'│', u'║');
+  if (h && !v && (a.left == Weight::None || a.right == Weight::None))
+    return straight(a.left != Weight::None ? a.left : a.right, u'─', u'═');
+  for (const Glyph& g : kGlyphs)
+    if (arms(g.udlr) == a) return g.glyph;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Every junction, single, double or mixed, crossed each way: glyph to arms
+// by the table, the crossed axis taken out, and the arms back to a glyph by
+// the table, against the code the eraser's arms give.
+TEST(BoxJoin, ErasingAnAxisLeavesTheOtherAxisOfEveryJunctionWhole) {
+  const boxjoin::Axes ways[] = {{true, false}, {false, true}, {true, true}};
+  for (const Glyph& g : kGlyphs) {
+    const Arms before = arms(g.udlr);
+    ASSERT_EQ(boxjoin::armsOf(*cp437::fromUnicode(g.glyph)), before) << g.udlr;
+    for (const boxjoin::Axes& way : ways) {
+      const Arms left = boxjoin::without(before, way);
+      const std::string where = std::string(g.udlr) + (way.horizontal ? " across" : "") + (way.vertical ? " down" : "");
+      // The axis not crossed keeps its weights exactly.
+      if (!way.horizontal) {
+        EXPECT_EQ(left.left, before.left) << where;
+        EXPECT_EQ(left.right, before.right) << where;
+      }
+      if (!way.vertical) {
+        EXPECT_EQ(left.up, before.up) << where;
+        EXPECT_EQ(left.down, before.down) << where;
+      }
+      const std::optional<char16_t> expected = tableGlyph(left);
+      const std::optional<std::uint8_t> got = boxjoin::glyphOf(left);
+      ASSERT_EQ(got.has_value(), expected.has_value()) << where;
+      if (expected) {
+        EXPECT_EQ(got, cp437::fromUnicode(*expected)) << where;
+      } else {
+        EXPECT_TRUE(left.empty()) << where;  // only a cell left with no arms has no glyph
+      }
+    }
+  }
+}
+
+TEST(BoxJoin, ErasingThroughJunctionsLeavesTheLinesNotCrossed) {
+  struct Case {
+    char16_t before;
+    bool across;  // else down
+    std::optional<char16_t> after;
+  };
+  const Case cases[] = {
+      {u'╬', false, u'═'}, {u'╬', true, u'║'},  {u'╪', false, u'═'}, {u'╫', true, u'║'},
+      {u'┼', false, u'─'}, {u'╤', false, u'═'}, {u'╟', true, u'║'},  {u'╞', false, u'═'},
+      {u'┬', false, u'─'}, {u'╔', true, u'║'},  {u'═', false, u'═'}, {u'═', true, std::nullopt},
+      {u'│', true, u'│'},  {u'┘', true, u'│'},
+  };
+  for (const Case& c : cases) {
+    const Arms left = boxjoin::without(*boxjoin::armsOf(*cp437::fromUnicode(c.before)), {c.across, !c.across});
+    const std::optional<std::uint8_t> want = c.after ? cp437::fromUnicode(*c.after) : std::nullopt;
+    EXPECT_EQ(boxjoin::glyphOf(left), want) << int(c.before) << (c.across ? " across" : " down");
+  }
+}
+
+TEST(BoxJoin, AsciiLineCharactersHaveSingleArmsAndComeBackFromThem) {
+  EXPECT_EQ(boxjoin::asciiArmsOf('-'), arms("0011"));
+  EXPECT_EQ(boxjoin::asciiArmsOf('|'), arms("1100"));
+  EXPECT_EQ(boxjoin::asciiArmsOf('+'), arms("1111"));
+  for (const char c : {'-', '|', '+'}) EXPECT_EQ(boxjoin::asciiOf(*boxjoin::asciiArmsOf(std::uint8_t(c))), c);
+  for (const int c : {int(' '), int('='), int('>'), int('v'), 196, 0}) EXPECT_FALSE(boxjoin::asciiArmsOf(std::uint8_t(c))) << c;
+  // Any arms of both axes are a plus, whatever their weight; one axis its line.
+  EXPECT_EQ(boxjoin::asciiOf(arms("0101")), '+');
+  EXPECT_EQ(boxjoin::asciiOf(arms("2020")), '+');
+  EXPECT_EQ(boxjoin::asciiOf(arms("0020")), '-');
+  EXPECT_EQ(boxjoin::asciiOf(arms("2000")), '|');
+  EXPECT_FALSE(boxjoin::asciiOf(Arms{}));
+}
+
+TEST(BoxJoin, AnArmIsReadAndSetByItsDirection) {
+  using boxjoin::Direction;
+  const Arms a = arms("1202");
+  EXPECT_EQ(boxjoin::weight(a, Direction::Up), Weight::Single);
+  EXPECT_EQ(boxjoin::weight(a, Direction::Down), Weight::Double);
+  EXPECT_EQ(boxjoin::weight(a, Direction::Left), Weight::None);
+  EXPECT_EQ(boxjoin::weight(a, Direction::Right), Weight::Double);
+  EXPECT_EQ(boxjoin::withArm(a, Direction::Down, Weight::None), arms("1002"));
+  EXPECT_EQ(boxjoin::withArm(a, Direction::Left, Weight::Single), arms("1212"));
+  for (const Direction d : {Direction::Up, Direction::Down, Direction::Left, Direction::Right})
+    EXPECT_EQ(boxjoin::opposite(boxjoin::opposite(d)), d);
+  EXPECT_EQ(boxjoin::opposite(Direction::Up), Direction::Down);
+  EXPECT_EQ(boxjoin::opposite(Direction::Left), Direction::Right);
+}

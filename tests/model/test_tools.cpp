@@ -1,6 +1,7 @@
 #include "model/Cp437.h"
 #include "model/Picture.h"
 #include "model/TextForm.h"
+#include "model/Shading.h"
 #include "model/Tools.h"
 
 #include <QString>
@@ -129,6 +130,10 @@ TEST(ToolsBox, EachStyleDrawsItsOutline) {
       {Style::DoubleHorizontal, {u"╒══╕", u"│  │", u"╘══╛"}},
       {Style::DoubleVertical, {u"╓──╖", u"║  ║", u"╙──╜"}},
       {Style::Slot, {u"####", u"#  #", u"####"}},
+      {Style::Ascii, {u"+--+", u"|  |", u"+--+"}},
+      // A box has no end for an arrowhead.
+      {Style::SingleArrow, {u"┌──┐", u"│  │", u"└──┘"}},
+      {Style::AsciiArrow, {u"+--+", u"|  |", u"+--+"}},
   };
   for (const Case& c : cases) {
     CellGrid g(3, 4);
@@ -193,6 +198,164 @@ TEST(ToolsLine, TheSlotStyleWritesTheSlotAlongThePathOverAnything) {
   CellGrid g = grid({u"┌──", u"│  ", u"│  "});
   draw(g, tools::lineMarks(g, {1, 1}, {3, 3}, Style::Slot, CellChar('*'), true));
   EXPECT_EQ(text(g), rows({u"*──", u"│* ", u"│ *"}));
+}
+
+TEST(ToolsLine, TheArrowStylesEndInAHeadPointingTheLastWay) {
+  struct Case {
+    Cell from, to;
+    Style style;
+    std::initializer_list<const char16_t*> expected;
+  };
+  const Case cases[] = {
+      {{2, 1}, {2, 4}, Style::SingleArrow, {u"    ", u"───→", u"    "}},
+      {{2, 4}, {2, 1}, Style::SingleArrow, {u"    ", u"←───", u"    "}},
+      {{1, 1}, {3, 4}, Style::SingleArrow, {u"───┐", u"   │", u"   ↓"}},
+      {{3, 1}, {1, 3}, Style::SingleArrow, {u"  ↑ ", u"  │ ", u"──┘ "}},
+      {{2, 1}, {2, 4}, Style::AsciiArrow, {u"    ", u"--->", u"    "}},
+      {{2, 4}, {2, 2}, Style::AsciiArrow, {u"    ", u" <--", u"    "}},
+      {{1, 1}, {3, 4}, Style::AsciiArrow, {u"---+", u"   |", u"   v"}},
+      {{3, 2}, {1, 2}, Style::AsciiArrow, {u" ^  ", u" |  ", u" |  "}},
+      {{1, 1}, {3, 4}, Style::Ascii, {u"---+", u"   |", u"   |"}},
+      // One cell has no way to point: a plain line's cell.
+      {{2, 2}, {2, 2}, Style::AsciiArrow, {u"    ", u" -  ", u"    "}},
+  };
+  for (const Case& c : cases) {
+    CellGrid g(3, 4);
+    draw(g, tools::lineMarks(g, c.from, c.to, c.style, CellChar('#'), true));
+    EXPECT_EQ(text(g), rows(c.expected)) << tools::styleName(c.style) << " to " << c.to.row << "," << c.to.col;
+  }
+  // The head is the end even where it meets a line; past the grid's edge
+  // there is no head.
+  CellGrid g = grid({u"   │", u"   │"});
+  draw(g, tools::lineMarks(g, {1, 1}, {1, 4}, Style::SingleArrow, {}, true));
+  EXPECT_EQ(text(g), rows({u"───→", u"   │"}));
+  CellGrid edge(1, 3);
+  draw(edge, tools::lineMarks(edge, {1, 1}, {1, 5}, Style::AsciiArrow, {}, true));
+  EXPECT_EQ(text(edge), u"---");
+}
+
+TEST(ToolsLine, AsciiLinesJoinWhatTheyMeetAsAPlus) {
+  CellGrid g(3, 5);
+  draw(g, tools::lineMarks(g, {2, 1}, {2, 5}, Style::Ascii, {}, true));
+  draw(g, tools::lineMarks(g, {1, 3}, {3, 3}, Style::Ascii, {}, true));
+  EXPECT_EQ(text(g), rows({u"  |  ", u"--+--", u"  |  "}));
+  // Ending on a line, and crossing a box-drawing one.
+  CellGrid t = grid({u"─────", u"     "});
+  draw(t, tools::lineMarks(t, {2, 2}, {1, 2}, Style::Ascii, {}, true));
+  draw(t, tools::lineMarks(t, {2, 4}, {1, 4}, Style::Ascii, {}, true));
+  EXPECT_EQ(text(t), rows({u"─+─+─", u" | | "}));
+  // Box-drawing lines do not take ASCII ones for lines; without joining
+  // ASCII lines overwrite.
+  CellGrid b = grid({u"--", u"  "});
+  draw(b, tools::lineMarks(b, {2, 1}, {1, 1}, Style::Single, {}, true));
+  draw(b, tools::lineMarks(b, {2, 2}, {1, 2}, Style::Ascii, {}, false));
+  EXPECT_EQ(text(b), rows({u"│|", u"│|"}));
+}
+
+TEST(ToolsErase, TakesTheCrossedLinesOutOfEachCellAndEmptiesTheRest) {
+  struct Case {
+    const char* what;
+    std::initializer_list<const char16_t*> before;
+    Cell from, to;
+    std::initializer_list<const char16_t*> after;
+  };
+  const Case cases[] = {
+      {"a single line down through a double box",
+       {u"  │  ", u"╔═╪═╗", u"║ │ ║", u"╚═╪═╝", u"  │  "}, {1, 3}, {5, 3},
+       {u"     ", u"╔═══╗", u"║   ║", u"╚═══╝", u"     "}},
+      {"down through a double crossing", {u"  ║  ", u"══╬══", u"  ║  "}, {1, 3}, {3, 3},
+       {u"     ", u"═════", u"     "}},
+      {"across a double crossing", {u"  ║  ", u"══╬══", u"  ║  "}, {2, 1}, {2, 5},
+       {u"  ║  ", u"  ║  ", u"  ║  "}},
+      {"across the middle of a mixed crossing", {u"  │  ", u"══╪══", u"  │  "}, {2, 2}, {2, 4},
+       {u"  │  ", u"═ │ ═", u"  │  "}},
+      {"a click empties the cell and the tee above loses its stem", {u"─┬─", u" │ "}, {2, 2}, {2, 2},
+       {u"───", u"   "}},
+      {"anything but a line is emptied", {u"ab─█d"}, {1, 1}, {1, 5}, {u"     "}},
+      {"a bend takes two sides of a box", {u"┌──┐", u"│  │", u"└──┘"}, {1, 2}, {3, 4},
+       {u"│   ", u"│   ", u"└───"}},
+      {"ASCII lines as well", {u"  |  ", u"--+--", u"  |  "}, {1, 3}, {3, 3},
+       {u"     ", u"-----", u"     "}},
+      {"the end of a run un-joins the crossing beyond it", {u"  |  ", u"--+--", u"  |  "}, {2, 1}, {2, 2},
+       {u"  |  ", u"  +--", u"  |  "}},
+      {"a line not joined to the erased one stays", {u"│─│"}, {1, 2}, {1, 2}, {u"│ │"}},
+  };
+  for (const Case& c : cases) {
+    CellGrid g = grid(c.before);
+    draw(g, tools::eraseMarks(g, c.from, c.to));
+    EXPECT_EQ(text(g), rows(c.after)) << c.what;
+  }
+}
+
+TEST(ToolsErase, WritesOnlyCellsOnTheGridAndEachOnce) {
+  const CellGrid g = grid({u"┌┬┐", u"├┼┤", u"└┴┘"});
+  for (const auto& [from, to] : {std::pair{Cell{2, 0}, Cell{2, 9}}, std::pair{Cell{0, 2}, Cell{5, 2}},
+                                 std::pair{Cell{1, 1}, Cell{3, 3}}, std::pair{Cell{2, 2}, Cell{2, 2}}}) {
+    const std::vector<tools::Mark> marks = tools::eraseMarks(g, from, to);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_TRUE(g.contains(marks[i].at.row, marks[i].at.col)) << marks[i].at.row << "," << marks[i].at.col;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(marks[i].at == marks[j].at) << marks[i].at.row;
+    }
+  }
+  CellGrid across = g;
+  draw(across, tools::eraseMarks(across, {2, 0}, {2, 9}));
+  EXPECT_EQ(text(across), rows({u"┌┬┐", u"│││", u"└┴┘"}));
+}
+
+namespace {
+
+// A brush's cells drawn round the pointer's cell, marked 'o'.
+QString brushPicture(tools::BrushShape shape, int size) {
+  const std::vector<Cell> cells = tools::brushOffsets(shape, size);
+  int lo = 0, hi = 0;
+  for (const Cell& c : cells) lo = std::min({lo, c.row, c.col}), hi = std::max({hi, c.row, c.col});
+  CellGrid g(hi - lo + 1, hi - lo + 1);
+  for (const Cell& c : cells) g.set(c.row - lo + 1, c.col - lo + 1, CellChar('#'));
+  g.set(1 - lo, 1 - lo, CellChar('o'));
+  return text(g);
+}
+
+}  // namespace
+
+TEST(ToolsBrush, EachSizeIsItsSquareOrTheDiscInsideIt) {
+  using tools::BrushShape;
+  struct Case {
+    BrushShape shape;
+    int size;
+    std::initializer_list<const char16_t*> picture;
+  };
+  const Case cases[] = {
+      {BrushShape::Square, 1, {u"o"}},
+      {BrushShape::Round, 1, {u"o"}},
+      {BrushShape::Square, 2, {u"o#", u"##"}},
+      {BrushShape::Round, 2, {u"o#", u"##"}},
+      {BrushShape::Square, 3, {u"###", u"#o#", u"###"}},
+      {BrushShape::Round, 3, {u" # ", u"#o#", u" # "}},
+      {BrushShape::Round, 4, {u" ## ", u"#o##", u"####", u" ## "}},
+      {BrushShape::Round, 5, {u" ### ", u"#####", u"##o##", u"#####", u" ### "}},
+      {BrushShape::Round, 7,
+       {u"  ###  ", u" ##### ", u"#######", u"###o###", u"#######", u" ##### ", u"  ###  "}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(brushPicture(c.shape, c.size), rows(c.picture)) << c.size;
+  for (int size = tools::kMinBrushSize; size <= tools::kMaxBrushSize; ++size) {
+    const std::vector<Cell> square = tools::brushOffsets(BrushShape::Square, size);
+    const std::vector<Cell> round = tools::brushOffsets(BrushShape::Round, size);
+    EXPECT_EQ(square.size(), std::size_t(size * size)) << size;
+    ASSERT_FALSE(round.empty());
+    EXPECT_EQ(square.front(), (Cell{0, 0}));
+    EXPECT_EQ(round.front(), (Cell{0, 0}));
+    for (const Cell& c : round) EXPECT_NE(std::find(square.begin(), square.end(), c), square.end()) << size;
+    // As wide as its size: the disc touches each side of its square.
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (const Cell& c : round)
+      top = std::min(top, c.row), bottom = std::max(bottom, c.row), left = std::min(left, c.col),
+      right = std::max(right, c.col);
+    EXPECT_EQ(bottom - top + 1, size);
+    EXPECT_EQ(right - left + 1, size);
+  }
+  // Sizes beyond the range are its ends.
+  EXPECT_EQ(tools::brushOffsets(BrushShape::Square, 0).size(), 1u);
+  EXPECT_EQ(tools::brushOffsets(BrushShape::Square, 30).size(), 81u);
 }
 
 TEST(ToolsFill, FillsTheConnectedRegionOfEqualCellsOnly) {
@@ -367,4 +530,48 @@ TEST(ToolsFill, AFillIsOneStepThatUndoesAndRedoesExactly) {
     }
     p.removeObserver(&heard);
   }
+}
+
+TEST(Shading, AGradientRunsTheRampFromTheFirstCellOfItsWayToTheLast) {
+  using shading::Gradient;
+  const std::uint8_t ramp[] = {'a', 'b', 'c'};
+  struct Case {
+    Gradient way;
+    std::initializer_list<const char16_t*> expected;
+  };
+  const Case cases[] = {
+      {Gradient::LeftToRight, {u"abbcc", u"abbcc", u"abbcc"}},
+      {Gradient::RightToLeft, {u"ccbba", u"ccbba", u"ccbba"}},
+      {Gradient::TopToBottom, {u"aaaaa", u"bbbbb", u"ccccc"}},
+      {Gradient::BottomToTop, {u"ccccc", u"bbbbb", u"aaaaa"}},
+      {Gradient::CentreOut, {u"ccbcc", u"bbabb", u"ccbcc"}},
+      {Gradient::EdgesIn, {u"aabaa", u"bbcbb", u"aabaa"}},
+  };
+  for (const Case& c : cases) {
+    // Away from the top-left corner: the marks are the rectangle's own cells.
+    CellGrid g(5, 7);
+    draw(g, shading::gradientMarks({2, 2, 4, 6}, ramp, c.way));
+    CellGrid inner = tools::copyBlock(g, {2, 2, 4, 6});
+    EXPECT_EQ(text(inner), rows(c.expected)) << shading::gradientName(c.way);
+    EXPECT_EQ(g.at(1, 1), CellChar());
+    EXPECT_EQ(g.at(5, 7), CellChar());
+  }
+}
+
+TEST(Shading, ARectangleOneCellAlongTheWayTakesTheMiddleStep) {
+  using shading::Gradient;
+  const std::uint8_t ramp[] = {'a', 'b', 'c', 'd', 'e'};
+  CellGrid column(3, 1);
+  draw(column, shading::gradientMarks({1, 1, 3, 1}, ramp, Gradient::LeftToRight));
+  EXPECT_EQ(text(column), rows({u"c", u"c", u"c"}));
+  draw(column, shading::gradientMarks({1, 1, 3, 1}, ramp, Gradient::TopToBottom));
+  EXPECT_EQ(text(column), rows({u"a", u"c", u"e"}));
+  draw(column, shading::gradientMarks({1, 1, 3, 1}, ramp, Gradient::CentreOut));
+  EXPECT_EQ(text(column), rows({u"e", u"a", u"e"}));
+  CellGrid one(1, 1);
+  draw(one, shading::gradientMarks({1, 1, 1, 1}, ramp, Gradient::CentreOut));
+  EXPECT_EQ(text(one), u"c");
+  EXPECT_TRUE(shading::gradientMarks({1, 1, 2, 2}, {}, Gradient::LeftToRight).empty());
+  const std::uint8_t lone[] = {'z'};
+  EXPECT_EQ(shading::gradientMarks({1, 1, 2, 3}, lone, Gradient::EdgesIn).size(), 6u);
 }
