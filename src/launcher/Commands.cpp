@@ -7,6 +7,7 @@
 #include "model/Limits.h"
 #include "model/Utf8Decode.h"
 #include "model/Utf8Encode.h"
+#include "textart/TextArt.h"
 
 #include <cstdio>
 #include <optional>
@@ -110,6 +111,59 @@ bool importUtf8(const std::string& in, const std::string& out, std::string& fail
   return true;
 }
 
+// The largest font file read: TheDraw's files are at most a few hundred
+// kilobytes, FIGlet's rarely more.
+constexpr std::int64_t kMaxFontBytes = 16 << 20;
+
+tools::Style boxStyle(const std::string& name) {
+  return name == "double"          ? tools::Style::Double
+         : name == "double-across" ? tools::Style::DoubleHorizontal
+         : name == "double-up"     ? tools::Style::DoubleVertical
+                                   : tools::Style::Single;
+}
+
+// A bundled font by its name, else the first font of the file it names.
+std::optional<textart::Font> fontNamed(const std::string& name, std::string& failure) {
+  if (name.find('/') == std::string::npos)
+    if (std::optional<textart::Font> font = textart::bundled(name)) return font;
+  const std::optional<std::string> bytes = readIn(name, kMaxFontBytes, failure);
+  if (!bytes) {
+    if (name.find('/') == std::string::npos && name.find('.') == std::string::npos)
+      failure = "no bundled font is called " + name + ", and " + failure;
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<std::vector<textart::Font>> fonts = textart::readFonts(*bytes, name, why);
+  if (!fonts) {
+    failure = "could not read the font " + name + ": " + why + ".";
+    return std::nullopt;
+  }
+  return std::move(fonts->front());
+}
+
+bool textArt(const cli::Line& line, std::string& failure) {
+  const std::string& out = line.files[2];
+  const std::optional<textart::Font> font = fontNamed(line.files[0], failure);
+  if (!font) return false;
+  const std::u32string text = textart::fromUtf8(line.files[1]);
+  if (text.empty()) {
+    failure = "give some TEXT to letter.";
+    return false;
+  }
+  bool tooLarge = false;
+  const std::optional<CellGrid> grid = textart::letter(*font, text, boxStyle(line.box), &tooLarge);
+  if (!grid) {
+    failure = tooLarge ? "the lettering would be larger than a picture may be: at most " +
+                             limits::grouped(limits::kMaxCount) + " rows or columns, " +
+                             limits::grouped(limits::kMaxCells) + " cells."
+                       : "the font " + line.files[0] + " draws nothing of that TEXT.";
+    return false;
+  }
+  // In the form of a saved picture; a font file given as OUT stays whole on a failure.
+  const std::string file = fileform::fileBytes(*grid, fileform::Form());
+  return writeOut(line.files[0], out, [&](safefile::Writer& f, std::string&) { return f.write(file); }, failure);
+}
+
 }  // namespace
 
 void say(const std::string& text) {
@@ -118,9 +172,14 @@ void say(const std::string& text) {
 }
 
 int run(const cli::Line& line) {
+  std::string failure;
+  if (line.action == cli::Line::Action::TextArt) {
+    if (textArt(line, failure)) return 0;
+    say(failure);
+    return 1;
+  }
   const std::string& in = line.files[0];
   const std::string& out = line.files[1];
-  std::string failure;
   const bool ok = line.action == cli::Line::Action::ExportPng    ? exportPng(in, out, line.scale, failure)
                   : line.action == cli::Line::Action::ExportUtf8 ? exportUtf8(in, out, line.crlf, failure)
                                                                  : importUtf8(in, out, failure);
