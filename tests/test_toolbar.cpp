@@ -235,6 +235,7 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
                         {"fillTool", "Fill (F)", true},
                         {"selectTool", "Select (S); flip left to right (H), top to bottom (V)", true},
                         {"textTool", "Text (T)", true},
+                        {"textartTool", "Text art (A); type in the strip over the canvas, click or Enter to place", true},
                         {"styleAction", "Box and line style: single lines (B); hold Ctrl to draw without joining", false}};
   const std::vector<QToolButton*> buttons = buttonsOf(w.toolStrip());
   ASSERT_EQ(buttons.size(), std::size(tools));

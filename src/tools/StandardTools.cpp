@@ -12,4 +12,5 @@ void addStandardTools(ToolBox& box) {
   box.add(makeFillTool());
   box.add(makeSelectTool());
   box.add(makeTextTool());
+  box.add(makeTextArtTool());
 }

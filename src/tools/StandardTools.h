@@ -15,5 +15,6 @@ std::unique_ptr<Tool> makeBoxTool();
 std::unique_ptr<Tool> makeFillTool();
 std::unique_ptr<Tool> makeSelectTool();
 std::unique_ptr<Tool> makeTextTool();
+std::unique_ptr<Tool> makeTextArtTool();
 
 void addStandardTools(ToolBox& box);

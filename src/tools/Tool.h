@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class CanvasView;
 class CharacterSlots;
@@ -23,6 +25,9 @@ struct ToolContext {
   tools::Style style = tools::Style::Single;
   // The cell of the pointer's last event on the canvas.
   tools::Cell pointer{1, 1};
+  // Asks the user for a file to open through the window's dialogs: the
+  // path, or "" when none was chosen. nameFilters in QFileDialog's form.
+  std::function<QString(const QString& title, const QStringList& nameFilters)> chooseFile = nullptr;
 };
 
 // A pointer event on the canvas, as the cell it falls in.
@@ -56,6 +61,8 @@ class Tool {
   virtual bool wantsKey(const QKeyEvent&) const { return false; }
   // Escape: what is under way is dropped.
   virtual void cancel(ToolContext&) {}
+  // The tool made current (a panel of its own shows), or no longer current.
+  virtual void chosen(ToolContext&, bool /*current*/) {}
   // Another tool taken or the canvas left for another page: a drag's
   // preview goes, typing ends; a selection and a floating block stay.
   virtual void leave(ToolContext&) {}

@@ -13,6 +13,7 @@ QIcon box();     // a blue rectangle outline
 QIcon fill();    // a tipped bucket pouring
 QIcon select();  // a dashed rectangle
 QIcon text();    // a blue letter T with a cursor bar
+QIcon textArt(); // a large outlined letter A
 // A box corner drawn in the style's lines, or a letter A for the slot's character.
 QIcon style(tools::Style style);
 
