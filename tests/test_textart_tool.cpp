@@ -66,15 +66,21 @@ TEST_F(TextArt, TheKeyShowsTheStripAndEnterPlacesOneStep) {
   EXPECT_EQ(fonts()->currentText(), QStringLiteral("standard"));
   EXPECT_EQ(fonts()->count(), 18);
   QTest::keyClicks(text(), QStringLiteral("Hi"));
+  // In the strip up and down move the block, left and right the text's cursor.
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  key(Qt::Key_Up);
+  key(Qt::Key_Left);
+  EXPECT_EQ(text()->cursorPosition(), 1);
   // Floating, not yet in the picture; the preview shows it.
   EXPECT_EQ(w.picture().grid(), CellGrid(20, 60));
   EXPECT_TRUE(w.find<QLabel>("textArtPreview")->text().contains(QStringLiteral("|_| |_|_|")));
   key(Qt::Key_Return);
-  EXPECT_EQ(w.picture().grid(), expected("standard", U"Hi", 3, 5));
+  EXPECT_EQ(w.picture().grid(), expected("standard", U"Hi", 4, 5));
   w->undo();
   EXPECT_EQ(w.picture().grid(), CellGrid(20, 60));
   w->redo();
-  EXPECT_EQ(w.picture().grid(), expected("standard", U"Hi", 3, 5));
+  EXPECT_EQ(w.picture().grid(), expected("standard", U"Hi", 4, 5));
 }
 
 TEST_F(TextArt, ArrowsPointerAndClickOnTheCanvas) {
@@ -90,8 +96,7 @@ TEST_F(TextArt, ArrowsPointerAndClickOnTheCanvas) {
   key(Qt::Key_Left);
   key(Qt::Key_Enter);
   EXPECT_EQ(w.picture().grid(), expected("small", U"ok", 8, 9));
-  // Enter in the strip floats it again, a click places it where it falls.
-  text()->setFocus();
+  // Enter floats it again, a click places it where it falls.
   key(Qt::Key_Return);
   w.moveTo(1, 30, Qt::NoButton);
   w.press(2, 40);
@@ -114,12 +119,10 @@ TEST_F(TextArt, EscapeAndAnotherToolDropTheBlock) {
   // Nothing floats: a click places nothing.
   w.press(2, 2);
   w.release(2, 2);
-  w.canvas()->setFocus();
-  key(Qt::Key_Return);  // nothing to place
   EXPECT_EQ(w.picture().grid(), CellGrid(20, 60));
   EXPECT_FALSE(w.picture().canUndo());
   // Floated again, then another tool: the strip goes, and the block with it.
-  text()->setFocus();
+  w.canvas()->setFocus();
   key(Qt::Key_Return);
   QTest::keyClick(w.canvas(), Qt::Key_P);
   EXPECT_EQ(w.currentTool(), QStringLiteral("Point"));

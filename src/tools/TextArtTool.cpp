@@ -1,7 +1,8 @@
 // The text-art tool: text typed in a strip over the canvas, lettered in a
 // FIGlet or TheDraw font, floats over the picture as a pasted block does,
 // following the pointer and the arrows, until a click or Enter places it
-// (one step); Escape drops it. Enter in the strip floats it again. The
+// (one step); Escape drops it. Enter floats it again. In the strip, where
+// left and right move along the text, up and down move the block. The
 // strip shows while the tool is current.
 #include "canvas/CanvasView.h"
 #include "files/PlainFile.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -30,6 +32,20 @@ constexpr int kPreviewRows = 8;
 constexpr int kPreviewCols = 60;
 // A font file larger than this is no font.
 constexpr std::int64_t kMaxFontBytes = 16 << 20;
+
+// Runs a function for a key on the watched widget; true takes the key.
+class KeyHook : public QObject {
+ public:
+  KeyHook(QObject* parent, std::function<bool(QKeyEvent&)> hook) : QObject(parent), hook_(std::move(hook)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::KeyPress && hook_(*static_cast<QKeyEvent*>(event));
+  }
+
+ private:
+  std::function<bool(QKeyEvent&)> hook_;
+};
 
 class TextArtTool : public Tool {
  public:
@@ -55,6 +71,8 @@ class TextArtTool : public Tool {
     if (e.button == Qt::LeftButton || e.button == Qt::RightButton) {
       floatAt_ = e.cell;
       place(c);
+      // The keys stay with the canvas, where Enter floats the lettering again.
+      c.canvas.setFocus(Qt::MouseFocusReason);
     }
   }
 
@@ -65,7 +83,11 @@ class TextArtTool : public Tool {
   }
 
   bool keyPress(ToolContext& c, QKeyEvent& e) override {
-    if (!floating_) return false;
+    if (!floating_) {
+      if ((e.key() != Qt::Key_Return && e.key() != Qt::Key_Enter) || !block_) return false;
+      refloat(c);
+      return true;
+    }
     int dr = 0, dc = 0;
     switch (e.key()) {
       case Qt::Key_Left: dc = -1; break;
@@ -136,6 +158,12 @@ class TextArtTool : public Tool {
       else refloat(*context_);
     });
     QObject::connect(open, &QToolButton::clicked, panel_, [this] { openFont(); });
+    text_->installEventFilter(new KeyHook(text_, [this](QKeyEvent& e) {
+      if (!floating_ || !context_ || (e.key() != Qt::Key_Up && e.key() != Qt::Key_Down)) return false;
+      floatAt_.row += e.key() == Qt::Key_Up ? -1 : 1;
+      context_->canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
+      return true;
+    }));
     relayout();
   }
 
@@ -190,6 +218,7 @@ class TextArtTool : public Tool {
   void showFault(const QString& text) {
     preview_->setStyleSheet(QStringLiteral("color: #b00000"));
     preview_->setText(text);
+    panel_->adjustSize();
   }
 
   // The lettering of the text in the font and the box style, into the
@@ -215,6 +244,7 @@ class TextArtTool : public Tool {
     }
     shown.chop(1);
     preview_->setText(shown);
+    panel_->adjustSize();
     if (context_) refloat(*context_);
   }
 

@@ -16,7 +16,7 @@ TAB_STRIP = (32, 8, 200, 24)
 FILE_BUTTON = {"new": (12, 20), "open": (12, 45), "save": (12, 70), "undo": (12, 95), "redo": (12, 120)}
 BRUSH_BUTTON = {"Point": (56, 98), "Square": (56, 123), "Circle": (56, 148), "Picker": (56, 179),
                 "Line": (56, 210), "Box": (56, 235), "Fill": (56, 260), "Select": (56, 285), "Text": (56, 310),
-                "Style": (56, 335)}
+                "TextArt": (56, 335), "Style": (56, 360)}
 FILE_BUTTON.update({"export": (12, 145), "zoom_in": (12, 170), "zoom_out": (12, 195)})
 
 SLOT_BOX = {1: (416, 72), 2: (472, 72)}
