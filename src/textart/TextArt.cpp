@@ -10,15 +10,21 @@
 namespace textart {
 namespace {
 
-// A block of lettering's lines, stacked, or none when too large.
+// A block of lettering's lines, stacked; a line that letters nothing is
+// as many blank rows as the font is high.
 struct Stack {
-  std::vector<CellGrid> lines;
+  struct Line {
+    int rows = 0;
+    std::optional<CellGrid> grid;
+  };
+  std::vector<Line> lines;
   std::int64_t rows = 0;
   std::int64_t cols = 0;
-  void add(CellGrid line) {
-    rows += line.rows();
-    cols = std::max<std::int64_t>(cols, line.cols());
-    lines.push_back(std::move(line));
+  void add(int height, std::optional<CellGrid> grid) {
+    if (grid) height = grid->rows();
+    rows += height;
+    if (grid) cols = std::max<std::int64_t>(cols, grid->cols());
+    lines.push_back({height, std::move(grid)});
   }
 };
 
@@ -85,29 +91,39 @@ std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools
     if (end == std::u32string_view::npos) end = text.size();
     const std::u32string_view line = text.substr(start, end - start);
     start = end + 1;
+    // As figlet prints its lines: each ended by a line end, even if it
+    // letters nothing, and the last one only if it letters something.
+    const bool last = start > text.size();
     if (const auto* fig = std::get_if<figlet::Font>(&font.face)) {
-      // As figlet, a line of nothing it draws prints nothing.
       const figlet::Rows rows = figlet::letter(*fig, line, std::size_t(limits::kMaxCount));
       if (!rows.empty() && rows[0].size() > std::size_t(limits::kMaxCount)) stack.cols = limits::kMaxCount + 1;
-      else if (std::optional<CellGrid> grid = gridOf(rows)) stack.add(std::move(*grid));
-    } else if (std::any_of(line.begin(), line.end(), [](char32_t c) { return c > U' '; })) {
-      stack.add(thedraw::letter(std::get<thedraw::Font>(font.face), line, outline));
+      else if (std::optional<CellGrid> grid = gridOf(rows)) stack.add(0, std::move(grid));
+      else if (!last) stack.add(fig->height, std::nullopt);
+    } else {
+      const auto& tdf = std::get<thedraw::Font>(font.face);
+      CellGrid grid = thedraw::letter(tdf, line, outline);
+      const bool drawn = std::any_of(line.begin(), line.end(), [&tdf](char32_t c) {
+        return c == U' ' || tdf.glyph(c) || (c >= U'a' && c <= U'z' && tdf.glyph(c - U'a' + U'A'));
+      });
+      if (drawn) stack.add(0, std::move(grid));
+      else if (!last) stack.add(std::max(tdf.height, 1), std::nullopt);
     }
     if (!limits::fits(stack.rows, stack.cols)) {
       *tooLarge = true;
       return std::nullopt;
     }
   }
-  if (stack.lines.empty()) return std::nullopt;
+  if (stack.cols == 0) return std::nullopt;
   CellGrid block(int(stack.rows), int(stack.cols));
   int top = 0;
-  for (const CellGrid& line : stack.lines) {
-    for (int r = 1; r <= line.rows(); ++r)
-      for (int c = 1; c <= line.cols(); ++c) {
-        const CellChar cell = line.at(r, c);
-        block.set(top + r, c, cell ? cell : CellChar(' '));
-      }
-    top += line.rows();
+  for (const Stack::Line& line : stack.lines) {
+    if (line.grid)
+      for (int r = 1; r <= line.grid->rows(); ++r)
+        for (int c = 1; c <= line.grid->cols(); ++c) {
+          const CellChar cell = line.grid->at(r, c);
+          block.set(top + r, c, cell ? cell : CellChar(' '));
+        }
+    top += line.rows;
   }
   return block;
 }

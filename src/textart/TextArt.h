@@ -30,7 +30,8 @@ std::optional<Font> bundled(std::string_view name);
 std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why);
 
 // The text lettered, a line of lettering for each line of text, blanks as
-// spaces; lines of unequal width end in empty cells. None when the font
+// spaces; lines of unequal width end in empty cells, and a line that
+// letters nothing is rows of them (but for the last). None when the font
 // draws nothing of the text, or when the lettering would be larger than a
 // picture may be, as tooLarge then says.
 std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline = tools::Style::Single,

@@ -183,7 +183,8 @@ TEST(FigletLayout, BundledFontsLetterAsFigletPrints) {
     GTEST_SKIP() << "figlet or its fonts are not installed";
   const std::string folder = scratch();
   ASSERT_FALSE(folder.empty());
-  const std::string texts[] = {"Hello, World!", "[x] {y} (z) <w> /\\ \\/ >< _|_", "AVAWAY Tj", "0123456789 ~@#$%^&*"};
+  const std::string texts[] = {"Hello, World!", "[x] {y} (z) <w> /\\ \\/ >< _|_", "AVAWAY Tj", "0123456789 ~@#$%^&*",
+                               "\nTwo\n\nlines\n"};
   const std::vector<std::string> names = textart::bundledNames();
   ASSERT_EQ(names.size(), 18u);
   for (const std::string& name : names) {
@@ -294,15 +295,17 @@ TEST(FigletFont, LinesOfTextStack) {
   const std::optional<figlet::Font> f = figlet::read(makeFont("1 1 10 -1 0", 1, {}), why);
   ASSERT_TRUE(f);
   const textart::Font font{"t", *f};
-  const std::optional<CellGrid> grid = textart::letter(font, U"ab\n\ncde\tf");
+  const std::optional<CellGrid> grid = textart::letter(font, U"ab\n\ncde\tf\n");
   ASSERT_TRUE(grid);
-  // An empty line letters nothing, as figlet prints nothing for it; a tab
-  // is a space; a shorter line ends in empty cells.
-  ASSERT_EQ(grid->rows(), 2);
+  // An empty line is the font's height of empty rows, as figlet prints
+  // it, but for an empty last line; a tab is a space; a shorter line
+  // ends in empty cells.
+  ASSERT_EQ(grid->rows(), 3);
   ASSERT_EQ(grid->cols(), 10);
   EXPECT_EQ(narrow(*grid, 1), "aabb");
   EXPECT_FALSE(grid->at(1, 5));
-  EXPECT_EQ(narrow(*grid, 2), "ccddee  ff");
+  EXPECT_FALSE(grid->at(2, 1));
+  EXPECT_EQ(narrow(*grid, 3), "ccddee  ff");
   EXPECT_FALSE(textart::letter(font, U"\n\x01"));
   bool tooLarge = false;
   EXPECT_FALSE(textart::letter(font, std::u32string(20000, U'a'), tools::Style::Single, &tooLarge));

@@ -185,10 +185,11 @@ TEST(TheDrawFont, FilesOfEitherKind) {
   ASSERT_TRUE(fonts) << why;
   ASSERT_EQ(fonts->size(), 2u);
   EXPECT_EQ((*fonts)[1].name, "SECOND");
-  // Spaces as spaces in the block; a line of blanks letters nothing.
-  const std::optional<CellGrid> grid = textart::letter((*fonts)[1], U"A A\n \nA");
+  // Spaces as spaces in the block, even a line of them; a line of what
+  // the font lacks is a blank line, but for the last.
+  const std::optional<CellGrid> grid = textart::letter((*fonts)[1], U"A A\n \n?\nA\n?");
   ASSERT_TRUE(grid);
-  EXPECT_EQ(rowsOf(*grid), (Rows{"a   a", "a...."}));
+  EXPECT_EQ(rowsOf(*grid), (Rows{"a   a", "   ..", ".....", "a...."}));
   EXPECT_FALSE(textart::readFonts("PK\x03\x04", "x.zip", why));
   EXPECT_NE(why.find("neither"), std::string::npos);
 }
