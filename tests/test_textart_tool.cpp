@@ -116,13 +116,13 @@ TEST_F(TextArt, EscapeAndAnotherToolDropTheBlock) {
   QTest::keyClicks(text(), QStringLiteral("x"));
   w.moveTo(2, 2, Qt::NoButton);
   key(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), w.canvas());  // where the tools' keys work again
   // Nothing floats: a click places nothing.
   w.press(2, 2);
   w.release(2, 2);
   EXPECT_EQ(w.picture().grid(), CellGrid(20, 60));
   EXPECT_FALSE(w.picture().canUndo());
   // Floated again, then another tool: the strip goes, and the block with it.
-  w.canvas()->setFocus();
   key(Qt::Key_Return);
   QTest::keyClick(w.canvas(), Qt::Key_P);
   EXPECT_EQ(w.currentTool(), QStringLiteral("Point"));

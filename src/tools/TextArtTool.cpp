@@ -1,7 +1,8 @@
 // The text-art tool: text typed in a strip over the canvas, lettered in a
 // FIGlet or TheDraw font, floats over the picture as a pasted block does,
 // following the pointer and the arrows, until a click or Enter places it
-// (one step); Escape drops it. Enter floats it again. In the strip, where
+// (one step); Escape drops it and hands the keys to the canvas. Enter floats
+// it again. In the strip, where
 // left and right move along the text, up and down move the block. The
 // strip shows while the tool is current.
 #include "canvas/CanvasView.h"
@@ -104,7 +105,11 @@ class TextArtTool : public Tool {
     return true;
   }
 
-  void cancel(ToolContext& c) override { drop(c); }
+  // Escape also gives the keys back to the canvas, where the tools' keys work.
+  void cancel(ToolContext& c) override {
+    drop(c);
+    if (text_ && text_->hasFocus()) c.canvas.setFocus(Qt::ShortcutFocusReason);
+  }
 
  private:
   void showPanel(ToolContext& c) {
