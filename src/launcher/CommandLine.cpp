@@ -173,7 +173,8 @@ std::string helpText(const std::string& program) {
          "  --crlf         With --export-utf8: CR LF line ends instead of LF.\n"
          "  --text-art     Write TEXT lettered in FONT as a code page 437 file OUT with\n"
          "                 CR LF line ends: --text-art FONT TEXT OUT. FONT is a .flf,\n"
-         "                 .tlf or TheDraw .tdf file, or a bundled FIGlet font:\n" +
+         "                 .tlf or TheDraw .tdf file (FILE:NAME for a TheDraw file's\n"
+         "                 font by its name, else its first), or a bundled FIGlet font:\n" +
          fontList() +
          "  --box <STYLE>  With --text-art: the lines of an outline font, single (the\n"
          "                 default), double, double-across or double-up.\n"

@@ -9,6 +9,7 @@
 #include "model/Utf8Encode.h"
 #include "textart/TextArt.h"
 
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -122,23 +123,46 @@ tools::Style boxStyle(const std::string& name) {
                                    : tools::Style::Single;
 }
 
-// A bundled font by its name, else the first font of the file it names.
+std::string lowered(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A bundled font by its name (with or without .flf), else the first font
+// of the file it names, or FILE:NAME, a TheDraw file's font by its name.
 std::optional<textart::Font> fontNamed(const std::string& name, std::string& failure) {
-  if (name.find('/') == std::string::npos)
+  const bool bare = name.find('/') == std::string::npos;
+  if (bare)
     if (std::optional<textart::Font> font = textart::bundled(name)) return font;
-  const std::optional<std::string> bytes = readIn(name, kMaxFontBytes, failure);
+  std::string file = name, wanted;
+  std::optional<std::string> bytes = readIn(file, kMaxFontBytes, failure);
+  if (const std::size_t colon = name.rfind(':'); !bytes && colon != std::string::npos && colon > 0) {
+    std::string notThere;
+    if ((bytes = readIn(name.substr(0, colon), kMaxFontBytes, notThere))) {
+      file = name.substr(0, colon);
+      wanted = name.substr(colon + 1);
+    }
+  }
   if (!bytes) {
-    if (name.find('/') == std::string::npos && name.find('.') == std::string::npos)
-      failure = "no bundled font is called " + name + ", and " + failure;
+    if (bare && name.ends_with(".flf"))
+      if (std::optional<textart::Font> font = textart::bundled(name.substr(0, name.size() - 4))) return font;
+    if (bare && name.find('.') == std::string::npos) failure = "no bundled font is called " + name + ", and " + failure;
     return std::nullopt;
   }
   std::string why;
-  std::optional<std::vector<textart::Font>> fonts = textart::readFonts(*bytes, name, why);
+  std::optional<std::vector<textart::Font>> fonts = textart::readFonts(*bytes, file, why);
   if (!fonts) {
-    failure = "could not read the font " + name + ": " + why + ".";
+    failure = "could not read the font " + file + ": " + why + ".";
     return std::nullopt;
   }
-  return std::move(fonts->front());
+  if (wanted.empty()) return std::move(fonts->front());
+  std::string names;
+  for (textart::Font& f : *fonts) {
+    if (lowered(f.name) == lowered(wanted)) return std::move(f);
+    names += (names.empty() ? "" : ", ") + f.name;
+  }
+  failure = file + " holds no font called " + wanted + "; it holds " + names + ".";
+  return std::nullopt;
 }
 
 bool textArt(const cli::Line& line, std::string& failure) {

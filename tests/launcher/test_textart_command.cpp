@@ -110,6 +110,33 @@ TEST_F(Run, ATheDrawFileLettersInItsFirstFontAndTheBoxChosen) {
   EXPECT_EQ(read(path("o.txt")), "\xDA\xBF   \xDA\xBF\r\n\xC0\xD9   \xC0\xD9\r\n");
 }
 
+TEST_F(Run, AFontOfAFileByItsNameAndABundledOneByItsFileName) {
+  // Two block fonts, each a one-cell glyph for A.
+  auto font = [](const std::string& name, char cell) {
+    std::string b = std::string("\x55\xAA\x00\xFF", 4) + char(name.size()) + name + std::string(12 - name.size() + 4, '\0');
+    b += std::string("\x01\x01\x04\x00", 4);
+    for (int c = '!'; c <= '~'; ++c) b += c == 'A' ? std::string(2, '\0') : std::string("\xFF\xFF", 2);
+    return b + std::string("\x01\x01", 2) + cell + '\0';
+  };
+  write(path("two.tdf"), "\x13TheDraw FONTS file\x1A" + font("First", 'f') + font("Second", 's'));
+  const struct {
+    std::string font;
+    std::string written;
+  } cases[] = {
+      {path("two.tdf"), "f\r\n"},
+      {path("two.tdf") + ":second", "s\r\n"},
+      {path("two.tdf") + ":First", "f\r\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(run({"--text-art", c.font, "A", path("a.txt")}), 0) << c.font;
+    EXPECT_EQ(read(path("a.txt")), c.written) << c.font;
+  }
+  EXPECT_EQ(run({"--text-art", path("two.tdf") + ":Third", "A", path("a.txt")}), 1);
+  // A bare name.flf that is no file here is the bundled font of that name.
+  ASSERT_EQ(run({"--text-art", "term.flf", "Hi", path("term.txt")}), 0);
+  EXPECT_EQ(read(path("term.txt")), "Hi\r\n");
+}
+
 TEST_F(Run, AFailureLeavesOutAsItWas) {
   const std::string out = path("kept.txt");
   write(out, "kept");
