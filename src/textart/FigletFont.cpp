@@ -41,8 +41,9 @@ std::vector<std::string_view> linesOf(std::string_view bytes) {
 }
 
 // A character's row without its end marks: trailing blanks go, then every
-// copy of the last character left.
+// copy of the last character left. As in figlet, a NUL ends the row.
 std::u32string rowOf(std::u32string row) {
+  if (const std::size_t nul = row.find(U'\0'); nul != std::u32string::npos) row.resize(nul);
   while (!row.empty() && isBlank(row.back())) row.pop_back();
   if (!row.empty()) {
     const char32_t mark = row.back();

@@ -240,6 +240,11 @@ TEST(FigletFont, EndMarksAndRowWidths) {
   const std::optional<figlet::Font> f = figlet::read(bytes, why);
   ASSERT_TRUE(f) << why;
   EXPECT_EQ(f->characters.at('a'), (figlet::Rows{U"ab", U"a "}));
+  // A NUL ends a row, its marks with it; the last character before it
+  // is then the mark, as in figlet.
+  std::string nul = makeFont("1 1 10 -1 0", 1, {});
+  nul.replace(nul.find("cc@@"), 4, std::string("cx\0c@@", 6));
+  EXPECT_EQ(figlet::read(nul, why)->characters.at('c'), (figlet::Rows{U"c"}));
   // "b@" and "bbb@@" lose their marks: b is one column, then three.
   EXPECT_EQ(f->characters.at('b'), (figlet::Rows{U"b  ", U"bbb"}));
 }
