@@ -13,7 +13,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-struct FontSpec {
+struct FontParts {
   std::string name;
   int type = 1;
   int spacingByte = 1;  // as stored: one more than the columns
@@ -27,11 +27,11 @@ void putWord(std::string& b, unsigned w) {
   b.push_back(char(w >> 8));
 }
 
-std::string fontBytes(const FontSpec& spec) {
+std::string fontBytes(const FontParts& parts) {
   std::string data;
   unsigned offsets[94];
   for (unsigned& o : offsets) o = 0xFFFF;
-  for (const auto& [c, rows] : spec.glyphs) {
+  for (const auto& [c, rows] : parts.glyphs) {
     offsets[c - '!'] = unsigned(data.size());
     std::size_t width = 0;
     for (const std::string& r : rows) width = std::max(width, r.size());
@@ -40,27 +40,27 @@ std::string fontBytes(const FontSpec& spec) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
       for (char k : rows[r]) {
         data.push_back(k);
-        if (spec.type == 2) data.push_back(spec.colour);
+        if (parts.type == 2) data.push_back(parts.colour);
       }
       data.push_back(r + 1 == rows.size() ? '\0' : '\r');
     }
   }
   std::string b("\x55\xAA\x00\xFF", 4);
-  b.push_back(char(spec.name.size()));
-  std::string name = spec.name;
+  b.push_back(char(parts.name.size()));
+  std::string name = parts.name;
   name.resize(12, '\0');
   b += name;
   b += std::string(4, '\0');
-  b.push_back(char(spec.type));
-  b.push_back(char(spec.spacingByte));
+  b.push_back(char(parts.type));
+  b.push_back(char(parts.spacingByte));
   putWord(b, unsigned(data.size()));
   for (unsigned o : offsets) putWord(b, o);
   return b + data;
 }
 
-std::string fileOf(const std::vector<FontSpec>& fonts) {
+std::string fileOf(const std::vector<FontParts>& fonts) {
   std::string b = "\x13TheDraw FONTS file\x1A";
-  for (const FontSpec& f : fonts) b += fontBytes(f);
+  for (const FontParts& f : fonts) b += fontBytes(f);
   return b;
 }
 
@@ -74,11 +74,11 @@ Rows rowsOf(const CellGrid& grid) {
   return rows;
 }
 
-const FontSpec kBlock{"BLOCKY", 1, 2, {{'A', {"\xDB\xDB", "\xDB\xDB"}}, {'B', {"B", "BB", "B"}}}};
+const FontParts kBlock{"BLOCKY", 1, 2, {{'A', {"\xDB\xDB", "\xDB\xDB"}}, {'B', {"B", "BB", "B"}}}};
 
 TEST(TheDrawFont, ReadsEveryFontOfAFile) {
-  const FontSpec colour{"COLOURS", 2, 1, {{'!', {"!"}}, {'~', {"~~"}}}};
-  const FontSpec outline{"LINES", 0, 1, {{'O', {"CAD", "B@B", "EAF"}}}};
+  const FontParts colour{"COLOURS", 2, 1, {{'!', {"!"}}, {'~', {"~~"}}}};
+  const FontParts outline{"LINES", 0, 1, {{'O', {"CAD", "B@B", "EAF"}}}};
   std::string why;
   const auto fonts = thedraw::read(fileOf({kBlock, colour, outline}), why);
   ASSERT_TRUE(fonts) << why;
@@ -103,10 +103,10 @@ TEST(TheDrawFont, ReadsEveryFontOfAFile) {
 TEST(TheDrawFont, ColourBytesThatLookLikeMarks) {
   // A colour of 0 or 13 belongs to its character and ends nothing.
   for (char colour : {'\0', '\r'}) {
-    FontSpec spec{"C", 2, 1, {{'A', {"ab", "cd"}}}};
-    spec.colour = colour;
+    FontParts parts{"C", 2, 1, {{'A', {"ab", "cd"}}}};
+    parts.colour = colour;
     std::string why;
-    const auto fonts = thedraw::read(fileOf({spec}), why);
+    const auto fonts = thedraw::read(fileOf({parts}), why);
     ASSERT_TRUE(fonts) << why;
     EXPECT_EQ(rowsOf(thedraw::letter(fonts->front(), U"A", tools::Style::Single)), (Rows{"ab", "cd"}));
   }
