@@ -175,6 +175,12 @@ TEST_F(TextArt, FontsFromAFileJoinTheList) {
   key(Qt::Key_Return);
   EXPECT_EQ(w.picture().grid().at(5, 1), CellChar(0xC9));
   EXPECT_EQ(w.picture().grid().at(6, 2), CellChar(0xBC));
+  // A style chosen while the block floats shows at the pointer's next move.
+  key(Qt::Key_Return);
+  w->toolBox().setStyle(tools::Style::DoubleVertical);
+  w.moveTo(8, 1, Qt::NoButton);
+  key(Qt::Key_Return);
+  EXPECT_EQ(w.picture().grid().at(8, 1), CellChar(0xD6));
   // A file that holds no font says so in the preview and changes no list.
   QTest::mouseClick(w.find<QToolButton>("textArtOpenFont"), Qt::LeftButton);
   EXPECT_EQ(fonts()->count(), 20);

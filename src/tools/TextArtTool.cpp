@@ -80,7 +80,9 @@ class TextArtTool : public Tool {
   void move(ToolContext& c, const CellEvent& e) override {
     if (!floating_) return;
     floatAt_ = e.cell;
-    c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
+    // The box style may have changed since (B): an outline follows it.
+    if (style_ != c.style) relayout();
+    else c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
   }
 
   bool keyPress(ToolContext& c, QKeyEvent& e) override {
