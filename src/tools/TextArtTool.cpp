@@ -110,7 +110,7 @@ class TextArtTool : public Tool {
   // Escape also gives the keys back to the canvas, where the tools' keys work.
   void cancel(ToolContext& c) override {
     drop(c);
-    if (text_ && text_->hasFocus()) c.canvas.setFocus(Qt::ShortcutFocusReason);
+    if (panel_ && text_->hasFocus()) c.canvas.setFocus(Qt::ShortcutFocusReason);
   }
 
  private:
