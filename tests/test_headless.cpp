@@ -1,7 +1,10 @@
 // The commands that need no window, run as a user runs them: the real
 // program, with no display and no platform named in its environment.
+#include "canvas/PngExport.h"
+#include "model/FileFormCore.h"
 #include "glyphs/GlyphTables.h"
 #include "model/TextForm.h"
+#include "textart/TextArt.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -342,4 +345,20 @@ TEST_F(Headless, TheProgramAloneConvertsAndSaysInOneLineWhatElseIsMissing) {
   EXPECT_EQ(p.exitCode(), 0) << "a plain UTF-8 export needs nothing else";
   EXPECT_EQ(read(out), QByteArray("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97\n\xE2\x95\x91" "ab"
                                   "\xE2\x95\x91\n\xE2\x95\x9A\xE2\x95\x90\xE2\x95\x90\xE2\x95\x9D\n"));
+}
+
+TEST_F(Headless, TextArtLettersWithNoDisplayAndAFailureSaysWhy) {
+  // The bundled font's lettering of the core, in the form of a saved picture.
+  const std::optional<CellGrid> expected = textart::letter(*textart::bundled("shadow"), U"Hi!");
+  ASSERT_TRUE(expected);
+  const QString out = path(QStringLiteral("art.txt"));
+  Outcome r = run({QStringLiteral("--text-art"), QStringLiteral("shadow"), QStringLiteral("Hi!"), out});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.isEmpty());
+  const std::string bytes = fileform::fileBytes(*expected, fileform::Form());
+  EXPECT_EQ(read(out), QByteArray(bytes.data(), qsizetype(bytes.size())));
+  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+  r = run({QStringLiteral("--text-art"), QStringLiteral("shadow"), QStringLiteral("Hi!"), QStringLiteral("/dev/full")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.startsWith("glyphmill: could not write /dev/full: ")) << r.err.toStdString();
 }

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -143,7 +145,9 @@ namespace {
 // The strip's buttons, top to bottom.
 std::vector<QToolButton*> buttonsOf(ActionStrip* strip) {
   std::vector<QToolButton*> out;
-  for (QToolButton* b : strip->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) out.push_back(b);
+  // The buttons of its actions, not the one offering those with no room.
+  for (QToolButton* b : strip->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    if (b->defaultAction()) out.push_back(b);
   std::sort(out.begin(), out.end(), [](QToolButton* l, QToolButton* r) { return l->y() < r->y(); });
   return out;
 }
@@ -184,6 +188,29 @@ TEST(ToolStrip, CheckedButtonsAfterEachClickSequence) {
   }
 }
 
+TEST(ToolStrip, ToolsWithNoRoomAreOfferedByTheStripsLastButtonUntilTheWindowGrows) {
+  Window w;
+  ActionStrip* strip = w.toolStrip();
+  QToolButton* more = strip->moreButton();
+  ASSERT_NE(more, nullptr);
+  EXPECT_LE(more->geometry().bottom(), strip->height() - 1);
+  const QList<QAction*> offered = more->menu()->actions();
+  ASSERT_FALSE(offered.isEmpty());
+  for (QAction* a : offered) EXPECT_FALSE(w.button(a->objectName().toLatin1().constData())->isVisible());
+  // Every button shown lies whole on the strip, above the extension.
+  for (QToolButton* b : buttonsOf(strip)) {
+    if (!b->isVisible()) continue;
+    EXPECT_LT(b->geometry().bottom(), more->y()) << b->objectName().toStdString();
+  }
+  // The menu's item is the tool's own action.
+  offered.last()->trigger();
+  EXPECT_TRUE(offered.last()->isChecked());
+  w->resize(w->width(), w->height() + 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(strip->moreButton(), nullptr);
+  for (QToolButton* b : buttonsOf(strip)) EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+}
+
 TEST(ToolStrip, IcoPickKeepsTheToolDrawing) {
   Window w;
   w->activateWindow();
@@ -220,6 +247,9 @@ TEST(ToolStrip, AToolChosenByTheProgramIsTheOneChecked) {
 
 TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
   Window w;
+  // Tall enough for every button to show.
+  w->resize(w->width(), w->height() + 200);
+  QCoreApplication::processEvents();
   struct Case {
     const char* action;
     const char* tip;
@@ -236,6 +266,7 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
                         {"selectTool", "Select (S); flip left to right (H), top to bottom (V)", true},
                         {"textTool", "Text (T)", true},
                         {"styleAction", "Box and line style: single lines (B); hold Ctrl to draw without joining", false},
+                        {"textartTool", "Text art (A); type in the strip over the canvas, click or Enter to place", true},
                         {"eraserTool", "Eraser (E); takes the lines it crosses out of their junctions", true},
                         {"shadeTool", "Shade (D); left darker, right lighter; [ and ] change its size", true}};
   const std::vector<QToolButton*> buttons = buttonsOf(w.toolStrip());

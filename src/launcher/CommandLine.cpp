@@ -1,5 +1,7 @@
 #include "launcher/CommandLine.h"
 
+#include "textart/TextArt.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -43,6 +45,20 @@ std::vector<std::string_view> colourNames() {
   return names;
 }
 
+// The bundled fonts' names, a line of the help's second column each.
+std::string fontList() {
+  const std::string indent(17, ' ');
+  std::string list, line;
+  for (const std::string& name : textart::bundledNames()) {
+    if (!line.empty() && indent.size() + line.size() + name.size() + 2 > 78) {
+      list += indent + line + ",\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : ", ") + name;
+  }
+  return list + indent + line + ".\n";
+}
+
 }  // namespace
 
 Line parse(int argc, char** argv) {
@@ -55,6 +71,8 @@ Line parse(int argc, char** argv) {
   Valued scale{false, "1"};
   Valued font;
   Valued colours;
+  bool textArt = false;
+  bool boxSet = false;
   std::vector<std::string> unknown;
   std::string valueFault;
   bool positionalOnly = false;
@@ -89,11 +107,19 @@ Line parse(int argc, char** argv) {
       else if (valueFault.empty()) valueFault = "Missing value after '" + a + "'.";
       continue;
     }
+    if (name == "box") {
+      boxSet = true;
+      if (hasValue) line.box = a.substr(eq + 1);
+      else if (i + 1 < argc) line.box = argv[++i];
+      else if (valueFault.empty()) valueFault = "Missing value after '" + a + "'.";
+      continue;
+    }
     bool* flag = name == "help" || name == "help-all" ? &help
                  : name == "version"                  ? &version
                  : name == "export-png"               ? &png
                  : name == "export-utf8"              ? &toUtf8
                  : name == "import-utf8"              ? &fromUtf8
+                 : name == "text-art"                 ? &textArt
                  : name == "crlf"                     ? &line.crlf
                                                       : nullptr;
     if (!flag) unknown.push_back(name);
@@ -109,7 +135,7 @@ Line parse(int argc, char** argv) {
     line.action = Line::Action::Version;
     return line;
   }
-  const bool command = png || toUtf8 || fromUtf8;
+  const bool command = png || toUtf8 || fromUtf8 || textArt;
   auto fault = [&](std::string message) {
     line.action = Line::Action::Fault;
     line.fault = std::move(message);
@@ -128,10 +154,24 @@ Line parse(int argc, char** argv) {
     if (line.files.size() > 1) return fault("give at most one FILE to open.");
     if (pngOption) return fault(std::string(pngOption) + " goes only with --export-png.");
     if (line.crlf) return fault("--crlf goes only with --export-utf8.");
+    if (boxSet) return fault("--box goes only with --text-art.");
     return line;
   }
-  if (int(png) + int(toUtf8) + int(fromUtf8) != 1) return fault("give one of --export-png, --export-utf8 and --import-utf8.");
+  if (textArt && (png || toUtf8 || fromUtf8)) return fault("--text-art goes with no other command.");
+  if (!textArt && int(png) + int(toUtf8) + int(fromUtf8) != 1) return fault("give one of --export-png, --export-utf8 and --import-utf8.");
   if (!line.qtOptions.empty()) return fault("Unknown option " + quoted(line.qtOptions[0].substr(1)) + ".");
+  if (boxSet && !textArt) return fault("--box goes only with --text-art.");
+  if (textArt) {
+    if (line.files.size() != 3)
+      return fault("--text-art takes FONT, TEXT and OUT; " + std::to_string(line.files.size()) + " given.");
+    if (pngOption) return fault(std::string(pngOption) + " goes only with --export-png.");
+    if (line.crlf) return fault("--crlf goes only with --export-utf8.");
+    static constexpr std::string_view kBoxes[] = {"single", "double", "double-across", "double-up"};
+    if (std::find(std::begin(kBoxes), std::end(kBoxes), line.box) == std::end(kBoxes))
+      return fault("--box is single, double, double-across or double-up, not \"" + line.box + "\".");
+    line.action = Line::Action::TextArt;
+    return line;
+  }
   if (line.files.size() != 2)
     return fault("the command takes two files, IN and OUT; " + std::to_string(line.files.size()) + " given.");
   if (pngOption && !png) return fault(std::string(pngOption) + " goes only with --export-png.");
@@ -177,6 +217,13 @@ std::string helpText(const std::string& program) {
          "                 With --export-png: black-on-white (the default), screen for\n"
          "                 the canvas's own, grey-on-black for light grey on black.\n"
          "  --crlf         With --export-utf8: CR LF line ends instead of LF.\n"
+         "  --text-art     Write TEXT lettered in FONT as a code page 437 file OUT with\n"
+         "                 CR LF line ends: --text-art FONT TEXT OUT. FONT is a .flf,\n"
+         "                 .tlf or TheDraw .tdf file (FILE:NAME for a TheDraw file's\n"
+         "                 font by its name, else its first), or a bundled FIGlet font:\n" +
+         fontList() +
+         "  --box <STYLE>  With --text-art: the lines of an outline font, single (the\n"
+         "                 default), double, double-across or double-up.\n"
          "\n"
          "Arguments:\n"
          "  FILE           A picture to open at start.\n";

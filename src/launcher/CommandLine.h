@@ -5,6 +5,8 @@
 //                                     a code page 437 file as a PNG
 //   --export-utf8 IN OUT [--crlf]     a code page 437 file as UTF-8 text
 //   --import-utf8 IN OUT              UTF-8 text as a code page 437 file
+//   --text-art FONT TEXT OUT [--box STYLE]  TEXT lettered in a FIGlet or
+//                                     TheDraw font, as a code page 437 file
 //   --help, --version
 // Qt's own options (one dash: -platform NAME, -style NAME...) are the
 // window's, handed on as they are.
@@ -17,15 +19,16 @@
 namespace cli {
 
 struct Line {
-  enum class Action { Window, Help, Version, ExportPng, ExportUtf8, ImportUtf8, Fault };
+  enum class Action { Window, Help, Version, ExportPng, ExportUtf8, ImportUtf8, TextArt, Fault };
   Action action = Action::Window;
   std::string fault;               // the message of a Fault, without the program's name
   bool faultOfWindow = false;      // a fault in a line that would open the window
-  std::vector<std::string> files;  // IN and OUT, or the FILE to open
+  std::vector<std::string> files;  // IN and OUT, FONT TEXT and OUT, or the FILE to open
   int scale = 1;
   glyph_tables::Face face = glyph_tables::kDefaultFace;
   glyph_png::Colours colours = glyph_png::kDefaultColours;
   bool crlf = false;
+  std::string box = "single";  // the box style of an outline font's lettering
   std::vector<std::string> qtOptions;  // with their values, in order
 };
 

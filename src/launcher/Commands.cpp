@@ -7,7 +7,9 @@
 #include "model/Limits.h"
 #include "model/Utf8Decode.h"
 #include "model/Utf8Encode.h"
+#include "textart/TextArt.h"
 
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -107,6 +109,82 @@ bool importUtf8(const std::string& in, const std::string& out, std::string& fail
   return true;
 }
 
+// The largest font file read: TheDraw's files are at most a few hundred
+// kilobytes, FIGlet's rarely more.
+constexpr std::int64_t kMaxFontBytes = 16 << 20;
+
+tools::Style boxStyle(const std::string& name) {
+  return name == "double"          ? tools::Style::Double
+         : name == "double-across" ? tools::Style::DoubleHorizontal
+         : name == "double-up"     ? tools::Style::DoubleVertical
+                                   : tools::Style::Single;
+}
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A bundled font by its name (with or without .flf), else the first font
+// of the file it names, or FILE:NAME, a TheDraw file's font by its name.
+std::optional<textart::Font> fontNamed(const std::string& name, std::string& failure) {
+  const bool bare = name.find('/') == std::string::npos;
+  if (bare)
+    if (std::optional<textart::Font> font = textart::bundled(name)) return font;
+  std::string file = name, wanted;
+  std::optional<std::string> bytes = readIn(file, kMaxFontBytes, failure);
+  if (const std::size_t colon = name.rfind(':'); !bytes && colon != std::string::npos && colon > 0) {
+    std::string notThere;
+    if ((bytes = readIn(name.substr(0, colon), kMaxFontBytes, notThere))) {
+      file = name.substr(0, colon);
+      wanted = name.substr(colon + 1);
+    }
+  }
+  if (!bytes) {
+    if (bare && name.ends_with(".flf"))
+      if (std::optional<textart::Font> font = textart::bundled(name.substr(0, name.size() - 4))) return font;
+    if (bare && name.find('.') == std::string::npos) failure = "no bundled font is called " + name + ", and " + failure;
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<std::vector<textart::Font>> fonts = textart::readFonts(*bytes, file, why);
+  if (!fonts) {
+    failure = "could not read the font " + file + ": " + why + ".";
+    return std::nullopt;
+  }
+  if (wanted.empty()) return std::move(fonts->front());
+  std::string names;
+  for (textart::Font& f : *fonts) {
+    if (lowered(f.name) == lowered(wanted)) return std::move(f);
+    names += (names.empty() ? "" : ", ") + f.name;
+  }
+  failure = file + " holds no font called " + wanted + "; it holds " + names + ".";
+  return std::nullopt;
+}
+
+bool textArt(const cli::Line& line, std::string& failure) {
+  const std::string& out = line.files[2];
+  const std::optional<textart::Font> font = fontNamed(line.files[0], failure);
+  if (!font) return false;
+  const std::u32string text = textart::fromUtf8(line.files[1]);
+  if (text.empty()) {
+    failure = "give some TEXT to letter.";
+    return false;
+  }
+  bool tooLarge = false;
+  const std::optional<CellGrid> grid = textart::letter(*font, text, boxStyle(line.box), &tooLarge);
+  if (!grid) {
+    failure = tooLarge ? "the lettering would be larger than a picture may be: at most " +
+                             limits::grouped(limits::kMaxCount) + " rows or columns, " +
+                             limits::grouped(limits::kMaxCells) + " cells."
+                       : "the font " + line.files[0] + " draws nothing of that TEXT.";
+    return false;
+  }
+  // In the form of a saved picture; a font file given as OUT stays whole on a failure.
+  const std::string file = fileform::fileBytes(*grid, fileform::Form());
+  return writeOut(line.files[0], out, [&](safefile::Writer& f, std::string&) { return f.write(file); }, failure);
+}
+
 }  // namespace
 
 void say(const std::string& text) {
@@ -115,9 +193,14 @@ void say(const std::string& text) {
 }
 
 int run(const cli::Line& line) {
+  std::string failure;
+  if (line.action == cli::Line::Action::TextArt) {
+    if (textArt(line, failure)) return 0;
+    say(failure);
+    return 1;
+  }
   const std::string& in = line.files[0];
   const std::string& out = line.files[1];
-  std::string failure;
   const bool ok = line.action == cli::Line::Action::ExportPng    ? exportPng(in, out, line, failure)
                   : line.action == cli::Line::Action::ExportUtf8 ? exportUtf8(in, out, line.crlf, failure)
                                                                  : importUtf8(in, out, failure);

@@ -15,6 +15,7 @@ void addStandardTools(ToolBox& box) {
 }
 
 void addLaterTools(ToolBox& box) {
+  box.add(makeTextArtTool());
   box.add(makeEraserTool());
   box.add(makeShadeBrush());
 }

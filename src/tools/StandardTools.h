@@ -17,6 +17,7 @@ std::unique_ptr<Tool> makeSelectTool();
 std::unique_ptr<Tool> makeTextTool();
 std::unique_ptr<Tool> makeEraserTool();
 std::unique_ptr<Tool> makeShadeBrush();
+std::unique_ptr<Tool> makeTextArtTool();
 
 void addStandardTools(ToolBox& box);
 // The tools that came later, whose buttons go below the style's so the

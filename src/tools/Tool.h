@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class CanvasView;
 class CharacterSlots;
@@ -31,6 +33,9 @@ struct ToolContext {
   shading::Gradient gradient = shading::Gradient::LeftToRight;
   // The cell of the pointer's last event on the canvas.
   tools::Cell pointer{1, 1};
+  // Asks the user for a file to open through the window's dialogs: the
+  // path, or "" when none was chosen. nameFilters in QFileDialog's form.
+  std::function<QString(const QString& title, const QStringList& nameFilters)> chooseFile = nullptr;
 };
 
 // The chosen ramp's codes, ranked by their ink in the canvas's font.
@@ -67,6 +72,8 @@ class Tool {
   virtual bool wantsKey(const QKeyEvent&) const { return false; }
   // Escape: what is under way is dropped.
   virtual void cancel(ToolContext&) {}
+  // The tool made current (a panel of its own shows), or no longer current.
+  virtual void chosen(ToolContext&, bool /*current*/) {}
   // Another tool taken or the canvas left for another page: a drag's
   // preview goes, typing ends; a selection and a floating block stay.
   virtual void leave(ToolContext&) {}

@@ -66,8 +66,10 @@ void ToolBox::choose(Tool& tool) {
   if (QAction* a = actionFor(tool)) a->setChecked(true);
   if (&tool == current_) return;
   current_->leave(context_);
+  current_->chosen(context_, false);
   current_ = &tool;
   context_.canvas.setCursor(tool.cursor());
+  tool.chosen(context_, true);
   emit currentChanged(tool);
 }
 

@@ -116,6 +116,28 @@ QIcon shade() {
   });
 }
 
+QIcon textArt() {
+  return render([](QPainter& p) {
+    QPainterPath a;
+    a.moveTo(2, 14);
+    a.lineTo(6.5, 2);
+    a.lineTo(9.5, 2);
+    a.lineTo(14, 14);
+    a.lineTo(11, 14);
+    a.lineTo(10, 11);
+    a.lineTo(6, 11);
+    a.lineTo(5, 14);
+    a.closeSubpath();
+    a.moveTo(6.8, 8.5);
+    a.lineTo(9.2, 8.5);
+    a.lineTo(8, 5);
+    a.closeSubpath();
+    p.setPen(pen(kBlue, 1));
+    p.setBrush(QColor(200, 210, 255));
+    p.drawPath(a);
+  });
+}
+
 QIcon style(tools::Style style) {
   return render([style](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -14,7 +14,8 @@ QIcon fill();    // a tipped bucket pouring
 QIcon select();  // a dashed rectangle
 QIcon text();    // a blue letter T with a cursor bar
 QIcon eraser();  // a tilted block, its rubber end blue, over a broken line
-QIcon shade();   // a row of cells shading from light to dark
+QIcon shade();
+QIcon textArt();  // a large outlined letter A   // a row of cells shading from light to dark
 // A box corner drawn in the style's lines (dashed with a plus for ASCII, an
 // arrowhead at the end of its arm for the arrow styles), or a letter A for
 // the slot's character.

@@ -1,6 +1,7 @@
 #include "widgets/ActionStrip.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolButton>
 #include <algorithm>
 
@@ -37,10 +38,47 @@ QToolButton* ActionStrip::buttonFor(const QAction* action) const {
 
 void ActionStrip::resizeEvent(QResizeEvent*) { layoutButtons(); }
 
+QToolButton* ActionStrip::moreButton() const { return more_ && more_->isVisible() ? more_ : nullptr; }
+
 void ActionStrip::layoutButtons() {
+  constexpr int kMoreLength = 16;
+  const int w = std::max(1, width() - 2);
+  // How many buttons fit whole, and whether the rest need the extension,
+  // which then takes the place of as many as it must.
   int y = topMargin_;
-  for (const Entry& e : buttons_) {
-    e.button->setGeometry(1, y, std::max(1, width() - 2), e.length);
-    y += e.length + 1;
+  std::size_t shown = 0;
+  while (shown < buttons_.size() && y + buttons_[shown].length <= height()) y += buttons_[shown++].length + 1;
+  const bool overflow = shown < buttons_.size();
+  if (overflow) {
+    while (shown > 0 && y + kMoreLength > height()) y -= buttons_[--shown].length + 1;
   }
+  // Hidden buttons keep their places past the end, in order.
+  y = topMargin_;
+  int moreAt = y;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const Entry& e = buttons_[i];
+    e.button->setGeometry(1, y, w, e.length);
+    e.button->setVisible(i < shown);
+    y += e.length + 1;
+    if (i + 1 == shown) moreAt = y;
+  }
+  y = moreAt;
+  if (!overflow) {
+    if (more_) more_->hide();
+    return;
+  }
+  if (!more_) {
+    more_ = new QToolButton(this);
+    more_->setObjectName(QStringLiteral("moreButton"));
+    more_->setAutoRaise(true);
+    more_->setArrowType(Qt::DownArrow);
+    more_->setPopupMode(QToolButton::InstantPopup);
+    more_->setToolTip(QStringLiteral("More tools"));
+    more_->setMenu(new QMenu(more_));
+  }
+  QMenu* menu = more_->menu();
+  menu->clear();
+  for (std::size_t i = shown; i < buttons_.size(); ++i) menu->addAction(buttons_[i].button->defaultAction());
+  more_->setGeometry(1, y, w, kMoreLength);
+  more_->show();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A vertical strip of tool buttons, top to bottom in the order added, each
 // showing one action: its picture, tooltip, checked and enabled state. The
-// actions are made once elsewhere and shared with the keys and menus.
+// actions are made once elsewhere and shared with the keys and menus. When
+// the strip is too short for them all, its last place holds a button whose
+// menu offers the rest, as a tool bar's extension does.
 #include <QWidget>
 #include <vector>
 
@@ -20,6 +22,8 @@ class ActionStrip : public QWidget {
   // Space kept free above the first button (for a caption on the strip).
   void setTopMargin(int pixels);
   QToolButton* buttonFor(const QAction* action) const;
+  // The button that offers the actions with no room, or null while all fit.
+  QToolButton* moreButton() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -32,4 +36,5 @@ class ActionStrip : public QWidget {
   void layoutButtons();
   std::vector<Entry> buttons_;
   int topMargin_ = 2;
+  QToolButton* more_ = nullptr;
 };

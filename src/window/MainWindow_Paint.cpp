@@ -7,6 +7,7 @@
 #include "tools/ToolBox.h"
 #include "tools/ToolIcons.h"
 #include "widgets/ActionStrip.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/PageTabs.h"
 #include "widgets/PaletteList.h"
 #include "widgets/SlotWidgets.h"
@@ -49,6 +50,10 @@ void MainWindow::connectPaint() {
     a->setEnabled(currentPage() == Editor);
     editorKeys_ << a;
   });
+  // A tool's file, such as a font, comes through the window's dialogs.
+  toolBox_->context().chooseFile = [this](const QString& title, const QStringList& filters) {
+    return fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(), filters, title, dialogFolder());
+  };
   addStandardTools(*toolBox_);
   styleAction_ = new QAction(QStringLiteral("Box style"), this);
   styleAction_->setObjectName(QStringLiteral("styleAction"));

@@ -16,7 +16,11 @@ TAB_STRIP = (32, 8, 200, 24)
 FILE_BUTTON = {"new": (12, 20), "open": (12, 45), "save": (12, 70), "undo": (12, 95), "redo": (12, 120)}
 BRUSH_BUTTON = {"Point": (56, 98), "Square": (56, 123), "Circle": (56, 148), "Picker": (56, 179),
                 "Line": (56, 210), "Box": (56, 235), "Fill": (56, 260), "Select": (56, 285), "Text": (56, 310),
-                "Style": (56, 335), "Eraser": (56, 360), "Shade": (56, 385)}
+                "Style": (56, 335), "TextArt": (56, 360)}
+# The strip's last place at the window's opening size: a button whose menu
+# offers the tools with no room, in their order.
+MORE_BUTTON = (56, 381)
+MORE_TOOLS = ["Eraser", "Shade"]
 FILE_BUTTON.update({"export": (12, 145), "zoom_in": (12, 170), "zoom_out": (12, 195)})
 
 SLOT_BOX = {1: (416, 72), 2: (472, 72)}
@@ -88,6 +92,15 @@ class Editor:
         self.app.click(*FILE_BUTTON[key])
 
     def brush(self, name):
+        if name in MORE_TOOLS:
+            self.app.click(*MORE_BUTTON)
+            self.app.wait_popup()
+            for _ in range(MORE_TOOLS.index(name) + 1):
+                self.app.key("Down")
+            self.app.key("Return")
+            self.app.popups_gone()
+            self.app.settle()
+            return
         self.app.click(*BRUSH_BUTTON[name])
 
     def slot_char(self, slot, code):

@@ -50,6 +50,21 @@ class Install(unittest.TestCase):
             self.assertIn("VileR", f.read())
         with open(os.path.join(fonts, "LICENSE"), encoding="utf-8") as f:
             self.assertTrue(f.read().startswith("Attribution-ShareAlike 4.0 International"))
+        with open(os.path.join(self.prefix, "share/doc/Glyphmill/figlet-fonts-copyright")) as notice:
+            self.assertIn("Glenn Chappell and Ian Chai", notice.read())
+
+    def test_installed_program_letters_in_its_bundled_fonts(self):
+        program = os.path.join(self.prefix, "bin/glyphmill")
+        with tempfile.TemporaryDirectory() as elsewhere:
+            for font, second_row in (("standard", b"| | | (_)"), ("term", None)):
+                out = os.path.join(elsewhere, font + ".txt")
+                subprocess.run([program, "--text-art", font, "Hi", out], check=True, timeout=30, cwd=elsewhere)
+                with open(out, "rb") as f:
+                    rows = [r.rstrip(b" ") for r in f.read().split(b"\r\n")]
+                if second_row:
+                    self.assertEqual(rows[1], second_row)
+                else:
+                    self.assertEqual(rows, [b"Hi", b""])
 
     def test_installed_program_starts(self):
         program = os.path.join(self.prefix, "bin/glyphmill")

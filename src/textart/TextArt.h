@@ -1,0 +1,43 @@
+#pragma once
+// Lettering in FIGlet and TheDraw fonts, as a block of cells. Needs no Qt:
+// the program letters with it before any Qt is loaded, and the window's
+// text-art tool with it too.
+#include "model/CellGrid.h"
+#include "model/Tools.h"
+#include "textart/FigletFont.h"
+#include "textart/TheDrawFont.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace textart {
+
+struct Font {
+  std::string name;
+  std::variant<figlet::Font, thedraw::Font> face;
+  bool outline() const;  // whether a box style draws it
+};
+
+// The names of the bundled FIGlet fonts, sorted.
+std::vector<std::string> bundledNames();
+std::optional<Font> bundled(std::string_view name);
+
+// The fonts of a file's bytes: its one FIGlet font, named as the file, or
+// every font of a TheDraw file; none, with why not, when it holds none.
+std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why);
+
+// The text lettered, a line of lettering for each line of text, blanks as
+// spaces; lines of unequal width end in empty cells, and a line that
+// letters nothing is rows of them (but for the last). None when the font
+// draws nothing of the text, or when the lettering would be larger than a
+// picture may be, as tooLarge then says.
+std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline = tools::Style::Single,
+                               bool* tooLarge = nullptr);
+
+// UTF-8 text as characters; a byte that is no UTF-8 stands for itself.
+std::u32string fromUtf8(std::string_view text);
+
+}  // namespace textart
