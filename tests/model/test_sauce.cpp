@@ -1,0 +1,247 @@
+// The SAUCE record at the end of a text-art file: taken off the picture's
+// text, kept as its bytes, edited by field and written back.
+#include "model/Ansi.h"
+#include "model/FileFormCore.h"
+#include "model/Sauce.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sauce::Field;
+
+// A record laid out by hand, as the format describes it.
+struct Fields {
+  std::string title = "Harbour", author = "nobody", group = "test", date = "19960412";
+  std::uint32_t fileSize = 0;
+  std::uint8_t dataType = 1, fileType = 0;
+  std::uint16_t width = 0, rows = 0;
+  std::vector<std::string> comments;
+  std::uint8_t commentCount = 0xFF;  // the comments' own count unless set
+};
+
+std::string le(std::uint32_t v, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += char(std::uint8_t(v >> (8 * i)));
+  return out;
+}
+
+std::string pad(std::string s, std::size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+std::string trailer(const Fields& f, bool mark = true) {
+  std::string out = mark ? "\x1A" : "";
+  if (!f.comments.empty()) {
+    out += "COMNT";
+    for (const std::string& c : f.comments) out += pad(c, 64);
+  }
+  std::string r = "SAUCE00" + pad(f.title, 35) + pad(f.author, 20) + pad(f.group, 20) + pad(f.date, 8) +
+                  le(f.fileSize, 4) + char(f.dataType) + char(f.fileType) + le(f.width, 2) + le(f.rows, 2) +
+                  le(0, 4) + char(f.commentCount == 0xFF ? std::uint8_t(f.comments.size()) : f.commentCount) +
+                  char(0) + std::string(22, '\0');
+  EXPECT_EQ(r.size(), 128u);
+  return out + r;
+}
+
+const std::string kText = "/\\/\\\r\n\\/\\/\r\n";
+
+}  // namespace
+
+TEST(Sauce, SplitTakesTheRecordOffTheText) {
+  Fields two;
+  two.comments = {"first line", std::string(64, 'x')};
+  Fields wide;
+  wide.width = 80;
+  wide.rows = 2;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string text;  // what stays the picture's
+    bool record;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"no record", kText, kText, false, false},
+      {"a plain record", kText + trailer({}), kText, true, false},
+      {"no end-of-file mark", kText + trailer({}, false), kText, true, false},
+      {"two comment lines", kText + trailer(two), kText, true, false},
+      {"the text alone, no line end", "ab" + trailer({}), "ab", true, false},
+      {"only a record", trailer({}), "", true, false},
+      {"a record cut short", kText + trailer({}).substr(0, 120), kText + trailer({}).substr(0, 120), false, true},
+      {"a record run on", kText + trailer({}) + "zz", kText + trailer({}) + "zz", false, true},
+      {"comments past the file", "ab" + trailer([] { Fields f; f.commentCount = 3; return f; }()),
+       "ab" + trailer([] { Fields f; f.commentCount = 3; return f; }()), false, true},
+      {"a comment block not where counted",
+       std::string(400, '.') + trailer([] { Fields f; f.commentCount = 2; return f; }()),
+       std::string(400, '.') + trailer([] { Fields f; f.commentCount = 2; return f; }()), false, true},
+      {"a record shorter than one", "SAUCE", "SAUCE", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sauce::Split s = sauce::split(c.file);
+    EXPECT_EQ(std::string(s.text), c.text);
+    EXPECT_EQ(s.record.has_value(), c.record);
+    EXPECT_EQ(!s.damage.empty(), c.damaged) << s.damage;
+    if (s.record) {
+      EXPECT_EQ(std::string(s.text) + s.record->bytes(), c.file);
+    }
+  }
+}
+
+TEST(Sauce, FieldsReadAsTheyAreLaidOut) {
+  Fields f;
+  f.title = "Sea \xB0\xB1\xB2";  // code page 437 shades
+  f.comments = {"made for a test", ""};
+  f.fileSize = 1234;
+  f.width = 44;
+  f.rows = 6;
+  const sauce::Split s = sauce::split(kText + trailer(f));
+  ASSERT_TRUE(s.record);
+  const sauce::Record& r = *s.record;
+  EXPECT_EQ(r.field(Field::Title), f.title);
+  EXPECT_EQ(r.field(Field::Author), "nobody");
+  EXPECT_EQ(r.field(Field::Group), "test");
+  EXPECT_EQ(r.field(Field::Date), "19960412");
+  EXPECT_EQ(r.comments(), f.comments);
+  EXPECT_EQ(r.fileSize(), 1234u);
+  EXPECT_EQ(r.info(1), 44);
+  EXPECT_EQ(r.info(2), 6);
+  EXPECT_EQ(r.width(), 44);
+}
+
+TEST(Sauce, WidthOnlyWhereTheTypeGivesOne) {
+  struct Case {
+    std::uint8_t dataType, fileType;
+    std::uint16_t width;
+    std::optional<int> expected;
+  };
+  const Case cases[] = {
+      {1, 0, 44, 44},            // plain text
+      {1, 1, 160, 160},          // ANSI
+      {1, 0, 0, std::nullopt},   // unset
+      {1, 3, 80, std::nullopt},  // RIPScript: pixels, not columns
+      {2, 0, 640, std::nullopt}, // a bitmap
+  };
+  for (const Case& c : cases) {
+    Fields f;
+    f.dataType = c.dataType;
+    f.fileType = c.fileType;
+    f.width = c.width;
+    const sauce::Split s = sauce::split(trailer(f));
+    ASSERT_TRUE(s.record);
+    EXPECT_EQ(s.record->width(), c.expected) << int(c.dataType) << "/" << int(c.fileType);
+  }
+}
+
+TEST(Sauce, AnUneditedRecordIsWrittenBackByteForByte) {
+  Fields f;
+  f.comments = {"one", "two"};
+  f.fileSize = 999;  // wrong, and kept while the text is as long as it was
+  for (const std::string& text : {kText, std::string("ab"), std::string("ab\r\n\r\n")}) {
+    const std::string file = text + trailer(f);
+    const sauce::Split s = sauce::split(file);
+    ASSERT_TRUE(s.record);
+    // A save writes every row with its line end; a text read without one gets none.
+    const std::string rows = s.record->textEndsLine ? text : text + "\r\n";
+    EXPECT_EQ(sauce::append(rows, *s.record, "\r\n"), file);
+  }
+}
+
+TEST(Sauce, AnotherTextGetsItsOwnFileSize) {
+  Fields f;
+  f.fileSize = std::uint32_t(kText.size());
+  const sauce::Split s = sauce::split(kText + trailer(f));
+  ASSERT_TRUE(s.record);
+  const std::string longer = kText + "++\r\n";
+  const std::string written = sauce::append(longer, *s.record, "\r\n");
+  const sauce::Split again = sauce::split(written);
+  ASSERT_TRUE(again.record);
+  EXPECT_EQ(std::string(again.text), longer);
+  EXPECT_EQ(again.record->fileSize(), longer.size());
+  // Nothing else of the record moved.
+  Fields sized = f;
+  sized.fileSize = std::uint32_t(longer.size());
+  EXPECT_EQ(written, longer + trailer(sized));
+}
+
+TEST(Sauce, EditsKeepToTheFieldSizes) {
+  sauce::Record r = sauce::Record::made("20261222");
+  EXPECT_EQ(r.bytes().size(), 129u);
+  EXPECT_EQ(r.bytes()[0], '\x1A');
+  EXPECT_EQ(r.field(Field::Date), "20261222");
+  EXPECT_EQ(r.field(Field::Title), "");
+  EXPECT_TRUE(r.setField(Field::Title, std::string(35, 'T')));
+  EXPECT_FALSE(r.setField(Field::Title, std::string(36, 'T')));
+  EXPECT_EQ(r.field(Field::Title), std::string(35, 'T'));
+  EXPECT_FALSE(r.setField(Field::Date, "202612221"));
+  EXPECT_TRUE(r.setField(Field::Author, "someone"));
+  EXPECT_EQ(r.field(Field::Author), "someone");
+  EXPECT_EQ(r.field(Field::Title), std::string(35, 'T'));  // neighbours untouched
+
+  EXPECT_FALSE(r.setComments({std::string(65, 'c')}));
+  EXPECT_FALSE(r.setComments(std::vector<std::string>(256, "c")));
+  ASSERT_TRUE(r.setComments({"a", std::string(64, 'b')}));
+  EXPECT_EQ(r.bytes().size(), 1 + 5 + 2 * 64 + 128u);
+  EXPECT_EQ(r.comments(), (std::vector<std::string>{"a", std::string(64, 'b')}));
+  EXPECT_EQ(r.field(Field::Author), "someone");
+  ASSERT_TRUE(r.setComments({"only"}));
+  EXPECT_EQ(r.comments(), std::vector<std::string>{"only"});
+  ASSERT_TRUE(r.setComments({}));
+  EXPECT_EQ(r.bytes().size(), 129u);
+  EXPECT_TRUE(r.comments().empty());
+
+  // What was made reads back as a record.
+  const sauce::Split s = sauce::split("x\r\n" + r.bytes());
+  ASSERT_TRUE(s.record);
+  EXPECT_EQ(s.record->bytes(), r.bytes());
+}
+
+TEST(Ansi, CharactersArePlacedAsATerminalWould) {
+  struct Case {
+    const char* what;
+    std::string in;
+    int width;
+    std::vector<std::string> rows;  // "." an empty cell
+    std::int64_t attributes;
+  };
+  const Case cases[] = {
+      {"colours dropped", "\x1B[1;31mAB\x1B[0m\r\nC", 4, {"AB..", "C..."}, 2},
+      {"a full row wraps once", "ABCD\r\nE", 4, {"ABCD", "E..."}, 0},
+      {"a long row wraps", "ABCDEF", 4, {"ABCD", "EF.."}, 0},
+      {"cursor forward and back", "A\x1B[2CB\x1B[3DC", 5, {"AC.B."}, 0},
+      {"up and down", "A\x1B[BB\x1B[AC", 3, {"A.C", ".B."}, 0},
+      {"to a place", "\x1B[2;3HX\x1B[HY", 3, {"Y..", "..X"}, 0},
+      {"save and restore", "A\x1B[s\r\nB\x1B[uC", 3, {"AC.", "B.."}, 0},
+      {"clear screen", "ABC\x1B[2JD", 3, {"D.."}, 0},
+      {"erase to line end", "ABC\x1B[2D\x1B[K", 4, {"A..."}, 0},
+      {"end of file mark", "AB\x1A" "CD", 2, {"AB"}, 0},
+      {"LF alone", "A\nB", 2, {"A.", "B."}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ansi::Read read = ansi::read(c.in, c.width);
+    ASSERT_TRUE(read.grid);
+    std::vector<std::string> rows;
+    for (int r = 1; r <= read.grid->rows(); ++r) {
+      std::string row;
+      for (int col = 1; col <= read.grid->cols(); ++col)
+        row += read.grid->at(r, col) ? char(*read.grid->at(r, col)) : '.';
+      rows.push_back(row);
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(read.attributes, c.attributes);
+  }
+  EXPECT_TRUE(ansi::hasEscapes("x\x1B[0m"));
+  EXPECT_FALSE(ansi::hasEscapes("x\x1B"));
+  EXPECT_FALSE(ansi::hasEscapes("plain"));
+}
+
+TEST(Ansi, ACursorPastTheLargestPictureIsRefused) {
+  const ansi::Read read = ansi::read("\x1B[40000BX", 80);
+  EXPECT_FALSE(read.grid);
+  EXPECT_GT(read.rows, 32767);
+}
