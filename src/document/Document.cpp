@@ -54,7 +54,10 @@ void Document::changed() {
   emit modifiedChanged();
 }
 
-void Document::documentChanged() { emit fileChanged(); }
+void Document::documentChanged() {
+  if (follower_.path() != filePath()) follower_.follow(filePath());
+  emit fileChanged();
+}
 
 void Document::historyChanged() {
   changed();
@@ -74,15 +77,32 @@ void Document::newPicture() {
   recovery_->remove();
 }
 
-void Document::open(CellGrid grid, const QString& path, fileform::Form form) {
-  picture_.open(std::move(grid), QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form);
+void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
+                    bool partial) {
+  picture_.open(std::move(grid), QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form,
+                std::move(record), partial);
   pendingEdits_ = false;
   recovery_->remove();
   changed();
 }
 
-void Document::restore(CellGrid grid, const QString& path, fileform::Form form) {
-  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form);
+void Document::reload(CellGrid grid, std::optional<sauce::Record> record, bool partial) {
+  // The states the history reaches back to are no longer the file's.
+  picture_.markUnsaved();
+  const std::string file = picture_.file();
+  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial);
+  pendingEdits_ = false;
+  recovery_->remove();
+  changed();
+}
+
+void Document::keepOverFile() {
+  picture_.markUnsaved();
+  changed();
+}
+
+void Document::restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record) {
+  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record));
   pendingEdits_ = false;
   // Unsaved work: the file, if there is one, holds something else.
   picture_.clearHistory();
@@ -92,7 +112,11 @@ void Document::restore(CellGrid grid, const QString& path, fileform::Form form) 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
 
 bool Document::save(const QString& path, fileform::Form form, QString* why) {
-  const QByteArray bytes = fileform::toFile(picture_.grid(), form);
+  QByteArray bytes = fileform::toFile(picture_.grid(), form);
+  if (const sauce::Record* record = picture_.record()) {
+    const std::string file = sauce::append(bytes.toStdString(), *record, fileform::lineEndBytes(form));
+    bytes = QByteArray(file.data(), qsizetype(file.size()));
+  }
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   const safefile::Result written = safefile::writeFile(
@@ -107,6 +131,8 @@ bool Document::save(const QString& path, fileform::Form form, QString* why) {
     return false;
   }
   picture_.setFile(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form);
+  // Its own save is no change from outside.
+  follower_.know(bytes);
   picture_.markSaved();
   recovery_->remove();
   return true;

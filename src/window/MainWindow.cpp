@@ -67,6 +67,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectPaint();
   connectPages();
   connectFiles();
+  connectDisk();
   connectEdit();
   connectView();
   connectAbout();
@@ -97,6 +98,8 @@ void MainWindow::setPrompts(Prompts* prompts) {
 }
 
 void MainWindow::setFileDialogs(FileDialogs* dialogs) { fileDialogs_ = dialogs; }
+
+void MainWindow::setPropertiesEditor(PropertiesEditor* editor) { propertiesEditor_ = editor; }
 
 FileDialogs& MainWindow::fileDialogs() { return fileDialogs_ ? *fileDialogs_ : StandardFileDialogs::shared(); }
 
