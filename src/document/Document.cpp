@@ -13,6 +13,7 @@ Document::Document(QObject* parent) : QObject(parent) {
     if (!isModified()) return false;
     snap.fileName = filePath();
     snap.form = form();
+    snap.record = record() ? std::optional<sauce::Record>(*record()) : std::nullopt;
     // Pending edits are the user's latest word; otherwise the picture is.
     if (pendingEdits_ && pendingPicture_) {
       snap.grid = pendingPicture_();
