@@ -2,6 +2,7 @@
 // text, kept as its bytes, edited by field and written back.
 #include "model/Ansi.h"
 #include "model/FileFormCore.h"
+#include "model/Picture.h"
 #include "model/Sauce.h"
 
 #include "../support/SauceBytes.h"
@@ -214,4 +215,39 @@ TEST(Ansi, ACursorPastTheLargestPictureIsRefused) {
   const ansi::Read read = ansi::read("\x1B[40000BX", 80);
   EXPECT_FALSE(read.grid);
   EXPECT_GT(read.rows, 32767);
+}
+
+TEST(SauceInThePicture, TheRecordIsAStepOfTheHistoryAndOfTheSavedState) {
+  Picture picture;
+  const sauce::Split parts = sauce::split("A\r\n" + trailer({}));
+  ASSERT_TRUE(parts.record);
+  picture.open(CellGrid(1, 1), "/a.nfo", fileform::Form(), parts.record);
+  ASSERT_NE(picture.record(), nullptr);
+  EXPECT_FALSE(picture.isModified());
+
+  sauce::Record edited = *parts.record;
+  ASSERT_TRUE(edited.setField(Field::Title, "New"));
+  picture.setRecord(edited);
+  EXPECT_TRUE(picture.isModified());
+  picture.setRecord(edited);  // the same again is no step
+  EXPECT_EQ(picture.undoCount(), 2u);
+  picture.markSaved();
+  EXPECT_FALSE(picture.isModified());
+
+  ASSERT_TRUE(picture.undo());
+  EXPECT_EQ(picture.record()->field(Field::Title), "Harbour");
+  EXPECT_TRUE(picture.isModified());  // the file holds the new title
+  ASSERT_TRUE(picture.redo());
+  EXPECT_FALSE(picture.isModified());
+
+  picture.setRecord(std::nullopt);
+  EXPECT_EQ(picture.record(), nullptr);
+  ASSERT_TRUE(picture.undo());
+  EXPECT_EQ(picture.record()->field(Field::Title), "New");
+
+  // Undoing the open: the earlier picture had none.
+  ASSERT_TRUE(picture.undo());
+  ASSERT_TRUE(picture.undo());
+  EXPECT_EQ(picture.record(), nullptr);
+  EXPECT_FALSE(picture.canUndo());
 }
