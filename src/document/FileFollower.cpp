@@ -27,6 +27,7 @@ void FileFollower::follow(const QString& path) {
   path_ = path;
   knownSize_ = -1;
   knownHash_.clear();
+  seenSize_ = -1;
   const bool wasMissing = std::exchange(missing_, false);
   if (path_.isEmpty()) {
     if (wasMissing) emit missingChanged(false);
@@ -75,6 +76,10 @@ void FileFollower::check() {
     missing_ = false;
     emit missingChanged(false);
   }
+  const QDateTime time = info.lastModified();
+  if (info.size() == seenSize_ && time == seenTime_) return;
+  seenSize_ = info.size();
+  seenTime_ = time;
   // The bytes decide, not the time: a checkout may give the file an older one.
   const picturefile::Bytes now = picturefile::read(path_, limits::kMaxUtf8Bytes);
   if (now.failure != picturefile::Bytes::Failure::None) return;

@@ -6,6 +6,7 @@
 // well, since editors and version control replace a file by renaming
 // another over it, which ends the watch on the file itself.
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -47,5 +48,9 @@ class FileFollower : public QObject {
   QString path_;
   qint64 knownSize_ = -1;
   QByteArray knownHash_;
+  // The size and time the file had when its bytes were last compared, so
+  // a change elsewhere in the folder costs no read.
+  qint64 seenSize_ = -1;
+  QDateTime seenTime_;
   bool missing_ = false;
 };
