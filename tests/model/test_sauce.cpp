@@ -251,3 +251,46 @@ TEST(SauceInThePicture, TheRecordIsAStepOfTheHistoryAndOfTheSavedState) {
   EXPECT_EQ(picture.record(), nullptr);
   EXPECT_FALSE(picture.canUndo());
 }
+
+TEST(Ansi, AnyBytesArePlacedWithinTheScreen) {
+  // Sequences cut short, huge counts, moves past every edge: the cells stay
+  // inside the grid (the sanitizer build checks every write).
+  const std::string alphabet = "\x1B[;0123456789ABCDHJKfmsu\r\n\x1A" "ab";
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 2000; ++round) {
+    std::string in;
+    for (std::uint32_t n = next() % 64; n > 0; --n) in += alphabet[next() % alphabet.size()];
+    const int width = int(next() % 9) + 1;
+    const ansi::Read read = ansi::read(in, width);
+    ASSERT_TRUE(read.grid) << in;
+    EXPECT_EQ(read.grid->cols(), width);
+  }
+}
+
+TEST(Sauce, AnyEndSplitsIntoTextAndRecordThatMakeItUp) {
+  const std::string record = trailer([] {
+    Fields f;
+    f.comments = {"x"};
+    return f;
+  }());
+  std::uint32_t seed = 777;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 2000; ++round) {
+    // A piece of text, then a record cut or grown at either end, or with its count changed.
+    std::string file(next() % 8, 'a');
+    std::string tail = record.substr(next() % 80);
+    if (next() % 3 == 0) tail.resize(tail.size() - next() % 4);
+    if (next() % 3 == 0 && tail.size() >= 128) tail[tail.size() - 128 + 104] = char(next() % 4);
+    file += tail;
+    const sauce::Split s = sauce::split(file);
+    if (s.record) {
+      EXPECT_EQ(std::string(s.text) + s.record->bytes(), file);
+      EXPECT_TRUE(s.damage.empty());
+      EXPECT_EQ(sauce::append(std::string(s.text) + (s.record->textEndsLine ? "" : "\r\n"), *s.record, "\r\n"),
+                file);
+    } else {
+      EXPECT_EQ(s.text, file);
+    }
+  }
+}
