@@ -399,7 +399,16 @@ TEST(SauceRecovery, ACopyKeepsTheRecordWithThePictureOrItsText) {
     EXPECT_EQ(back->fileName, work.fileName);
     EXPECT_FALSE(Recovery::decode(bytes.chopped(1 + (cells ? 0 : 4))));
   }
-  // Without a record a copy is written as before, for older programs to read.
+  // Of ANSI art, with or without a record: a save still asks for another name.
+  for (const bool withRecord : {true, false}) {
+    RecoveredWork art{QStringLiteral("/a.ans"), QByteArray(), {}, grid,
+                      withRecord ? parts.record : std::nullopt, true};
+    const std::optional<RecoveredWork> back = Recovery::decode(Recovery::encode(art));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->partial);
+    EXPECT_EQ(back->record.has_value(), withRecord);
+  }
+  // Without either a copy is written as before, for older programs to read.
   const QByteArray plain = Recovery::encode(RecoveredWork{QStringLiteral("/a.txt"), QByteArray(), {}, grid});
   EXPECT_TRUE(plain.startsWith("Glyphmill recovery 3\n"));
 }

@@ -14,6 +14,7 @@ Document::Document(QObject* parent) : QObject(parent) {
     snap.fileName = filePath();
     snap.form = form();
     snap.record = record() ? std::optional<sauce::Record>(*record()) : std::nullopt;
+    snap.partial = partial();
     // Pending edits are the user's latest word; otherwise the picture is.
     if (pendingEdits_ && pendingPicture_) {
       snap.grid = pendingPicture_();
@@ -102,8 +103,9 @@ void Document::keepOverFile() {
   changed();
 }
 
-void Document::restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record) {
-  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record));
+void Document::restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
+                       bool partial) {
+  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record), partial);
   pendingEdits_ = false;
   // Unsaved work: the file, if there is one, holds something else.
   picture_.clearHistory();

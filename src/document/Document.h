@@ -64,7 +64,8 @@ class Document : public QObject, private PictureObserver {
   bool partial() const { return picture_.partial(); }
   // Unsaved work brought back from a recovery copy: no history, and unsaved
   // whatever its file holds.
-  void restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {});
+  void restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
+               bool partial = false);
   // Resizes the picture (counts below 1 become 1); false, with no change,
   // for a size too large.
   bool resize(int rows, int cols, bool preserve);

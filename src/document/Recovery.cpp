@@ -24,9 +24,10 @@ const QByteArray kMagic = "Glyphmill recovery 2\n";
 // Cell for cell: "ROWS COLS", a line end, a byte a cell, then a bit a cell
 // (the lowest first) for the empty ones.
 const QByteArray kMagic3 = "Glyphmill recovery 3\n";
-// With a SAUCE record, after the form: "record BYTES TEXTSIZE ENDSLINE", a
-// line end and the record's bytes; then "cells" or "text" and a line end,
-// and the picture as version 3 or 2 keeps it.
+// With a SAUCE record or of a file read only in part, after the form:
+// "record BYTES TEXTSIZE ENDSLINE PARTIAL" (BYTES 0 for no record), a line
+// end and the record's bytes; then "cells" or "text" and a line end, and
+// the picture as version 3 or 2 keeps it.
 const QByteArray kMagic4 = "Glyphmill recovery 4\n";
 
 QByteArray cellsOf(const CellGrid& grid) {
@@ -86,7 +87,8 @@ std::unique_ptr<QLockFile> lockFile(const QString& path) {
 
 // 0, or the errno of the failure.
 int writeCopy(const QString& path, const Recovery::Snapshot& snap) {
-  RecoveredWork work{snap.fileName, snap.grid ? QByteArray() : snap.text, snap.form, snap.grid, snap.record};
+  RecoveredWork work{snap.fileName, snap.grid ? QByteArray() : snap.text, snap.form, snap.grid, snap.record,
+                     snap.partial};
   const QByteArray bytes = Recovery::encode(work);
   // A copy is worth nothing half written, and the old one stays until the new is whole.
   return safefile::writeFile(QFile::encodeName(path).toStdString(),
@@ -275,11 +277,12 @@ QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
   const QByteArray head = QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form) + '\n';
   const QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
-  if (!work.record) return (work.grid ? kMagic3 : kMagic) + head + body;
-  const std::string& record = work.record->bytes();
+  if (!work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
+  const std::string record = work.record ? work.record->bytes() : std::string();
   return kMagic4 + head + "record " + QByteArray::number(qsizetype(record.size())) + ' ' +
-         QByteArray::number(qulonglong(work.record->textSize)) + ' ' + (work.record->textEndsLine ? '1' : '0') +
-         '\n' + QByteArray(record.data(), qsizetype(record.size())) + (work.grid ? "cells\n" : "text\n") + body;
+         QByteArray::number(qulonglong(work.record ? work.record->textSize : 0)) + ' ' +
+         (!work.record || work.record->textEndsLine ? '1' : '0') + ' ' + (work.partial ? '1' : '0') + '\n' +
+         QByteArray(record.data(), qsizetype(record.size())) + (work.grid ? "cells\n" : "text\n") + body;
 }
 
 std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
@@ -305,15 +308,18 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
     const qsizetype lineEnd = bytes.indexOf('\n', textStart);
     if (lineEnd < 0) return std::nullopt;
     const QList<QByteArray> parts = bytes.mid(textStart, lineEnd - textStart).split(' ');
-    if (parts.size() != 4 || parts[0] != "record") return std::nullopt;
+    if (parts.size() != 5 || parts[0] != "record") return std::nullopt;
     bool sizeOk = false, textOk = false;
     const qsizetype size = parts[1].toLongLong(&sizeOk);
     const qulonglong textSize = parts[2].toULongLong(&textOk);
     if (!sizeOk || !textOk || size < 0 || size > bytes.size() - lineEnd - 1) return std::nullopt;
-    work.record = sauce::Record::fromBytes(bytes.mid(lineEnd + 1, size).toStdString());
-    if (!work.record) return std::nullopt;
-    work.record->textSize = std::size_t(textSize);
-    work.record->textEndsLine = parts[3] == "1";
+    if (size > 0) {
+      work.record = sauce::Record::fromBytes(bytes.mid(lineEnd + 1, size).toStdString());
+      if (!work.record) return std::nullopt;
+      work.record->textSize = std::size_t(textSize);
+      work.record->textEndsLine = parts[3] == "1";
+    }
+    work.partial = parts[4] == "1";
     textStart = lineEnd + 1 + size;
     if (bytes.mid(textStart, 6) == "cells\n") cells = true;
     else if (bytes.mid(textStart, 5) != "text\n") return std::nullopt;

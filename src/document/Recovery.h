@@ -41,6 +41,9 @@ struct RecoveredWork {
   std::optional<CellGrid> grid = {};
   // The SAUCE record the picture's file is saved with.
   std::optional<sauce::Record> record = {};
+  // The file holds more than its picture (the colours of ANSI art): a save
+  // must not go over it.
+  bool partial = false;
   // The picture the copy holds; none when too large for one.
   std::optional<CellGrid> picture() const { return grid ? grid : textform::textToGrid(text); }
 };
@@ -56,6 +59,7 @@ class Recovery : public QObject {
     QString fileName;
     fileform::Form form;
     std::optional<sauce::Record> record;
+    bool partial = false;
   };
   // Asked on the window's thread when a copy is due, to fill in the
   // snapshot (the last one, whose memory a grid of the same size reuses);

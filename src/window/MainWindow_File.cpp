@@ -387,7 +387,7 @@ void MainWindow::offerRecovery() {
     std::optional<CellGrid> grid = work->picture();
     if (!grid) continue;
     sourceEdited_ = false;
-    document_->restore(std::move(*grid), work->fileName, work->form, work->record);
+    document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial);
     recovery.adopt(copy);
     showDimensions();
     refreshSource();
