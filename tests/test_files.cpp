@@ -70,10 +70,11 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheProgramsFolder) {
   EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("Pictures (*.txt *.asc *.nfo *.diz *.ans)"),
                                                    QStringLiteral("All Files (*)")}));
   // Save offers the forms of the file, code page 437 with CR LF first.
-  EXPECT_EQ(dialogs.calls[1].filters, (QStringList{QStringLiteral("Code page 437 text with CR LF line ends (*.txt *.asc *.nfo *.diz *.ans)"),
-                                                   QStringLiteral("UTF-8 text with LF line ends (*.txt *.asc *.nfo *.diz *.ans)"),
-                                                   QStringLiteral("UTF-8 text with CR LF line ends (*.txt *.asc *.nfo *.diz *.ans)"),
-                                                   QStringLiteral("Code page 437 text with LF line ends (*.txt *.asc *.nfo *.diz *.ans)")}));
+  const QString pictures = QStringLiteral(" (*.txt *.asc *.nfo *.diz *.ans)");
+  EXPECT_EQ(dialogs.calls[1].filters, (QStringList{QStringLiteral("Code page 437 text with CR LF line ends") + pictures,
+                                                   QStringLiteral("UTF-8 text with LF line ends") + pictures,
+                                                   QStringLiteral("UTF-8 text with CR LF line ends") + pictures,
+                                                   QStringLiteral("Code page 437 text with LF line ends") + pictures}));
   for (const auto& c : dialogs.calls) EXPECT_EQ(c.directory, home);
 }
 

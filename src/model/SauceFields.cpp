@@ -62,7 +62,9 @@ QString problemWith(const Fields& fields) {
   for (const Named& n : kNamed)
     if (QString why = check(fields.*n.text, QLatin1String(n.name), fieldSize(n.field)); !why.isEmpty()) return why;
   if (std::size_t(fields.comments.size()) > kMaxComments)
-    return QStringLiteral("The comments take at most %1 lines; they have %2.").arg(kMaxComments).arg(fields.comments.size());
+    return QStringLiteral("The comments take at most %1 lines; they have %2.")
+        .arg(kMaxComments)
+        .arg(fields.comments.size());
   for (qsizetype i = 0; i < fields.comments.size(); ++i)
     if (QString why = check(fields.comments[i], QStringLiteral("comment line %1").arg(i + 1), kCommentSize);
         !why.isEmpty())

@@ -44,7 +44,8 @@ PropertiesDialog::PropertiesDialog(const sauce::Fields& fields, QWidget* owner) 
   layout->addWidget(problem_);
   layout->addWidget(buttons_);
 
-  for (QLineEdit* e : {title_, author_, group_, date_}) connect(e, &QLineEdit::textChanged, this, &PropertiesDialog::check);
+  for (QLineEdit* e : {title_, author_, group_, date_})
+    connect(e, &QLineEdit::textChanged, this, &PropertiesDialog::check);
   connect(comments_, &QPlainTextEdit::textChanged, this, &PropertiesDialog::check);
   connect(present_, &QCheckBox::toggled, this, [this](bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{title_, author_, group_, date_, comments_}) w->setEnabled(on);

@@ -180,7 +180,8 @@ bool MainWindow::newPicture() {
 
 bool MainWindow::open() {
   if (!mayDiscardWork()) return false;
-  const QString path = fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(), nameFiltersOf(kPictures + u'|' + kAllFiles),
+  const QString path = fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(),
+                                            nameFiltersOf(kPictures + u'|' + kAllFiles),
                                             QStringLiteral("Open File"), dialogFolder());
   return !path.isEmpty() && openFile(path);
 }
