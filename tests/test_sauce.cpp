@@ -27,11 +27,10 @@ namespace {
 
 QByteArray qbytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
 
-// A picture of six rows of 44 columns, its rows ragged as a pack's are
-// not: every row whole, so a save of CR LF rows gives back its bytes.
+// A picture of six rows of up to 44 columns, ragged as a pack's are.
 QByteArray sixBy44() {
   QByteArray text;
-  for (int r = 0; r < 6; ++r) text += QByteArray(44, char("\xB0\xB1\xB2\xDB" "ab"[r])) + "\r\n";
+  for (int r = 0; r < 6; ++r) text += QByteArray(44 - 5 * r, char("\xB0\xB1\xB2\xDB" "ab"[r])) + "\r\n";
   return text;
 }
 
@@ -97,7 +96,7 @@ TEST_F(Sauce, ARecordIsTakenOffThePictureAndSavedBackByteForByte) {
   ASSERT_TRUE(parts.record);
   QByteArray newText = text;
   newText[0] = '#';
-  newText += "*" + QByteArray(43, ' ') + "\r\n";
+  newText += "*\r\n";
   EXPECT_EQ(qbytes(std::string(parts.text)), newText);
   saucebytes::Fields expected = harbour(std::size_t(newText.size()));
   EXPECT_EQ(parts.record->bytes(), saucebytes::trailer(expected));
@@ -295,7 +294,8 @@ TEST_F(Sauce, AnsiArtOpensAsItsCharactersAndIsNotSavedOverItself) {
   EXPECT_EQ(read(ans), art + qbytes(saucebytes::trailer(f)));
   dialogs.paths = {other};
   EXPECT_TRUE(w->save());
-  EXPECT_TRUE(read(other).startsWith("\xDB\xDB" "ab c\r\ndef   "));
+  // Its rows as ragged as they were drawn, and no line end after the last, as it had none.
+  EXPECT_TRUE(read(other).startsWith("\xDB\xDB" "ab c\r\ndef\x1A"));
   // Now a file of its own, saved as any other.
   w.setCell(1, 1, std::uint8_t('Z'));
   w.prompts.told.clear();

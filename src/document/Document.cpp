@@ -115,10 +115,14 @@ void Document::restore(CellGrid grid, const QString& path, fileform::Form form, 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
 
 bool Document::save(const QString& path, fileform::Form form, QString* why) {
-  QByteArray bytes = fileform::toFile(picture_.grid(), form);
+  QByteArray bytes;
   if (const sauce::Record* record = picture_.record()) {
-    const std::string file = sauce::append(bytes.toStdString(), *record, fileform::lineEndBytes(form));
+    // A file of the text-art world: its rows as ragged as they were read.
+    const std::string file =
+        sauce::append(fileform::raggedFileBytes(picture_.grid(), form), *record, fileform::lineEndBytes(form));
     bytes = QByteArray(file.data(), qsizetype(file.size()));
+  } else {
+    bytes = fileform::toFile(picture_.grid(), form);
   }
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.

@@ -294,3 +294,26 @@ TEST(Sauce, AnyEndSplitsIntoTextAndRecordThatMakeItUp) {
     }
   }
 }
+
+TEST(Sauce, ArtFilesKeepTheirRaggedRowsInEveryForm) {
+  CellGrid grid(3, 4);
+  grid.set(1, 1, std::uint8_t('a'));
+  grid.set(1, 3, std::uint8_t('b'));  // the empty cell before it is a space
+  grid.set(3, 4, std::uint8_t(' '));  // a space is a cell, kept
+  struct Case {
+    fileform::Form form;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{fileform::Encoding::Cp437, fileform::LineEnd::CrLf}, "a b\r\n\r\n    \r\n"},
+      {{fileform::Encoding::Cp437, fileform::LineEnd::Lf}, "a b\n\n    \n"},
+      {{fileform::Encoding::Utf8, fileform::LineEnd::Lf}, "a b\n\n    \n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileform::raggedFileBytes(grid, c.form), c.bytes);
+    // Read back and written again, the same bytes.
+    const fileform::Read back = fileform::readBytes(c.bytes, c.form);
+    ASSERT_TRUE(back.grid);
+    EXPECT_EQ(fileform::raggedFileBytes(*back.grid, c.form), c.bytes);
+  }
+}
