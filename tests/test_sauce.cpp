@@ -432,3 +432,34 @@ TEST_F(Sauce, RestoredWorkKeepsItsRecordForTheNextSave) {
   ASSERT_TRUE(second->document().save(nfo, work->form, nullptr));
   EXPECT_EQ(read(nfo), "B\r\n" + qbytes(saucebytes::trailer({})));
 }
+
+TEST_F(Sauce, NoSelectionOutlivesThePictureItWasMadeIn) {
+  QByteArray rows;
+  for (int r = 0; r < 5; ++r) rows += "abcdefghij\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(Sauce&, const QString&)> replace;  // another picture, not modified
+  };
+  const Case cases[] = {
+      {"an open", [](Sauce& t, const QString&) {
+         ASSERT_TRUE(t.w->openFile(t.write(QStringLiteral("x.txt"), "X\r\n")));
+       }},
+      {"a reload", [](Sauce& t, const QString& file) {
+         t.writeFromOutside(file, "X\r\n");
+         QTRY_COMPARE_WITH_TIMEOUT(t.w.picture().rows(), 1, 3000);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString txt = write(QStringLiteral("sel.txt"), rows);
+    ASSERT_TRUE(w->openFile(txt));
+    w.action("selectTool")->trigger();
+    w.drag({{1, 1}, {5, 9}});
+    c.replace(*this, txt);
+    const CellGrid replaced = w.picture().grid();
+    // Nothing is left selected to erase.
+    w.action("deleteAction")->trigger();
+    EXPECT_EQ(w.picture().grid(), replaced);
+    EXPECT_FALSE(w->document().isModified());
+  }
+}

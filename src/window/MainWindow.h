@@ -119,6 +119,9 @@ class MainWindow : public QWidget {
   // the middle of something.
   void settleDiskChange();
   void reloadFrom(const QByteArray& bytes);
+  // Another picture takes the canvas: the typing, the pasted block and the
+  // selection made on the one before go.
+  void forgetToolHold();
   // Says, once the user is not in the middle of something, that the
   // recovery copy could not be written, unless one has been since.
   void tellRecoveryFailure();

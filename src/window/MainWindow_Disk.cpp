@@ -8,6 +8,8 @@
 #include "model/ArtFile.h"
 #include "model/Limits.h"
 #include "model/SauceFields.h"
+#include "tools/SelectTool.h"
+#include "tools/ToolBox.h"
 #include "widgets/Prompts.h"
 #include "widgets/PropertiesDialog.h"
 
@@ -66,12 +68,19 @@ void MainWindow::reloadFrom(const QByteArray& bytes) {
     document_->keepOverFile();
     return;
   }
+  forgetToolHold();
   sourceEdited_ = false;
   document_->setPendingEdits(false);
   document_->reload(std::move(*read.picture.grid), std::move(read.record), read.ansi);
   showDimensions();
   refreshSource();
   updateTitle();
+}
+
+void MainWindow::forgetToolHold() {
+  if (toolBox_->typing()) toolBox_->leave();
+  if (selectTool().floating()) toolBox_->cancel();
+  selectTool().forget(toolBox_->context());
 }
 
 bool MainWindow::editProperties() {

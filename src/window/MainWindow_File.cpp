@@ -169,6 +169,7 @@ bool MainWindow::mayDiscardWork() {
 
 bool MainWindow::newPicture() {
   if (!mayDiscardWork()) return false;
+  forgetToolHold();
   sourceEdited_ = false;
   document_->setPendingEdits(false);
   document_->newPicture();
@@ -225,6 +226,7 @@ bool MainWindow::openFile(const QString& path) {
                                                  std::max<qint64>(read.picture.size.cols, 1)));
     return false;
   }
+  forgetToolHold();
   sourceEdited_ = false;
   document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi);
   document_->follower().know(file.bytes);
@@ -387,6 +389,7 @@ void MainWindow::offerRecovery() {
     if (answer != Answer::Yes) continue;
     std::optional<CellGrid> grid = work->picture();
     if (!grid) continue;
+    forgetToolHold();
     sourceEdited_ = false;
     document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial);
     recovery.adopt(copy);
