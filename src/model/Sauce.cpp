@@ -141,7 +141,7 @@ Split split(std::string_view bytes) {
     const std::size_t from = size > 2 * kRecordSize ? size - 2 * kRecordSize : 0;
     const std::size_t found = bytes.rfind("SAUCE00");
     if (found != std::string_view::npos && found >= from)
-      out.damage = "its SAUCE record is " + std::to_string(size - found) + " bytes long, not 128";
+      out.damage = "it is " + std::to_string(size - found) + " bytes long, not 128";
     return out;
   }
   const std::size_t at = size - kRecordSize;
@@ -150,11 +150,11 @@ Split split(std::string_view bytes) {
   if (comments > 0) {
     const std::size_t block = kCommentId.size() + comments * kCommentSize;
     if (block > at) {
-      out.damage = "its SAUCE record counts " + std::to_string(comments) + " comment lines, more than the file holds";
+      out.damage = "it counts " + std::to_string(comments) + " comment lines, more than the file holds";
       return out;
     }
     if (bytes.substr(at - block, kCommentId.size()) != kCommentId) {
-      out.damage = "its SAUCE record counts " + std::to_string(comments) + " comment lines, and they are not there";
+      out.damage = "it counts " + std::to_string(comments) + " comment lines, and they are not there";
       return out;
     }
     start -= block;

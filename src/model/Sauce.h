@@ -78,8 +78,8 @@ class Record {
 struct Split {
   std::string_view text;  // the picture's bytes: the whole file when there is no record
   std::optional<Record> record;
-  // Why an end that looks like a record was kept as bytes of the picture
-  // ("its record is 120 bytes long, not 128"); empty otherwise.
+  // Why an end that looks like a record was kept as bytes of the picture,
+  // said of the record ("it is 120 bytes long, not 128"); empty otherwise.
   std::string damage;
 };
 // The file's bytes as the picture's text and its record.

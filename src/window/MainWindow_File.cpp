@@ -235,7 +235,8 @@ bool MainWindow::openFile(const QString& path) {
   updateTitle();
   QStringList notes;
   if (!read.damage.empty())
-    notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2: it is read as part of the picture.")
+    notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2; those bytes are read as part of "
+                            "the picture.")
                  .arg(name, QString::fromStdString(read.damage));
   if (read.ansi) notes << QString::fromStdString(artfile::ansiText(read)) + u'.';
   if (const QString changed = fileform::readMessage(read.picture); !changed.isEmpty()) notes << changed + u'.';
