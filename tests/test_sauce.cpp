@@ -361,7 +361,8 @@ TEST_F(Sauce, AFileRemovedOnDiskIsSaidAndSavedAnew) {
   ASSERT_TRUE(w->openFile(txt));
   const QString form = w.formLabel()->text();
   ASSERT_TRUE(QFile::rename(txt, path(QStringLiteral("moved.txt"))));
-  QTRY_VERIFY_WITH_TIMEOUT(w.formLabel()->text().contains(QStringLiteral("removed on disk")), 3000);
+  QTRY_VERIFY_WITH_TIMEOUT(w.formLabel()->text().contains(QStringLiteral("not on disk")), 3000);
+  EXPECT_TRUE(w.formLabel()->toolTip().contains(QStringLiteral("Code page 437 text with CR LF line ends")));
   EXPECT_EQ(textform::gridToText(w.picture().grid()), QByteArray("AB"));
   ASSERT_TRUE(w->save());
   EXPECT_EQ(read(txt), QByteArray("AB\r\n"));

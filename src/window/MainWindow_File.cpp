@@ -152,8 +152,16 @@ void MainWindow::updateTitle() {
 void MainWindow::showForm() {
   const fileform::Form form = document_->form();
   const bool missing = document_->follower().missing();
-  formLabel_->setText(missing ? QStringLiteral("%1 \u00B7 removed on disk").arg(fileform::shortName(form))
-                              : fileform::shortName(form));
+  QString text = fileform::shortName(form);
+  if (missing) {
+    // Beside the form where the readout has room for both; else alone,
+    // the form still in the tooltip.
+    const QString both = QStringLiteral("%1 \u00B7 not on disk").arg(text);
+    text = formLabel_->fontMetrics().horizontalAdvance(both) <= formLabel_->contentsRect().width()
+               ? both
+               : QStringLiteral("not on disk");
+  }
+  formLabel_->setText(text);
   formLabel_->setToolTip(QStringLiteral("The picture's file: %1%2")
                              .arg(fileform::description(form),
                                   missing ? QStringLiteral(", no longer on disk: a save writes it anew") : QString()));

@@ -2,12 +2,13 @@
 record opened, painted and saved with its record; and a file changed by
 another program followed by the canvas, and the change undone."""
 
+import os
 import struct
 import time
 import unittest
 
 from common import FULL_BLOCK, Journey
-from places import CANVAS_VIEW
+from places import CANVAS_VIEW, FORM_LABEL
 
 
 def record(text_size, comments=(), width=0, rows=0):
@@ -57,6 +58,19 @@ class Sauce(Journey):
         self.assertEqual(ed.look(CANVAS_VIEW).differing(before), 0)
         # What was shown before, which the file no longer holds.
         app.wait_title("shared.txt* - Glyphmill")
+        self.close_cleanly()
+
+    def test_a_file_removed_on_disk_is_said_and_saved_anew(self):
+        ed, app = self.ed, self.app
+        target = self.write("gone.txt", b"ab\r\n")
+        ed.open(target)
+        app.wait_title("gone.txt - Glyphmill")
+        form = ed.look(FORM_LABEL)
+        os.remove(target)
+        app.wait_shot(FORM_LABEL, lambda shot: shot.differing(form) > 0, "the readout's word", timeout=5)
+        ed.save(target)
+        self.assertEqual(self.read("gone.txt"), b"ab\r\n")
+        app.wait_shot(FORM_LABEL, lambda shot: shot.differing(form) == 0, "the form alone again", timeout=5)
         self.close_cleanly()
 
 
