@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -463,4 +465,28 @@ TEST_F(Sauce, NoSelectionOutlivesThePictureItWasMadeIn) {
     EXPECT_EQ(w.picture().grid(), replaced);
     EXPECT_FALSE(w->document().isModified());
   }
+}
+
+TEST_F(Sauce, TheRealDialogEditsTheRecord) {
+  ASSERT_TRUE(w->openFile(write(QStringLiteral("a.nfo"), "A\r\n" + qbytes(saucebytes::trailer({})))));
+  w->setPropertiesEditor(nullptr);
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<PropertiesDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    auto* title = dialog->findChild<QLineEdit*>(QStringLiteral("titleEdit"));
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Typed"));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  // A dialog that never came up must fail the test, not hang it.
+  QTimer::singleShot(5000, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  EXPECT_TRUE(w->editProperties());
+  EXPECT_TRUE(shown);
+  ASSERT_NE(record(), nullptr);
+  EXPECT_EQ(record()->field(sauce::Field::Title), "Typed");
+  EXPECT_EQ(record()->field(sauce::Field::Author), "nobody");
 }
