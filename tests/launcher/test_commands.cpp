@@ -149,6 +149,11 @@ TEST_F(Commands, ASauceFileExportsItsRowsAlone) {
   const std::string in = write("art.nfo", text + QByteArray(record.data(), qsizetype(record.size())));
   ASSERT_TRUE(run({"--export-utf8", in, path("art.txt")}));
   EXPECT_EQ(read(path("art.txt")), expected(text, fileform::LineEnd::Lf));
+  // The PNG too: the same image as of the text alone, as wide as the record says.
+  ASSERT_TRUE(run({"--export-png", in, path("art.png")}));
+  const std::string wide = write("wide.txt", "\xB0\xB1" + QByteArray(42, ' ') + "\r\nab\r\n");
+  ASSERT_TRUE(run({"--export-png", wide, path("wide.png")}));
+  EXPECT_EQ(read(path("art.png")), read(path("wide.png")));
   // A damaged record is bytes of the picture, as the window reads it.
   const std::string cut = write("cut.nfo", text + QByteArray(record.data(), 100));
   ASSERT_TRUE(run({"--export-utf8", cut, path("cut.txt")}));
