@@ -733,9 +733,12 @@ TEST_F(DocumentWindow, ARestoredCopyKeepsItsFilesFormForTheNextSave) {
   w.prompts.answers = {Answer::Yes};
   w->offerRecovery();
   EXPECT_TRUE(w->document().form() == utf8Lf);
-  EXPECT_EQ(w.formLabel()->text(), QStringLiteral("UTF-8, LF"));
+  // The file was never written: the readout says so until a save makes it.
+  EXPECT_TRUE(w.formLabel()->text().contains(QStringLiteral("not on disk")));
+  EXPECT_TRUE(w.formLabel()->toolTip().contains(QStringLiteral("UTF-8 text with LF line ends")));
   ASSERT_TRUE(w->save());
   EXPECT_EQ(read(old), QByteArray("\xE2\x94\x80\xE2\x95\x90\n"));
+  EXPECT_EQ(w.formLabel()->text(), QStringLiteral("UTF-8, LF"));
 }
 
 TEST_F(DocumentWindow, ACopyDismissedIsKeptForTheNextStartAndOneDeclinedIsRemoved) {

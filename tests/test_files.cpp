@@ -68,12 +68,14 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheHomeFolder) {
   EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Open File"));
   EXPECT_EQ(dialogs.calls[1].kind, FileDialogs::Kind::Save);
   EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("Save File"));
-  EXPECT_EQ(dialogs.calls[0].filters, QStringList{QStringLiteral("All Files (*)")});
+  EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("Pictures (*.txt *.asc *.nfo *.diz *.ans)"),
+                                                   QStringLiteral("All Files (*)")}));
   // Save offers the forms of the file, code page 437 with CR LF first.
-  EXPECT_EQ(dialogs.calls[1].filters, (QStringList{QStringLiteral("Code page 437 text with CR LF line ends (*)"),
-                                                   QStringLiteral("UTF-8 text with LF line ends (*)"),
-                                                   QStringLiteral("UTF-8 text with CR LF line ends (*)"),
-                                                   QStringLiteral("Code page 437 text with LF line ends (*)")}));
+  const QString pictures = QStringLiteral(" (*.txt *.asc *.nfo *.diz *.ans)");
+  EXPECT_EQ(dialogs.calls[1].filters, (QStringList{QStringLiteral("Code page 437 text with CR LF line ends") + pictures,
+                                                   QStringLiteral("UTF-8 text with LF line ends") + pictures,
+                                                   QStringLiteral("UTF-8 text with CR LF line ends") + pictures,
+                                                   QStringLiteral("Code page 437 text with LF line ends") + pictures}));
   for (const auto& c : dialogs.calls) EXPECT_EQ(c.directory, home);
 }
 

@@ -64,6 +64,13 @@ TEST(Prompts, EachWayOfAnsweringARealQuestion) {
        [](QMessageBox& b) { press(b, Qt::Key_Escape); }, Answer::Cancel},
       {"close cancels the save question", Choice::SaveDiscardCancel, [](QMessageBox& b) { b.close(); },
        Answer::Cancel},
+      {"Alt+R reloads", Choice::ReloadKeepMine, [](QMessageBox& b) { press(b, Qt::Key_R, Qt::AltModifier); },
+       Answer::Reload},
+      {"Enter keeps mine", Choice::ReloadKeepMine, [](QMessageBox& b) { press(b, Qt::Key_Return); },
+       Answer::KeepMine},
+      {"Escape keeps mine", Choice::ReloadKeepMine, [](QMessageBox& b) { press(b, Qt::Key_Escape); },
+       Answer::KeepMine},
+      {"close keeps mine", Choice::ReloadKeepMine, [](QMessageBox& b) { b.close(); }, Answer::KeepMine},
   };
   MessageBoxPrompts prompts;
   for (const Case& c : cases) {

@@ -13,6 +13,8 @@ Document::Document(QObject* parent) : QObject(parent) {
     if (!isModified()) return false;
     snap.fileName = filePath();
     snap.form = form();
+    snap.record = record() ? std::optional<sauce::Record>(*record()) : std::nullopt;
+    snap.partial = partial();
     // Pending edits are the user's latest word; otherwise the picture is.
     if (pendingEdits_ && pendingPicture_) {
       snap.grid = pendingPicture_();
@@ -54,7 +56,10 @@ void Document::changed() {
   emit modifiedChanged();
 }
 
-void Document::documentChanged() { emit fileChanged(); }
+void Document::documentChanged() {
+  if (follower_.path() != filePath()) follower_.follow(filePath());
+  emit fileChanged();
+}
 
 void Document::historyChanged() {
   changed();
@@ -74,15 +79,33 @@ void Document::newPicture() {
   recovery_->remove();
 }
 
-void Document::open(CellGrid grid, const QString& path, fileform::Form form) {
-  picture_.open(std::move(grid), QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form);
+void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
+                    bool partial) {
+  picture_.open(std::move(grid), QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form,
+                std::move(record), partial);
   pendingEdits_ = false;
   recovery_->remove();
   changed();
 }
 
-void Document::restore(CellGrid grid, const QString& path, fileform::Form form) {
-  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form);
+void Document::reload(CellGrid grid, std::optional<sauce::Record> record, bool partial) {
+  // The states the history reaches back to are no longer the file's.
+  picture_.markUnsaved();
+  const std::string file = picture_.file();
+  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial);
+  pendingEdits_ = false;
+  recovery_->remove();
+  changed();
+}
+
+void Document::keepOverFile() {
+  picture_.markUnsaved();
+  changed();
+}
+
+void Document::restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
+                       bool partial) {
+  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record), partial);
   pendingEdits_ = false;
   // Unsaved work: the file, if there is one, holds something else.
   picture_.clearHistory();
@@ -92,7 +115,15 @@ void Document::restore(CellGrid grid, const QString& path, fileform::Form form) 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
 
 bool Document::save(const QString& path, fileform::Form form, QString* why) {
-  const QByteArray bytes = fileform::toFile(picture_.grid(), form);
+  QByteArray bytes;
+  if (const sauce::Record* record = picture_.record()) {
+    // A file of the text-art world: its rows as ragged as they were read.
+    const std::string file =
+        sauce::append(fileform::raggedFileBytes(picture_.grid(), form), *record, fileform::lineEndBytes(form));
+    bytes = QByteArray(file.data(), qsizetype(file.size()));
+  } else {
+    bytes = fileform::toFile(picture_.grid(), form);
+  }
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   const safefile::Result written = safefile::writeFile(
@@ -107,6 +138,8 @@ bool Document::save(const QString& path, fileform::Form form, QString* why) {
     return false;
   }
   picture_.setFile(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form);
+  // Its own save is no change from outside.
+  follower_.know(bytes);
   picture_.markSaved();
   recovery_->remove();
   return true;

@@ -3,6 +3,7 @@
 // belongs to and that file's form, whether it differs from that file, and
 // the recovery copy of unsaved work. It loads and saves from the grid and
 // knows no widget; the window asks the questions.
+#include "document/FileFollower.h"
 #include "document/Recovery.h"
 #include "model/FileForm.h"
 #include "model/Picture.h"
@@ -44,12 +45,27 @@ class Document : public QObject, private PictureObserver {
   // A blank picture of 50 rows by 80 columns with no file: a step of the
   // history, as an open is.
   void newPicture();
-  // The picture of a file, in its form: a step of the history whose undo
-  // brings back the earlier picture with its own file.
-  void open(CellGrid grid, const QString& path, fileform::Form form);
+  // The picture of a file, in its form, and the SAUCE record taken off its
+  // end: a step of the history whose undo brings back the earlier picture
+  // with its own file. Partial: the file holds more than the picture (the
+  // colours of ANSI art), so a save must not go over it.
+  void open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
+            bool partial = false);
+  // The file's picture read again after it changed on disk: a step of the
+  // history like an open, whose undo brings back the picture shown before,
+  // which its file no longer holds.
+  void reload(CellGrid grid, std::optional<sauce::Record> record, bool partial);
+  // The file changed on disk and the picture is kept as it is: it differs
+  // from its file whatever is undone.
+  void keepOverFile();
+  // The SAUCE record saved after the picture; none for none.
+  const sauce::Record* record() const { return picture_.record(); }
+  // Whether a save over the file would lose what it has beyond the picture.
+  bool partial() const { return picture_.partial(); }
   // Unsaved work brought back from a recovery copy: no history, and unsaved
   // whatever its file holds.
-  void restore(CellGrid grid, const QString& path, fileform::Form form);
+  void restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
+               bool partial = false);
   // Resizes the picture (counts below 1 become 1); false, with no change,
   // for a size too large.
   bool resize(int rows, int cols, bool preserve);
@@ -60,6 +76,8 @@ class Document : public QObject, private PictureObserver {
   bool save(const QString& path, fileform::Form form, QString* why);
 
   Recovery& recovery() { return *recovery_; }
+  // The file's changes on disk; it follows the picture's file.
+  FileFollower& follower() { return follower_; }
 
  signals:
   // Whether the document is modified may have changed.
@@ -87,4 +105,5 @@ class Document : public QObject, private PictureObserver {
   std::function<std::optional<CellGrid>()> pendingPicture_;
   std::function<QByteArray()> pendingText_;
   std::unique_ptr<Recovery> recovery_;
+  FileFollower follower_;
 };

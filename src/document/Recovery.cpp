@@ -24,6 +24,11 @@ const QByteArray kMagic = "Glyphmill recovery 2\n";
 // Cell for cell: "ROWS COLS", a line end, a byte a cell, then a bit a cell
 // (the lowest first) for the empty ones.
 const QByteArray kMagic3 = "Glyphmill recovery 3\n";
+// With a SAUCE record or of a file read only in part, after the form:
+// "record BYTES TEXTSIZE ENDSLINE PARTIAL" (BYTES 0 for no record), a line
+// end and the record's bytes; then "cells" or "text" and a line end, and
+// the picture as version 3 or 2 keeps it.
+const QByteArray kMagic4 = "Glyphmill recovery 4\n";
 
 QByteArray cellsOf(const CellGrid& grid) {
   const std::size_t n = grid.cellCount();
@@ -82,7 +87,8 @@ std::unique_ptr<QLockFile> lockFile(const QString& path) {
 
 // 0, or the errno of the failure.
 int writeCopy(const QString& path, const Recovery::Snapshot& snap) {
-  RecoveredWork work{snap.fileName, snap.grid ? QByteArray() : snap.text, snap.form, snap.grid};
+  RecoveredWork work{snap.fileName, snap.grid ? QByteArray() : snap.text, snap.form, snap.grid, snap.record,
+                     snap.partial};
   const QByteArray bytes = Recovery::encode(work);
   // A copy is worth nothing half written, and the old one stays until the new is whole.
   return safefile::writeFile(QFile::encodeName(path).toStdString(),
@@ -269,13 +275,20 @@ void Recovery::release(const QString& orphan) {
 
 QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
-  return (work.grid ? kMagic3 : kMagic) + QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' +
-         formTag(work.form) + '\n' + (work.grid ? cellsOf(*work.grid) : work.text);
+  const QByteArray head = QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form) + '\n';
+  const QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
+  if (!work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
+  const std::string record = work.record ? work.record->bytes() : std::string();
+  return kMagic4 + head + "record " + QByteArray::number(qsizetype(record.size())) + ' ' +
+         QByteArray::number(qulonglong(work.record ? work.record->textSize : 0)) + ' ' +
+         (!work.record || work.record->textEndsLine ? '1' : '0') + ' ' + (work.partial ? '1' : '0') + '\n' +
+         QByteArray(record.data(), qsizetype(record.size())) + (work.grid ? "cells\n" : "text\n") + body;
 }
 
 std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
-  const bool cells = bytes.startsWith(kMagic3);
-  const bool withForm = cells || bytes.startsWith(kMagic);
+  const bool withRecord = bytes.startsWith(kMagic4);
+  bool cells = bytes.startsWith(kMagic3);
+  const bool withForm = cells || withRecord || bytes.startsWith(kMagic);
   if (!withForm && !bytes.startsWith(kMagic1)) return std::nullopt;
   const qsizetype start = kMagic.size();
   const qsizetype end = bytes.indexOf('\n', start);
@@ -290,6 +303,27 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
     if (!form) return std::nullopt;
     work.form = *form;
     textStart = formEnd + 1;
+  }
+  if (withRecord) {
+    const qsizetype lineEnd = bytes.indexOf('\n', textStart);
+    if (lineEnd < 0) return std::nullopt;
+    const QList<QByteArray> parts = bytes.mid(textStart, lineEnd - textStart).split(' ');
+    if (parts.size() != 5 || parts[0] != "record") return std::nullopt;
+    bool sizeOk = false, textOk = false;
+    const qsizetype size = parts[1].toLongLong(&sizeOk);
+    const qulonglong textSize = parts[2].toULongLong(&textOk);
+    if (!sizeOk || !textOk || size < 0 || size > bytes.size() - lineEnd - 1) return std::nullopt;
+    if (size > 0) {
+      work.record = sauce::Record::fromBytes(bytes.mid(lineEnd + 1, size).toStdString());
+      if (!work.record) return std::nullopt;
+      work.record->textSize = std::size_t(textSize);
+      work.record->textEndsLine = parts[3] == "1";
+    }
+    work.partial = parts[4] == "1";
+    textStart = lineEnd + 1 + size;
+    if (bytes.mid(textStart, 6) == "cells\n") cells = true;
+    else if (bytes.mid(textStart, 5) != "text\n") return std::nullopt;
+    textStart += cells ? 6 : 5;
   }
   if (cells) {
     work.grid = gridOf(QByteArrayView(bytes).sliced(textStart));

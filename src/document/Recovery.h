@@ -11,6 +11,7 @@
 // at the next change, until one is written.
 #include "model/CellGrid.h"
 #include "model/FileForm.h"
+#include "model/Sauce.h"
 #include "model/TextForm.h"
 
 #include <QByteArray>
@@ -38,6 +39,11 @@ struct RecoveredWork {
   // The picture itself, cell for cell: empty cells and a 13 beside a 10 as
   // they are, which no text form holds.
   std::optional<CellGrid> grid = {};
+  // The SAUCE record the picture's file is saved with.
+  std::optional<sauce::Record> record = {};
+  // The file holds more than its picture (the colours of ANSI art): a save
+  // must not go over it.
+  bool partial = false;
   // The picture the copy holds; none when too large for one.
   std::optional<CellGrid> picture() const { return grid ? grid : textform::textToGrid(text); }
 };
@@ -52,6 +58,8 @@ class Recovery : public QObject {
     QByteArray text;
     QString fileName;
     fileform::Form form;
+    std::optional<sauce::Record> record;
+    bool partial = false;
   };
   // Asked on the window's thread when a copy is due, to fill in the
   // snapshot (the last one, whose memory a grid of the same size reuses);

@@ -3,7 +3,9 @@
 #include "files/PlainFile.h"
 #include "files/SafeFile.h"
 #include "glyphs/GlyphPng.h"
+#include "model/ArtFile.h"
 #include "model/FileFormCore.h"
+#include "model/Sauce.h"
 #include "model/Limits.h"
 #include "model/Utf8Decode.h"
 #include "model/Utf8Encode.h"
@@ -49,9 +51,13 @@ std::optional<CellGrid> gridOf(std::string_view bytes, fileform::Form form, file
 bool exportPng(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
   const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
   if (!bytes) return false;
-  fileform::Read read;
-  const std::optional<CellGrid> grid = gridOf(*bytes, fileform::Form(), read, failure);
-  if (!grid) return false;
+  // The picture as the window opens it: its record left off, ANSI art as its characters.
+  artfile::Read read = artfile::read(*bytes, fileform::Form(), artfile::ansiName(in));
+  if (!read.picture.grid) {
+    failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
+    return false;
+  }
+  const std::optional<CellGrid>& grid = read.picture.grid;
   // Every face has its strike of twice the size.
   const glyph_tables::Strike& strike = *glyph_tables::scaledStrike(line.face, line.scale);
   const glyph_png::ColourPair& colours = glyph_png::colourPair(line.colours);
@@ -69,8 +75,9 @@ bool exportPng(const std::string& in, const std::string& out, const cli::Line& l
 bool exportUtf8(const std::string& in, const std::string& out, bool crlf, std::string& failure) {
   const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
   if (!bytes) return false;
-  // Straight from the text, with no grid built, a piece at a time.
-  const utf8::FilePicture picture(*bytes);
+  // Straight from the text, with no grid built, a piece at a time; a SAUCE
+  // record at its end is no part of it.
+  const utf8::FilePicture picture(sauce::split(*bytes).text);
   if (!picture.fits()) {
     failure = limits::tooLargeText(picture.size.rows, picture.size.cols);
     return false;

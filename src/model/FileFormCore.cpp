@@ -131,20 +131,34 @@ Read readBytes(std::string_view bytes, Form form) {
   return read;
 }
 
-std::string fileBytes(const CellGrid& grid, Form form) {
-  const std::string_view end = lineEndBytes(form);
-  if (form.encoding == Encoding::Utf8) return utf8::encodeCells(grid, utf8::CellRect::whole(grid), end, true);
-  if (form.lineEnd == LineEnd::CrLf) return textform::gridBytes(grid).append(end);
-  std::string out(std::size_t(grid.rows()) * std::size_t(grid.cols() + 1), char(0));
+namespace {
+
+// Code page 437 rows, each ended at its last cell that is not empty.
+std::string trimmedCp437(const CellGrid& grid, std::string_view end) {
+  std::string out(std::size_t(grid.rows()) * (std::size_t(grid.cols()) + end.size()), char(0));
   auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
   for (int r = 1; r <= grid.rows(); ++r) {
     const int last = grid.lastFilled(r, 1, grid.cols());
     if (last > 0) grid.copyRow(r, 1, last, dst);
     dst += last;
-    *dst++ = '\n';
+    for (const char c : end) *dst++ = std::uint8_t(c);
   }
   out.resize(std::size_t(reinterpret_cast<char*>(dst) - out.data()));
   return out;
+}
+
+}  // namespace
+
+std::string fileBytes(const CellGrid& grid, Form form) {
+  const std::string_view end = lineEndBytes(form);
+  if (form.encoding == Encoding::Utf8) return utf8::encodeCells(grid, utf8::CellRect::whole(grid), end, true);
+  if (form.lineEnd == LineEnd::CrLf) return textform::gridBytes(grid).append(end);
+  return trimmedCp437(grid, end);
+}
+
+std::string raggedFileBytes(const CellGrid& grid, Form form) {
+  if (form.encoding == Encoding::Cp437) return trimmedCp437(grid, lineEndBytes(form));
+  return fileBytes(grid, form);
 }
 
 std::optional<Unheld> firstUnheld(const CellGrid& grid, Form form) {

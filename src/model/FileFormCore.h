@@ -55,6 +55,10 @@ Read readBytes(std::string_view bytes, Form form);
 // other forms end each row at its last cell that is not empty, so a file
 // from another program comes back byte for byte.
 std::string fileBytes(const CellGrid& grid, Form form);
+// As fileBytes, but every row ends at its last cell that is not empty in
+// code page 437 with CR LF too: the rows of a file from the text-art world,
+// ragged as they were read, come back byte for byte.
+std::string raggedFileBytes(const CellGrid& grid, Form form);
 
 // A cell of the grid that the form would not give back.
 struct Unheld {

@@ -7,7 +7,8 @@
 
 std::size_t Picture::Step::bytes() const {
   return sizeof(Step) + cells.capacity() * sizeof(CellChange) + runs.capacity() * sizeof(CellRun) +
-         (other ? other->cellCount() * sizeof(CellChar) : 0);
+         (other ? other->cellCount() * sizeof(CellChar) : 0) + (recordBefore ? recordBefore->bytes().size() : 0) +
+         (recordAfter ? recordAfter->bytes().size() : 0);
 }
 
 void Picture::addObserver(PictureObserver* o) {
@@ -191,13 +192,14 @@ bool Picture::resize(int rows, int cols, bool preserve) {
   return true;
 }
 
-void Picture::open(CellGrid grid, std::string file, fileform::Form form) {
+void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
+                   bool partial) {
   if (depth_ > 0) {
     const int depth = std::exchange(depth_, 1);
     endStep();
     depth_ = depth;
   }
-  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0});
+  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0, partial});
   Step step;
   std::swap(grid, grid_);
   step.other = std::move(grid);
@@ -205,6 +207,10 @@ void Picture::open(CellGrid grid, std::string file, fileform::Form form) {
   step.docAfter = doc;
   step.name = doc->file.empty() ? "New" : "Open";
   doc_ = std::move(doc);
+  step.carriesRecord = true;
+  step.recordBefore = std::move(record_);
+  if (record) record_ = std::make_shared<const sauce::Record>(std::move(*record));
+  step.recordAfter = record_;
   notifyReset();
   push(std::move(step));
   // The file holds the picture just opened.
@@ -214,8 +220,25 @@ void Picture::open(CellGrid grid, std::string file, fileform::Form form) {
 }
 
 void Picture::setFile(std::string file, fileform::Form form) {
+  doc_->partial = doc_->partial && doc_->file == file;
   doc_->file = std::move(file);
   doc_->form = form;
+  notifyDocument();
+}
+
+void Picture::setRecord(std::optional<sauce::Record> record) {
+  if (record ? record_ && *record_ == *record : !record_) return;
+  if (depth_ > 0) {
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+  }
+  Step step;
+  step.carriesRecord = true;
+  step.recordBefore = std::move(record_);
+  if (record) record_ = std::make_shared<const sauce::Record>(std::move(*record));
+  step.recordAfter = record_;
+  push(std::move(step));
   notifyDocument();
 }
 
@@ -282,6 +305,10 @@ void Picture::swapWhole(Step& step) {
 void Picture::applyStep(Step& step, CellChar CellChange::*side) {
   if (const std::shared_ptr<Document>& doc = side == &CellChange::before ? step.docBefore : step.docAfter) {
     doc_ = doc;
+    notifyDocument();
+  }
+  if (step.carriesRecord) {
+    record_ = side == &CellChange::before ? step.recordBefore : step.recordAfter;
     notifyDocument();
   }
   if (step.other) {

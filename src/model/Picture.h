@@ -8,6 +8,7 @@
 // steps. A step that changes nothing is not recorded.
 #include "model/CellGrid.h"
 #include "model/FileFormCore.h"
+#include "model/Sauce.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,9 +78,11 @@ class Picture {
   void replace(CellGrid grid);
   // Every cell replaced, as the picture of another file (empty for none):
   // a step that carries the document, so undoing it brings back the
-  // earlier picture with its own file, form and saved state. The new
-  // picture counts as saved (its file holds it).
-  void open(CellGrid grid, std::string file, fileform::Form form);
+  // earlier picture with its own file, form, record and saved state. The
+  // new picture counts as saved (its file holds it). A file read only in
+  // part (the colours of ANSI art left out) is not to be saved over.
+  void open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
+            bool partial = false);
 
   // The file the picture belongs to (absolute; empty for none) and its form.
   const std::string& file() const { return doc_->file; }
@@ -87,6 +90,13 @@ class Picture {
   // The picture now belongs to another file or form (a save as); every step
   // of this document follows.
   void setFile(std::string file, fileform::Form form);
+  // Whether the file holds more than was read of it, so a save over it loses that.
+  bool partial() const { return doc_->partial; }
+
+  // The SAUCE record kept with the picture, written after it; none for none.
+  const sauce::Record* record() const { return record_.get(); }
+  // Another record, or none: a step of the history.
+  void setRecord(std::optional<sauce::Record> record);
 
   bool canUndo() const { return depth_ == 0 && applied_ > 0; }
   bool canRedo() const { return depth_ == 0 && applied_ < steps_.size(); }
@@ -136,6 +146,7 @@ class Picture {
     std::string file;  // the system's bytes of its name
     fileform::Form form;
     std::uint64_t savedId = 0;  // the state its file holds
+    bool partial = false;
   };
   struct Step {
     std::uint64_t id = 0;
@@ -150,6 +161,9 @@ class Picture {
     // A step that opens or makes a picture: the document on each side.
     std::shared_ptr<Document> docBefore, docAfter;
     std::string name;
+    // A step that opens a picture or edits its record: the record on each side.
+    bool carriesRecord = false;
+    std::shared_ptr<const sauce::Record> recordBefore, recordAfter;
     std::size_t bytes() const;
   };
 
@@ -192,4 +206,5 @@ class Picture {
   std::uint64_t baseId_ = 0;  // the state before the oldest kept step
   std::shared_ptr<Document> doc_ = std::make_shared<Document>();
   std::string stepName_;
+  std::shared_ptr<const sauce::Record> record_;
 };

@@ -37,6 +37,14 @@ class Question : public QMessageBox {
 
 Answer MessageBoxPrompts::ask(QWidget* owner, const QString& text, Choice choice, const QString& title) {
   Question box(QMessageBox::Question, title.isEmpty() ? kProgramTitle : title, text, QMessageBox::NoButton, owner);
+  if (choice == Choice::ReloadKeepMine) {
+    QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QStringLiteral("&Keep mine"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == reload ? Answer::Reload : Answer::KeepMine;
+  }
   const bool save = choice == Choice::SaveDiscardCancel;
   QAbstractButton* yes = box.addButton(save ? QMessageBox::Save : QMessageBox::Yes);
   QAbstractButton* no = box.addButton(save ? QMessageBox::Discard : QMessageBox::No);

@@ -6,10 +6,12 @@
 
 class QWidget;
 
-enum class Answer { Yes, No, Cancel, None, Save, Discard };
+enum class Answer { Yes, No, Cancel, None, Save, Discard, Reload, KeepMine };
 // SaveDiscardCancel: the question before unsaved work would be lost;
 // Save is its default, and Escape or the title bar's close are Cancel.
-enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel };
+// ReloadKeepMine: the file changed on disk under unsaved work; Keep mine
+// is the default, and Escape or the close keep it too.
+enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel, ReloadKeepMine };
 
 class Prompts {
  public:
@@ -43,7 +45,9 @@ class MessageBoxPrompts : public Prompts {
 class QuietPrompts : public Prompts {
  public:
   Answer ask(QWidget*, const QString&, Choice choice, const QString&) override {
-    return choice == Choice::SaveDiscardCancel ? Answer::Discard : Answer::Yes;
+    return choice == Choice::SaveDiscardCancel ? Answer::Discard
+           : choice == Choice::ReloadKeepMine  ? Answer::KeepMine
+                                               : Answer::Yes;
   }
   void tell(QWidget*, const QString&) override {}
 };

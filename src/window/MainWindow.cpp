@@ -75,6 +75,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectPaint();
   connectPages();
   connectFiles();
+  connectDisk();
   connectEdit();
   connectView();
   connectAbout();
@@ -109,6 +110,8 @@ void MainWindow::setPrompts(Prompts* prompts) {
 }
 
 void MainWindow::setFileDialogs(FileDialogs* dialogs) { fileDialogs_ = dialogs; }
+
+void MainWindow::setPropertiesEditor(PropertiesEditor* editor) { propertiesEditor_ = editor; }
 
 FileDialogs& MainWindow::fileDialogs() { return fileDialogs_ ? *fileDialogs_ : StandardFileDialogs::shared(); }
 

@@ -6,9 +6,11 @@
 // and styles find them.
 #include "model/FileForm.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class ActionStrip;
 class KeysDialog;
@@ -25,6 +27,7 @@ class FileDialogs;
 class GlyphLabel;
 class PageTabs;
 class PaletteList;
+class PropertiesEditor;
 class Prompts;
 class QAction;
 class QActionGroup;
@@ -52,6 +55,8 @@ class MainWindow : public QMainWindow {
   void setPrompts(Prompts* prompts);
   // nullptr: Qt's own dialogs.
   void setFileDialogs(FileDialogs* dialogs);
+  // nullptr: the real Properties dialog.
+  void setPropertiesEditor(PropertiesEditor* editor);
 
   Document& document() { return *document_; }
   ToolBox& toolBox() { return *toolBox_; }
@@ -74,6 +79,9 @@ class MainWindow : public QMainWindow {
   // Always asks for a name and a form, the current ones filled in.
   bool saveAs();
   bool exportPng();
+  // File > Properties: edits the SAUCE record, adds one or removes it, as
+  // a step of the history; false when nothing changed.
+  bool editProperties();
   // With unsaved work, asks "Save changes to NAME?": Save saves, Discard goes
   // on; false when cancelled or the save failed.
   bool mayDiscardWork();
@@ -134,6 +142,18 @@ class MainWindow : public QMainWindow {
   void showForm();
   QString dialogFolder() const;
   void copyPictureAsText();
+  QString partialMessage() const;
+  // MainWindow_Disk.cpp: the file followed on disk, and its properties.
+  void connectDisk();
+  // The file on disk holds other bytes than the program read or wrote.
+  void fileChangedOnDisk(const QByteArray& bytes);
+  // Takes the change on disk, or asks about it, once the user is not in
+  // the middle of something.
+  void settleDiskChange();
+  void reloadFrom(const QByteArray& bytes);
+  // Another picture takes the canvas: the typing, the pasted block and the
+  // selection made on the one before go.
+  void forgetToolHold();
   // Says, once the user is not in the middle of something, that the
   // recovery copy could not be written, unless one has been since.
   void tellRecoveryFailure();
@@ -185,6 +205,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Prompts> ownPrompts_;
   Prompts* prompts_ = nullptr;
   FileDialogs* fileDialogs_ = nullptr;
+  PropertiesEditor* propertiesEditor_ = nullptr;
   std::unique_ptr<Document> document_;
   std::unique_ptr<CharacterSlots> characters_;
 
@@ -229,6 +250,7 @@ class MainWindow : public QMainWindow {
   QList<QKeySequence> redoKeys_;  // named in the redo tooltip
   QAction* exportAction_ = nullptr;
   QAction* copyTextAction_ = nullptr;
+  QAction* propertiesAction_ = nullptr;
   QAction* zoomInAction_ = nullptr;
   QAction* zoomOutAction_ = nullptr;
   QAction* zoomResetAction_ = nullptr;
@@ -254,4 +276,8 @@ class MainWindow : public QMainWindow {
   bool sourceEdited_ = false;  // the Source text holds edits the picture has not taken
   bool askingToClose_ = false;
   bool recoveryFailureDue_ = false;
+  // The bytes of a change on disk not yet taken or refused, and whether
+  // the question about them is open.
+  std::optional<QByteArray> diskChange_;
+  bool askingAboutDisk_ = false;
 };

@@ -8,8 +8,11 @@
 #include "document/Document.h"
 #include "files/PictureFile.h"
 #include "files/SafeFile.h"
+#include "model/Ansi.h"
+#include "model/ArtFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
+#include "model/Sauce.h"
 #include "model/Utf8.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/FileDialogs.h"
@@ -36,7 +39,16 @@
 
 namespace {
 
+const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans");
 const QString kAllFiles = QStringLiteral("All Files|*.*");
+
+std::string_view bytesOf(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+
+// The picture's own text: the file without its record.
+QByteArrayView textOf(const QByteArray& bytes) {
+  const std::string_view text = sauce::split(bytesOf(bytes)).text;
+  return QByteArrayView(text.data(), qsizetype(text.size()));
+}
 
 // The one local file a drag carries, or "".
 QString droppedFile(const QMimeData* mime) {
@@ -59,7 +71,7 @@ QString found(fileform::Form form) {
 // The forms as save dialog filters, code page 437 with CR LF first.
 QString formFilter() {
   QStringList parts;
-  for (const fileform::Form& f : fileform::kForms) parts << fileform::description(f) << QStringLiteral("*.*");
+  for (const fileform::Form& f : fileform::kForms) parts << fileform::description(f) << kPictures.section(u'|', 1);
   return parts.join(u'|');
 }
 
@@ -139,8 +151,20 @@ void MainWindow::updateTitle() {
 
 void MainWindow::showForm() {
   const fileform::Form form = document_->form();
-  formLabel_->setText(fileform::shortName(form));
-  formLabel_->setToolTip(QStringLiteral("The picture's file: %1").arg(fileform::description(form)));
+  const bool missing = document_->follower().missing();
+  QString text = fileform::shortName(form);
+  if (missing) {
+    // Beside the form where the readout has room for both; else alone,
+    // the form still in the tooltip.
+    const QString both = QStringLiteral("%1 \u00B7 not on disk").arg(text);
+    text = formLabel_->fontMetrics().horizontalAdvance(both) <= formLabel_->contentsRect().width()
+               ? both
+               : QStringLiteral("not on disk");
+  }
+  formLabel_->setText(text);
+  formLabel_->setToolTip(QStringLiteral("The picture's file: %1%2")
+                             .arg(fileform::description(form),
+                                  missing ? QStringLiteral(", no longer on disk: a save writes it anew") : QString()));
 }
 
 bool MainWindow::mayDiscardWork() {
@@ -153,6 +177,7 @@ bool MainWindow::mayDiscardWork() {
 
 bool MainWindow::newPicture() {
   if (!mayDiscardWork()) return false;
+  forgetToolHold();
   sourceEdited_ = false;
   document_->setPendingEdits(false);
   document_->newPicture();
@@ -164,7 +189,8 @@ bool MainWindow::newPicture() {
 
 bool MainWindow::open() {
   if (!mayDiscardWork()) return false;
-  const QString path = fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(), nameFiltersOf(kAllFiles),
+  const QString path = fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(),
+                                            nameFiltersOf(kPictures + u'|' + kAllFiles),
                                             QStringLiteral("Open File"), dialogFolder());
   return !path.isEmpty() && openFile(path);
 }
@@ -188,7 +214,10 @@ bool MainWindow::openFile(const QString& path) {
                              .arg(name, picturefile::tooLong(file.bytes.size(), limits::kMaxTextBytes)));
     return true;
   };
-  const fileform::Form guessed = fileform::guess(file.bytes);
+  // The record at the end is no text of the picture's, nor a guide to its form.
+  const bool ansiArt = artfile::ansiName(QFile::encodeName(path).toStdString()) &&
+                       ansi::hasEscapes(sauce::split(bytesOf(file.bytes)).text);
+  const fileform::Form guessed = ansiArt ? fileform::Form() : fileform::guess(textOf(file.bytes));
   if (longerThanCp437(guessed)) return false;
   fileform::Form form;
   if (guessed != fileform::Form()) {
@@ -199,23 +228,43 @@ bool MainWindow::openFile(const QString& path) {
     if (answer == Answer::Yes) form = guessed;
   }
   if (longerThanCp437(form)) return false;
-  fileform::Read read = fileform::fromFile(file.bytes, form);
-  if (!read.grid) {
-    prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(read.size.rows, 1), std::max<qint64>(read.size.cols, 1)));
+  artfile::Read read = artfile::read(bytesOf(file.bytes), form, ansiArt);
+  if (!read.picture.grid) {
+    prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(read.picture.size.rows, 1),
+                                                 std::max<qint64>(read.picture.size.cols, 1)));
     return false;
   }
+  forgetToolHold();
   sourceEdited_ = false;
-  document_->open(std::move(*read.grid), path, form);
+  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi);
+  document_->follower().know(file.bytes);
   showDimensions();
   refreshSource();
   updateTitle();
   rememberFile(path);
-  if (const QString changed = fileform::readMessage(read); !changed.isEmpty()) prompts().tell(this, changed + u'.');
+  QStringList notes;
+  if (!read.damage.empty())
+    notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2; those bytes are read as part of "
+                            "the picture.")
+                 .arg(name, QString::fromStdString(read.damage));
+  if (read.ansi) notes << QString::fromStdString(artfile::ansiText(read)) + u'.';
+  if (const QString changed = fileform::readMessage(read.picture); !changed.isEmpty()) notes << changed + u'.';
+  if (!notes.isEmpty()) prompts().tell(this, notes.join(u'\n'));
   return true;
 }
 
 bool MainWindow::save() {
+  if (document_->partial()) {
+    prompts().tell(this, partialMessage());
+    return saveAs();
+  }
   return document_->filePath().isEmpty() ? saveAs() : saveTo(document_->filePath(), document_->form());
+}
+
+QString MainWindow::partialMessage() const {
+  return QStringLiteral("%1 holds colours that Glyphmill leaves out, and saving over it would lose them: save the "
+                        "picture under another name.")
+      .arg(document_->displayName());
 }
 
 bool MainWindow::saveAs() {
@@ -228,6 +277,10 @@ bool MainWindow::saveAs() {
 }
 
 bool MainWindow::saveTo(const QString& path, fileform::Form form) {
+  if (document_->partial() && QFileInfo(path) == QFileInfo(document_->filePath())) {
+    prompts().tell(this, partialMessage());
+    return false;
+  }
   // The file then holds what the picture is: edits of its text are taken
   // into it first, as Yes on the way out of the Source page would.
   if (sourceEdited_ && !takeSourceEdits()) return false;
@@ -366,8 +419,9 @@ void MainWindow::offerRecovery() {
     if (answer != Answer::Yes) continue;
     std::optional<CellGrid> grid = work->picture();
     if (!grid) continue;
+    forgetToolHold();
     sourceEdited_ = false;
-    document_->restore(std::move(*grid), work->fileName, work->form);
+    document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial);
     recovery.adopt(copy);
     showDimensions();
     refreshSource();

@@ -4,6 +4,7 @@
 #include "launcher/Commands.h"
 #include "model/FileForm.h"
 #include "support/FileSizeLimit.h"
+#include "support/SauceBytes.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -137,4 +138,24 @@ TEST_F(Commands, ConvertsAFileInPlaceAndNeverRemovesWhatItWasNotWriting) {
   EXPECT_FALSE(run({"--export-utf8", in, "/dev/full"}));
   EXPECT_EQ(::stat("/dev/full", &full), 0);
   EXPECT_TRUE(S_ISCHR(full.st_mode));
+}
+
+TEST_F(Commands, ASauceFileExportsItsRowsAlone) {
+  saucebytes::Fields f;
+  f.comments = {"a comment"};
+  f.width = 44;
+  const QByteArray text = "\xB0\xB1\r\nab\r\n";
+  const std::string record = saucebytes::trailer(f);
+  const std::string in = write("art.nfo", text + QByteArray(record.data(), qsizetype(record.size())));
+  ASSERT_TRUE(run({"--export-utf8", in, path("art.txt")}));
+  EXPECT_EQ(read(path("art.txt")), expected(text, fileform::LineEnd::Lf));
+  // The PNG too: the same image as of the text alone, as wide as the record says.
+  ASSERT_TRUE(run({"--export-png", in, path("art.png")}));
+  const std::string wide = write("wide.txt", "\xB0\xB1" + QByteArray(42, ' ') + "\r\nab\r\n");
+  ASSERT_TRUE(run({"--export-png", wide, path("wide.png")}));
+  EXPECT_EQ(read(path("art.png")), read(path("wide.png")));
+  // A damaged record is bytes of the picture, as the window reads it.
+  const std::string cut = write("cut.nfo", text + QByteArray(record.data(), 100));
+  ASSERT_TRUE(run({"--export-utf8", cut, path("cut.txt")}));
+  EXPECT_EQ(read(path("cut.txt")), expected(text + QByteArray(record.data(), 100), fileform::LineEnd::Lf));
 }

@@ -132,6 +132,15 @@ QString ScriptedDialogs::choose(Kind kind, QWidget*, Prompts&, const QStringList
   return p;
 }
 
+std::optional<sauce::Fields> ScriptedPropertiesEditor::edit(QWidget*, const sauce::Fields& current) {
+  shown.push_back(current);
+  if (edits.empty()) return std::nullopt;
+  sauce::Fields f = current;
+  edits.front()(f);
+  edits.pop_front();
+  return f;
+}
+
 QString ScratchFolder::write(const QString& name, const QByteArray& content) const {
   QFile f(path(name));
   EXPECT_TRUE(f.open(QIODevice::WriteOnly));

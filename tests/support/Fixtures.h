@@ -2,6 +2,7 @@
 #include "model/Picture.h"
 #include "widgets/CellReadout.h"
 #include "widgets/FileDialogs.h"
+#include "widgets/PropertiesDialog.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
 
@@ -122,6 +123,16 @@ class ScriptedDialogs : public FileDialogs {
                  const QString& directory) override;
   std::deque<QString> paths;
   std::vector<Call> calls;
+};
+
+// Answers the Properties dialog: each call gets the next edit of the
+// fields it is shown (none, as a cancel, when they run out) and records
+// what it was shown.
+class ScriptedPropertiesEditor : public PropertiesEditor {
+ public:
+  std::optional<sauce::Fields> edit(QWidget* owner, const sauce::Fields& current) override;
+  std::deque<std::function<void(sauce::Fields&)>> edits;
+  std::vector<sauce::Fields> shown;
 };
 
 // A scratch folder of the test's own, and its files.

@@ -1,0 +1,52 @@
+#include "model/ArtFile.h"
+
+#include "model/Ansi.h"
+#include "model/Limits.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace artfile {
+
+bool ansiName(std::string_view path) {
+  constexpr std::string_view kSuffix = ".ans";
+  if (path.size() < kSuffix.size()) return false;
+  const std::string_view end = path.substr(path.size() - kSuffix.size());
+  return std::equal(end.begin(), end.end(), kSuffix.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+Read read(std::string_view bytes, fileform::Form form, bool ansi) {
+  const sauce::Split parts = sauce::split(bytes);
+  Read out;
+  out.record = parts.record;
+  out.damage = parts.damage;
+  // 0: none given.
+  const int width = out.record ? out.record->width().value_or(0) : 0;
+  if (ansi && ansi::hasEscapes(parts.text)) {
+    const int screen = width > 0 ? width : 80;
+    ansi::Read art = ansi::read(parts.text, screen);
+    out.ansi = true;
+    out.attributes = art.attributes;
+    out.picture.grid = std::move(art.grid);
+    out.picture.size = {art.rows, screen};
+    return out;
+  }
+  out.picture = fileform::readBytes(parts.text, form);
+  // Rows shorter than the record's width end in empty cells; rows longer
+  // than it are kept whole.
+  if (out.picture.grid && width > out.picture.grid->cols() && limits::fits(out.picture.grid->rows(), width)) {
+    out.picture.grid->resize(out.picture.grid->rows(), width, true);
+    out.picture.size.cols = width;
+  }
+  return out;
+}
+
+std::string ansiText(const Read& read) {
+  if (!read.ansi) return std::string();
+  return read.attributes > 0 ? "This file is ANSI art: its colours and attributes are left out, and only its "
+                               "characters are read"
+                             : "This file is ANSI art: its cursor moves are applied, and only its characters are read";
+}
+
+}  // namespace artfile

@@ -1,0 +1,319 @@
+// The SAUCE record at the end of a text-art file: taken off the picture's
+// text, kept as its bytes, edited by field and written back.
+#include "model/Ansi.h"
+#include "model/FileFormCore.h"
+#include "model/Picture.h"
+#include "model/Sauce.h"
+
+#include "../support/SauceBytes.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sauce::Field;
+
+using saucebytes::Fields;
+using saucebytes::trailer;
+
+const std::string kText = "/\\/\\\r\n\\/\\/\r\n";
+
+}  // namespace
+
+TEST(Sauce, SplitTakesTheRecordOffTheText) {
+  Fields two;
+  two.comments = {"first line", std::string(64, 'x')};
+  Fields wide;
+  wide.width = 80;
+  wide.rows = 2;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string text;  // what stays the picture's
+    bool record;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"no record", kText, kText, false, false},
+      {"a plain record", kText + trailer({}), kText, true, false},
+      {"no end-of-file mark", kText + trailer({}, false), kText, true, false},
+      {"two comment lines", kText + trailer(two), kText, true, false},
+      {"the text alone, no line end", "ab" + trailer({}), "ab", true, false},
+      {"only a record", trailer({}), "", true, false},
+      {"a record cut short", kText + trailer({}).substr(0, 120), kText + trailer({}).substr(0, 120), false, true},
+      {"a record run on", kText + trailer({}) + "zz", kText + trailer({}) + "zz", false, true},
+      {"comments past the file", "ab" + trailer([] { Fields f; f.commentCount = 3; return f; }()),
+       "ab" + trailer([] { Fields f; f.commentCount = 3; return f; }()), false, true},
+      {"a comment block not where counted",
+       std::string(400, '.') + trailer([] { Fields f; f.commentCount = 2; return f; }()),
+       std::string(400, '.') + trailer([] { Fields f; f.commentCount = 2; return f; }()), false, true},
+      {"a record shorter than one", "SAUCE", "SAUCE", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sauce::Split s = sauce::split(c.file);
+    EXPECT_EQ(std::string(s.text), c.text);
+    EXPECT_EQ(s.record.has_value(), c.record);
+    EXPECT_EQ(!s.damage.empty(), c.damaged) << s.damage;
+    if (s.record) {
+      EXPECT_EQ(std::string(s.text) + s.record->bytes(), c.file);
+    }
+  }
+}
+
+TEST(Sauce, FieldsReadAsTheyAreLaidOut) {
+  Fields f;
+  f.title = "Sea \xB0\xB1\xB2";  // code page 437 shades
+  f.comments = {"made for a test", ""};
+  f.fileSize = 1234;
+  f.width = 44;
+  f.rows = 6;
+  const sauce::Split s = sauce::split(kText + trailer(f));
+  ASSERT_TRUE(s.record);
+  const sauce::Record& r = *s.record;
+  EXPECT_EQ(r.field(Field::Title), f.title);
+  EXPECT_EQ(r.field(Field::Author), "nobody");
+  EXPECT_EQ(r.field(Field::Group), "test");
+  EXPECT_EQ(r.field(Field::Date), "19960412");
+  EXPECT_EQ(r.comments(), f.comments);
+  EXPECT_EQ(r.fileSize(), 1234u);
+  EXPECT_EQ(r.info(1), 44);
+  EXPECT_EQ(r.info(2), 6);
+  EXPECT_EQ(r.width(), 44);
+}
+
+TEST(Sauce, WidthOnlyWhereTheTypeGivesOne) {
+  struct Case {
+    std::uint8_t dataType, fileType;
+    std::uint16_t width;
+    std::optional<int> expected;
+  };
+  const Case cases[] = {
+      {1, 0, 44, 44},            // plain text
+      {1, 1, 160, 160},          // ANSI
+      {1, 0, 0, std::nullopt},   // unset
+      {1, 3, 80, std::nullopt},  // RIPScript: pixels, not columns
+      {2, 0, 640, std::nullopt}, // a bitmap
+  };
+  for (const Case& c : cases) {
+    Fields f;
+    f.dataType = c.dataType;
+    f.fileType = c.fileType;
+    f.width = c.width;
+    const sauce::Split s = sauce::split(trailer(f));
+    ASSERT_TRUE(s.record);
+    EXPECT_EQ(s.record->width(), c.expected) << int(c.dataType) << "/" << int(c.fileType);
+  }
+}
+
+TEST(Sauce, AnUneditedRecordIsWrittenBackByteForByte) {
+  Fields f;
+  f.comments = {"one", "two"};
+  f.fileSize = 999;  // wrong, and kept while the text is as long as it was
+  for (const std::string& text : {kText, std::string("ab"), std::string("ab\r\n\r\n")}) {
+    const std::string file = text + trailer(f);
+    const sauce::Split s = sauce::split(file);
+    ASSERT_TRUE(s.record);
+    // A save writes every row with its line end; a text read without one gets none.
+    const std::string rows = s.record->textEndsLine ? text : text + "\r\n";
+    EXPECT_EQ(sauce::append(rows, *s.record, "\r\n"), file);
+  }
+}
+
+TEST(Sauce, AnotherTextGetsItsOwnFileSize) {
+  Fields f;
+  f.fileSize = std::uint32_t(kText.size());
+  const sauce::Split s = sauce::split(kText + trailer(f));
+  ASSERT_TRUE(s.record);
+  const std::string longer = kText + "++\r\n";
+  const std::string written = sauce::append(longer, *s.record, "\r\n");
+  const sauce::Split again = sauce::split(written);
+  ASSERT_TRUE(again.record);
+  EXPECT_EQ(std::string(again.text), longer);
+  EXPECT_EQ(again.record->fileSize(), longer.size());
+  // Nothing else of the record moved.
+  Fields sized = f;
+  sized.fileSize = std::uint32_t(longer.size());
+  EXPECT_EQ(written, longer + trailer(sized));
+}
+
+TEST(Sauce, EditsKeepToTheFieldSizes) {
+  sauce::Record r = sauce::Record::made("20261222");
+  EXPECT_EQ(r.bytes().size(), 129u);
+  EXPECT_EQ(r.bytes()[0], '\x1A');
+  EXPECT_EQ(r.field(Field::Date), "20261222");
+  EXPECT_EQ(r.field(Field::Title), "");
+  EXPECT_TRUE(r.setField(Field::Title, std::string(35, 'T')));
+  EXPECT_FALSE(r.setField(Field::Title, std::string(36, 'T')));
+  EXPECT_EQ(r.field(Field::Title), std::string(35, 'T'));
+  EXPECT_FALSE(r.setField(Field::Date, "202612221"));
+  EXPECT_TRUE(r.setField(Field::Author, "someone"));
+  EXPECT_EQ(r.field(Field::Author), "someone");
+  EXPECT_EQ(r.field(Field::Title), std::string(35, 'T'));  // neighbours untouched
+
+  EXPECT_FALSE(r.setComments({std::string(65, 'c')}));
+  EXPECT_FALSE(r.setComments(std::vector<std::string>(256, "c")));
+  ASSERT_TRUE(r.setComments({"a", std::string(64, 'b')}));
+  EXPECT_EQ(r.bytes().size(), 1 + 5 + 2 * 64 + 128u);
+  EXPECT_EQ(r.comments(), (std::vector<std::string>{"a", std::string(64, 'b')}));
+  EXPECT_EQ(r.field(Field::Author), "someone");
+  ASSERT_TRUE(r.setComments({"only"}));
+  EXPECT_EQ(r.comments(), std::vector<std::string>{"only"});
+  ASSERT_TRUE(r.setComments({}));
+  EXPECT_EQ(r.bytes().size(), 129u);
+  EXPECT_TRUE(r.comments().empty());
+
+  // What was made reads back as a record.
+  const sauce::Split s = sauce::split("x\r\n" + r.bytes());
+  ASSERT_TRUE(s.record);
+  EXPECT_EQ(s.record->bytes(), r.bytes());
+}
+
+TEST(Ansi, CharactersArePlacedAsATerminalWould) {
+  struct Case {
+    const char* what;
+    std::string in;
+    int width;
+    std::vector<std::string> rows;  // "." an empty cell
+    std::int64_t attributes;
+  };
+  const Case cases[] = {
+      {"colours dropped", "\x1B[1;31mAB\x1B[0m\r\nC", 4, {"AB..", "C..."}, 2},
+      {"a full row wraps once", "ABCD\r\nE", 4, {"ABCD", "E..."}, 0},
+      {"a long row wraps", "ABCDEF", 4, {"ABCD", "EF.."}, 0},
+      {"cursor forward and back", "A\x1B[2CB\x1B[3DC", 5, {"AC.B."}, 0},
+      {"up and down", "A\x1B[BB\x1B[AC", 3, {"A.C", ".B."}, 0},
+      {"to a place", "\x1B[2;3HX\x1B[HY", 3, {"Y..", "..X"}, 0},
+      {"save and restore", "A\x1B[s\r\nB\x1B[uC", 3, {"AC.", "B.."}, 0},
+      {"clear screen", "ABC\x1B[2JD", 3, {"D.."}, 0},
+      {"erase to line end", "ABC\x1B[2D\x1B[K", 4, {"A..."}, 0},
+      {"end of file mark", "AB\x1A" "CD", 2, {"AB"}, 0},
+      {"LF alone", "A\nB", 2, {"A.", "B."}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ansi::Read read = ansi::read(c.in, c.width);
+    ASSERT_TRUE(read.grid);
+    std::vector<std::string> rows;
+    for (int r = 1; r <= read.grid->rows(); ++r) {
+      std::string row;
+      for (int col = 1; col <= read.grid->cols(); ++col)
+        row += read.grid->at(r, col) ? char(*read.grid->at(r, col)) : '.';
+      rows.push_back(row);
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(read.attributes, c.attributes);
+  }
+  EXPECT_TRUE(ansi::hasEscapes("x\x1B[0m"));
+  EXPECT_FALSE(ansi::hasEscapes("x\x1B"));
+  EXPECT_FALSE(ansi::hasEscapes("plain"));
+}
+
+TEST(Ansi, ACursorPastTheLargestPictureIsRefused) {
+  const ansi::Read read = ansi::read("\x1B[40000BX", 80);
+  EXPECT_FALSE(read.grid);
+  EXPECT_GT(read.rows, 32767);
+}
+
+TEST(SauceInThePicture, TheRecordIsAStepOfTheHistoryAndOfTheSavedState) {
+  Picture picture;
+  const sauce::Split parts = sauce::split("A\r\n" + trailer({}));
+  ASSERT_TRUE(parts.record);
+  picture.open(CellGrid(1, 1), "/a.nfo", fileform::Form(), parts.record);
+  ASSERT_NE(picture.record(), nullptr);
+  EXPECT_FALSE(picture.isModified());
+
+  sauce::Record edited = *parts.record;
+  ASSERT_TRUE(edited.setField(Field::Title, "New"));
+  picture.setRecord(edited);
+  EXPECT_TRUE(picture.isModified());
+  picture.setRecord(edited);  // the same again is no step
+  EXPECT_EQ(picture.undoCount(), 2u);
+  picture.markSaved();
+  EXPECT_FALSE(picture.isModified());
+
+  ASSERT_TRUE(picture.undo());
+  EXPECT_EQ(picture.record()->field(Field::Title), "Harbour");
+  EXPECT_TRUE(picture.isModified());  // the file holds the new title
+  ASSERT_TRUE(picture.redo());
+  EXPECT_FALSE(picture.isModified());
+
+  picture.setRecord(std::nullopt);
+  EXPECT_EQ(picture.record(), nullptr);
+  ASSERT_TRUE(picture.undo());
+  EXPECT_EQ(picture.record()->field(Field::Title), "New");
+
+  // Undoing the open: the earlier picture had none.
+  ASSERT_TRUE(picture.undo());
+  ASSERT_TRUE(picture.undo());
+  EXPECT_EQ(picture.record(), nullptr);
+  EXPECT_FALSE(picture.canUndo());
+}
+
+TEST(Ansi, AnyBytesArePlacedWithinTheScreen) {
+  // Sequences cut short, huge counts, moves past every edge: the cells stay
+  // inside the grid (the sanitizer build checks every write).
+  const std::string alphabet = "\x1B[;0123456789ABCDHJKfmsu\r\n\x1A" "ab";
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 2000; ++round) {
+    std::string in;
+    for (std::uint32_t n = next() % 64; n > 0; --n) in += alphabet[next() % alphabet.size()];
+    const int width = int(next() % 9) + 1;
+    const ansi::Read read = ansi::read(in, width);
+    ASSERT_TRUE(read.grid) << in;
+    EXPECT_EQ(read.grid->cols(), width);
+  }
+}
+
+TEST(Sauce, AnyEndSplitsIntoTextAndRecordThatMakeItUp) {
+  const std::string record = trailer([] {
+    Fields f;
+    f.comments = {"x"};
+    return f;
+  }());
+  std::uint32_t seed = 777;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 2000; ++round) {
+    // A piece of text, then a record cut or grown at either end, or with its count changed.
+    std::string file(next() % 8, 'a');
+    std::string tail = record.substr(next() % 80);
+    if (next() % 3 == 0) tail.resize(tail.size() - next() % 4);
+    if (next() % 3 == 0 && tail.size() >= 128) tail[tail.size() - 128 + 104] = char(next() % 4);
+    file += tail;
+    const sauce::Split s = sauce::split(file);
+    if (s.record) {
+      EXPECT_EQ(std::string(s.text) + s.record->bytes(), file);
+      EXPECT_TRUE(s.damage.empty());
+      EXPECT_EQ(sauce::append(std::string(s.text) + (s.record->textEndsLine ? "" : "\r\n"), *s.record, "\r\n"),
+                file);
+    } else {
+      EXPECT_EQ(s.text, file);
+    }
+  }
+}
+
+TEST(Sauce, ArtFilesKeepTheirRaggedRowsInEveryForm) {
+  CellGrid grid(3, 4);
+  grid.set(1, 1, std::uint8_t('a'));
+  grid.set(1, 3, std::uint8_t('b'));  // the empty cell before it is a space
+  grid.set(3, 4, std::uint8_t(' '));  // a space is a cell, kept
+  struct Case {
+    fileform::Form form;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {{fileform::Encoding::Cp437, fileform::LineEnd::CrLf}, "a b\r\n\r\n    \r\n"},
+      {{fileform::Encoding::Cp437, fileform::LineEnd::Lf}, "a b\n\n    \n"},
+      {{fileform::Encoding::Utf8, fileform::LineEnd::Lf}, "a b\n\n    \n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileform::raggedFileBytes(grid, c.form), c.bytes);
+    // Read back and written again, the same bytes.
+    const fileform::Read back = fileform::readBytes(c.bytes, c.form);
+    ASSERT_TRUE(back.grid);
+    EXPECT_EQ(fileform::raggedFileBytes(*back.grid, c.form), c.bytes);
+  }
+}
