@@ -50,10 +50,14 @@ std::optional<CellGrid> gridOf(std::string_view bytes, fileform::Form form, file
 }
 
 bool exportPng(const std::string& in, const std::string& out, int scale, std::string& failure) {
-  const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
-  if (!bytes) return false;
-  fileform::Read read;
-  const std::optional<CellGrid> grid = gridOf(*bytes, fileform::Form(), read, failure);
+  std::optional<CellGrid> grid;
+  {
+    // The file's bytes go before the image is made: the grid is all it needs.
+    const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
+    if (!bytes) return false;
+    fileform::Read read;
+    grid = gridOf(*bytes, fileform::Form(), read, failure);
+  }
   if (!grid) return false;
   return writeOut(
       in, out,
