@@ -89,28 +89,45 @@ bool exportUtf8(const std::string& in, const std::string& out, bool crlf, std::s
 }
 
 bool importUtf8(const std::string& in, const std::string& out, std::string& failure) {
-  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
-  if (!bytes) return false;
-  if (const std::optional<std::ptrdiff_t> at = utf8::firstInvalidAt(*bytes)) {
+  // Read in one pass, a piece at a time, into rows of codes; nothing after
+  // the first byte that is no UTF-8 matters.
+  fileform::Utf8Reader reader;
+  const plainfile::Pieces read = plainfile::stream(
+      in.c_str(), limits::kMaxUtf8Bytes, [&reader](std::int64_t size) { reader.expect(size); },
+      [&reader](std::string_view piece) {
+        if (!reader.firstInvalid()) reader.feed(piece);
+      });
+  if (read.failure != plainfile::Bytes::Failure::None) {
+    failure = std::string("could not ") + (read.failure == plainfile::Bytes::Failure::Open ? "open " : "read ") + in +
+              ": " + read.why + ".";
+    return false;
+  }
+  reader.finish();
+  if (const std::optional<std::int64_t> at = reader.firstInvalid()) {
     char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", unsigned(std::uint8_t((*bytes)[std::size_t(*at)])));
+    std::snprintf(hex, sizeof hex, "%02x", unsigned(reader.firstInvalidByte()));
     failure = in + " is not UTF-8 text: the bytes from byte offset " + std::to_string(*at) + " (0x" + hex +
               ") are no UTF-8 character.";
     return false;
   }
-  fileform::Read read;
-  const std::optional<CellGrid> grid =
-      gridOf(*bytes, {fileform::Encoding::Utf8, fileform::LineEnd::CrLf}, read, failure);
-  if (!grid) return false;
+  if (!reader.fits()) {
+    failure = limits::tooLargeText(reader.size().rows, reader.size().cols);
+    return false;
+  }
   // Written anyway, the file would open as another picture.
   const fileform::Form cp437;
-  if (const std::optional<fileform::Unheld> unheld = fileform::firstUnheld(*grid, cp437)) {
+  if (const std::optional<fileform::Unheld> unheld = reader.firstUnheld(cp437)) {
     failure = in + " cannot be written as a code page 437 file: " + fileform::unheldText(*unheld, cp437) + ".";
     return false;
   }
-  const std::string file = fileform::fileBytes(*grid, cp437);
-  if (!writeOut(in, out, [&](safefile::Writer& f, std::string&) { return f.write(file); }, failure)) return false;
-  if (const std::string changed = fileform::readText(read); !changed.empty()) say(changed + '.');
+  if (!writeOut(
+          in, out,
+          [&reader](safefile::Writer& f, std::string&) {
+            return reader.writeCp437([&f](std::string_view piece) { return f.write(piece); });
+          },
+          failure))
+    return false;
+  if (const std::string changed = fileform::readText(reader.tally()); !changed.empty()) say(changed + '.');
   return true;
 }
 
