@@ -1,6 +1,7 @@
 #include "model/FileFormCore.h"
 
 #include "model/Cp437.h"
+#include "model/LargePages.h"
 #include "model/Limits.h"
 #include "model/Utf8Decode.h"
 #include "model/Utf8Encode.h"
@@ -81,10 +82,12 @@ Read readBytes(std::string_view bytes, Form form) {
   Read read;
   // Measured first, so that a picture too large is refused before a cell is held.
   forEachRow(s, end, form, [&](const std::uint8_t* from, const std::uint8_t* to) {
-    std::int64_t cols = 0;
-    forEachCharacter(
-        from, to, form, [&](std::uint8_t) { ++cols; },
-        [&] { cols = (cols / kTabStop + 1) * kTabStop; });
+    std::int64_t cols = to - from;
+    if (expandsTabs(form)) {
+      cols = 0;
+      forEachCharacter(
+          from, to, form, [&](std::uint8_t) { ++cols; }, [&] { cols = (cols / kTabStop + 1) * kTabStop; });
+    }
     ++read.size.rows;
     read.size.cols = std::max(read.size.cols, cols);
   });
@@ -93,7 +96,15 @@ Read readBytes(std::string_view bytes, Form form) {
   CellGrid& grid = read.grid.emplace(int(std::max<std::int64_t>(read.size.rows, 1)),
                                      int(std::max<std::int64_t>(read.size.cols, 1)));
   std::size_t rowStart = 0;
+  int row = 0;
   forEachRow(s, end, form, [&](const std::uint8_t* from, const std::uint8_t* to) {
+    ++row;
+    // No tab to fill out: the row's bytes are its cells.
+    if (!expandsTabs(form) || std::memchr(from, '\t', std::size_t(to - from)) == nullptr) {
+      grid.setRow(row, from, int(to - from));
+      rowStart += std::size_t(grid.cols());
+      return;
+    }
     std::size_t at = rowStart;
     forEachCharacter(
         from, to, form,
@@ -123,7 +134,9 @@ const std::array<cp437::Mapped, 0x10000>& planeCodes() {
 }  // namespace
 
 void Utf8Reader::expect(std::int64_t bytes) {
-  codes_.reserve(std::size_t(std::clamp<std::int64_t>(bytes, 0, limits::kMaxCells)));
+  const auto room = std::size_t(std::clamp<std::int64_t>(bytes, 0, limits::kMaxCells));
+  codes_.reserve(room);
+  largepages::advise(codes_.data(), room);
 }
 
 void Utf8Reader::feed(std::string_view piece) {
