@@ -151,6 +151,7 @@ void Utf8Reader::feed(std::string_view piece) {
     std::memmove(carry_, carry_ + used, carried_ - used);
     carried_ -= used;
   }
+  if (n == 0) return;
   const std::size_t used = step(p, n, false);
   std::memcpy(carry_ + carried_, p + used, n - used);
   carried_ += n - used;
