@@ -20,11 +20,16 @@ namespace {
 constexpr glyph_png::Rgb kPaper{0xEF, 0xEF, 0xEF};
 constexpr glyph_png::Rgb kInk{0x00, 0x00, 0x00};
 
+// "could not open IN: why."
+std::string couldNot(plainfile::Bytes::Failure f, const std::string& path, const std::string& why) {
+  return std::string("could not ") + (f == plainfile::Bytes::Failure::Open ? "open " : "read ") + path + ": " + why +
+         ".";
+}
+
 std::optional<std::string> readIn(const std::string& path, std::int64_t maxBytes, std::string& failure) {
   plainfile::Bytes in = plainfile::read(path.c_str(), maxBytes);
   if (in.failure == plainfile::Bytes::Failure::None) return std::move(in.bytes);
-  failure = std::string("could not ") + (in.failure == plainfile::Bytes::Failure::Open ? "open " : "read ") + path +
-            ": " + in.why + ".";
+  failure = couldNot(in.failure, path, in.why);
   return std::nullopt;
 }
 
@@ -98,8 +103,7 @@ bool importUtf8(const std::string& in, const std::string& out, std::string& fail
         if (!reader.firstInvalid()) reader.feed(piece);
       });
   if (read.failure != plainfile::Bytes::Failure::None) {
-    failure = std::string("could not ") + (read.failure == plainfile::Bytes::Failure::Open ? "open " : "read ") + in +
-              ": " + read.why + ".";
+    failure = couldNot(read.failure, in, read.why);
     return false;
   }
   reader.finish();
