@@ -164,8 +164,8 @@ bool write(int rows, int cols, const RowCodes& rowCodes, const glyph_tables::Str
   const std::size_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
   const int batchRows =
       int(std::clamp<std::size_t>(threads * kStripsPerThread * kStripBytes / cellBytes, 1, std::size_t(rows)));
-  const std::size_t batchStrips = (std::size_t(batchRows) * std::size_t(strike.cellHeight) + std::size_t(stripLines) - 1) /
-                                  std::size_t(stripLines);
+  const std::size_t batchLines = std::size_t(batchRows) * std::size_t(strike.cellHeight);
+  const std::size_t batchStrips = (batchLines + std::size_t(stripLines) - 1) / std::size_t(stripLines);
   std::vector<Worker> workers(std::min(threads, batchStrips));
   for (const Worker& w : workers)
     if (!w.compressor || !w.decompressor) return fail("out of memory");

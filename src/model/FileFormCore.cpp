@@ -285,7 +285,8 @@ Read Utf8Reader::read() const {
     r.unmapped = r.nearest = r.tabs = 0;
     return r;
   }
-  CellGrid& grid = r.grid.emplace(int(std::max<std::int64_t>(size_.rows, 1)), int(std::max<std::int64_t>(size_.cols, 1)));
+  CellGrid& grid =
+      r.grid.emplace(int(std::max<std::int64_t>(size_.rows, 1)), int(std::max<std::int64_t>(size_.cols, 1)));
   std::size_t from = 0;
   for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
     std::size_t at = grid.index(int(row) + 1, 1);
