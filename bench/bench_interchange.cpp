@@ -1,53 +1,77 @@
-// Whole processes side by side, each on the same generated 1000 by 1000
-// cell picture of printable codes: Glyphmill's PNG export against ansilove,
-// its UTF-8 export against iconv. Each process's wall time and peak memory.
+// Whole processes side by side, on generated pictures of printable codes
+// drawn at random (no repeating pattern for a compressor to find):
+// Glyphmill's PNG export against ansilove, its UTF-8 export against iconv
+// and its UTF-8 import against iconv's conversion the other way. Each
+// process's wall time and peak memory.
+#include "Processes.h"
+
+#include "model/Utf8Encode.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
+#include <random>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr int kSide = 1000;
+constexpr int kLargest = 4096;
 
-// The picture's files: Glyphmill's own (CR LF) and the same rows with LF for ansilove.
-struct Picture {
-  QTemporaryDir dir;
-  std::string crlf;
-  std::string lf;
-  std::string out(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
-  Picture() {
-    QByteArray rows[2];
-    for (int r = 0; r < kSide; ++r) {
-      QByteArray line;
-      for (int c = 0; c < kSide; ++c) {
-        // Codes 32 to 126 and 128 to 254: no control, no DEL, no blank 255.
-        const int v = (r * 31 + c * 7) % 222;
-        line.append(char(v < 95 ? 32 + v : 128 + (v - 95)));
-      }
-      rows[0] += line + "\r\n";
-      rows[1] += line + "\n";
+// Codes 32 to 126 and 128 to 254: no control, no DEL, no blank 255; each
+// has a character in iconv's code page 437 too.
+QByteArray randomRows(int side, const char* lineEnd) {
+  std::mt19937 random(side);
+  std::uniform_int_distribution<int> pick(0, 221);
+  QByteArray rows;
+  rows.reserve(qsizetype(side) * (side + 2));
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) {
+      const int v = pick(random);
+      rows.append(char(v < 95 ? 32 + v : 128 + (v - 95)));
     }
-    crlf = write("picture.txt", rows[0]);
-    lf = write("picture.ans", rows[1]);
+    rows.append(lineEnd);
   }
+  return rows;
+}
+
+QByteArray utf8Of(const QByteArray& cp437) {
+  const auto& table = utf8::table();
+  QByteArray out;
+  out.reserve(cp437.size() * 3);
+  char character[4];
+  for (const char code : cp437) {
+    if (code == '\r' || code == '\n') {
+      out.append(code);
+      continue;
+    }
+    const char* end = utf8::put(table.data(), character, std::uint8_t(code));
+    out.append(character, end - character);
+  }
+  return out;
+}
+
+struct Files {
+  QTemporaryDir dir;
+  std::string out(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
   std::string write(const char* name, const QByteArray& bytes) const {
     QFile f(dir.filePath(QString::fromLatin1(name)));
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     return f.fileName().toStdString();
+  }
+};
+
+// The 1000 by 1000 picture: Glyphmill's own file (CR LF) and the same rows with LF for ansilove.
+struct Picture : Files {
+  std::string crlf;
+  std::string lf;
+  Picture() {
+    crlf = write("picture.txt", randomRows(kSide, "\r\n"));
+    lf = write("picture.ans", randomRows(kSide, "\n"));
   }
 };
 
@@ -56,58 +80,31 @@ const Picture& picture() {
   return p;
 }
 
-struct Sample {
-  double seconds = 0;
-  double peakMB = 0;
-  bool ok = false;
+// The largest square picture: its code page 437 file, and the same as UTF-8 with CR LF.
+struct Largest : Files {
+  std::string cp437;
+  std::string utf8;
+  Largest() {
+    const QByteArray rows = randomRows(kLargest, "\r\n");
+    cp437 = write("largest.txt", rows);
+    utf8 = write("largest.utf8", utf8Of(rows));
+  }
 };
 
-// Runs a program to its end with its output dropped.
-Sample run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  Sample s;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-      s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      s.peakMB = double(usage.ru_maxrss) / 1024.0;  // kilobytes
-    }
-  }
-  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&files);
-  return s;
+const Largest& largest() {
+  static const Largest p;
+  return p;
 }
 
 bool installed(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A process spawned from here starts in this program's memory, and the
-// kernel counts that toward its peak; /usr/bin/time forks the program from
-// its own small process and reports the program's peak alone.
-double peakMB(const std::vector<std::string>& args) {
-  const std::string report = picture().out("peak.txt");
-  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
-  timed.insert(timed.end(), args.begin(), args.end());
-  if (!run(timed).ok) return -1;
-  QFile f(QString::fromStdString(report));
-  return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toDouble() / 1024.0 : -1;  // kilobytes
-}
-
-void measure(benchmark::State& state, const std::vector<std::string>& args) {
-  const double peak = peakMB(args);
+void measure(benchmark::State& state, const std::vector<std::string>& args, double cells = double(kSide) * kSide) {
+  const double peak = bench::peakMB(args, picture().out("peak.txt"));
   double total = 0;
   for (auto _ : state) {
-    const Sample s = run(args);
+    const bench::Sample s = bench::run(args);
     if (!s.ok) {
       state.SkipWithError("the process failed");
       return;
@@ -116,8 +113,8 @@ void measure(benchmark::State& state, const std::vector<std::string>& args) {
     total += s.seconds;
   }
   state.counters["peak_MB"] = peak;
-  state.counters["s_per_cell"] =
-      benchmark::Counter(total / (double(kSide) * kSide), benchmark::Counter::kAvgIterations);
+  state.counters["seconds"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+  state.counters["s_per_cell"] = benchmark::Counter(total / cells, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Interchange_PngGlyphmill(benchmark::State& state) {
@@ -135,6 +132,12 @@ void BM_Interchange_PngAnsilove(benchmark::State& state) {
 }
 BENCHMARK(BM_Interchange_PngAnsilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_Interchange_PngGlyphmillLargest(benchmark::State& state) {
+  measure(state, {GLYPHMILL_PROGRAM, "--export-png", largest().cp437, largest().out("largest.png")},
+          double(kLargest) * kLargest);
+}
+BENCHMARK(BM_Interchange_PngGlyphmillLargest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_Interchange_Utf8Glyphmill(benchmark::State& state) {
   measure(state, {GLYPHMILL_PROGRAM, "--export-utf8", picture().crlf, picture().out("glyphmill.utf8")});
 }
@@ -144,5 +147,25 @@ void BM_Interchange_Utf8Iconv(benchmark::State& state) {
   measure(state, {"iconv", "-f", "CP437", "-t", "UTF-8", "-o", picture().out("iconv.utf8"), picture().crlf});
 }
 BENCHMARK(BM_Interchange_Utf8Iconv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same conversion both ways: every character has its own code, and
+// the CR LF rows stay as they are.
+void BM_Interchange_ImportGlyphmill(benchmark::State& state) {
+  measure(state, {GLYPHMILL_PROGRAM, "--import-utf8", largest().utf8, largest().out("glyphmill.txt")},
+          double(kLargest) * kLargest);
+  QFile ours(QString::fromStdString(largest().out("glyphmill.txt")));
+  QFile original(QString::fromStdString(largest().cp437));
+  if (!state.error_occurred() && (!ours.open(QIODevice::ReadOnly) || !original.open(QIODevice::ReadOnly) ||
+                                  ours.readAll() != original.readAll()))
+    state.SkipWithError("the import is not the picture's own file");
+}
+BENCHMARK(BM_Interchange_ImportGlyphmill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Interchange_ImportIconv(benchmark::State& state) {
+  measure(state,
+          {"iconv", "-f", "UTF-8", "-t", "CP437//TRANSLIT", "-o", largest().out("iconv.txt"), largest().utf8},
+          double(kLargest) * kLargest);
+}
+BENCHMARK(BM_Interchange_ImportIconv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

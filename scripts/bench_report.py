@@ -39,25 +39,51 @@ TARGETS = [
     (r"^BM_RollFrame$", "one roll frame (497 by 200 image up the 497 by 337 display, painted)", ("time", None, 1e-3), 2000, "us"),
     (r"^BM_RollCpuShare", "CPU share of a full roll at 15 ms", ("counter", "cpu_share", 100), 5, "%"),
     (r"^BM_RollFrameTiming", "latest roll frame past 15 ms", ("counter", "worst_late_ms", 1), 2, "ms"),
-    (r"^BM_Interchange_PngGlyphmill", "PNG export, 1000 by 1000 cells: Glyphmill process",
+    (r"^BM_Interchange_PngGlyphmill/", "PNG export, 1000 by 1000 random cells: Glyphmill process",
      ("time", None, 1e-6), None, "ms"),
-    (r"^BM_Interchange_PngAnsilove", "PNG export, 1000 by 1000 cells: ansilove process", ("time", None, 1e-6), None, "ms"),
-    (r"^BM_Interchange_PngGlyphmill", "PNG export: Glyphmill peak memory", ("counter", "peak_MB", 1), 64, "MB"),
-    (r"^BM_Interchange_PngAnsilove", "PNG export: ansilove peak memory", ("counter", "peak_MB", 1), None, "MB"),
-    (r"^BM_Interchange_Utf8Glyphmill", "UTF-8 export, same picture: Glyphmill process",
+    (r"^BM_Interchange_PngAnsilove", "PNG export, same picture: ansilove process (peer)", ("time", None, 1e-6), None,
+     "ms"),
+    (r"^BM_Interchange_PngGlyphmill/", "PNG export: Glyphmill peak memory", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Interchange_PngAnsilove", "PNG export: ansilove peak memory (peer)", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Interchange_PngGlyphmillLargest", "PNG export, 4096 by 4096 random cells: Glyphmill process",
      ("time", None, 1e-6), None, "ms"),
-    (r"^BM_Interchange_Utf8Iconv", "UTF-8 export, same picture: iconv process", ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_PngGlyphmillLargest", "PNG export, 4096 by 4096: Glyphmill peak memory",
+     ("counter", "peak_MB", 1), 64, "MB"),
+    (r"^BM_Interchange_Utf8Glyphmill", "UTF-8 export, 1000 by 1000: Glyphmill process",
+     ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_Utf8Iconv", "UTF-8 export, same picture: iconv process (peer)", ("time", None, 1e-6), None,
+     "ms"),
     (r"^BM_Interchange_Utf8Glyphmill", "UTF-8 export: Glyphmill peak memory", ("counter", "peak_MB", 1), None, "MB"),
-    (r"^BM_Interchange_Utf8Iconv", "UTF-8 export: iconv peak memory", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Interchange_Utf8Iconv", "UTF-8 export: iconv peak memory (peer)", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Interchange_ImportGlyphmill", "UTF-8 import, 4096 by 4096 random cells: Glyphmill process",
+     ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_ImportIconv", "the same conversion: iconv -t CP437//TRANSLIT process (peer)",
+     ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_ImportGlyphmill", "UTF-8 import: Glyphmill peak memory", ("counter", "peak_MB", 1), 48, "MB"),
+    (r"^BM_Interchange_ImportIconv", "UTF-8 import: iconv peak memory (peer)", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Start_Plain", "window start with no file, to its first paint (floor)", ("counter", "seconds", 1e3), None,
+     "ms"),
+    (r"^BM_Start_Open4096", "window start on a 4096 by 4096 random picture, to the canvas's first paint",
+     ("counter", "seconds", 1e3), None, "ms"),
+    (r"^BM_Start_Plain", "window start with no file: peak memory (floor)", ("counter", "peak_MB", 1), None, "MB"),
+    (r"^BM_Start_Open4096", "window start on the 4096 by 4096 picture: peak memory", ("counter", "peak_MB", 1), None,
+     "MB"),
 ]
 
-# (slower benchmark, faster benchmark, what, counter compared, least ratio): how many
-# times the first's figure the second's is, for side-by-side runs of other programs.
+# (first benchmark, second benchmark, what, counter compared, how, bound): the
+# first's figure over the second's ("ratio", at least bound, or at most a
+# negative bound), or the first's less the second's ("difference", at most
+# bound), for runs of the peer or of the floor in the same run.
 RATIOS = [
     ("BM_Interchange_PngAnsilove", "BM_Interchange_PngGlyphmill", "PNG export per cell: ansilove / Glyphmill",
-     "s_per_cell", 20),
+     "s_per_cell", "ratio", 40),
     ("BM_Interchange_Utf8Iconv", "BM_Interchange_Utf8Glyphmill", "UTF-8 export, whole process: iconv / Glyphmill",
-     "s_per_cell", 1),
+     "s_per_cell", "ratio", 1),
+    ("BM_Interchange_ImportIconv", "BM_Interchange_ImportGlyphmill", "UTF-8 import, whole process: iconv / Glyphmill",
+     "seconds", "ratio", 1),
+    ("BM_Start_Open4096", "BM_Start_Plain", "start on the 4096 by 4096 picture / plain start", "seconds", "ratio", -2),
+    ("BM_Start_Open4096", "BM_Start_Plain", "start on the 4096 by 4096 picture: peak over the plain start's",
+     "peak_MB", "difference", 70),
 ]
 
 
@@ -104,16 +130,24 @@ def main():
                          "<= %g %s" % (target, unit) if target is not None else "(reported)", verdict))
         if not matched:
             rows.append((name, "%.3g %s" % (bench["real_time"], bench["time_unit"]), "(no target)", "-"))
-    for slower, faster, what, counter, least in RATIOS:
-        a, b = by_name.get(slower), by_name.get(faster)
+    for first, second, what, counter, how, bound in RATIOS:
+        if how == "difference":
+            target = "<= %g MB" % bound
+        else:
+            target = ("<= %g x" % -bound) if bound < 0 else (">= %g x" % bound)
+        a, b = by_name.get(first), by_name.get(second)
         if not a or not b or a.get("error_occurred") or b.get("error_occurred"):
-            rows.append((what, "not measured", ">= %g x" % least, "MISSES"))
+            rows.append((what, "not measured", target, "MISSES"))
             failed += 1
             continue
-        ratio = a[counter] / b[counter]
-        ok = ratio >= least
+        if how == "difference":
+            value = a[counter] - b[counter]
+            ok, shown = value <= bound, "%.3g MB" % value
+        else:
+            value = a[counter] / b[counter]
+            ok, shown = (value <= -bound) if bound < 0 else (value >= bound), "%.3g x" % value
         failed += not ok
-        rows.append((what, "%.3g x" % ratio, ">= %g x" % least, "meets" if ok else "MISSES"))
+        rows.append((what, shown, target, "meets" if ok else "MISSES"))
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
     line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths))
     print("Glyphmill benchmarks on %s cores" % cores)

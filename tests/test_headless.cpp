@@ -1,6 +1,7 @@
 // The commands that need no window, run as a user runs them: the real
 // program, with no display and no platform named in its environment.
 #include "canvas/PngExport.h"
+#include "model/FileForm.h"
 #include "model/FileFormCore.h"
 #include "glyphs/GlyphTables.h"
 #include "model/TextForm.h"
@@ -170,6 +171,44 @@ TEST_F(Headless, ImportUtf8RefusesTextACodePage437FileWouldReadBackOtherwise) {
   write(QStringLiteral("in.txt"), "\xE2\x97\x99\xE2\x99\xAA \xE2\x97\x99\n");
   EXPECT_EQ(run({QStringLiteral("--import-utf8"), in, out}).status, 0);
   EXPECT_EQ(read(out), QByteArray("\n\r \n\r\n"));
+}
+
+TEST_F(Headless, ImportUtf8ReadsCharactersAndLineEndsThatStraddleThePiecesItReads) {
+  // Rows of 999 x, and where the program's pieces of 256 KiB meet: a
+  // character cut in two, and a CR LF.
+  constexpr qsizetype kPiece = 1 << 18;
+  QByteArray file(3 * kPiece, 'x');
+  for (qsizetype at = 999; at < file.size(); at += 1000) file[at] = '\n';
+  const QByteArray rows = file;
+  file.replace(kPiece - 1, 3, "\xE2\x94\x80");
+  file.replace(2 * kPiece - 1, 2, "\r\n");
+  const QString in = write(QStringLiteral("in.txt"), file);
+  const QString out = path(QStringLiteral("out.txt"));
+  const Outcome r = run({QStringLiteral("--import-utf8"), in, out});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, QByteArray());
+  const fileform::Read whole = fileform::fromFile(file, {fileform::Encoding::Utf8, fileform::LineEnd::Lf});
+  ASSERT_TRUE(whole.grid.has_value());
+  EXPECT_EQ(whole.grid->at(263, 144), CellChar(0xC4));
+  EXPECT_EQ(read(out), fileform::toFile(*whole.grid, fileform::Form()));
+
+  // A byte that is no UTF-8 named at its place in the file, wherever the pieces fall.
+  struct Case {
+    qsizetype at;
+    QByteArray bytes;
+    const char* named;
+  };
+  for (const Case& c : {Case{kPiece, "\xFF", "262144 (0xff)"}, Case{kPiece - 1, "\xE2\x94", "262143 (0xe2)"},
+                        Case{kPiece - 1, "\xE2", "262143 (0xe2)"}}) {
+    QByteArray bad = rows;
+    bad.replace(c.at, c.bytes.size(), c.bytes);
+    write(QStringLiteral("bad.txt"), bad);
+    const Outcome refused = run({QStringLiteral("--import-utf8"), path(QStringLiteral("bad.txt")), out});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(QString::fromUtf8(refused.err),
+              QStringLiteral("glyphmill: %1 is not UTF-8 text: the bytes from byte offset %2 are no UTF-8 character.\n")
+                  .arg(path(QStringLiteral("bad.txt")), QString::fromLatin1(c.named)));
+  }
 }
 
 TEST_F(Headless, ExportUtf8WritesEachLineAsItIsWithNoPadding) {

@@ -1,9 +1,9 @@
 #pragma once
+#include <QSettings>
 #include <QString>
 #include <memory>
 
 class MainWindow;
-class QSettings;
 
 // The user's own settings file.
 std::unique_ptr<QSettings> userSettings();

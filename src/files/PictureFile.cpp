@@ -1,6 +1,7 @@
 #include "files/PictureFile.h"
 
 #include "files/PlainFile.h"
+#include "model/LargePages.h"
 
 #include <QFile>
 
@@ -9,11 +10,17 @@ namespace picturefile {
 QString tooLong(qint64 size, qint64 maxBytes) { return QString::fromStdString(plainfile::tooLong(size, maxBytes)); }
 
 Bytes read(const QString& path, qint64 maxBytes) {
-  const plainfile::Bytes in = plainfile::read(QFile::encodeName(path).constData(), maxBytes);
+  // Straight into the one array the window keeps, a piece at a time.
   Bytes out;
-  out.bytes = QByteArray(in.bytes.data(), qsizetype(in.bytes.size()));
+  const plainfile::Pieces in = plainfile::stream(
+      QFile::encodeName(path).constData(), maxBytes, [&out](std::int64_t size) {
+        out.bytes.reserve(qsizetype(size));
+        largepages::advise(out.bytes.constData(), std::size_t(size));
+      },
+      [&out](std::string_view piece) { out.bytes.append(piece.data(), qsizetype(piece.size())); });
   out.failure = Bytes::Failure(int(in.failure));
   out.why = QString::fromStdString(in.why);
+  if (out.failure != Bytes::Failure::None) out.bytes = QByteArray();
   return out;
 }
 

@@ -2,7 +2,9 @@
 // Opening a file that may hold a picture, refusing before reading anything
 // that cannot be one. Needs no Qt, so the program and its library judge alike.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace plainfile {
@@ -31,6 +33,16 @@ struct Bytes {
 // not, in the system's words (UTF-8, as the program's messages are) or
 // the program's.
 Bytes read(const char* path, std::int64_t maxBytes);
+
+// read, a piece at a time: the file's length as it was opened to expect,
+// then each piece in turn to take, none kept. Whatever was taken before a
+// failure is to be thrown away.
+struct Pieces {
+  Bytes::Failure failure = Bytes::Failure::None;
+  std::string why;
+};
+Pieces stream(const char* path, std::int64_t maxBytes, const std::function<void(std::int64_t size)>& expect,
+              const std::function<void(std::string_view piece)>& take);
 
 // Why a file of size bytes is refused: "it is 20,000,000 bytes long, and
 // the largest picture takes at most 16,842,750 bytes".

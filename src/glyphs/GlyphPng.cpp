@@ -1,9 +1,12 @@
 #include "glyphs/GlyphPng.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
 #include <algorithm>
-#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace glyph_png {
@@ -16,77 +19,138 @@ constexpr ColourPair kPairs[] = {
     {Colours::GreyOnBlack, "grey-on-black", "light grey on black", {0x00, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}},
 };
 
-struct Output {
-  const Sink* sink;
-  bool refused = false;
-  std::string error;
+// At most this many bytes of pixels a strip: the compressor makes a strip
+// this short into a single block, which the strips' join needs; and a
+// strip's own Huffman codes still cost next to nothing.
+constexpr std::size_t kStripBytes = 60000;
+// Strips a thread takes in a batch of cell rows.
+constexpr std::size_t kStripsPerThread = 4;
+constexpr unsigned kMostThreads = 8;
+// Two-colour cells compress well at the fastest level; harder work costs
+// more time than it saves bytes.
+constexpr int kLevel = 1;
+
+struct FreeCompressor {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+struct FreeDecompressor {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-void writeBytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* out = static_cast<Output*>(png_get_io_ptr(png));
-  if (!(*out->sink)(std::string_view(reinterpret_cast<const char*>(data), size))) {
-    out->refused = true;
-    png_error(png, "write failed");
-  }
+void put32(std::uint8_t* at, std::uint32_t v) {
+  at[0] = std::uint8_t(v >> 24);
+  at[1] = std::uint8_t(v >> 16);
+  at[2] = std::uint8_t(v >> 8);
+  at[3] = std::uint8_t(v);
 }
 
-void flushBytes(png_structp) {}
-
-void fail(png_structp png, png_const_charp message) {
-  auto* out = static_cast<Output*>(png_get_error_ptr(png));
-  if (!out->refused && out->error.empty()) out->error = message;
-  std::longjmp(png_jmpbuf(png), 1);
+std::string_view view(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
 }
 
-void warn(png_structp, png_const_charp) {}
+// A chunk of the given type around data, appended to out.
+void appendChunk(std::string& out, const char* type, const std::uint8_t* data, std::size_t size) {
+  std::uint8_t head[8];
+  put32(head, std::uint32_t(size));
+  std::memcpy(head + 4, type, 4);
+  out.append(view(head, 8));
+  out.append(view(data, size));
+  std::uint8_t crc[4];
+  put32(crc, libdeflate_crc32(libdeflate_crc32(0, head + 4, 4), data, size));
+  out.append(view(crc, 4));
+}
 
-// Everything libpng may jump out of: no object here needs destroying, the
-// buffers belong to the caller.
-bool writeImage(png_structp png, png_infop info, int rows, int cols, const RowCodes& rowCodes,
-                const glyph_tables::Strike& m, png_color* palette, std::uint8_t* line, std::uint8_t* codes) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, png_uint_32(cols * m.cellWidth), png_uint_32(rows * m.cellHeight), 1, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, 2);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  // Two-colour cells compress well at the fastest level; harder work
-  // (or run-length matching) costs more time than it saves bytes.
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
+// One image row of the cells' glyphs, leftmost pixel in the top bit, after
+// the row's filter byte (none).
+void glyphRow(const std::uint8_t* codes, int cols, const glyph_tables::Strike& m, int y, std::uint8_t* out) {
+  *out++ = 0;
   const std::size_t cellHeight = std::size_t(m.cellHeight);
-  const std::uint32_t* masks = m.rows;
-  for (int r = 1; r <= rows; ++r) {
-    rowCodes(r, codes);
-    for (std::size_t y = 0; y < cellHeight; ++y) {
-      std::uint8_t* out = line;
-      std::uint64_t acc = 0;
-      int held = 0;
-      const std::uint32_t* row = masks + y;
-      for (int c = 0; c < cols; ++c) {
-        acc = acc << m.cellWidth | row[std::size_t(codes[c]) * cellHeight];
-        held += m.cellWidth;
-        if (held >= 32) {
-          // Four whole bytes at a time, the leftmost pixels first.
-          held -= 32;
-          const auto word = std::uint32_t(acc >> held);
-          out[0] = std::uint8_t(word >> 24);
-          out[1] = std::uint8_t(word >> 16);
-          out[2] = std::uint8_t(word >> 8);
-          out[3] = std::uint8_t(word);
-          out += 4;
-        }
-      }
-      for (; held >= 8; out++) {
-        held -= 8;
-        *out = std::uint8_t(acc >> held);
-      }
-      if (held > 0) *out = std::uint8_t(acc << (8 - held));
-      png_write_row(png, line);
+  const std::uint32_t* row = m.rows + y;
+  std::uint64_t acc = 0;
+  int held = 0;
+  for (int c = 0; c < cols; ++c) {
+    acc = acc << m.cellWidth | row[std::size_t(codes[c]) * cellHeight];
+    held += m.cellWidth;
+    if (held >= 32) {
+      held -= 32;
+      put32(out, std::uint32_t(acc >> held));
+      out += 4;
     }
   }
-  png_write_end(png, info);
-  return true;
+  for (; held >= 8; out++) {
+    held -= 8;
+    *out = std::uint8_t(acc >> held);
+  }
+  if (held > 0) *out = std::uint8_t(acc << (8 - held));
 }
+
+// Image rows of a batch of cell rows, deflated on their own. The
+// compressor ends its stream with a final block padded to a byte; strips
+// join into one stream when that block is no longer final and an empty
+// stored block with no final flag follows (the sync mark other deflaters
+// make). Its header fits the padding or not by bits the compressor does not
+// tell, so the join is decoded and kept only when it gives the strip back
+// exactly; else, or when the compressor made more blocks than one, the
+// strip is stored.
+struct Strip {
+  int firstLine = 0;  // in the batch
+  int lines = 0;
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> deflated;
+  std::vector<std::uint8_t> check;
+
+  void make(const std::uint8_t* codes, int cols, const glyph_tables::Strike& m, std::size_t lineBytes) {
+    pixels.resize(std::size_t(lines) * lineBytes);
+    std::uint8_t* out = pixels.data();
+    for (int line = firstLine; line < firstLine + lines; ++line, out += lineBytes)
+      glyphRow(codes + std::size_t(line / m.cellHeight) * std::size_t(cols), cols, m, line % m.cellHeight, out);
+  }
+
+  void deflate(libdeflate_compressor* c, libdeflate_decompressor* d) {
+    const std::size_t bound = libdeflate_deflate_compress_bound(c, pixels.size());
+    // Room for the longer mark, and for the final block the check decodes up to.
+    deflated.resize(bound + 10);
+    const std::size_t n = libdeflate_deflate_compress(c, pixels.data(), pixels.size(), deflated.data(), bound);
+    // One block only: its final flag is the stream's first bit.
+    const bool single = n > 0 && (deflated[0] & 1) != 0;
+    if (single) deflated[0] &= 0xFE;
+    if (!single || !(joins(d, n, {0x00, 0x00, 0xFF, 0xFF}) || joins(d, n, {0x00, 0x00, 0x00, 0xFF, 0xFF}))) store();
+  }
+
+  bool joins(libdeflate_decompressor* d, std::size_t n, std::initializer_list<std::uint8_t> mark) {
+    static constexpr std::uint8_t kFinal[] = {0x01, 0x00, 0x00, 0xFF, 0xFF};
+    std::copy(mark.begin(), mark.end(), deflated.begin() + std::ptrdiff_t(n));
+    const std::size_t joined = n + mark.size();
+    std::copy(std::begin(kFinal), std::end(kFinal), deflated.begin() + std::ptrdiff_t(joined));
+    check.resize(pixels.size());
+    std::size_t in = 0;
+    std::size_t out = 0;
+    const bool same =
+        libdeflate_deflate_decompress_ex(d, deflated.data(), joined + sizeof kFinal, check.data(), check.size(), &in,
+                                         &out) == LIBDEFLATE_SUCCESS &&
+        in == joined + sizeof kFinal && out == pixels.size() && check == pixels;
+    if (same) deflated.resize(joined);
+    return same;
+  }
+
+  // Stored blocks of at most 65535 bytes, none final.
+  void store() {
+    deflated.clear();
+    for (std::size_t at = 0; at < pixels.size();) {
+      const auto len = std::uint16_t(std::min<std::size_t>(0xFFFF, pixels.size() - at));
+      const std::uint8_t head[] = {0x00, std::uint8_t(len), std::uint8_t(len >> 8), std::uint8_t(~len),
+                                   std::uint8_t(~len >> 8)};
+      deflated.insert(deflated.end(), std::begin(head), std::end(head));
+      deflated.insert(deflated.end(), pixels.begin() + std::ptrdiff_t(at), pixels.begin() + std::ptrdiff_t(at + len));
+      at += len;
+    }
+  }
+};
+
+struct Worker {
+  std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor{libdeflate_alloc_compressor(kLevel)};
+  std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor{libdeflate_alloc_decompressor()};
+};
 
 }  // namespace
 
@@ -104,22 +168,92 @@ std::optional<Colours> coloursNamed(std::string_view name) {
 
 bool write(int rows, int cols, const RowCodes& rowCodes, const glyph_tables::Strike& strike, Rgb paper, Rgb ink,
            const Sink& sink, std::string* error) {
-  Output out{&sink, false, std::string()};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, fail, warn);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    if (error) *error = "out of memory";
+  auto fail = [error](const char* why) {
+    if (error) *error = why;
     return false;
+  };
+  // The sink knows why it refused.
+  auto refused = [&fail] { return fail(""); };
+  const std::int64_t width = std::int64_t(cols) * strike.cellWidth;
+  const std::int64_t height = std::int64_t(rows) * strike.cellHeight;
+  if (rows < 1 || cols < 1 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) return fail("no image has that size");
+  const std::size_t lineBytes = 1 + (std::size_t(width) + 7) / 8;
+  const std::size_t cellBytes = lineBytes * std::size_t(strike.cellHeight);
+  const int stripLines = int(std::max<std::size_t>(kStripBytes / lineBytes, 1));
+  const std::size_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  const int batchRows =
+      int(std::clamp<std::size_t>(threads * kStripsPerThread * kStripBytes / cellBytes, 1, std::size_t(rows)));
+  const std::size_t batchLines = std::size_t(batchRows) * std::size_t(strike.cellHeight);
+  const std::size_t batchStrips = (batchLines + std::size_t(stripLines) - 1) / std::size_t(stripLines);
+  std::vector<Worker> workers(std::min(threads, batchStrips));
+  for (const Worker& w : workers)
+    if (!w.compressor || !w.decompressor) return fail("out of memory");
+  std::vector<Strip> strips(batchStrips);
+  std::vector<std::uint8_t> codes(std::size_t(batchRows) * std::size_t(cols));
+
+  // The signature, the header (1-bit indexed, no interlace) and the two colours.
+  std::string head("\x89PNG\r\n\x1A\n", 8);
+  std::uint8_t ihdr[13] = {};
+  put32(ihdr, std::uint32_t(width));
+  put32(ihdr + 4, std::uint32_t(height));
+  ihdr[8] = 1;
+  ihdr[9] = 3;
+  appendChunk(head, "IHDR", ihdr, sizeof ihdr);
+  const std::uint8_t plte[] = {paper.red, paper.green, paper.blue, ink.red, ink.green, ink.blue};
+  appendChunk(head, "PLTE", plte, sizeof plte);
+  // The zlib header of the one stream the IDAT chunks hold: deflate, 32K window, fastest.
+  const std::uint8_t zlibHead[] = {0x78, 0x01};
+  appendChunk(head, "IDAT", zlibHead, sizeof zlibHead);
+  if (!sink(head)) return refused();
+
+  std::uint32_t adler = 1;
+  std::string chunk;
+  for (int top = 0; top < rows; top += batchRows) {
+    const int cellRows = std::min(batchRows, rows - top);
+    // The caller's rows are asked for in order, on this thread alone.
+    for (int r = 0; r < cellRows; ++r) rowCodes(top + r + 1, codes.data() + std::size_t(r) * std::size_t(cols));
+    const int lines = cellRows * strike.cellHeight;
+    const std::size_t count = std::size_t((lines + stripLines - 1) / stripLines);
+    for (std::size_t i = 0; i < count; ++i) {
+      strips[i].firstLine = int(i) * stripLines;
+      strips[i].lines = std::min(stripLines, lines - strips[i].firstLine);
+    }
+    auto work = [&](std::size_t k) {
+      Worker& w = workers[k];
+      for (std::size_t i = k; i < count; i += workers.size()) {
+        strips[i].make(codes.data(), cols, strike, lineBytes);
+        strips[i].deflate(w.compressor.get(), w.decompressor.get());
+      }
+    };
+    {
+      const std::size_t busy = std::min(workers.size(), count);
+      std::vector<std::jthread> helpers;
+      std::size_t helped = 1;
+      try {
+        for (; helped < busy; ++helped) helpers.emplace_back(work, helped);
+      } catch (const std::system_error&) {
+        // No more threads to be had: this one does the rest.
+      }
+      for (std::size_t k = helped; k < busy; ++k) work(k);
+      work(0);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Strip& s = strips[i];
+      adler = libdeflate_adler32(adler, s.pixels.data(), s.pixels.size());
+      chunk.clear();
+      appendChunk(chunk, "IDAT", s.deflated.data(), s.deflated.size());
+      if (!sink(chunk)) return refused();
+    }
   }
-  png_set_write_fn(png, &out, writeBytes, flushBytes);
-  png_color palette[2] = {{paper.red, paper.green, paper.blue}, {ink.red, ink.green, ink.blue}};
-  std::vector<std::uint8_t> line((std::size_t(cols) * std::size_t(strike.cellWidth) + 7) / 8 + 1);
-  std::vector<std::uint8_t> codes(static_cast<std::size_t>(cols));
-  const bool ok = writeImage(png, info, rows, cols, rowCodes, strike, palette, line.data(), codes.data());
-  png_destroy_write_struct(&png, &info);
-  if (!ok && error) *error = out.error;
-  return ok;
+
+  // The final, empty block ends the stream; its check is the Adler-32 of every row.
+  std::uint8_t tail[9] = {0x01, 0x00, 0x00, 0xFF, 0xFF};
+  put32(tail + 5, adler);
+  std::string end;
+  appendChunk(end, "IDAT", tail, sizeof tail);
+  // Not null: the checksum of a null buffer is the checksum's start.
+  appendChunk(end, "IEND", tail, 0);
+  return sink(end) || refused();
 }
 
 }  // namespace glyph_png

@@ -1,7 +1,8 @@
 #pragma once
 // Cells of glyph codes as a PNG of one strike's glyphs in two colours. The
-// image is written a row of cells at a time as 1-bit indexed pixels, so
-// memory stays a few rows of pixels however large the picture. No Qt.
+// image is 1-bit indexed pixels made and deflated in strips of cell rows,
+// several strips at once, so memory stays a few strips however large the
+// picture. No Qt.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,7 +44,8 @@ using Sink = std::function<bool(std::string_view bytes)>;
 using RowCodes = std::function<void(int row, std::uint8_t* codes)>;
 
 // Writes rows by cols cells, ink on paper; false when out refuses the bytes
-// (error left empty), or with libpng's reason when it fails itself.
+// (error left empty), or with the reason when it fails itself. rowCodes is
+// called in order of rows, on the calling thread.
 bool write(int rows, int cols, const RowCodes& rowCodes, const glyph_tables::Strike& strike, Rgb paper, Rgb ink,
            const Sink& out, std::string* error);
 

@@ -19,11 +19,16 @@
 namespace commands {
 namespace {
 
+// "could not open IN: why."
+std::string couldNot(plainfile::Bytes::Failure f, const std::string& path, const std::string& why) {
+  return std::string("could not ") + (f == plainfile::Bytes::Failure::Open ? "open " : "read ") + path + ": " + why +
+         ".";
+}
+
 std::optional<std::string> readIn(const std::string& path, std::int64_t maxBytes, std::string& failure) {
   plainfile::Bytes in = plainfile::read(path.c_str(), maxBytes);
   if (in.failure == plainfile::Bytes::Failure::None) return std::move(in.bytes);
-  failure = std::string("could not ") + (in.failure == plainfile::Bytes::Failure::Open ? "open " : "read ") + path +
-            ": " + in.why + ".";
+  failure = couldNot(in.failure, path, in.why);
   return std::nullopt;
 }
 
@@ -41,23 +46,21 @@ bool writeOut(const std::string& in, const std::string& out, Body writeBody, std
   return false;
 }
 
-std::optional<CellGrid> gridOf(std::string_view bytes, fileform::Form form, fileform::Read& read,
-                               std::string& failure) {
-  read = fileform::readBytes(bytes, form);
-  if (!read.grid) failure = limits::tooLargeText(read.size.rows, read.size.cols);
-  return std::move(read.grid);
-}
-
 bool exportPng(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
-  const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
-  if (!bytes) return false;
-  // The picture as the window opens it: its record left off, ANSI art as its characters.
-  artfile::Read read = artfile::read(*bytes, fileform::Form(), artfile::ansiName(in));
-  if (!read.picture.grid) {
-    failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
-    return false;
+  std::optional<CellGrid> grid;
+  {
+    // The file's bytes go before the image is made: the grid is all it
+    // needs. The picture as the window opens it: its record left off, ANSI
+    // art as its characters.
+    const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
+    if (!bytes) return false;
+    artfile::Read read = artfile::read(*bytes, fileform::Form(), artfile::ansiName(in));
+    if (!read.picture.grid) {
+      failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
+      return false;
+    }
+    grid = std::move(read.picture.grid);
   }
-  const std::optional<CellGrid>& grid = read.picture.grid;
   // Every face has its strike of twice the size.
   const glyph_tables::Strike& strike = *glyph_tables::scaledStrike(line.face, line.scale);
   const glyph_png::ColourPair& colours = glyph_png::colourPair(line.colours);
@@ -91,28 +94,44 @@ bool exportUtf8(const std::string& in, const std::string& out, bool crlf, std::s
 }
 
 bool importUtf8(const std::string& in, const std::string& out, std::string& failure) {
-  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
-  if (!bytes) return false;
-  if (const std::optional<std::ptrdiff_t> at = utf8::firstInvalidAt(*bytes)) {
+  // Read in one pass, a piece at a time, into rows of codes; nothing after
+  // the first byte that is no UTF-8 matters.
+  fileform::Utf8Reader reader;
+  const plainfile::Pieces read = plainfile::stream(
+      in.c_str(), limits::kMaxUtf8Bytes, [&reader](std::int64_t size) { reader.expect(size); },
+      [&reader](std::string_view piece) {
+        if (!reader.firstInvalid()) reader.feed(piece);
+      });
+  if (read.failure != plainfile::Bytes::Failure::None) {
+    failure = couldNot(read.failure, in, read.why);
+    return false;
+  }
+  reader.finish();
+  if (const std::optional<std::int64_t> at = reader.firstInvalid()) {
     char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", unsigned(std::uint8_t((*bytes)[std::size_t(*at)])));
+    std::snprintf(hex, sizeof hex, "%02x", unsigned(reader.firstInvalidByte()));
     failure = in + " is not UTF-8 text: the bytes from byte offset " + std::to_string(*at) + " (0x" + hex +
               ") are no UTF-8 character.";
     return false;
   }
-  fileform::Read read;
-  const std::optional<CellGrid> grid =
-      gridOf(*bytes, {fileform::Encoding::Utf8, fileform::LineEnd::CrLf}, read, failure);
-  if (!grid) return false;
+  if (!reader.fits()) {
+    failure = limits::tooLargeText(reader.size().rows, reader.size().cols);
+    return false;
+  }
   // Written anyway, the file would open as another picture.
   const fileform::Form cp437;
-  if (const std::optional<fileform::Unheld> unheld = fileform::firstUnheld(*grid, cp437)) {
+  if (const std::optional<fileform::Unheld> unheld = reader.firstUnheld(cp437)) {
     failure = in + " cannot be written as a code page 437 file: " + fileform::unheldText(*unheld, cp437) + ".";
     return false;
   }
-  const std::string file = fileform::fileBytes(*grid, cp437);
-  if (!writeOut(in, out, [&](safefile::Writer& f, std::string&) { return f.write(file); }, failure)) return false;
-  if (const std::string changed = fileform::readText(read); !changed.empty()) say(changed + '.');
+  if (!writeOut(
+          in, out,
+          [&reader](safefile::Writer& f, std::string&) {
+            return reader.writeCp437([&f](std::string_view piece) { return f.write(piece); });
+          },
+          failure))
+    return false;
+  if (const std::string changed = fileform::readText(reader.tally()); !changed.empty()) say(changed + '.');
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "model/CellGrid.h"
 
+#include "model/LargePages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -43,8 +45,21 @@ bool CellGrid::fillRun(const CellRun& run, CellChar c) {
   return true;
 }
 
+namespace {
+
+// A new grid's empty cells, a large one's in large pages.
+std::vector<CellChar> room(std::size_t cells) {
+  std::vector<CellChar> v;
+  v.reserve(cells);
+  largepages::advise(v.data(), cells * sizeof(CellChar));
+  v.resize(cells);
+  return v;
+}
+
+}  // namespace
+
 void CellGrid::resize(int rows, int cols, bool preserve) {
-  std::vector<CellChar> fresh(std::size_t(rows) * std::size_t(cols));
+  std::vector<CellChar> fresh = room(std::size_t(rows) * std::size_t(cols));
   if (preserve) {
     const int keepRows = std::min(rows, rows_);
     const int keepCols = std::min(cols, cols_);

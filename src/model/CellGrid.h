@@ -4,6 +4,7 @@
 // tells its observers what changed.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,12 @@ class CellGrid {
   std::size_t index(int row, int col) const { return std::size_t(row - 1) * std::size_t(cols_) + std::size_t(col - 1); }
   CellChar atIndex(std::size_t i) const { return cells_[i]; }
   void setAtIndex(std::size_t i, CellChar c) { cells_[i] = c; }
+  // codes into a row from column 1, count of them (at most cols()).
+  void setRow(int row, const std::uint8_t* codes, int count) {
+    CellChar* out = cells_.data() + index(row, 1);
+    // Made anew rather than assigned: no test of what the cell held.
+    for (int c = 0; c < count; ++c) std::construct_at(out + c, codes[c]);
+  }
   // A row's cells from column 1, for scans along it.
   const CellChar* rowCells(int row) const { return cells_.data() + index(row, 1); }
   // Whether every cell of a run within the grid holds c.

@@ -8,10 +8,12 @@
 #include "model/CellGrid.h"
 #include "model/TextSize.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fileform {
 
@@ -76,5 +78,84 @@ std::string unheldText(Unheld unheld, Form form);
 // What a read made of characters the picture has no cell for, as one
 // sentence without its full stop, in UTF-8; empty when there are none.
 std::string readText(const Read& read);
+
+// A UTF-8 file read as readBytes reads it, in one pass over pieces of any
+// size in turn: a character, or a CR LF, split across pieces reads as if
+// whole. The rows are kept as codes, one byte a cell, so nothing is held
+// at full size before the whole file is known to fit.
+class Utf8Reader {
+ public:
+  // At most how many bytes the file has, when known: room for the cells
+  // once, which the system gives only as they are written.
+  void expect(std::int64_t bytes);
+  // The next bytes of the file.
+  void feed(std::string_view piece);
+  // The end of the file: what the last piece left undecided is read.
+  void finish();
+
+  // Once finished: the rows and columns the file describes.
+  const textform::Size& size() const { return size_; }
+  bool fits() const;
+  // Where the first byte that is no UTF-8 character is, counted from the
+  // start of the file, and that byte.
+  std::optional<std::int64_t> firstInvalid() const { return firstInvalid_; }
+  std::uint8_t firstInvalidByte() const { return firstInvalidByte_; }
+  // Once finished and if it fits: the grid readBytes gives, with its counts.
+  Read read() const;
+  // read() without its grid: the size and the counts, for readText.
+  Read tally() const;
+  // If it fits: the first row holding a cell that form (code page 437) would
+  // not give back; as firstUnheld over read()'s grid.
+  std::optional<Unheld> firstUnheld(Form form) const;
+  // If it fits: fileBytes of read()'s grid in code page 437 with CR LF,
+  // handed to out a piece at a time; false as soon as out is.
+  template <typename Out>
+  bool writeCp437(Out out) const;
+
+ private:
+  std::size_t step(const std::uint8_t* s, std::size_t n, bool last);
+  void code(std::uint8_t c);
+  void endRow();
+  void drop();
+
+  std::vector<std::uint8_t> codes_;  // the rows' cells end to end
+  std::vector<std::size_t> rowEnds_;
+  std::int64_t cols_ = 0;            // of the row being read
+  bool lastRowEmpty_ = false;
+  std::int64_t offset_ = 0;          // of the next byte step reads
+  bool lineEnded_ = false;           // the last thing read was a line end
+  bool overflow_ = false;
+  std::uint8_t carry_[8] = {};       // the end of a piece, undecided
+  std::size_t carried_ = 0;
+  textform::Size size_;
+  std::int64_t unmapped_ = 0;
+  std::int64_t nearest_ = 0;
+  std::int64_t tabs_ = 0;
+  std::optional<std::int64_t> firstInvalid_;
+  std::uint8_t firstInvalidByte_ = 0;
+};
+
+template <typename Out>
+bool Utf8Reader::writeCp437(Out out) const {
+  // Rows in pieces of about this many bytes, each row padded with spaces.
+  constexpr std::size_t kPiece = std::size_t(1) << 18;
+  const std::size_t cols = std::size_t(std::max<std::int64_t>(size_.cols, 1));
+  const std::size_t rows = std::max<std::size_t>(rowEnds_.size(), 1);
+  std::string piece;
+  piece.reserve(kPiece + cols + 2);
+  std::size_t from = 0;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::size_t to = r < rowEnds_.size() ? rowEnds_[r] : from;
+    piece.append(reinterpret_cast<const char*>(codes_.data()) + from, to - from);
+    piece.append(cols - (to - from), ' ');
+    piece.append("\r\n", 2);
+    from = to;
+    if (piece.size() >= kPiece) {
+      if (!out(std::string_view(piece))) return false;
+      piece.clear();
+    }
+  }
+  return piece.empty() || out(std::string_view(piece));
+}
 
 }  // namespace fileform

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,24 @@ struct PlainFileRead : ::testing::Test {
   std::string dir;
 };
 
+// What plainfile::stream hands over, joined.
+struct Streamed {
+  plainfile::Pieces pieces;
+  std::string bytes;
+  std::int64_t expected = -1;
+  int calls = 0;
+};
+Streamed stream(const std::string& path, std::int64_t maxBytes) {
+  Streamed s;
+  s.pieces = plainfile::stream(
+      path.c_str(), maxBytes, [&s](std::int64_t size) { s.expected = size; },
+      [&s](std::string_view piece) {
+        s.bytes.append(piece);
+        ++s.calls;
+      });
+  return s;
+}
+
 TEST_F(PlainFileRead, ReadsWholeFilesUpToTheLimit) {
   const std::string bytes("ab\0\r\ncd", 7);
   const plainfile::Bytes in = plainfile::read(write("f", bytes).c_str(), 7);
@@ -54,6 +73,20 @@ TEST_F(PlainFileRead, ReadsWholeFilesUpToTheLimit) {
   const plainfile::Bytes empty = plainfile::read(write("e", "").c_str(), 7);
   EXPECT_EQ(empty.failure, plainfile::Bytes::Failure::None);
   EXPECT_TRUE(empty.bytes.empty());
+}
+
+TEST_F(PlainFileRead, StreamsTheSameBytesInPiecesOfTheLengthItExpects) {
+  // Three and a bit pieces of 256 KiB, no byte in its place by chance; and none at all.
+  std::string bytes(3 * (1 << 18) + 5, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
+  for (const std::string& file : {bytes, std::string()}) {
+    const Streamed s = stream(write("f", file), std::int64_t(bytes.size()));
+    EXPECT_EQ(s.pieces.failure, plainfile::Bytes::Failure::None);
+    EXPECT_TRUE(s.pieces.why.empty());
+    EXPECT_EQ(s.expected, std::int64_t(file.size()));
+    EXPECT_TRUE(s.bytes == file);
+    EXPECT_EQ(s.calls, file.empty() ? 0 : 4);
+  }
 }
 
 TEST_F(PlainFileRead, RefusesWhatCannotBeAPicture) {
@@ -70,6 +103,11 @@ TEST_F(PlainFileRead, RefusesWhatCannotBeAPicture) {
     EXPECT_EQ(in.failure, plainfile::Bytes::Failure::Open) << c.path;
     EXPECT_EQ(in.why, c.why);
     EXPECT_TRUE(in.bytes.empty());
+    // Refused alike a piece at a time, before any is read.
+    const Streamed s = stream(c.path, 1000);
+    EXPECT_EQ(s.pieces.failure, plainfile::Bytes::Failure::Open) << c.path;
+    EXPECT_EQ(s.pieces.why, c.why);
+    EXPECT_EQ(s.calls, 0);
   }
 }
 

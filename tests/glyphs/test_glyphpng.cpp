@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,53 @@ Decoded decode(const std::string& bytes) {
   d.height = int(image.height);
   return d;
 }
+
+// An image read a row at a time as palette indices, one byte a pixel, so a
+// large one is checked without holding it whole.
+struct IndexedRows {
+  std::string bytes;
+  std::size_t at = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<glyph_png::Rgb> palette;
+  bool ok = false;
+  int warnings = 0;  // a wrong check of the pixels is only warned of
+
+  template <typename Row>
+  IndexedRows(std::string b, Row row) : bytes(std::move(b)) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, nullptr, [](png_structp p, png_const_charp) {
+      ++static_cast<IndexedRows*>(png_get_error_ptr(p))->warnings;
+    });
+    png_infop info = png_create_info_struct(png);
+    std::vector<std::uint8_t> line;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+      png_set_read_fn(png, this, [](png_structp p, png_bytep out, png_size_t n) {
+        auto* self = static_cast<IndexedRows*>(png_get_io_ptr(p));
+        if (self->bytes.size() - self->at < n) png_error(p, "short");
+        std::memcpy(out, self->bytes.data() + self->at, n);
+        self->at += n;
+      });
+      png_read_info(png, info);
+      if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) png_error(png, "not indexed");
+      png_set_packing(png);
+      png_colorp colours = nullptr;
+      int count = 0;
+      png_get_PLTE(png, info, &colours, &count);
+      for (int i = 0; i < count; ++i) palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
+      png_read_update_info(png, info);
+      width = int(png_get_image_width(png, info));
+      height = int(png_get_image_height(png, info));
+      line.resize(png_get_rowbytes(png, info));
+      for (int y = 0; y < height; ++y) {
+        png_read_row(png, line.data(), nullptr);
+        row(y, line.data());
+      }
+      png_read_end(png, nullptr);
+      ok = true;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+  }
+};
 
 constexpr glyph_png::Rgb kPaper{10, 20, 30};
 constexpr glyph_png::Rgb kInk{200, 150, 100};
@@ -68,6 +117,50 @@ TEST(GlyphPng, EachCellIsItsGlyphInkOnPaperAtEveryStrikeOfEveryFace) {
         }
       EXPECT_EQ(wrong, 0);
     }
+  }
+}
+
+TEST(GlyphPng, ALargeMixedPictureIsEveryCellsGlyphAcrossStripsAndBatches) {
+  // Odd widths, so rows end inside a byte; enough cells that the image is
+  // made in many strips, in more than one batch of them, at any thread count.
+  struct Case {
+    int pixels, rows, cols;
+  };
+  for (const Case k : {Case{12, 600, 1001}, Case{24, 150, 1335}}) {
+    const glyph_tables::Strike& s = *glyph_tables::strike(k.pixels);
+    SCOPED_TRACE(k.pixels);
+    std::mt19937 random(k.rows);
+    std::vector<std::uint8_t> codes(std::size_t(k.rows) * std::size_t(k.cols));
+    for (std::uint8_t& c : codes) c = std::uint8_t(random());
+    std::string bytes;
+    std::string why;
+    std::vector<int> asked;
+    ASSERT_TRUE(glyph_png::write(
+        k.rows, k.cols,
+        [&](int row, std::uint8_t* out) {
+          asked.push_back(row);
+          std::copy_n(codes.begin() + std::ptrdiff_t(row - 1) * k.cols, k.cols, out);
+        },
+        s, kPaper, kInk, [&bytes](std::string_view b) { return bytes.append(b), true; }, &why))
+        << why;
+    std::vector<int> inOrder(std::size_t(k.rows));
+    for (int r = 0; r < k.rows; ++r) inOrder[std::size_t(r)] = r + 1;
+    EXPECT_EQ(asked, inOrder);
+    long wrong = 0;
+    const IndexedRows image(bytes, [&](int y, const std::uint8_t* line) {
+      const std::uint8_t* cells = codes.data() + std::size_t(y / s.cellHeight) * std::size_t(k.cols);
+      for (int x = 0; x < k.cols * s.cellWidth; ++x)
+        wrong += line[x] != (s.inked(cells[x / s.cellWidth], x % s.cellWidth, y % s.cellHeight) ? 1 : 0);
+    });
+    ASSERT_TRUE(image.ok);
+    EXPECT_EQ(image.warnings, 0);
+    EXPECT_EQ(image.at, bytes.size());  // nothing after the end
+    EXPECT_EQ(image.width, k.cols * s.cellWidth);
+    EXPECT_EQ(image.height, k.rows * s.cellHeight);
+    ASSERT_EQ(image.palette.size(), 2u);
+    EXPECT_EQ(image.palette[0].red, kPaper.red);
+    EXPECT_EQ(image.palette[1].blue, kInk.blue);
+    EXPECT_EQ(wrong, 0);
   }
 }
 

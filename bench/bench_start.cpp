@@ -1,0 +1,127 @@
+// The window program's start, as a whole process on the offscreen
+// platform: with no file, and with the largest picture, from the spawn
+// until the canvas has painted. The process is this benchmark program
+// itself, started as the window program starts (startWindow); what it does
+// after the paint, its end included, is not timed.
+#include "Processes.h"
+#include "StartOnly.h"
+
+#include "app/Startup.h"
+#include "canvas/CanvasView.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+// Once the canvas has painted: the time, then the program's end.
+class QuitAfterPaint : public QObject {
+ public:
+  explicit QuitAfterPaint(const char* times) : times_(times) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !painted_) {
+      painted_ = true;
+      QTimer::singleShot(0, qApp, [this] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        QFile f(QFile::decodeName(times_));
+        if (f.open(QIODevice::WriteOnly))
+          f.write(QByteArray::number(qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())));
+        QCoreApplication::quit();
+      });
+    }
+    return false;
+  }
+
+ private:
+  const char* times_;
+  bool painted_ = false;
+};
+
+}  // namespace
+
+int startOnly(const char* file, const char* times) {
+  // Unsaved work of other runs is never offered here.
+  QStandardPaths::setTestModeEnabled(true);
+  const std::unique_ptr<MainWindow> window = startWindow(QFile::decodeName(file));
+  QuitAfterPaint quit(times);
+  window->canvas().installEventFilter(&quit);
+  return QApplication::exec();
+}
+
+}  // namespace bench
+
+namespace {
+
+struct Largest {
+  QTemporaryDir dir;
+  std::string file;
+  Largest() {
+    std::mt19937 random(4096);
+    std::uniform_int_distribution<int> pick(0, 221);
+    QByteArray rows;
+    for (int r = 0; r < 4096; ++r) {
+      for (int c = 0; c < 4096; ++c) {
+        const int v = pick(random);
+        rows.append(char(v < 95 ? 32 + v : 128 + (v - 95)));
+      }
+      rows.append("\r\n");
+    }
+    QFile f(dir.filePath(QStringLiteral("largest.txt")));
+    if (f.open(QIODevice::WriteOnly)) f.write(rows);
+    file = f.fileName().toStdString();
+  }
+};
+
+const Largest& largest() {
+  static const Largest p;
+  return p;
+}
+
+std::string self() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+  return n > 0 ? std::string(path, std::size_t(n)) : std::string();
+}
+
+void measure(benchmark::State& state, const std::string& file) {
+  const QTemporaryDir scratch;
+  const QString times = scratch.filePath(QStringLiteral("painted"));
+  const std::vector<std::string> args = {self(), "--start-only", file, times.toStdString()};
+  const double peak = bench::peakMB(args, scratch.filePath(QStringLiteral("peak.txt")).toStdString());
+  double total = 0;
+  for (auto _ : state) {
+    QFile::remove(times);
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
+    QFile painted(times);
+    if (!bench::run(args).ok || !painted.open(QIODevice::ReadOnly)) {
+      state.SkipWithError("the window program failed");
+      return;
+    }
+    const double seconds =
+        double(painted.readAll().toLongLong() - std::chrono::duration_cast<std::chrono::nanoseconds>(start).count()) /
+        1e9;
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["seconds"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
+void BM_Start_Plain(benchmark::State& state) { measure(state, ""); }
+BENCHMARK(BM_Start_Plain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Start_Open4096(benchmark::State& state) { measure(state, largest().file); }
+BENCHMARK(BM_Start_Open4096)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
