@@ -57,6 +57,48 @@ RATIOS = [
 ]
 
 
+# ---- the pointer over the canvas on Xvfb (bench/pointer/pointer_bench.py) ----
+# CPU time of the whole process per pointer move, Glyphmill beside a plain Qt
+# window (a QLabel naming the cell, the 3 by 3 cells repainted) in one run on
+# one private Xvfb, and a bare Xlib window putting an 18 by 36 block per move
+# as the floor. Skipped, with a note, where no X server can start.
+POINTER_RATIO_TARGET = 0.5
+POINTER_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "pointer",
+                              "pointer_bench.py")
+
+
+def pointer_rows(build):
+    """The report's rows for the pointer benchmark and how many miss their targets."""
+    what = "pointer move on Xvfb, %s: Glyphmill / plain Qt window"
+    command = [sys.executable, POINTER_SCRIPT, "--json", "--glyphmill", os.path.join(build, "glyphmill"),
+               "--peer", os.path.join(build, "glyphmill_pointer_peer"),
+               "--floor", os.path.join(build, "glyphmill_pointer_floor")]
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    target = "<= %g x" % POINTER_RATIO_TARGET
+    try:
+        result = json.loads(done.stdout)
+    except ValueError:
+        result = None
+    if done.returncode != 0 or result is None:
+        why = (done.stderr.decode(errors="replace").strip().splitlines() or ["no output"])[-1]
+        return [(what % mode, "not measured: " + why, target, "MISSES") for mode in ("hovering", "painting")], 2
+    if "skipped" in result:
+        return [(what % mode, "skipped: " + result["skipped"], target, "-") for mode in ("hovering", "painting")], 0
+    rows, failed = [], 0
+    g, p = result["programs"]["glyphmill"], result["programs"]["peer"]
+    for mode, key in (("hovering", "hover_us"), ("painting", "paint_us")):
+        ratio = g[key] / p[key]
+        ok = ratio <= POINTER_RATIO_TARGET
+        failed += not ok
+        rows.append((what % mode, "%.2f x" % ratio, target, "meets" if ok else "MISSES"))
+        rows.append(("  %s: Glyphmill process per move" % mode, "%.3g us" % g[key], "(reported)", "-"))
+        rows.append(("  %s: plain Qt window process per move" % mode, "%.3g us" % p[key], "(reported)", "-"))
+    floor = result["programs"].get("floor")
+    rows.append(("pointer move on Xvfb: raw X floor, an 18 by 36 block put",
+                 "%.3g us" % floor["hover_us"] if floor else "not built (no libx11-dev)", "(reported)", "-"))
+    return rows, failed
+
+
 def figure(bench, how):
     kind, name, scale = how
     if kind == "counter":
@@ -67,6 +109,9 @@ def figure(bench, how):
 
 
 def main():
+    # --no-pointer leaves out the pointer benchmark on Xvfb.
+    pointer = "--no-pointer" not in sys.argv
+    sys.argv = [a for a in sys.argv if a != "--no-pointer"]
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/glyphmill_bench"
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -110,6 +155,10 @@ def main():
         ok = ratio >= least
         failed += not ok
         rows.append((what, "%.3g x" % ratio, ">= %g x" % least, "meets" if ok else "MISSES"))
+    if pointer:
+        more, missed = pointer_rows(os.path.dirname(os.path.abspath(binary)))
+        rows += more
+        failed += missed
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
     line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths))
     print("Glyphmill benchmarks on %s cores" % cores)
