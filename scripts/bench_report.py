@@ -57,11 +57,12 @@ RATIOS = [
 ]
 
 
-# ---- the pointer over the canvas on Xvfb (bench/pointer/pointer_bench.py) ----
-# CPU time of the whole process per pointer move, Glyphmill beside a plain Qt
-# window (a QLabel naming the cell, the 3 by 3 cells repainted) in one run on
-# one private Xvfb, and a bare Xlib window putting an 18 by 36 block per move
-# as the floor. Skipped, with a note, where no X server can start.
+# ---- on a real X server: the canvas benchmarks again, and the pointer ----
+# The pointer over the canvas (bench/pointer/pointer_bench.py): CPU time of
+# the whole process per move, Glyphmill beside a plain Qt window (a QLabel
+# naming the cell, the 3 by 3 cells repainted) in one run on one private
+# Xvfb, and a bare Xlib window putting an 18 by 36 block per move as the
+# floor. Skipped, with a note, where no X server can start.
 POINTER_RATIO_TARGET = 0.5
 POINTER_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "pointer",
                               "pointer_bench.py")
@@ -99,6 +100,40 @@ def pointer_rows(build):
     return rows, failed
 
 
+# The canvas's own benchmarks again on a private Xvfb, where a paint goes
+# through the X server as on a desktop; the same targets as offscreen.
+ON_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "on_xvfb.py")
+CANVAS_ON_XVFB = r"^BM_(Canvas_Repaint|Paint|View|ToolsBoxPreview)|Hover|Pointer"
+
+
+def canvas_rows_on_xvfb(binary):
+    """The report's rows for the canvas benchmarks run on Xvfb, and how many miss."""
+    done = subprocess.run([sys.executable, ON_XVFB, binary, "--benchmark_format=json",
+                           "--benchmark_filter=" + CANVAS_ON_XVFB], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    if done.returncode == 77:
+        return [("canvas benchmarks on Xvfb", "skipped: " + done.stderr.decode().strip(), "-", "-")], 0
+    if done.returncode != 0:
+        why = (done.stderr.decode(errors="replace").strip().splitlines() or ["no output"])[-1]
+        return [("canvas benchmarks on Xvfb", "not measured: " + why, "-", "MISSES")], 1
+    rows, failed = [], 0
+    for bench in json.loads(done.stdout)["benchmarks"]:
+        for pattern, what, how, target, unit in TARGETS:
+            m = re.match(pattern, bench["name"])
+            if not m:
+                continue
+            label = what.format(*m.groups()) + ", on Xvfb"
+            if bench.get("error_occurred"):
+                rows.append((label, "skipped: " + bench.get("error_message", ""), "-", "-"))
+                continue
+            value = figure(bench, how)
+            verdict = "-" if target is None else ("meets" if value <= target else "MISSES")
+            failed += verdict == "MISSES"
+            rows.append((label, "%.3g %s" % (value, unit),
+                         "<= %g %s" % (target, unit) if target is not None else "(reported)", verdict))
+    return rows, failed
+
+
 def figure(bench, how):
     kind, name, scale = how
     if kind == "counter":
@@ -109,9 +144,9 @@ def figure(bench, how):
 
 
 def main():
-    # --no-pointer leaves out the pointer benchmark on Xvfb.
-    pointer = "--no-pointer" not in sys.argv
-    sys.argv = [a for a in sys.argv if a != "--no-pointer"]
+    # --no-xvfb leaves out the runs on Xvfb: the canvas benchmarks and the pointer's.
+    on_xvfb = "--no-xvfb" not in sys.argv
+    sys.argv = [a for a in sys.argv if a != "--no-xvfb"]
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/glyphmill_bench"
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -155,10 +190,10 @@ def main():
         ok = ratio >= least
         failed += not ok
         rows.append((what, "%.3g x" % ratio, ">= %g x" % least, "meets" if ok else "MISSES"))
-    if pointer:
-        more, missed = pointer_rows(os.path.dirname(os.path.abspath(binary)))
-        rows += more
-        failed += missed
+    if on_xvfb:
+        for more, missed in (canvas_rows_on_xvfb(binary), pointer_rows(os.path.dirname(os.path.abspath(binary)))):
+            rows += more
+            failed += missed
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
     line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths))
     print("Glyphmill benchmarks on %s cores" % cores)
