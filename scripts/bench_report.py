@@ -87,13 +87,14 @@ def pointer_rows(build):
         return [(what % mode, "skipped: " + result["skipped"], target, "-") for mode in ("hovering", "painting")], 0
     rows, failed = [], 0
     g, p = result["programs"]["glyphmill"], result["programs"]["peer"]
-    for mode, key in (("hovering", "hover_us"), ("painting", "paint_us")):
-        ratio = g[key] / p[key]
+    for mode, key in (("hovering", "hover"), ("painting", "paint")):
+        ratio = result["ratios"][key]
         ok = ratio <= POINTER_RATIO_TARGET
         failed += not ok
         rows.append((what % mode, "%.2f x" % ratio, target, "meets" if ok else "MISSES"))
-        rows.append(("  %s: Glyphmill process per move" % mode, "%.3g us" % g[key], "(reported)", "-"))
-        rows.append(("  %s: plain Qt window process per move" % mode, "%.3g us" % p[key], "(reported)", "-"))
+        rows.append(("  %s: Glyphmill process per move" % mode, "%.3g us" % g[key + "_us"], "(reported)", "-"))
+        rows.append(("  %s: plain Qt window process per move" % mode, "%.3g us" % p[key + "_us"], "(reported)",
+                     "-"))
     floor = result["programs"].get("floor")
     rows.append(("pointer move on Xvfb: raw X floor, an 18 by 36 block put",
                  "%.3g us" % floor["hover_us"] if floor else "not built (no libx11-dev)", "(reported)", "-"))

@@ -1,8 +1,8 @@
 // The plain Qt window the pointer benchmark holds Glyphmill against: a
 // picture of cells drawn with QPainter::drawText, a QLabel naming the cell
-// under the pointer, and the 3 by 3 cells around it repainted on each move;
-// with the left button held each move also writes them. Written as a
-// developer would write it first, with nothing made faster.
+// under the pointer, that cell drawn inverted and the 3 by 3 cells around it
+// repainted on each move; with the left button held each move also writes
+// them. Written as a developer would write it first, nothing made faster.
 //
 //   glyphmill_pointer_peer FILE WIDTH HEIGHT
 //
@@ -67,7 +67,7 @@ class Canvas : public QWidget {
   void pointAt(QPoint at, Qt::MouseButtons held) {
     const int r = at.y() / kCellHeight, c = at.x() / kCellWidth;
     if (r == row_ && c == col_) return;
-    update(QRect((col_ - 1) * kCellWidth, (row_ - 1) * kCellHeight, 3 * kCellWidth, 3 * kCellHeight));
+    update(QRect(col_ * kCellWidth, row_ * kCellHeight, kCellWidth, kCellHeight));  // the old mark
     row_ = r;
     col_ = c;
     readout_->setText(QStringLiteral("Row: %1 Col: %2").arg(r + 1).arg(c + 1));

@@ -9,11 +9,13 @@ codes) and gets the same moves: a cell apart, row after row across the
 canvas frame, hovering and then with button 1 held (Glyphmill paints with the
 square brush, the others stamp their 3 by 3 cells). Each move is sent only
 when the program has answered a ping sent after the one before, so no move
-is merged into the next; and no sooner than the pace after the one before,
-as a mouse reports. The CPU time is that of the program's whole process, read
-from its CPU clock before and after (the program's last frame included: the
-clock is read a little after the last answer); the X server's is read the
-same way and given beside it.
+is merged into the next; and no sooner than the pace (1 ms: a 1000 Hz
+mouse) after the one before. The CPU time is that of the program's whole
+process, read from its CPU clock before and after (the program's last frame
+included: the clock is read a little after the last answer); the X server's
+is read the same way and given beside it. Each round starts every program
+afresh, one after the other; a program's figure is the median of its rounds,
+and Glyphmill / peer the median of the rounds' ratios.
 
   pointer_bench.py --glyphmill build/glyphmill --peer build/glyphmill_pointer_peer
                    [--floor build/glyphmill_pointer_floor] [--json]
@@ -236,10 +238,11 @@ def measure(args):
             programs.append(("floor", [floor, str(frame_w), str(frame_h)], (0, 0), None))
         cells = path_cells(frame_w, frame_h, args.moves)
         pace = args.pace_us * 1e-6
-        results = {}
-        for name, argv, canvas_at, setup in programs:
-            runs = {"hover": [], "paint": []}
-            for _ in range(args.rounds):
+        runs = {name: {"hover": [], "paint": []} for name, _, _, _ in programs}
+        # Round by round, each program in turn, so a change in the machine's
+        # load falls on all of them alike.
+        for round_no in range(args.rounds):
+            for name, argv, canvas_at, setup in programs:
                 # A fresh program each round: painting the same cells again would write nothing new.
                 p = Program(server, name, argv, canvas_at, tmp)
                 try:
@@ -247,20 +250,28 @@ def measure(args):
                     time.sleep(0.5)
                     if setup:
                         setup(p)
-                    runs["hover"].append(p.sweep(cells, pace, held=False))
-                    runs["paint"].append(p.sweep(cells, pace, held=True))
+                    runs[name]["hover"].append(p.sweep(cells, pace, held=False))
+                    runs[name]["paint"].append(p.sweep(cells, pace, held=True))
                     if args.shots:
-                        p.save_shot(os.path.join(args.shots, "%s-%d.png" % (name, len(runs["paint"]))))
+                        p.save_shot(os.path.join(args.shots, "%s-%d.png" % (name, round_no + 1)))
                 finally:
                     p.stop()
+        results = {}
+        for name, modes in runs.items():
             out = {}
-            for mode, got in runs.items():
+            for mode, got in modes.items():
                 out[mode + "_us"] = statistics.median(c for c, _, _ in got) / args.moves / 1e3
                 out[mode + "_xvfb_us"] = statistics.median(s for _, s, _ in got) / args.moves / 1e3
                 out[mode + "_wall_us"] = statistics.median(w for _, _, w in got) / args.moves * 1e6
                 out[mode + "_rounds_us"] = [round(c / args.moves / 1e3, 1) for c, _, _ in got]
             results[name] = out
-        return results
+        # Glyphmill / peer, the median of the rounds' ratios: each ratio of two
+        # runs made one after the other.
+        ratios = {}
+        for mode in ("hover", "paint"):
+            pairs = zip(runs["glyphmill"][mode], runs["peer"][mode])
+            ratios[mode] = statistics.median(g[0] / p[0] for g, p in pairs)
+        return results, ratios
     finally:
         server.stop()
         shutil.rmtree(tmp, True)
@@ -272,7 +283,7 @@ def main():
     parser.add_argument("--peer", required=True)
     parser.add_argument("--floor")
     parser.add_argument("--moves", type=int, default=2000)
-    parser.add_argument("--rounds", type=int, default=3, help="fresh starts of each program; the median is given")
+    parser.add_argument("--rounds", type=int, default=5, help="fresh starts of each program; the median is given")
     parser.add_argument("--pace-us", type=float, default=1000, help="least time between moves (a 1000 Hz mouse)")
     parser.add_argument("--rows", type=int, default=200)
     parser.add_argument("--cols", type=int, default=300)
@@ -281,7 +292,7 @@ def main():
     parser.add_argument("--shots", help="a folder to keep each program's window in after painting")
     args = parser.parse_args()
     try:
-        results = measure(args)
+        results, ratios = measure(args)
     except Unavailable as why:
         if args.json:
             print(json.dumps({"skipped": str(why)}))
@@ -291,7 +302,7 @@ def main():
     settings = {"moves": args.moves, "rounds": args.rounds, "pace_us": args.pace_us,
                 "picture": [args.rows, args.cols]}
     if args.json:
-        print(json.dumps({"settings": settings, "programs": results}))
+        print(json.dumps({"settings": settings, "programs": results, "ratios": ratios}))
         return 0
     print("%d moves, %d rounds, a move at most every %g us, %d by %d picture" % (
         args.moves, args.rounds, args.pace_us, args.rows, args.cols))
@@ -300,9 +311,8 @@ def main():
               "wall %6.1f)" % (name, r["hover_us"], r["hover_xvfb_us"], r["hover_wall_us"], r["paint_us"],
                                r["paint_xvfb_us"], r["paint_wall_us"]))
         print("%-9s each round: hovering %s, painting %s" % ("", r["hover_rounds_us"], r["paint_rounds_us"]))
-    g, p = results["glyphmill"], results["peer"]
-    print("Glyphmill / plain Qt window: hovering %.2f x, painting %.2f x" % (g["hover_us"] / p["hover_us"],
-                                                                          g["paint_us"] / p["paint_us"]))
+    print("Glyphmill / plain Qt window, the median of the rounds: hovering %.2f x, painting %.2f x" % (
+        ratios["hover"], ratios["paint"]))
     return 0
 
 
