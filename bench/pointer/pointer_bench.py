@@ -102,11 +102,18 @@ class Program:
         self.log = tempfile.TemporaryFile(dir=tmp)
         self.proc = subprocess.Popen(argv, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.win = self.wait_window()
-        t = self.win.translate_coords(self.root, 0, 0)
-        self.canvas = (-t.x + canvas_at[0], -t.y + canvas_at[1])
+        self.canvas_at = canvas_at
         self.atoms = {n: self.dpy.intern_atom(n) for n in ("WM_PROTOCOLS", "_NET_WM_PING")}
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.pings = 0
+
+    def settle(self):
+        """Waits out the program's start, then finds its canvas on the screen."""
+        self.ping()
+        time.sleep(0.5)
+        self.ping()
+        t = self.win.translate_coords(self.root, 0, 0)
+        self.canvas = (-t.x + self.canvas_at[0], -t.y + self.canvas_at[1])
 
     def check_running(self):
         if self.proc.poll() is not None:
@@ -246,8 +253,7 @@ def measure(args):
                 # A fresh program each round: painting the same cells again would write nothing new.
                 p = Program(server, name, argv, canvas_at, tmp)
                 try:
-                    p.ping()
-                    time.sleep(0.5)
+                    p.settle()
                     if setup:
                         setup(p)
                     runs[name]["hover"].append(p.sweep(cells, pace, held=False))
