@@ -102,15 +102,22 @@ def pointer_rows(build):
 
 
 # The canvas's own benchmarks again on a private Xvfb, where a paint goes
-# through the X server as on a desktop; the same targets as offscreen.
+# through the X server as on a desktop; the same targets as offscreen. Those
+# that start an Xvfb of their own already run there.
 ON_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "on_xvfb.py")
 CANVAS_ON_XVFB = r"^BM_(Canvas_Repaint|Paint|View|ToolsBoxPreview)|Hover|Pointer"
 
 
-def canvas_rows_on_xvfb(binary):
+def canvas_rows_on_xvfb(binary, env):
     """The report's rows for the canvas benchmarks run on Xvfb, and how many miss."""
+    listed = subprocess.run([binary, "--benchmark_list_tests"], env=env, check=True, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL).stdout.decode().split()
+    names = sorted({n.split("/")[0] for n in listed if re.search(CANVAS_ON_XVFB, n.split("/")[0])
+                    and "Xvfb" not in n})
+    if not names:
+        return [("canvas benchmarks on Xvfb", "none built", "-", "-")], 0
     done = subprocess.run([sys.executable, ON_XVFB, binary, "--benchmark_format=json",
-                           "--benchmark_filter=" + CANVAS_ON_XVFB], stdout=subprocess.PIPE,
+                           "--benchmark_filter=^(%s)(/|$)" % "|".join(names)], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE)
     if done.returncode == 77:
         return [("canvas benchmarks on Xvfb", "skipped: " + done.stderr.decode().strip(), "-", "-")], 0
@@ -192,7 +199,7 @@ def main():
         failed += not ok
         rows.append((what, "%.3g x" % ratio, ">= %g x" % least, "meets" if ok else "MISSES"))
     if on_xvfb:
-        for more, missed in (canvas_rows_on_xvfb(binary), pointer_rows(os.path.dirname(os.path.abspath(binary)))):
+        for more, missed in (canvas_rows_on_xvfb(binary, env), pointer_rows(os.path.dirname(os.path.abspath(binary)))):
             rows += more
             failed += missed
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
