@@ -22,6 +22,7 @@ and Glyphmill / peer the median of the rounds' ratios.
 """
 
 import argparse
+import itertools
 import json
 import os
 import random
@@ -78,14 +79,15 @@ def write_picture(path, rows, cols, seed):
 
 
 def path_cells(frame_w, frame_h, moves):
-    """(row, col) from 0 inside the frame: along a row, back along the next."""
-    cols = range(MARGIN, frame_w // CELL_W - MARGIN)
-    rows = range(MARGIN, frame_h // CELL_H - MARGIN)
+    """(row, col) from 0 inside the frame, each a cell from the one before:
+    along a row, back along the next, down the frame and up again."""
+    cols = list(range(MARGIN, frame_w // CELL_W - MARGIN))
+    rows = list(range(MARGIN, frame_h // CELL_H - MARGIN))
     out = []
-    while len(out) < moves + 1:
-        for i, r in enumerate(rows):
-            out.extend((r, c) for c in (cols if i % 2 == 0 else reversed(cols)))
-    return out[:moves + 1]
+    for i, r in enumerate(itertools.cycle(rows + rows[-2:0:-1])):
+        out.extend((r, c) for c in (cols if i % 2 == 0 else reversed(cols)))
+        if len(out) > moves:
+            return out[:moves + 1]
 
 
 class Program:
