@@ -130,7 +130,7 @@ def canvas_rows_on_xvfb(binary, env):
             m = re.match(pattern, bench["name"])
             if not m:
                 continue
-            label = what.format(*m.groups()) + ", on Xvfb"
+            label = what.format(*m.groups()).replace(", offscreen", "") + ", on Xvfb"
             if bench.get("error_occurred"):
                 rows.append((label, "skipped: " + bench.get("error_message", ""), "-", "-"))
                 continue
