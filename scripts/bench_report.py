@@ -87,6 +87,91 @@ RATIOS = [
 ]
 
 
+# ---- on a real X server: the canvas benchmarks again, and the pointer ----
+# The pointer over the canvas (bench/pointer/pointer_bench.py): CPU time of
+# the whole process per move, Glyphmill beside a plain Qt window (a QLabel
+# naming the cell, the 3 by 3 cells repainted) in one run on one private
+# Xvfb, and a bare Xlib window putting an 18 by 36 block per move as the
+# floor. Skipped, with a note, where no X server can start.
+POINTER_RATIO_TARGET = 0.5
+POINTER_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "pointer",
+                              "pointer_bench.py")
+
+
+def pointer_rows(build):
+    """The report's rows for the pointer benchmark and how many miss their targets."""
+    what = "pointer move on Xvfb, %s: Glyphmill / plain Qt window"
+    command = [sys.executable, POINTER_SCRIPT, "--json", "--glyphmill", os.path.join(build, "glyphmill"),
+               "--peer", os.path.join(build, "glyphmill_pointer_peer"),
+               "--floor", os.path.join(build, "glyphmill_pointer_floor")]
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    target = "<= %g x" % POINTER_RATIO_TARGET
+    try:
+        result = json.loads(done.stdout)
+    except ValueError:
+        result = None
+    if done.returncode != 0 or result is None:
+        why = (done.stderr.decode(errors="replace").strip().splitlines() or ["no output"])[-1]
+        return [(what % mode, "not measured: " + why, target, "MISSES") for mode in ("hovering", "painting")], 2
+    if "skipped" in result:
+        return [(what % mode, "skipped: " + result["skipped"], target, "-") for mode in ("hovering", "painting")], 0
+    rows, failed = [], 0
+    g, p = result["programs"]["glyphmill"], result["programs"]["peer"]
+    for mode, key in (("hovering", "hover"), ("painting", "paint")):
+        ratio = result["ratios"][key]
+        ok = ratio <= POINTER_RATIO_TARGET
+        failed += not ok
+        rows.append((what % mode, "%.2f x" % ratio, target, "meets" if ok else "MISSES"))
+        rows.append(("  %s: Glyphmill process per move" % mode, "%.3g us" % g[key + "_us"], "(reported)", "-"))
+        rows.append(("  %s: plain Qt window process per move" % mode, "%.3g us" % p[key + "_us"], "(reported)",
+                     "-"))
+    floor = result["programs"].get("floor")
+    rows.append(("pointer move on Xvfb: raw X floor, an 18 by 36 block put",
+                 "%.3g us" % floor["hover_us"] if floor else "not built (no libx11-dev)", "(reported)", "-"))
+    return rows, failed
+
+
+# The canvas's own benchmarks again on a private Xvfb, where a paint goes
+# through the X server as on a desktop; the same targets as offscreen. Those
+# that start an Xvfb of their own already run there.
+ON_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "on_xvfb.py")
+CANVAS_ON_XVFB = r"^BM_(Canvas_Repaint|Paint|View|ToolsBoxPreview)|Hover|Pointer"
+
+
+def canvas_rows_on_xvfb(binary, env):
+    """The report's rows for the canvas benchmarks run on Xvfb, and how many miss."""
+    listed = subprocess.run([binary, "--benchmark_list_tests"], env=env, check=True, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL).stdout.decode().split()
+    names = sorted({n.split("/")[0] for n in listed if re.search(CANVAS_ON_XVFB, n.split("/")[0])
+                    and "Xvfb" not in n})
+    if not names:
+        return [("canvas benchmarks on Xvfb", "none built", "-", "-")], 0
+    done = subprocess.run([sys.executable, ON_XVFB, binary, "--benchmark_format=json",
+                           "--benchmark_filter=^(%s)(/|$)" % "|".join(names)], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    if done.returncode == 77:
+        return [("canvas benchmarks on Xvfb", "skipped: " + done.stderr.decode().strip(), "-", "-")], 0
+    if done.returncode != 0:
+        why = (done.stderr.decode(errors="replace").strip().splitlines() or ["no output"])[-1]
+        return [("canvas benchmarks on Xvfb", "not measured: " + why, "-", "MISSES")], 1
+    rows, failed = [], 0
+    for bench in json.loads(done.stdout)["benchmarks"]:
+        for pattern, what, how, target, unit in TARGETS:
+            m = re.match(pattern, bench["name"])
+            if not m:
+                continue
+            label = what.format(*m.groups()).replace(", offscreen", "") + ", on Xvfb"
+            if bench.get("error_occurred"):
+                rows.append((label, "skipped: " + bench.get("error_message", ""), "-", "-"))
+                continue
+            value = figure(bench, how)
+            verdict = "-" if target is None else ("meets" if value <= target else "MISSES")
+            failed += verdict == "MISSES"
+            rows.append((label, "%.3g %s" % (value, unit),
+                         "<= %g %s" % (target, unit) if target is not None else "(reported)", verdict))
+    return rows, failed
+
+
 def figure(bench, how):
     kind, name, scale = how
     if kind == "counter":
@@ -97,6 +182,9 @@ def figure(bench, how):
 
 
 def main():
+    # --no-xvfb leaves out the runs on Xvfb: the canvas benchmarks and the pointer's.
+    on_xvfb = "--no-xvfb" not in sys.argv
+    sys.argv = [a for a in sys.argv if a != "--no-xvfb"]
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/glyphmill_bench"
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -148,6 +236,10 @@ def main():
             ok, shown = (value <= -bound) if bound < 0 else (value >= bound), "%.3g x" % value
         failed += not ok
         rows.append((what, shown, target, "meets" if ok else "MISSES"))
+    if on_xvfb:
+        for more, missed in (canvas_rows_on_xvfb(binary, env), pointer_rows(os.path.dirname(os.path.abspath(binary)))):
+            rows += more
+            failed += missed
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
     line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths))
     print("Glyphmill benchmarks on %s cores" % cores)
