@@ -45,13 +45,19 @@ for n in $(seq 150 199); do
   xvfb=""
 done
 [[ -n "${xvfb:-}" ]] || { echo "no X server could start" >&2; exit 1; }
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data"
+export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+# Settings of its own: the IBM VGA 9 x 16 font.
+mkdir -p "$work/config/Glyphmill"
+printf '[view]\nfont=vga9\n' > "$work/config/Glyphmill/Glyphmill.ini"
 
 "$root/build/glyphmill" "$work/sign.txt" &
 app=$!
 window=$(xdotool search --sync --onlyvisible --name "^sign.txt - Glyphmill$" | head -n1)
+# Grown past its opening size, as a user would have it.
+xdotool windowmove "$window" 0 0 windowsize "$window" 900 560
+sleep 0.5
 # The pointer off every control, so no tooltip shows.
-xdotool mousemove --window "$window" 600 410
+xdotool mousemove --window "$window" 898 557
 sleep 1
 mkdir -p "$root/docs"
 import -window "$window" "$root/docs/screenshot.png"

@@ -69,6 +69,8 @@ TEST(Workspace, TheCanvasTakesTheNewRoomAndTheRightHandControlsKeepToTheEdge) {
   QWidget* slot = w.find<QWidget>("primarySlot");
   QWidget* paletteBox = w.find<QGroupBox>("paletteBox");
   QWidget* dimensions = w.find<QGroupBox>("dimensionsBox");
+  QWidget* ramp = w.find<QWidget>("rampBox");
+  const QRect ramp0 = placeIn(ramp, editor);
   const QRect frame0 = placeIn(w.canvasFrame(), editor);
   const QRect slot0 = placeIn(slot, editor), palette0 = placeIn(paletteBox, editor);
   const QRect dimensions0 = placeIn(dimensions, editor), source0 = w.sourceEdit()->geometry();
@@ -81,6 +83,7 @@ TEST(Workspace, TheCanvasTakesTheNewRoomAndTheRightHandControlsKeepToTheEdge) {
   EXPECT_EQ(body->size(), QSize(606 + dx, 417 + dy));
   EXPECT_EQ(placeIn(w.canvasFrame(), editor), frame0.adjusted(0, 0, dx, dy));
   EXPECT_EQ(placeIn(slot, editor), slot0.translated(dx, 0));
+  EXPECT_EQ(placeIn(ramp, editor), ramp0.translated(dx, 0));
   EXPECT_EQ(placeIn(paletteBox, editor), palette0.adjusted(dx, 0, dx, dy));
   EXPECT_EQ(placeIn(dimensions, editor), dimensions0.translated(dx, dy));
   EXPECT_EQ(placeIn(w.toolStrip(), editor).topLeft(), tools0.topLeft());

@@ -7,6 +7,7 @@
 #include "tools/ToolBox.h"
 #include "tools/ToolIcons.h"
 #include "widgets/ActionStrip.h"
+#include "widgets/Anchors.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PageTabs.h"
 #include "widgets/PaletteList.h"
@@ -150,6 +151,9 @@ void MainWindow::connectBrushBar() {
   connect(gradient, &QComboBox::activated, this, [this](int i) { toolBox_->setGradient(shading::Gradient(i)); });
   connect(toolBox_.get(), &ToolBox::gradientChanged, gradient,
           [gradient](shading::Gradient g) { gradient->setCurrentIndex(int(g)); });
+  // Beside the slots, they keep to the right edge with them.
+  for (QWidget* box : {static_cast<QWidget*>(ramp), static_cast<QWidget*>(size), static_cast<QWidget*>(gradient)})
+    anchors_->follow(box, Qt::TopEdge | Qt::RightEdge, layout::kPages.size());
 }
 
 void MainWindow::showSlot(int slot) {
