@@ -10,7 +10,7 @@ import unittest
 
 from common import Journey, BINARY
 from harness import Glyphmill
-from places import CANVAS, ZOOM_LABEL
+from places import CANVAS, CANVAS_VIEW, ZOOM_LABEL
 
 FULL_BLOCK = 219
 
@@ -43,6 +43,28 @@ class Workspace(Journey):
         app.move(w - 2, h - 3)  # off every control
         app.settle()
         app.expect_image("workspace_grown", app.shot())
+        self.close_cleanly()
+
+    def test_view_font_shows_the_picture_in_ibm_vga_9_by_16(self):
+        app, ed = self.app, self.ed
+        # A double box with a shade inside and a row of the line codes C0 to DF,
+        # whose ninth column repeats the eighth.
+        rows = [bytes([201]) + bytes([205]) * 8 + bytes([187]),
+                bytes([186]) + bytes([176, 177, 178, 219]) * 2 + bytes([186]),
+                bytes([200]) + bytes([205]) * 8 + bytes([188]),
+                bytes(range(0xC0, 0xE0))]
+        ed.open(self.write("vga.txt", b"\r\n".join(rows) + b"\r\n"))
+        app.focus()
+        app.key("v", ("Alt_L",))
+        app.wait_popup()
+        app.key("f")
+        app.key("Down")
+        app.key("Down")
+        app.key("Return")
+        app.popups_gone()
+        app.move(*AWAY_CORNER(app))
+        app.settle()
+        app.expect_image("canvas_vga9", ed.look(CANVAS_VIEW))
         self.close_cleanly()
 
     def test_each_menu_opens_by_alt(self):
@@ -152,6 +174,12 @@ class Restart(unittest.TestCase):
         app.wait_title("cat.txt - Glyphmill")
         app.close()
         self.assertEqual(app.wait_exit(), 0)
+
+
+def AWAY_CORNER(app):
+    """The body's bare bottom-right corner, off every control."""
+    _, _, w, h = app.geometry()
+    return w - 2, h - 3
 
 
 def ZOOM_LABEL_AT(app):
