@@ -8,6 +8,7 @@
 #include "widgets/SourceEdit.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QFrame>
 #include <QMenuBar>
 #include <QGroupBox>
@@ -232,6 +233,38 @@ TEST(Canvas, AWrittenCellShowsOnlyItsNewCharacterAndEmptyShowsBlank) {
   QApplication::processEvents();
   EXPECT_EQ(probe.region, QRegion(w.canvas()->cellRect(4, 7)));
   w.canvas()->removeEventFilter(&probe);
+}
+
+// Writes that come one event apart, as a stroke's moves do, repaint once a
+// display frame rather than once a write, and every written cell is painted.
+TEST(Canvas, WritesFasterThanTheScreenRepaintAtMostOnceAFrame) {
+  Window w;
+  CanvasView* canvas = w.canvas();
+  canvas->setFramePacing(true);
+  QApplication::processEvents();
+  struct Counter : QObject {
+    int paints = 0;
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) {
+        ++paints;
+        region += static_cast<QPaintEvent*>(e)->region();
+      }
+      return false;
+    }
+  } counter;
+  canvas->installEventFilter(&counter);
+  constexpr int kWrites = 10;
+  QRegion written;
+  for (int i = 0; i < kWrites; ++i) {
+    w.setCell(4, 7 + i, std::uint8_t('B'));
+    written += canvas->cellRect(4, 7 + i);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return counter.region.contains(written.boundingRect()); }, 2000));
+  EXPECT_LT(counter.paints, kWrites);
+  EXPECT_GE(counter.paints, 1);
+  canvas->removeEventFilter(&counter);
 }
 
 TEST(Canvas, BoxDrawingLinesJoinFromCellToCell) {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,6 +20,10 @@ CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
       zoomed_(font),
       cell_(zoomed_.cellSize(zoom_)) {
   picture_.addObserver(this);
+  frameTimer_ = new QTimer(this);
+  frameTimer_->setSingleShot(true);
+  frameTimer_->setTimerType(Qt::PreciseTimer);
+  connect(frameTimer_, &QTimer::timeout, this, &CanvasView::flushRepaints);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
@@ -72,17 +77,45 @@ QRect CanvasView::shownRect() const {
 void CanvasView::cellChanged(int row, int col) {
   if (wholePending_) return;
   const QRect r = cellRect(row, col) & shownRect();
-  if (!r.isEmpty()) update(r);
+  if (!r.isEmpty()) repaintLater(r);
 }
 
 void CanvasView::areaChanged(int top, int left, int bottom, int right) {
   if (wholePending_) return;
   const QRect r = cellRect(top, left).united(cellRect(bottom, right)) & shownRect();
-  if (!r.isEmpty()) update(r);
+  if (!r.isEmpty()) repaintLater(r);
+}
+
+void CanvasView::setFramePacing(bool on) {
+  pacing_ = on;
+  if (!on) flushRepaints();
+}
+
+void CanvasView::repaintLater(const QRect& r) {
+  if (!pacing_) {
+    update(r);
+    return;
+  }
+  held_ += r;
+  if (frameTimer_->isActive()) return;
+  const qint64 since = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : kFrameMs;
+  if (since >= kFrameMs) flushRepaints();
+  else frameTimer_->start(int(kFrameMs - since));
+}
+
+void CanvasView::flushRepaints() {
+  frameTimer_->stop();
+  if (held_.isEmpty()) return;
+  update(held_);
+  held_ = QRegion();
+  sinceRepaint_.restart();
 }
 
 void CanvasView::pictureReset() {
   wholePending_ = true;
+  // The whole repaint takes in whatever was held.
+  held_ = QRegion();
+  frameTimer_->stop();
   update(shownRect());
 }
 

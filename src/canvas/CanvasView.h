@@ -8,12 +8,15 @@
 #include "model/Picture.h"
 #include "model/Tools.h"
 
+#include <QElapsedTimer>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 class GlyphFont;
+class QTimer;
 class QPainter;
 
 class CanvasView : public QWidget, public PictureObserver {
@@ -50,6 +53,15 @@ class CanvasView : public QWidget, public PictureObserver {
   // Draws a run of codes from cell (row, col) rightwards, as the canvas
   // draws its cells at the current zoom, in the painter's pen colour.
   void drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const;
+
+  // Cells written faster than the screen shows them repaint at most once a
+  // display frame: the first write after a frame at once, the rest gathered
+  // until the frame is over. Off, every write asks for its repaint at once
+  // (for tests that count repaints write by write).
+  void setFramePacing(bool on);
+  // Asks now for the repaints gathered in this frame.
+  void flushRepaints();
+  static constexpr int kFrameMs = 16;
 
   // The part of the parent, in its pixels, that other controls leave in
   // sight; a written cell repaints no further. By default all of it.
@@ -131,4 +143,10 @@ class CanvasView : public QWidget, public PictureObserver {
   // A whole repaint is already due, so single cells need not ask for one;
   // rebuilding a large picture then costs no region bookkeeping per cell.
   bool wholePending_ = false;
+  // Repaints of written cells, held until the frame is over.
+  void repaintLater(const QRect& r);
+  bool pacing_ = true;
+  QRegion held_;
+  QElapsedTimer sinceRepaint_;
+  QTimer* frameTimer_ = nullptr;
 };

@@ -42,7 +42,7 @@ std::vector<QRect> runs(std::vector<CanvasView::OverlayCell> cells) {
 void CanvasView::updateCells(const QRect& cells) {
   if (cells.isEmpty()) return;
   const QRect r = cellRect(cells.top(), cells.left()).united(cellRect(cells.bottom(), cells.right())) & shownRect();
-  if (!r.isEmpty()) update(r);
+  if (!r.isEmpty()) repaintLater(r);
 }
 
 void CanvasView::setPreview(std::vector<OverlayCell> cells) {

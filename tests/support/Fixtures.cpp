@@ -49,6 +49,8 @@ std::optional<int> ScriptedPrompts::askNumber(QWidget*, const QString& title, co
 }
 
 Window::Window() : main(std::make_unique<MainWindow>(&prompts)) {
+  // Repaints counted write by write; the pacing has its own tests.
+  main->canvas().setFramePacing(false);
   main->show();
   (void)QTest::qWaitForWindowExposed(main.get());
 }
