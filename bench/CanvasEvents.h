@@ -29,7 +29,10 @@ inline void send(CanvasView* canvas, QEvent::Type type, QPointF pos, Qt::MouseBu
 // A stroke of the brush in use, timed one move event at a time with the
 // repaint it asks for: over rows by cols cells from (firstRow, firstCol),
 // row by row, one cell an event, turning at each end. Reports the canvas's
-// paints per event.
+// paints per event. Each event's repaint is its own: the canvas's pacing of
+// repaints to the display's frames is off, so this is the cost of a move
+// when moves come a frame apart (the pointer benchmark on Xvfb measures them
+// at a mouse's pace).
 inline void sweepStroke(benchmark::State& state, CanvasView* canvas, int firstRow, int firstCol, int rows, int cols) {
   const double cw = canvas->cellWidth();
   const double ch = canvas->cellHeight();
@@ -42,6 +45,7 @@ inline void sweepStroke(benchmark::State& state, CanvasView* canvas, int firstRo
   };
   PaintCounter counter;
   canvas->installEventFilter(&counter);
+  canvas->setFramePacing(false);
   send(canvas, QEvent::MouseButtonPress, cellPos(0), Qt::LeftButton, Qt::LeftButton);
   QApplication::processEvents();
   counter.paints = 0;
@@ -52,6 +56,7 @@ inline void sweepStroke(benchmark::State& state, CanvasView* canvas, int firstRo
     QApplication::processEvents();
   }
   send(canvas, QEvent::MouseButtonRelease, cellPos(i), Qt::LeftButton, Qt::NoButton);
+  canvas->setFramePacing(true);
   canvas->removeEventFilter(&counter);
   state.counters["canvas_paints_per_event"] = double(counter.paints) / double(state.iterations());
 }
