@@ -80,9 +80,10 @@ void Document::newPicture() {
 }
 
 void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
-                    bool partial) {
-  picture_.open(std::move(grid), QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form,
-                std::move(record), partial);
+                    bool partial, const QByteArray* onDisk) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (onDisk && !path.isEmpty()) follower_.follow(QFile::decodeName(QFile::encodeName(absolute)), onDisk);
+  picture_.open(std::move(grid), QFile::encodeName(absolute).toStdString(), form, std::move(record), partial);
   pendingEdits_ = false;
   recovery_->remove();
   changed();
@@ -137,9 +138,10 @@ bool Document::save(const QString& path, fileform::Form form, QString* why) {
                                               : QStringLiteral("A file already there is left as it was."));
     return false;
   }
-  picture_.setFile(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), form);
   // Its own save is no change from outside.
-  follower_.know(bytes);
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  follower_.follow(QFile::decodeName(QFile::encodeName(absolute)), &bytes);
+  picture_.setFile(QFile::encodeName(absolute).toStdString(), form);
   picture_.markSaved();
   recovery_->remove();
   return true;

@@ -49,8 +49,10 @@ class Document : public QObject, private PictureObserver {
   // end: a step of the history whose undo brings back the earlier picture
   // with its own file. Partial: the file holds more than the picture (the
   // colours of ANSI art), so a save must not go over it.
+  // onDisk: the file's bytes as just read, so the follower need not read
+  // them again.
   void open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
-            bool partial = false);
+            bool partial = false, const QByteArray* onDisk = nullptr);
   // The file's picture read again after it changed on disk: a step of the
   // history like an open, whose undo brings back the picture shown before,
   // which its file no longer holds.

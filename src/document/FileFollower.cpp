@@ -3,7 +3,7 @@
 #include "files/PictureFile.h"
 #include "model/Limits.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QFileInfo>
 #include <utility>
 
@@ -16,11 +16,18 @@ FileFollower::FileFollower(QObject* parent) : QObject(parent) {
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, stir);
 }
 
+// Two 64-bit hashes of differing seeds: what tells the program's own bytes
+// from another's of the same size. No secret is at stake, so a fast hash
+// serves; a cryptographic one cost a large picture's open tens of ms.
 QByteArray FileFollower::fingerprintOf(const QByteArray& bytes) {
-  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+  const size_t a = qHashBits(bytes.constData(), size_t(bytes.size()), 0x9e3779b97f4a7c15u);
+  const size_t b = qHashBits(bytes.constData(), size_t(bytes.size()), 0x2545f4914f6cdd1du);
+  QByteArray print(reinterpret_cast<const char*>(&a), sizeof a);
+  print.append(reinterpret_cast<const char*>(&b), sizeof b);
+  return print;
 }
 
-void FileFollower::follow(const QString& path) {
+void FileFollower::follow(const QString& path, const QByteArray* known) {
   if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
   if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
   settle_.stop();
@@ -33,8 +40,11 @@ void FileFollower::follow(const QString& path) {
     if (wasMissing) emit missingChanged(false);
     return;
   }
-  const picturefile::Bytes now = picturefile::read(path_, limits::kMaxUtf8Bytes);
-  if (now.failure == picturefile::Bytes::Failure::None) {
+  if (known) {
+    knownSize_ = known->size();
+    knownHash_ = fingerprintOf(*known);
+  } else if (const picturefile::Bytes now = picturefile::read(path_, limits::kMaxUtf8Bytes);
+             now.failure == picturefile::Bytes::Failure::None) {
     knownSize_ = now.bytes.size();
     knownHash_ = fingerprintOf(now.bytes);
   }

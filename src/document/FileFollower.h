@@ -21,9 +21,9 @@ class FileFollower : public QObject {
 
   explicit FileFollower(QObject* parent = nullptr);
 
-  // Follows the file at path (absolute), whose bytes are now those on disk
-  // unless known says otherwise; "" follows none.
-  void follow(const QString& path);
+  // Follows the file at path (absolute), whose bytes are known (the
+  // program has just read or written them), else read now; "" follows none.
+  void follow(const QString& path, const QByteArray* known = nullptr);
   QString path() const { return path_; }
   // The file holds these bytes: the program read or wrote them.
   void know(const QByteArray& bytes);

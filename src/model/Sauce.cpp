@@ -138,10 +138,11 @@ Split split(std::string_view bytes) {
   const std::size_t size = bytes.size();
   if (size < kRecordSize || bytes.substr(size - kRecordSize, kId.size()) != kId) {
     // A record cut short or run on: its name near the end, in the wrong place.
+    // Only the end is searched: a large picture's text is never scanned.
     const std::size_t from = size > 2 * kRecordSize ? size - 2 * kRecordSize : 0;
-    const std::size_t found = bytes.rfind("SAUCE00");
-    if (found != std::string_view::npos && found >= from)
-      out.damage = "it is " + std::to_string(size - found) + " bytes long, not 128";
+    const std::size_t found = bytes.substr(from).rfind("SAUCE00");
+    if (found != std::string_view::npos)
+      out.damage = "it is " + std::to_string(size - from - found) + " bytes long, not 128";
     return out;
   }
   const std::size_t at = size - kRecordSize;

@@ -236,8 +236,7 @@ bool MainWindow::openFile(const QString& path) {
   }
   forgetToolHold();
   sourceEdited_ = false;
-  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi);
-  document_->follower().know(file.bytes);
+  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi, &file.bytes);
   showDimensions();
   refreshSource();
   updateTitle();
