@@ -28,6 +28,12 @@ bool isWideText(QByteArrayView bytes) {
   bool wide = startsWithMark(bytes);
   char32_t cp = 0;
   for (qsizetype i = 0; i < n;) {
+    // Plain ASCII, eight bytes at a time: most of a large picture's file.
+    std::uint64_t word;
+    if (i + 8 <= n && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
     if (s[i] < 0x80) {
       ++i;
       continue;
