@@ -102,3 +102,21 @@ TEST(Utf8, WideTextIsValidWithACharacterOfMoreThanOneByte) {
   };
   for (const Case& c : cases) EXPECT_EQ(utf8::isWideText(c.in), c.wide) << hex(c.in).toStdString();
 }
+
+// Long runs of ASCII are read a word at a time: a character of more than one
+// byte, whole or cut short, is seen wherever it falls against the words.
+TEST(Utf8, WideTextIsSeenAtEveryPlaceInALongAsciiRun) {
+  for (int at = 0; at < 24; ++at) {
+    SCOPED_TRACE(at);
+    QByteArray text(40, 'a');
+    text.insert(at, "\xE2\x94\x80");  // ─
+    EXPECT_TRUE(utf8::isWideText(text));
+    QByteArray cut(40, 'a');
+    cut.insert(at, "\xE2\x94");  // cut short before the next ASCII byte
+    EXPECT_FALSE(utf8::isWideText(cut));
+    QByteArray atEnd(at, 'a');
+    atEnd.append("\xE2\x94");  // cut short by the end
+    EXPECT_FALSE(utf8::isWideText(atEnd));
+  }
+  EXPECT_FALSE(utf8::isWideText(QByteArray(1000, 'a')));
+}
