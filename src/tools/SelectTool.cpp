@@ -63,20 +63,17 @@ void SelectTool::release(ToolContext& c, const CellEvent& e) {
 
 bool SelectTool::keyPress(ToolContext& c, QKeyEvent& e) {
   if (!floating_) return false;
-  int dr = 0, dc = 0;
+  if (const std::optional<tools::Cell> to = nudged(floatAt_, e.key())) {
+    floatAt_ = *to;
+    c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
+    return true;
+  }
   switch (e.key()) {
-    case Qt::Key_Left: dc = -1; break;
-    case Qt::Key_Right: dc = 1; break;
-    case Qt::Key_Up: dr = -1; break;
-    case Qt::Key_Down: dr = 1; break;
     case Qt::Key_Return:
     case Qt::Key_Enter: place(c); return true;
     case Qt::Key_Escape: cancel(c); return true;
     default: return false;
   }
-  floatAt_ = {floatAt_.row + dr, floatAt_.col + dc};
-  c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
-  return true;
 }
 
 void SelectTool::place(ToolContext& c) {

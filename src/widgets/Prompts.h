@@ -23,9 +23,8 @@ class Prompts {
   virtual void tell(QWidget* owner, const QString& text) = 0;
   // A whole number from min to max, value offered first; none when
   // cancelled. By default nothing is asked.
-  virtual std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value,
-                                       int min, int max) {
-    (void)owner, (void)title, (void)label, (void)value, (void)min, (void)max;
+  virtual std::optional<int> askNumber(QWidget* /*owner*/, const QString& /*title*/, const QString& /*label*/,
+                                       int /*value*/, int /*min*/, int /*max*/) {
     return std::nullopt;
   }
 };

@@ -164,7 +164,6 @@ void MainWindow::showRecentFiles() {
   if (!recentFiles_.isEmpty()) recentMenu_->addSeparator();
   recentMenu_->addAction(clearRecentAction_);
   clearRecentAction_->setEnabled(!recentFiles_.isEmpty());
-  recentMenu_->setEnabled(true);
 }
 
 void MainWindow::showKeys() {

@@ -67,6 +67,18 @@ class Workspace(Journey):
         app.expect_image("canvas_vga9", ed.look(CANVAS_VIEW))
         self.close_cleanly()
 
+    def test_help_keys_lists_the_keys_in_a_window_of_its_own(self):
+        app = self.app
+        app.focus()
+        app.key("h", ("Alt_L",))
+        app.wait_popup()
+        app.key("Return")  # Keys, the menu's first item
+        keys = app.wait_window("Keys - Glyphmill")
+        app.wait_focus(keys)
+        app.key("Escape")
+        app.window_gone(keys)
+        self.close_cleanly()
+
     def test_each_menu_opens_by_alt(self):
         app = self.app
         shots = {}

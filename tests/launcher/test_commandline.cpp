@@ -1,5 +1,6 @@
 // The one reading of the command line, with no Qt.
 #include "launcher/CommandLine.h"
+#include "launcher/ParseLine.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,13 +9,6 @@
 namespace {
 
 using Action = cli::Line::Action;
-
-cli::Line parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "glyphmill");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  return cli::parse(int(argv.size()), argv.data());
-}
 
 TEST(CommandLine, AFileHelpVersionAndFaults) {
   const struct {

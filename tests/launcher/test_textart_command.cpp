@@ -1,5 +1,6 @@
 // glyphmill --text-art FONT TEXT OUT, read and run with no Qt.
 #include "launcher/CommandLine.h"
+#include "launcher/ParseLine.h"
 #include "launcher/Commands.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 namespace {
 
 using Action = cli::Line::Action;
-
-cli::Line parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "glyphmill");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  return cli::parse(int(argv.size()), argv.data());
-}
 
 TEST(TextArtCommand, ReadsItsLine) {
   const struct {
