@@ -71,3 +71,31 @@ void CellGrid::resize(int rows, int cols, bool preserve) {
   rows_ = rows;
   cols_ = cols;
 }
+
+CellRows::CellRows(int rows, int cols) : rows_(rows), cols_(cols) {
+  const std::size_t cells = std::size_t(rows) * std::size_t(cols);
+  cells_.reserve(cells);
+  largepages::advise(cells_.data(), cells * sizeof(CellChar));
+}
+
+void CellRows::append(const std::uint8_t* codes, int count) {
+  if (done_ >= std::size_t(rows_)) return;
+  const std::size_t room = rowEnd() - cells_.size();
+  cells_.insert(cells_.end(), codes, codes + std::min(std::size_t(std::max(count, 0)), room));
+  endRow();
+}
+
+void CellRows::endRow() {
+  if (done_ >= std::size_t(rows_)) return;
+  cells_.resize(rowEnd());
+  ++done_;
+}
+
+CellGrid CellRows::finish() && {
+  cells_.resize(std::size_t(rows_) * std::size_t(cols_));
+  CellGrid grid;
+  grid.rows_ = rows_;
+  grid.cols_ = cols_;
+  grid.cells_ = std::move(cells_);
+  return grid;
+}

@@ -46,12 +46,6 @@ class CellGrid {
   std::size_t index(int row, int col) const { return std::size_t(row - 1) * std::size_t(cols_) + std::size_t(col - 1); }
   CellChar atIndex(std::size_t i) const { return cells_[i]; }
   void setAtIndex(std::size_t i, CellChar c) { cells_[i] = c; }
-  // codes into a row from column 1, count of them (at most cols()).
-  void setRow(int row, const std::uint8_t* codes, int count) {
-    CellChar* out = cells_.data() + index(row, 1);
-    // Made anew rather than assigned: no test of what the cell held.
-    for (int c = 0; c < count; ++c) std::construct_at(out + c, codes[c]);
-  }
   // A row's cells from column 1, for scans along it.
   const CellChar* rowCells(int row) const { return cells_.data() + index(row, 1); }
   // Whether every cell of a run within the grid holds c.
@@ -62,7 +56,35 @@ class CellGrid {
   bool operator==(const CellGrid&) const = default;
 
  private:
+  friend class CellRows;
   int rows_ = 0;
   int cols_ = 0;
+  std::vector<CellChar> cells_;
+};
+
+// A grid written once, row after row, as a file is read: each cell is made
+// as it is written, so a large picture is not first made of empty cells
+// only to be written over.
+class CellRows {
+ public:
+  CellRows(int rows, int cols);
+
+  // The next row: codes from column 1, count of them (at most the columns),
+  // the rest empty.
+  void append(const std::uint8_t* codes, int count);
+  // The next row a cell at a time: put its codes, then end it.
+  void put(std::uint8_t code) {
+    if (done_ < std::size_t(rows_) && cells_.size() < rowEnd()) cells_.emplace_back(code);
+  }
+  void endRow();
+  // The grid; rows not written are empty.
+  CellGrid finish() &&;
+
+ private:
+  std::size_t rowEnd() const { return (done_ + 1) * std::size_t(cols_); }
+
+  int rows_;
+  int cols_;
+  std::size_t done_ = 0;
   std::vector<CellChar> cells_;
 };

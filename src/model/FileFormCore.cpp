@@ -93,29 +93,27 @@ Read readBytes(std::string_view bytes, Form form) {
   });
   if (!limits::fits(read.size.rows, read.size.cols)) return read;
 
-  CellGrid& grid = read.grid.emplace(int(std::max<std::int64_t>(read.size.rows, 1)),
-                                     int(std::max<std::int64_t>(read.size.cols, 1)));
-  std::size_t rowStart = 0;
-  int row = 0;
+  CellRows rows(int(std::max<std::int64_t>(read.size.rows, 1)), int(std::max<std::int64_t>(read.size.cols, 1)));
   forEachRow(s, end, form, [&](const std::uint8_t* from, const std::uint8_t* to) {
-    ++row;
     // No tab to fill out: the row's bytes are its cells.
     if (!expandsTabs(form) || std::memchr(from, '\t', std::size_t(to - from)) == nullptr) {
-      grid.setRow(row, from, int(to - from));
-      rowStart += std::size_t(grid.cols());
+      rows.append(from, int(to - from));
       return;
     }
-    std::size_t at = rowStart;
+    std::int64_t at = 0;
     forEachCharacter(
         from, to, form,
-        [&](std::uint8_t code) { grid.setAtIndex(at++, code); },
+        [&](std::uint8_t code) {
+          rows.put(code);
+          ++at;
+        },
         [&] {
           ++read.tabs;
-          const std::size_t stop = rowStart + ((at - rowStart) / kTabStop + 1) * kTabStop;
-          while (at < stop) grid.setAtIndex(at++, std::uint8_t(' '));
+          for (const std::int64_t stop = (at / kTabStop + 1) * kTabStop; at < stop; ++at) rows.put(std::uint8_t(' '));
         });
-    rowStart += std::size_t(grid.cols());
+    rows.endRow();
   });
+  read.grid = std::move(rows).finish();
   return read;
 }
 
@@ -285,14 +283,13 @@ Read Utf8Reader::read() const {
     r.unmapped = r.nearest = r.tabs = 0;
     return r;
   }
-  CellGrid& grid =
-      r.grid.emplace(int(std::max<std::int64_t>(size_.rows, 1)), int(std::max<std::int64_t>(size_.cols, 1)));
+  CellRows rows(int(std::max<std::int64_t>(size_.rows, 1)), int(std::max<std::int64_t>(size_.cols, 1)));
   std::size_t from = 0;
-  for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
-    std::size_t at = grid.index(int(row) + 1, 1);
-    for (std::size_t k = from; k < rowEnds_[row]; ++k) grid.setAtIndex(at++, codes_[k]);
-    from = rowEnds_[row];
+  for (const std::size_t to : rowEnds_) {
+    rows.append(codes_.data() + from, int(to - from));
+    from = to;
   }
+  r.grid = std::move(rows).finish();
   return r;
 }
 

@@ -134,6 +134,28 @@ TEST(FileForm, ReadingSplitsRowsAtTheFormsOwnLineEndsOnly) {
   }
 }
 
+// The grid a read writes row after row stays within the size it was given.
+TEST(CellRows, RowsKeepToTheirSizeAndWhatIsNotWrittenIsEmpty) {
+  const auto* codes = reinterpret_cast<const std::uint8_t*>("abcd");
+  CellRows rows(4, 3);
+  rows.append(codes, 4);  // one too many: cut at the last column
+  rows.put('x');
+  rows.put('y');
+  rows.put('z');
+  rows.put('w');  // past the row's end
+  rows.endRow();
+  rows.append(codes, 0);
+  const CellGrid grid = std::move(rows).finish();  // the fourth row never written
+  EXPECT_EQ(rowsOf(grid), (std::vector<QByteArray>{"abc", "xyz", "...", "..."}));
+
+  CellRows full(1, 2);
+  full.append(codes, 1);
+  full.append(codes + 2, 2);  // a row more than asked for: dropped
+  full.put('q');
+  full.endRow();
+  EXPECT_EQ(rowsOf(std::move(full).finish()), (std::vector<QByteArray>{"a."}));
+}
+
 TEST(FileForm, WritingGoesStraightFromTheCellsRowsEndingAtTheLastCellThatIsNotEmpty) {
   // "." empty, " " a space: a space is kept, only empty cells at the end are left out.
   const CellGrid g = gridOf({"a\xC4..", "....", ".c .", "\r\n\t.", "...."});
