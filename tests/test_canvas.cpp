@@ -267,6 +267,55 @@ TEST(Canvas, WritesFasterThanTheScreenRepaintAtMostOnceAFrame) {
   canvas->removeEventFilter(&counter);
 }
 
+// A stroke's moves within a frame change the canvas and the cell readout;
+// both are drawn in the same pass of the window's paint, not one after the
+// other, each pass paying for its own trip to the screen.
+TEST(Canvas, TheCanvasAndTheReadoutRepaintOnTheSameFrames) {
+  Window w;
+  CanvasView* canvas = w.canvas();
+  canvas->setFramePacing(true);
+  QWidget* readout = w.positionLabel();
+  QWidget* top = w->window();
+  QApplication::processEvents();
+  QTest::qWait(FrameClock::kFrameMs + 4);
+  // The paints since the window's last pass, a pass at a time.
+  struct Passes : QObject {
+    QWidget *canvas, *readout, *top;
+    std::vector<QString> passes{QString()};
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::UpdateRequest && o == top) passes.emplace_back();
+      if (e->type() == QEvent::Paint) passes.back() += o == canvas ? "C" : o == readout ? "R" : "";
+      return false;
+    }
+  } log;
+  log.canvas = canvas;
+  log.readout = readout;
+  log.top = top;
+  // The pointer comes in, and the stroke starts within the readout's frame.
+  w.moveTo(3, 2, Qt::NoButton);
+  QApplication::processEvents();
+  for (QObject* o : {static_cast<QObject*>(canvas), static_cast<QObject*>(readout), static_cast<QObject*>(top)})
+    o->installEventFilter(&log);
+  QTest::qWait(FrameClock::kFrameMs / 2);
+  w.press(3, 3);
+  for (int col = 4; col <= 8; ++col) {
+    w.moveTo(3, col);
+    QApplication::processEvents();
+  }
+  w.release(3, 8);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.picture().grid().at(3, 8) && !log.passes.back().isEmpty(); }, 2000));
+  QTest::qWait(2 * FrameClock::kFrameMs);
+  std::vector<QString> painted;
+  for (const QString& pass : log.passes)
+    if (!pass.isEmpty()) painted.push_back(pass);
+  ASSERT_FALSE(painted.empty());
+  for (const QString& pass : painted) {
+    SCOPED_TRACE(pass.toStdString());
+    EXPECT_TRUE(pass.contains('C') && pass.contains('R'));
+  }
+  EXPECT_LT(painted.size(), 5u);
+}
+
 TEST(Canvas, BoxDrawingLinesJoinFromCellToCell) {
   Window w;
   // A double frame with a single-line frame inside it:

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,10 +19,8 @@ CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
       zoomed_(font),
       cell_(zoomed_.cellSize(zoom_)) {
   picture_.addObserver(this);
-  frameTimer_ = new QTimer(this);
-  frameTimer_->setSingleShot(true);
-  frameTimer_->setTimerType(Qt::PreciseTimer);
-  connect(frameTimer_, &QTimer::timeout, this, &CanvasView::flushRepaints);
+  frameClock_ = new FrameClock(this);
+  connect(frameClock_, &FrameClock::frame, this, &CanvasView::flushRepaints);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
@@ -96,26 +93,21 @@ void CanvasView::repaintLater(const QRect& r) {
     update(r);
     return;
   }
+  const bool asked = !held_.isEmpty();
   held_ += r;
-  if (frameTimer_->isActive()) return;
-  const qint64 since = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : kFrameMs;
-  if (since >= kFrameMs) flushRepaints();
-  else frameTimer_->start(int(kFrameMs - since));
+  if (!asked) frameClock_->ask();
 }
 
 void CanvasView::flushRepaints() {
-  frameTimer_->stop();
   if (held_.isEmpty()) return;
   update(held_);
   held_ = QRegion();
-  sinceRepaint_.restart();
 }
 
 void CanvasView::pictureReset() {
   wholePending_ = true;
   // The whole repaint takes in whatever was held.
   held_ = QRegion();
-  frameTimer_->stop();
   update(shownRect());
 }
 

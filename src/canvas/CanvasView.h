@@ -3,12 +3,12 @@
 // at a zoom. Nothing is kept in pixels: every paint draws the visible cells
 // from the grid, and a written cell repaints only its own rectangle.
 // Pointer events come out as the cells they fall in.
+#include "canvas/FrameClock.h"
 #include "canvas/ZoomedGlyphs.h"
 #include "glyphs/GlyphTables.h"
 #include "model/Picture.h"
 #include "model/Tools.h"
 
-#include <QElapsedTimer>
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
@@ -16,7 +16,6 @@
 #include <vector>
 
 class GlyphFont;
-class QTimer;
 class QPainter;
 
 class CanvasView : public QWidget, public PictureObserver {
@@ -61,7 +60,10 @@ class CanvasView : public QWidget, public PictureObserver {
   void setFramePacing(bool on);
   // Asks now for the repaints gathered in this frame.
   void flushRepaints();
-  static constexpr int kFrameMs = 16;
+  static constexpr int kFrameMs = FrameClock::kFrameMs;
+  // The frames the canvas repaints on; controls that follow the pointer
+  // repaint on them too, in the same pass of the window's paint.
+  FrameClock& frameClock() { return *frameClock_; }
 
   // The part of the parent, in its pixels, that other controls leave in
   // sight; a written cell repaints no further. By default all of it.
@@ -147,6 +149,5 @@ class CanvasView : public QWidget, public PictureObserver {
   void repaintLater(const QRect& r);
   bool pacing_ = true;
   QRegion held_;
-  QElapsedTimer sinceRepaint_;
-  QTimer* frameTimer_ = nullptr;
+  FrameClock* frameClock_ = nullptr;
 };

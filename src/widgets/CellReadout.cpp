@@ -6,10 +6,12 @@
 #include <charconv>
 #include <cstring>
 
-CellReadout::CellReadout(QWidget* parent, const GlyphFont& font) : QWidget(parent), font_(font) {
+CellReadout::CellReadout(QWidget* parent, const GlyphFont& font, FrameClock& frames)
+    : QWidget(parent), font_(font), frames_(frames) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  wait_.setSingleShot(true);
-  connect(&wait_, &QTimer::timeout, this, [this] { update(); });
+  connect(&frames_, &FrameClock::frame, this, [this] {
+    if (pending_) update();
+  });
 }
 
 void CellReadout::showCell(int row, int col) {
@@ -17,11 +19,7 @@ void CellReadout::showCell(int row, int col) {
   cell_ = cell;
   if (pending_ || cell == drawn_) return;
   pending_ = true;
-  const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMs;
-  if (since >= kFrameMs)
-    update();
-  else
-    wait_.start(int(kFrameMs - since));
+  frames_.ask();
 }
 
 int CellReadout::codes(char* out, int room) const {
@@ -50,8 +48,6 @@ QString CellReadout::text() const {
 
 void CellReadout::paintEvent(QPaintEvent*) {
   pending_ = false;
-  wait_.stop();
-  sincePaint_.start();
   ++paints_;
   drawn_ = cell_;
   char buffer[48];

@@ -1,10 +1,10 @@
 #pragma once
 // The pointer's cell, "Pos: Row: 3 Col: 7 ", under the canvas. A pointer
 // moves many times a frame, so a move only records the cell: the readout
-// repaints at most once a display frame, and draws its text as glyph codes
-// of a bitmap strike, with no text layout.
-#include <QElapsedTimer>
-#include <QTimer>
+// repaints at most once a display frame, on the canvas's frames, and draws
+// its text as glyph codes of a bitmap strike, with no text layout.
+#include "canvas/FrameClock.h"
+
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -15,9 +15,9 @@ class CellReadout : public QWidget {
   Q_OBJECT
  public:
   // The shortest time between two repaints, a display frame.
-  static constexpr int kFrameMs = 16;
+  static constexpr int kFrameMs = FrameClock::kFrameMs;
 
-  CellReadout(QWidget* parent, const GlyphFont& font);
+  CellReadout(QWidget* parent, const GlyphFont& font, FrameClock& frames);
 
   // Records the cell; it is drawn by the end of the frame.
   void showCell(int row, int col);
@@ -39,10 +39,9 @@ class CellReadout : public QWidget {
   int codes(char* out, int room) const;
 
   const GlyphFont& font_;
+  FrameClock& frames_;
   std::optional<Cell> cell_;
   std::optional<Cell> drawn_;
-  bool pending_ = false;  // a repaint is asked for or timed
-  QTimer wait_;           // until a frame has passed since the last repaint
-  QElapsedTimer sincePaint_;
+  bool pending_ = false;  // a frame is asked for
   std::int64_t paints_ = 0;
 };

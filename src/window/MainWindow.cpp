@@ -148,7 +148,8 @@ void MainWindow::buildLayout() {
   canvasPane_ = placed(new CanvasPane(editor, document_->picture(), GlyphFont::forPoints(6)), layout::kCanvasPane,
                        "canvasPane");
 
-  positionLabel_ = placed(new CellReadout(editor, GlyphFont::forPixels(12)), layout::kPosition, "positionLabel");
+  positionLabel_ = placed(new CellReadout(editor, GlyphFont::forPixels(12), canvas().frameClock()),
+                          layout::kPosition, "positionLabel");
   // The readout changes with nearly every move. Drawn opaque, it repaints
   // without the page under it.
   setBackground(positionLabel_, palette().color(QPalette::Button));
