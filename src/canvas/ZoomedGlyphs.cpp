@@ -12,6 +12,14 @@
 namespace {
 
 constexpr int kSheetColumns = 16;
+// From about 400 % a cell is large enough to be drawn on its own.
+constexpr int kDirectCellPixels = 24 * 48;
+// Qt's raster engine hands a draw of more lines than about this to its
+// threads; for the few cells a stroke repaints, waking them costs more
+// than the copy, so such draws go in bands of these lines.
+constexpr int kBandLines = 64;
+// Past this many pixels (a good part of a window) one draw, on the threads, is faster.
+constexpr int kThreadedPixels = 1 << 18;
 // Colours and scales a window uses at once are few; past this the cache starts over.
 constexpr std::size_t kMaxSheets = 8;
 
@@ -166,8 +174,23 @@ void ZoomedGlyphs::drawCells(QPainter& p, QPoint topLeft, const std::uint8_t* co
   const Sheet& s = sheet(scale.device, ink, true, back);
   const int scw = scale.device.width();
   const int sch = scale.device.height();
-  // One opaque image of the cells, copied line by line from the sheet, and
-  // one draw of it: a draw per cell costs more than the copying.
+  // Large cells are drawn straight from the sheet, a draw a cell: the
+  // draws cost less than copying the cells into an image first.
+  if (scale.device == scale.cell && scw * sch >= kDirectCellPixels) {
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* rowCodes = codes + std::size_t(r) * std::size_t(cols);
+      for (int c = 0; c < cols; ++c) {
+        const std::uint8_t code = rowCodes[c];
+        const QPoint at = topLeft + QPoint(c * scw, r * sch);
+        const QPoint from((code % kSheetColumns) * scw, (code / kSheetColumns) * sch);
+        for (int y = 0; y < sch; y += kBandLines)
+          p.drawImage(at + QPoint(0, y), s.image, QRect(from + QPoint(0, y), QSize(scw, std::min(kBandLines, sch - y))));
+      }
+    }
+    return;
+  }
+  // Otherwise one opaque image of the cells, copied line by line from the
+  // sheet, and one draw of it: a draw per small cell costs more than the copying.
   if (cells_.width() < cols * scw || cells_.height() < rows * sch)
     cells_ = QImage(std::max(cells_.width(), cols * scw), std::max(cells_.height(), rows * sch), QImage::Format_RGB32);
   uchar* const to = cells_.bits();
