@@ -75,13 +75,17 @@ void BM_RollCpuShare(benchmark::State& state) {
 BENCHMARK(BM_RollCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // How punctually the frames of a shown roll follow each other at 15 ms:
-// the moments its timer fires.
+// the moments its timer fires. The latest frame of each roll; the figure is
+// the median of three rolls, so that one wake-up the machine delays in one
+// roll is not taken for the roll's own lateness (the latest of all is
+// given beside it).
 void BM_RollFrameTiming(benchmark::State& state) {
   QuietPrompts prompts;
   MainWindow window(&prompts);
   window.show();
   constexpr int kLapse = 15;
-  double worstLate = 0, sumGap = 0;
+  std::vector<double> latest;
+  double sumGap = 0;
   std::size_t gaps = 0;
   for (auto _ : state) {
     auto owned = std::make_unique<CreditsRoll>();
@@ -94,16 +98,20 @@ void BM_RollFrameTiming(benchmark::State& state) {
     // After the roll's own slot: the frame has been shown.
     QObject::connect(timer, &QTimer::timeout, [&ticks] { ticks.push_back(std::chrono::steady_clock::now()); });
     playOut(roll);
+    double late = 0;
     for (std::size_t k = 1; k < ticks.size(); ++k) {
       const double gap = std::chrono::duration<double, std::milli>(ticks[k] - ticks[k - 1]).count();
-      worstLate = std::max(worstLate, gap - kLapse);
+      late = std::max(late, gap - kLapse);
       sumGap += gap;
       ++gaps;
     }
+    latest.push_back(late);
   }
-  state.counters["worst_late_ms"] = worstLate;
+  std::sort(latest.begin(), latest.end());
+  state.counters["worst_late_ms"] = latest.empty() ? 0 : latest[latest.size() / 2];
+  state.counters["worst_late_any_ms"] = latest.empty() ? 0 : latest.back();
   state.counters["mean_gap_ms"] = gaps ? sumGap / double(gaps) : 0;
 }
-BENCHMARK(BM_RollFrameTiming)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RollFrameTiming)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
