@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -94,23 +95,33 @@ std::string self() {
   return n > 0 ? std::string(path, std::size_t(n)) : std::string();
 }
 
+// One start of the window program, from the spawn to the canvas's first
+// paint, in seconds; negative when it failed.
+double startOnce(const std::vector<std::string>& args, const QString& times) {
+  QFile::remove(times);
+  const auto start = std::chrono::steady_clock::now().time_since_epoch();
+  QFile painted(times);
+  if (!bench::run(args).ok || !painted.open(QIODevice::ReadOnly)) return -1;
+  return double(painted.readAll().toLongLong() - std::chrono::duration_cast<std::chrono::nanoseconds>(start).count()) /
+         1e9;
+}
+
+std::vector<std::string> startArgs(const std::string& file, const QString& times) {
+  return {self(), "--start-only", file, times.toStdString()};
+}
+
 void measure(benchmark::State& state, const std::string& file) {
   const QTemporaryDir scratch;
   const QString times = scratch.filePath(QStringLiteral("painted"));
-  const std::vector<std::string> args = {self(), "--start-only", file, times.toStdString()};
+  const std::vector<std::string> args = startArgs(file, times);
   const double peak = bench::peakMB(args, scratch.filePath(QStringLiteral("peak.txt")).toStdString());
   double total = 0;
   for (auto _ : state) {
-    QFile::remove(times);
-    const auto start = std::chrono::steady_clock::now().time_since_epoch();
-    QFile painted(times);
-    if (!bench::run(args).ok || !painted.open(QIODevice::ReadOnly)) {
+    const double seconds = startOnce(args, times);
+    if (seconds < 0) {
       state.SkipWithError("the window program failed");
       return;
     }
-    const double seconds =
-        double(painted.readAll().toLongLong() - std::chrono::duration_cast<std::chrono::nanoseconds>(start).count()) /
-        1e9;
     state.SetIterationTime(seconds);
     total += seconds;
   }
@@ -123,5 +134,29 @@ BENCHMARK(BM_Start_Plain)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 void BM_Start_Open4096(benchmark::State& state) { measure(state, largest().file); }
 BENCHMARK(BM_Start_Open4096)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The start on the largest picture over a plain start made just before it,
+// pair after pair, so that both starts of a pair meet the machine alike;
+// the median of the pairs' ratios.
+void BM_Start_OpenOverPlain(benchmark::State& state) {
+  const QTemporaryDir scratch;
+  const QString times = scratch.filePath(QStringLiteral("painted"));
+  const std::vector<std::string> plain = startArgs("", times);
+  const std::vector<std::string> open = startArgs(largest().file, times);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double floor = startOnce(plain, times);
+    const double seconds = startOnce(open, times);
+    if (floor <= 0 || seconds < 0) {
+      state.SkipWithError("the window program failed");
+      return;
+    }
+    state.SetIterationTime(floor + seconds);
+    ratios.push_back(seconds / floor);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_Start_OpenOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -68,6 +68,8 @@ TARGETS = [
      "ms"),
     (r"^BM_Start_Open4096", "window start on a 4096 by 4096 random picture, to the canvas's first paint",
      ("counter", "seconds", 1e3), None, "ms"),
+    (r"^BM_Start_OpenOverPlain", "start on the 4096 by 4096 picture / plain start just before, median of 15 pairs",
+     ("counter", "ratio", 1), 2, "x"),
     (r"^BM_Start_Plain", "window start with no file: peak memory (floor)", ("counter", "peak_MB", 1), None, "MB"),
     (r"^BM_Start_Open4096", "window start on the 4096 by 4096 picture: peak memory", ("counter", "peak_MB", 1), None,
      "MB"),
@@ -76,7 +78,8 @@ TARGETS = [
 # (first benchmark, second benchmark, what, counter compared, how, bound): the
 # first's figure over the second's ("ratio", at least bound, or at most a
 # negative bound), or the first's less the second's ("difference", at most
-# bound), for runs of the peer or of the floor in the same run.
+# bound), for runs of the peer or of the floor in the same run; a bound of
+# None reports the figure with no target.
 RATIOS = [
     ("BM_Interchange_PngAnsilove", "BM_Interchange_PngGlyphmill", "PNG export per cell: ansilove / Glyphmill",
      "s_per_cell", "ratio", 40),
@@ -84,7 +87,8 @@ RATIOS = [
      "s_per_cell", "ratio", 1),
     ("BM_Interchange_ImportIconv", "BM_Interchange_ImportGlyphmill", "UTF-8 import, whole process: iconv / Glyphmill",
      "seconds", "ratio", 1),
-    ("BM_Start_Open4096", "BM_Start_Plain", "start on the 4096 by 4096 picture / plain start", "seconds", "ratio", -2),
+    ("BM_Start_Open4096", "BM_Start_Plain", "start on the 4096 by 4096 picture / plain start, of the means",
+     "seconds", "ratio", None),
     ("BM_Start_Open4096", "BM_Start_Plain", "start on the 4096 by 4096 picture: peak over the plain start's",
      "peak_MB", "difference", 70),
 ]
@@ -228,7 +232,9 @@ def main():
         if not matched:
             rows.append((name, "%.3g %s" % (bench["real_time"], bench["time_unit"]), "(no target)", "-"))
     for first, second, what, counter, how, bound in RATIOS:
-        if how == "difference":
+        if bound is None:
+            target = "(reported)"
+        elif how == "difference":
             target = "<= %g MB" % bound
         else:
             target = ("<= %g x" % -bound) if bound < 0 else (">= %g x" % bound)
@@ -239,12 +245,14 @@ def main():
             continue
         if how == "difference":
             value = a[counter] - b[counter]
-            ok, shown = value <= bound, "%.3g MB" % value
+            shown = "%.3g MB" % value
+            ok = bound is None or value <= bound
         else:
             value = a[counter] / b[counter]
-            ok, shown = (value <= -bound) if bound < 0 else (value >= bound), "%.3g x" % value
+            shown = "%.3g x" % value
+            ok = bound is None or ((value <= -bound) if bound < 0 else (value >= bound))
         failed += not ok
-        rows.append((what, shown, target, "meets" if ok else "MISSES"))
+        rows.append((what, shown, target, "-" if bound is None else "meets" if ok else "MISSES"))
     if on_xvfb:
         for more, missed in (canvas_rows_on_xvfb(binary, env), pointer_rows(os.path.dirname(os.path.abspath(binary)))):
             rows += more
