@@ -264,6 +264,23 @@ TEST(Canvas, WritesFasterThanTheScreenRepaintAtMostOnceAFrame) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return counter.region.contains(written.boundingRect()); }, 2000));
   EXPECT_LT(counter.paints, kWrites);
   EXPECT_GE(counter.paints, 1);
+
+  // Writes down a diagonal gather into more than one rectangle: what is
+  // repainted stays near what was written, not the square they span.
+  QTest::qWait(2 * CanvasView::kFrameMs);
+  counter.region = QRegion();
+  written = QRegion();
+  for (int i = 0; i < 12; ++i) {
+    w.setCell(10 + i, 10 + i, std::uint8_t('D'));
+    written += canvas->cellRect(10 + i, 10 + i);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return written.subtracted(counter.region).isEmpty(); }, 2000));
+  const auto area = [](const QRegion& r) {
+    qint64 a = 0;
+    for (const QRect& x : r) a += qint64(x.width()) * x.height();
+    return a;
+  };
+  EXPECT_LE(area(counter.region), 3 * area(written));
   canvas->removeEventFilter(&counter);
 }
 

@@ -93,12 +93,30 @@ void CanvasView::repaintLater(const QRect& r) {
     update(r);
     return;
   }
-  const bool asked = !held_.isEmpty();
-  held_ += r;
+  const bool asked = !held_.isEmpty() || !gathered_.isEmpty();
+  // A stroke writes a few cells a move, around the last ones: they gather
+  // in one rectangle, a region's union a cell being the dearer part of a
+  // write; a rectangle that would grow to repaint more than twice what
+  // was written goes to the region and a new one starts.
+  const auto area = [](const QRect& a) { return qint64(a.width()) * a.height(); };
+  const QRect both = gathered_.united(r);
+  if (gathered_.contains(r)) {
+    // written again: already gathered
+  } else if (gathered_.isEmpty() || area(both) <= 2 * (gatheredArea_ + area(r))) {
+    gathered_ = both;
+    gatheredArea_ += area(r);
+  } else {
+    held_ += gathered_;
+    gathered_ = r;
+    gatheredArea_ = area(r);
+  }
   if (!asked) frameClock_->ask();
 }
 
 void CanvasView::flushRepaints() {
+  held_ += gathered_;
+  gathered_ = QRect();
+  gatheredArea_ = 0;
   if (held_.isEmpty()) return;
   update(held_);
   held_ = QRegion();
@@ -108,6 +126,8 @@ void CanvasView::pictureReset() {
   wholePending_ = true;
   // The whole repaint takes in whatever was held.
   held_ = QRegion();
+  gathered_ = QRect();
+  gatheredArea_ = 0;
   update(shownRect());
 }
 

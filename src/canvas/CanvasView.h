@@ -149,5 +149,7 @@ class CanvasView : public QWidget, public PictureObserver {
   void repaintLater(const QRect& r);
   bool pacing_ = true;
   QRegion held_;
+  QRect gathered_;          // the latest writes, not yet in held_
+  qint64 gatheredArea_ = 0;  // what they cover, counted write by write
   FrameClock* frameClock_ = nullptr;
 };
