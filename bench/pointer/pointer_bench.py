@@ -291,7 +291,7 @@ def main():
     parser.add_argument("--peer", required=True)
     parser.add_argument("--floor")
     parser.add_argument("--moves", type=int, default=2000)
-    parser.add_argument("--rounds", type=int, default=5, help="fresh starts of each program; the median is given")
+    parser.add_argument("--rounds", type=int, default=9, help="fresh starts of each program; the median is given")
     parser.add_argument("--pace-us", type=float, default=1000, help="least time between moves (a 1000 Hz mouse)")
     parser.add_argument("--rows", type=int, default=200)
     parser.add_argument("--cols", type=int, default=300)
