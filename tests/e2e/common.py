@@ -27,6 +27,12 @@ class Journey(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
+    def control_keys(self, name, times=1):
+        """A key with Ctrl held, times over, then the window settled."""
+        for _ in range(times):
+            self.app.key(name, ("Control_L",))
+        self.app.settle()
+
     def write(self, name, data):
         with open(self.path(name), "wb") as f:
             f.write(data)
@@ -54,6 +60,31 @@ def text_form(rows):
 
 def blank(rows, cols):
     return [bytearray(b" " * cols) for _ in range(rows)]
+
+
+def draw_frame(rows, top, left, height, width, double):
+    """A box-drawing frame into rows, single or double lines."""
+    tl, tr, bl, br, hz, vt = (201, 187, 200, 188, 205, 186) if double else (218, 191, 192, 217, 196, 179)
+    bottom, right = top + height - 1, left + width - 1
+    rows[top][left], rows[top][right], rows[bottom][left], rows[bottom][right] = tl, tr, bl, br
+    for c in range(left + 1, right):
+        rows[top][c] = rows[bottom][c] = hz
+    for r in range(top + 1, bottom):
+        rows[r][left] = rows[r][right] = vt
+
+
+def draw_line_grid(rows, top, left, bottom, right):
+    """Single lines every 4 rows and 8 columns over rows top..bottom-1 and
+    columns left..right-1, with a crossing where they meet."""
+    for r in range(top, bottom):
+        for c in range(left, right):
+            on_row, on_col = (r - top) % 4 == 0, (c - left) % 8 == 0
+            if on_row and on_col:
+                rows[r][c] = 197
+            elif on_row:
+                rows[r][c] = 196
+            elif on_col:
+                rows[r][c] = 179
 
 
 def path_cells(a, b):

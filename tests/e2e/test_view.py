@@ -3,7 +3,7 @@
 
 import unittest
 
-from common import FULL_BLOCK, SHADE, Journey, blank, stroke_cells, text_form
+from common import FULL_BLOCK, SHADE, Journey, blank, draw_frame, draw_line_grid, stroke_cells, text_form
 from places import CANVAS_VIEW, POS_LABEL, ZOOM_LABEL, cell, zoomed_cell
 
 
@@ -12,41 +12,18 @@ def box_picture():
     double one inside it, a row of shades and blocks, and a crossing grid."""
     rows = blank(50, 80)
 
-    def frame(top, left, height, width, double):
-        tl, tr, bl, br, hz, vt = (201, 187, 200, 188, 205, 186) if double else (218, 191, 192, 217, 196, 179)
-        bottom, right = top + height - 1, left + width - 1
-        rows[top][left], rows[top][right], rows[bottom][left], rows[bottom][right] = tl, tr, bl, br
-        for c in range(left + 1, right):
-            rows[top][c] = rows[bottom][c] = hz
-        for r in range(top + 1, bottom):
-            rows[r][left] = rows[r][right] = vt
-
-    frame(0, 0, 50, 80, True)
-    frame(2, 2, 10, 30, False)
-    frame(4, 5, 6, 14, True)
+    draw_frame(rows, 0, 0, 50, 80, True)
+    draw_frame(rows, 2, 2, 10, 30, False)
+    draw_frame(rows, 4, 5, 6, 14, True)
     rows[6][8:14] = b"VIEW ="
     for i, code in enumerate((176, 177, 178, 219, 220, 223, 221, 222)):
         for r in range(14, 18):
             rows[r][3 + 3 * i:5 + 3 * i] = bytes([code, code])
-    # A grid of single lines with crossings.
-    for r in range(22, 43):
-        for c in range(36, 77):
-            on_row, on_col = (r - 22) % 4 == 0, (c - 36) % 8 == 0
-            if on_row and on_col:
-                rows[r][c] = 197
-            elif on_row:
-                rows[r][c] = 196
-            elif on_col:
-                rows[r][c] = 179
+    draw_line_grid(rows, 22, 36, 43, 77)
     return b"\r\n".join(bytes(r) for r in rows)
 
 
 class View(Journey):
-    def keys(self, name, times=1):
-        for _ in range(times):
-            self.app.key(name, ("Control_L",))
-        self.app.settle()
-
     def to_top_left(self):
         """The wheel back to the canvas's top-left corner: up, then Shift for sideways."""
         x, y = cell(10, 10)
@@ -62,17 +39,17 @@ class View(Journey):
         app.wheel(*cell(20, 30), 1, ("Control_L",))
         app.click(*cell(20, 30), button=3)
         # The keys go on to 400 %; the wheel scrolls back to the corner.
-        self.keys("plus")
-        self.keys("equal")
+        self.control_keys("plus")
+        self.control_keys("equal")
         self.to_top_left()
         app.expect_image("view_zoom_400", ed.look(ZOOM_LABEL))
         app.drag([zoomed_cell(2, 2, 400), zoomed_cell(2, 3, 400), zoomed_cell(4, 6, 400)], echo=POS_LABEL)
         app.expect_image("view_painted_400", ed.look(CANVAS_VIEW))
         # Out to the overview, where the whole canvas fits, its edge darker.
-        self.keys("minus", 4)
+        self.control_keys("minus", 4)
         app.click(*zoomed_cell(45, 75, 50))
         app.expect_image("view_painted_50", ed.look(CANVAS_VIEW))
-        self.keys("0")
+        self.control_keys("0")
         ed.save(self.path("zoomed.txt"))
         expected = blank(50, 80)
         expected[19][29] = SHADE
@@ -86,10 +63,10 @@ class View(Journey):
         ed, app = self.ed, self.app
         ed.open(self.write("boxes.txt", box_picture()))
         app.click(*ZOOM_LABEL[:2])
-        self.keys("minus")
+        self.control_keys("minus")
         app.expect_image("view_boxes_50", ed.look(CANVAS_VIEW))
-        self.keys("0")
-        self.keys("plus", 3)
+        self.control_keys("0")
+        self.control_keys("plus", 3)
         self.to_top_left()
         app.expect_image("view_boxes_400", ed.look(CANVAS_VIEW))
         # Down the wheel, the lines of the grid still meet at 400 %.

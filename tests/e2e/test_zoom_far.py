@@ -3,7 +3,7 @@ fitted to the frame with Ctrl+9, at a zoom between the steps."""
 
 import unittest
 
-from common import Journey, blank
+from common import Journey, blank, draw_frame, draw_line_grid
 from places import CANVAS_VIEW, ZOOM_LABEL
 
 
@@ -12,54 +12,32 @@ def large_picture():
     shades and blocks, a word, and a grid of crossing lines."""
     rows = blank(80, 140)
 
-    def frame(top, left, height, width, double):
-        tl, tr, bl, br, hz, vt = (201, 187, 200, 188, 205, 186) if double else (218, 191, 192, 217, 196, 179)
-        bottom, right = top + height - 1, left + width - 1
-        rows[top][left], rows[top][right], rows[bottom][left], rows[bottom][right] = tl, tr, bl, br
-        for c in range(left + 1, right):
-            rows[top][c] = rows[bottom][c] = hz
-        for r in range(top + 1, bottom):
-            rows[r][left] = rows[r][right] = vt
-
-    frame(0, 0, 80, 140, True)
-    frame(3, 4, 20, 60, False)
-    frame(6, 10, 10, 40, True)
+    draw_frame(rows, 0, 0, 80, 140, True)
+    draw_frame(rows, 3, 4, 20, 60, False)
+    draw_frame(rows, 6, 10, 10, 40, True)
     rows[10][20:28] = b"FAR  OUT"
     for i, code in enumerate((176, 177, 178, 219, 220, 223, 221, 222)):
         for r in range(30, 40):
             rows[r][4 + 8 * i:10 + 8 * i] = bytes([code] * 6)
-    for r in range(44, 76):
-        for c in range(70, 136):
-            on_row, on_col = (r - 44) % 4 == 0, (c - 70) % 8 == 0
-            if on_row and on_col:
-                rows[r][c] = 197
-            elif on_row:
-                rows[r][c] = 196
-            elif on_col:
-                rows[r][c] = 179
+    draw_line_grid(rows, 44, 70, 76, 136)
     return b"\r\n".join(bytes(r) for r in rows)
 
 
 class FarZoom(Journey):
-    def keys(self, name, times=1):
-        for _ in range(times):
-            self.app.key(name, ("Control_L",))
-        self.app.settle()
-
     def test_out_to_a_quarter_and_fitted_to_the_frame(self):
         ed, app = self.ed, self.app
         ed.open(self.write("large.txt", large_picture()))
         app.click(*ZOOM_LABEL[:2])  # the window takes the keyboard; a click there changes nothing
         # 100 % to 50 % to 25 %: the whole picture shows, 280 by 240 pixels.
-        self.keys("minus", 2)
+        self.control_keys("minus", 2)
         app.expect_image("zoom_far_25", ed.look(CANVAS_VIEW))
         app.expect_image("zoom_far_25_label", ed.look(ZOOM_LABEL))
         # Fitted: 37 %, the largest zoom whose cells (2 by 4) let all 80 rows show.
-        self.keys("9")
+        self.control_keys("9")
         app.expect_image("zoom_far_fit", ed.look(CANVAS_VIEW))
         app.expect_image("zoom_far_fit_label", ed.look(ZOOM_LABEL))
         # From the fit, a step in goes to the next step up.
-        self.keys("plus")
+        self.control_keys("plus")
         app.expect_image("zoom_far_fit_then_in_label", ed.look(ZOOM_LABEL))
         self.close_cleanly()
 
