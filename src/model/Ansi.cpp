@@ -37,12 +37,17 @@ class Screen {
   Screen(int width, std::int64_t& work) : width_(width), work_(work) {}
 
   void put(std::int64_t row, int col, CellChar c) {
-    auto [at, made] = rows_.try_emplace(row);
-    if (made) {
-      at->second.resize(std::size_t(width_));
-      work_ += width_;
+    // Characters mostly come along one row: its cells are kept at hand.
+    if (row != lastRow_) {
+      auto [at, made] = rows_.try_emplace(row);
+      if (made) {
+        at->second.resize(std::size_t(width_));
+        work_ += width_;
+      }
+      lastRow_ = row;
+      last_ = &at->second;
     }
-    at->second[std::size_t(col)] = c;
+    (*last_)[std::size_t(col)] = c;
     height_ = std::max(height_, row + 1);
   }
 
@@ -58,6 +63,8 @@ class Screen {
   void clear() {
     work_ += std::int64_t(rows_.size());
     rows_.clear();
+    lastRow_ = -1;
+    last_ = nullptr;
     height_ = 0;
   }
 
@@ -75,6 +82,8 @@ class Screen {
   std::int64_t& work_;
   std::map<std::int64_t, std::vector<CellChar>> rows_;
   std::int64_t height_ = 0;
+  std::int64_t lastRow_ = -1;
+  std::vector<CellChar>* last_ = nullptr;  // the cells of lastRow_, in rows_
 };
 
 }  // namespace

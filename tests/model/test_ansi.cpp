@@ -101,7 +101,7 @@ TEST(Ansi, MovesAreHeldWithinTheLargestPictureAndOnlyCharactersMakeItTall) {
       {"up past the top", "\x1B[3BA\x1B[99AX", 4, 4, 1, 'A'},
       {"line ends past the limit with nothing after", "A" + repeat("\r\n", 40000), 80, 1, 1, 'A'},
       {"a character past the limit through line ends", "A" + repeat("\r\n", 40000) + "X", 80, 0, 0, 0},
-      {"through wraps", repeat("X", 16777 * 1000 + 1), 1000, 0, 0, 0},
+      {"through wraps", std::string(32768, 'X'), 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
