@@ -1,4 +1,5 @@
 #include "document/Document.h"
+#include "model/Ansi.h"
 #include "model/TextForm.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Prompts.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -85,5 +87,24 @@ void BM_FilesEnterSourcePage(benchmark::State& state) {
   if (!source || source->document()->blockCount() != 1000) state.SkipWithError("Source text not filled");
 }
 BENCHMARK(BM_FilesEnterSourcePage)->Unit(benchmark::kMillisecond);
+
+// ANSI art that clears its screen for every frame: 20,000 clears after
+// 1,000 rows in 83 KB, and 400 frames of 24 full rows each.
+void BM_FilesReadAnsiClears(benchmark::State& state) {
+  std::string bytes;
+  for (int r = 0; r < 1000; ++r) bytes += "x\r\n";
+  for (int i = 0; i < 20000; ++i) bytes += "\x1B[2J";
+  for (int f = 0; f < 400; ++f) {
+    for (int r = 0; r < 24; ++r) bytes += "\x1B[1;33m" + std::string(80, char(0xDB));
+    bytes += "\x1B[2J";
+  }
+  for (auto _ : state) {
+    const ansi::Read read = ansi::read(bytes, 80);
+    if (!read.grid) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(read.grid);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+}
+BENCHMARK(BM_FilesReadAnsiClears)->Unit(benchmark::kMillisecond);
 
 }  // namespace

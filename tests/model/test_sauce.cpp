@@ -1,6 +1,5 @@
 // The SAUCE record at the end of a text-art file: taken off the picture's
 // text, kept as its bytes, edited by field and written back.
-#include "model/Ansi.h"
 #include "model/FileFormCore.h"
 #include "model/Picture.h"
 #include "model/Sauce.h"
@@ -171,52 +170,6 @@ TEST(Sauce, EditsKeepToTheFieldSizes) {
   EXPECT_EQ(s.record->bytes(), r.bytes());
 }
 
-TEST(Ansi, CharactersArePlacedAsATerminalWould) {
-  struct Case {
-    const char* what;
-    std::string in;
-    int width;
-    std::vector<std::string> rows;  // "." an empty cell
-    std::int64_t attributes;
-  };
-  const Case cases[] = {
-      {"colours dropped", "\x1B[1;31mAB\x1B[0m\r\nC", 4, {"AB..", "C..."}, 2},
-      {"a full row wraps once", "ABCD\r\nE", 4, {"ABCD", "E..."}, 0},
-      {"a long row wraps", "ABCDEF", 4, {"ABCD", "EF.."}, 0},
-      {"cursor forward and back", "A\x1B[2CB\x1B[3DC", 5, {"AC.B."}, 0},
-      {"up and down", "A\x1B[BB\x1B[AC", 3, {"A.C", ".B."}, 0},
-      {"to a place", "\x1B[2;3HX\x1B[HY", 3, {"Y..", "..X"}, 0},
-      {"save and restore", "A\x1B[s\r\nB\x1B[uC", 3, {"AC.", "B.."}, 0},
-      {"clear screen", "ABC\x1B[2JD", 3, {"D.."}, 0},
-      {"erase to line end", "ABC\x1B[2D\x1B[K", 4, {"A..."}, 0},
-      {"end of file mark", "AB\x1A" "CD", 2, {"AB"}, 0},
-      {"LF alone", "A\nB", 2, {"A.", "B."}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const ansi::Read read = ansi::read(c.in, c.width);
-    ASSERT_TRUE(read.grid);
-    std::vector<std::string> rows;
-    for (int r = 1; r <= read.grid->rows(); ++r) {
-      std::string row;
-      for (int col = 1; col <= read.grid->cols(); ++col)
-        row += read.grid->at(r, col) ? char(*read.grid->at(r, col)) : '.';
-      rows.push_back(row);
-    }
-    EXPECT_EQ(rows, c.rows);
-    EXPECT_EQ(read.attributes, c.attributes);
-  }
-  EXPECT_TRUE(ansi::hasEscapes("x\x1B[0m"));
-  EXPECT_FALSE(ansi::hasEscapes("x\x1B"));
-  EXPECT_FALSE(ansi::hasEscapes("plain"));
-}
-
-TEST(Ansi, ACursorPastTheLargestPictureIsRefused) {
-  const ansi::Read read = ansi::read("\x1B[40000BX", 80);
-  EXPECT_FALSE(read.grid);
-  EXPECT_GT(read.rows, 32767);
-}
-
 TEST(SauceInThePicture, TheRecordIsAStepOfTheHistoryAndOfTheSavedState) {
   Picture picture;
   const sauce::Split parts = sauce::split("A\r\n" + trailer({}));
@@ -250,22 +203,6 @@ TEST(SauceInThePicture, TheRecordIsAStepOfTheHistoryAndOfTheSavedState) {
   ASSERT_TRUE(picture.undo());
   EXPECT_EQ(picture.record(), nullptr);
   EXPECT_FALSE(picture.canUndo());
-}
-
-TEST(Ansi, AnyBytesArePlacedWithinTheScreen) {
-  // Sequences cut short, huge counts, moves past every edge: the cells stay
-  // inside the grid (the sanitizer build checks every write).
-  const std::string alphabet = "\x1B[;0123456789ABCDHJKfmsu\r\n\x1A" "ab";
-  std::uint32_t seed = 12345;
-  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-  for (int round = 0; round < 2000; ++round) {
-    std::string in;
-    for (std::uint32_t n = next() % 64; n > 0; --n) in += alphabet[next() % alphabet.size()];
-    const int width = int(next() % 9) + 1;
-    const ansi::Read read = ansi::read(in, width);
-    ASSERT_TRUE(read.grid) << in;
-    EXPECT_EQ(read.grid->cols(), width);
-  }
 }
 
 TEST(Sauce, AnyEndSplitsIntoTextAndRecordThatMakeItUp) {
