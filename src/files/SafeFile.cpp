@@ -116,10 +116,14 @@ bool copyBytes(int from, int to, off_t size, char* buf) {
   return true;
 }
 
-// The names of a file's extended attributes, each ending in a zero byte.
-bool attributeNames(const char* path, std::vector<char>& names) {
+// The names of a file's extended attributes, each ending in a zero byte:
+// the file's at path, or else the open one's.
+bool attributeNames(const char* path, int fd, std::vector<char>& names) {
+  const auto list = [path, fd](char* to, std::size_t size) {
+    return path ? ::listxattr(path, to, size) : ::flistxattr(fd, to, size);
+  };
   for (;;) {
-    const ssize_t size = ::listxattr(path, nullptr, 0);
+    const ssize_t size = list(nullptr, 0);
     if (size < 0) {
       // A file system without them has none to keep.
       if (errno == ENOTSUP) {
@@ -130,7 +134,7 @@ bool attributeNames(const char* path, std::vector<char>& names) {
     }
     names.resize(std::size_t(size));
     if (size == 0) return true;
-    const ssize_t got = ::listxattr(path, names.data(), names.size());
+    const ssize_t got = list(names.data(), names.size());
     if (got >= 0) {
       names.resize(std::size_t(got));
       return true;
@@ -231,7 +235,7 @@ int Writer::openTemporary(const std::string& folder, const std::string& name, co
 // hold the group's bits themselves. False when one cannot be taken.
 bool Writer::keepAttributes() {
   std::vector<char> names;
-  if (!attributeNames(path_.c_str(), names)) return false;
+  if (!attributeNames(path_.c_str(), -1, names)) return false;
   std::vector<char> value;
   for (std::size_t at = 0; at < names.size();) {
     const char* name = names.data() + at;
@@ -248,6 +252,18 @@ bool Writer::keepAttributes() {
       if (::fsetxattr(fd_, name, value.data(), std::size_t(got), 0) != 0) return false;
       break;
     }
+  }
+  // Nor more than it had: the folder's default access list, say, given to
+  // every new file in it.
+  std::vector<char> given;
+  if (!attributeNames(nullptr, fd_, given)) return false;
+  for (std::size_t at = 0; at < given.size();) {
+    const char* name = given.data() + at;
+    at += std::strlen(name) + 1;
+    bool had = false;
+    for (std::size_t o = 0; o < names.size() && !had; o += std::strlen(names.data() + o) + 1)
+      had = std::strcmp(names.data() + o, name) == 0;
+    if (!had && ::fremovexattr(fd_, name) != 0 && errno != ENODATA) return false;
   }
   return true;
 }
@@ -269,7 +285,16 @@ bool Writer::openKept(const struct stat& st) {
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   keptSize_ = now.st_size;
   keptFd_ = openTemporary(folderOf(path_), nameOf(path_), ".old", 0600, kept_);
-  if (keptFd_ < 0) return fail(errno);
+  if (keptFd_ < 0) {
+    // A folder that takes no copy still lets its file be written, as any
+    // file of such a folder is.
+    if (!closedFolder(errno)) return fail(errno);
+    way_ = Way::InPlace;
+    int cut;
+    do cut = ::ftruncate(fd_, 0);
+    while (retried(cut));
+    return cut == 0 || fail(errno);
+  }
   if (!copyBytes(fd_, keptFd_, keptSize_, buffer_.get())) return fail(errno);
   if (options_.sync) {
     if (::fsync(keptFd_) != 0) return fail(errno);
@@ -321,9 +346,10 @@ bool Writer::open() {
     do fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | wait, 0666);
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) return fail(errno);
+    if (::fstat(fd_, &st) != 0) return fail(errno);
+    straightIntoFile_ = S_ISREG(st.st_mode);
     if (!options_.straight) {
-      if (::fstat(fd_, &st) != 0) return fail(errno);
-      if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
+      if (!straightIntoFile_) return refuse(st.st_mode);
       ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
     return true;
@@ -335,7 +361,7 @@ bool Writer::open() {
   if (exists && ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) return fail(errno);
   // Its other names would keep the old bytes if it were replaced. A
   // conversion into itself still reads it, so it is replaced all the same.
-  if (exists && st.st_nlink > 1 && options_.inPlace) return openKeptOrInPlace(st);
+  if (exists && st.st_nlink > 1 && options_.inPlace) return openKept(st);
   // A new file is made as any other, under the user's mask; one that
   // replaces a file is private until it has that file's bits.
   fd_ = openTemporary(folderOf(path_), nameOf(path_), ".tmp", exists ? 0600 : 0666, temporary_);
@@ -356,18 +382,10 @@ bool Writer::open() {
     if ((!owned || !keepAttributes()) && options_.inPlace) {
       ::close(std::exchange(fd_, -1));
       ::unlink(std::exchange(temporary_, std::string()).c_str());
-      return openKeptOrInPlace(st);
+      return openKept(st);
     }
   }
   return true;
-}
-
-bool Writer::openKeptOrInPlace(const struct stat& st) {
-  if (openKept(st)) return true;
-  // A folder that takes no copy still lets its file be written, as before.
-  if (refused_ != 0 || !closedFolder(error_)) return false;
-  const int refused = std::exchange(error_, 0);
-  return openInPlace(refused);
 }
 
 bool Writer::openInPlace(int refused) {
@@ -441,6 +459,8 @@ std::string Writer::damage() const {
     return "It was written over where it is, and may now be incomplete; what it held is kept in " + kept_ + ".";
   if (way_ == Way::InPlace)
     return "Its folder takes no new files, so it was written in place and may now be incomplete.";
+  if (way_ == Way::Straight && straightIntoFile_)
+    return "It was written straight into, through the name of an open file, and may now be incomplete.";
   return std::string();
 }
 

@@ -31,9 +31,11 @@ enum class Way {
 };
 
 struct Options {
-  // Whether a plain file whose folder takes no new files may be written in
-  // place. A file that must stay whole whatever happens (the input of a
-  // conversion into itself) is not.
+  // Whether a plain file may be written where it is: one whose folder
+  // takes no new files, or one a new file cannot stand in for. A file that
+  // must stay whole whatever happens (the input of a conversion into
+  // itself, read while it is written) is not: it is replaced, its other
+  // names keeping the old bytes, or left as it was.
   bool inPlace = true;
   // Whether the bytes are on the disk before the file takes the old one's
   // place, so that a crash just after cannot leave it empty. A save needs
@@ -87,7 +89,6 @@ class Writer {
                     std::string& made);
   bool keepAttributes();
   bool openKept(const struct stat& st);
-  bool openKeptOrInPlace(const struct stat& st);
   bool openInPlace(int refused);
   bool putBack();
 
@@ -102,6 +103,7 @@ class Writer {
   int targetFd_ = -1;  // Kept: the file again, to put its bytes back should fd_ fail to close
   off_t keptSize_ = 0;
   bool touched_ = false;  // Kept: whether the file itself has been written
+  bool straightIntoFile_ = false;
   int error_ = 0;
   mode_t refused_ = 0;
   bool committed_ = false;

@@ -437,6 +437,30 @@ TEST_F(SafeFile, AFileWithOtherNamesWhoseWriteFailsOrIsGivenUpHasItsOldBytesBack
   EXPECT_EQ(names(dir), (Names{"other", "pic.txt"}));
 }
 
+TEST_F(SafeFile, OldBytesThatCannotBePutBackStayBesideTheFileAndTheMessageSaysWhere) {
+  const std::string old = pattern(5000);
+  const std::string p = write("pic.txt", old);
+  ASSERT_EQ(::link(p.c_str(), path("other").c_str()), 0);
+  std::string damage;
+  {
+    safefile::Writer file(p);
+    ASSERT_TRUE(file.open());
+    // Room for neither the new bytes nor, once they fail, the old ones.
+    const FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.set());
+    EXPECT_FALSE(file.write(pattern(200000)));
+    EXPECT_EQ(file.error(), EFBIG);
+    damage = file.damage();
+  }
+  std::vector<std::string> copies;
+  for (const std::string& name : names(dir))
+    if (name != "other" && name != "pic.txt") copies.push_back(name);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(read(path(copies[0])) == old) << "the copy holds the old bytes";
+  EXPECT_EQ(damage, "It was written over where it is, and may now be incomplete; what it held is kept in " +
+                        path(copies[0]) + ".");
+}
+
 TEST_F(SafeFile, AWriterThatDiesWritingAFileWithOtherNamesLeavesItsOldBytesBesideIt) {
   const std::string old = pattern(5000);
   const std::string p = write("pic.txt", old);
@@ -510,6 +534,16 @@ TEST_F(SafeFile, ExtendedAttributesAndAccessListsAreKept) {
   }
   EXPECT_EQ(statOf(p).st_mode & 07777, modeBefore);
   EXPECT_EQ(names(dir), Names{"pic.txt"});
+
+  // A file with no access list, in a folder whose default one every new
+  // file takes, stays without one.
+  if (!withAcl) return;
+  const std::string plain = write("plain.txt", "old", 0640);
+  ASSERT_EQ(::setxattr(dir.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
+  ASSERT_EQ(value(plain, "system.posix_acl_access"), "<none>");
+  EXPECT_EQ(safefile::writeFile(plain, "new").error, 0);
+  EXPECT_EQ(value(plain, "system.posix_acl_access"), "<none>");
+  EXPECT_EQ(statOf(plain).st_mode & 07777, 0640u);
 }
 
 TEST_F(SafeFile, AFileOfAnotherOwnerThatMayBeWrittenIsWrittenOverAndStaysTheirs) {
@@ -607,6 +641,8 @@ TEST_F(SafeFile, AFolderThatTakesNoNewFilesHasItsWritableFilesWrittenInPlaceAndN
   const std::string file = write("closed/pic.txt", "the old picture, longer", 0666);
   const std::string fixed = write("closed/fixed.txt", "not to be written", 0444);
   const std::string openFixed = write("fixed.txt", "not to be written", 0444);
+  const std::string linked = write("closed/linked.txt", "the old picture, longer", 0666);
+  ASSERT_EQ(::link(linked.c_str(), path("linked.other").c_str()), 0);
   const ino_t inode = statOf(file).st_ino;
   ASSERT_EQ(::chmod(path("closed").c_str(), 0555), 0);
 
@@ -636,12 +672,16 @@ TEST_F(SafeFile, AFolderThatTakesNoNewFilesHasItsWritableFilesWrittenInPlaceAndN
       w = safefile::writeFile(file, pattern(5000));
     }
     check(w.error == EFBIG && w.way == safefile::Way::InPlace, "a failed write in place");
+    // A file with another name, whose old bytes have no room beside it.
+    w = safefile::writeFile(linked, "new");
+    check(w.error == 0 && w.way == safefile::Way::InPlace, "the linked file not written in place");
+    check(read(path("linked.other")) == "new", "the linked file's other name");
     return r;
   });
   EXPECT_EQ(report, "");
   EXPECT_EQ(statOf(file).st_ino, inode);
-  EXPECT_EQ(names(path("closed")), (Names{"fixed.txt", "pic.txt"}));
-  EXPECT_EQ(names(dir), (Names{"closed", "fixed.txt"}));
+  EXPECT_EQ(names(path("closed")), (Names{"fixed.txt", "linked.txt", "pic.txt"}));
+  EXPECT_EQ(names(dir), (Names{"closed", "fixed.txt", "linked.other"}));
 }
 
 TEST(SameFile, NamesReachingOneFileThroughLinksAreTheSame) {
