@@ -187,6 +187,7 @@ bool Writer::refuse(mode_t mode) {
 }
 
 void Writer::cancel() {
+  gaveUp_ = !committed_;
   if (way_ == Way::Kept && (keptFd_ >= 0 || targetFd_ >= 0)) {
     if (!touched_ || putBack()) {
       ::unlink(kept_.c_str());
@@ -290,6 +291,7 @@ bool Writer::openKept(const struct stat& st) {
     // file of such a folder is.
     if (!closedFolder(errno)) return fail(errno);
     way_ = Way::InPlace;
+    touched_ = true;
     int cut;
     do cut = ::ftruncate(fd_, 0);
     while (retried(cut));
@@ -393,6 +395,7 @@ bool Writer::openInPlace(int refused) {
   do fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) return fail(refused);
+  touched_ = true;
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return fail(errno);
   if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
@@ -454,10 +457,10 @@ std::string Writer::why() const {
 }
 
 std::string Writer::damage() const {
-  if (error_ == 0 || refused_ != 0) return std::string();
+  if (!gaveUp_ || refused_ != 0) return std::string();
   if (way_ == Way::Kept && !kept_.empty())
     return "It was written over where it is, and may now be incomplete; what it held is kept in " + kept_ + ".";
-  if (way_ == Way::InPlace)
+  if (way_ == Way::InPlace && touched_)
     return "Its folder takes no new files, so it was written in place and may now be incomplete.";
   if (way_ == Way::Straight && straightIntoFile_)
     return "It was written straight into, through the name of an open file, and may now be incomplete.";

@@ -74,8 +74,8 @@ class Writer {
   // Why it failed, for a message: the system's words or what the file is
   // ("it is a pipe, not a file"); empty while nothing failed.
   std::string why() const;
-  // After a failure, what became of the file already there where it is not
-  // simply as it was; empty where it is.
+  // Once the write is given up (a failure, or cancel), what became of the
+  // file already there where it is not simply as it was; empty where it is.
   std::string damage() const;
   // Whether it failed before anything was written anywhere, on what the
   // target is.
@@ -102,8 +102,9 @@ class Writer {
   int keptFd_ = -1;    // the kept copy, open to read back
   int targetFd_ = -1;  // Kept: the file again, to put its bytes back should fd_ fail to close
   off_t keptSize_ = 0;
-  bool touched_ = false;  // Kept: whether the file itself has been written
+  bool touched_ = false;  // Kept, InPlace: whether the file itself has been written
   bool straightIntoFile_ = false;
+  bool gaveUp_ = false;
   int error_ = 0;
   mode_t refused_ = 0;
   bool committed_ = false;

@@ -41,6 +41,7 @@ bool writeOut(const std::string& in, const std::string& out, Body writeBody, std
   safefile::Writer file(out, {.inPlace = !overIn, .sync = overIn, .straight = true});
   std::string why;
   if (file.open() && writeBody(file, why) && file.commit()) return true;
+  file.cancel();
   if (file.error() != 0) why = file.why();
   failure = "could not write " + out + ": " + why + ".";
   if (const std::string damage = file.damage(); !damage.empty()) failure += ' ' + damage;

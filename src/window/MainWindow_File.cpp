@@ -337,6 +337,7 @@ bool MainWindow::exportPng() {
                          [&file](std::string_view b) { return file.write(b); }, &why) &&
                      file.commit();
   if (whole) return true;
+  file.cancel();
   if (file.error() != 0) why = QString::fromLocal8Bit(file.why());
   QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), why);
   if (const std::string damage = file.damage(); !damage.empty()) text += u'\n' + QString::fromLocal8Bit(damage);
