@@ -359,6 +359,51 @@ TEST_F(Files, AnythingButAPlainFileIsRefusedUnread) {
   }
 }
 
+TEST_F(Files, SavingOverAnythingButAPlainFileIsRefusedAtOnceAndKeepsTheWork) {
+  QDir(dir.path()).mkdir(QStringLiteral("folder"));
+  const QString pipe = path(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  struct Case {
+    QString path;
+    const char* why;
+  };
+  // Opening a pipe nobody reads for writing would wait for ever.
+  const Case cases[] = {{path(QStringLiteral("folder")), "it is a folder, not a file"},
+                        {pipe, "it is a pipe, not a file"},
+                        {QStringLiteral("/dev/null"), "it is a device, not a file"}};
+  draw();
+  for (const Case& c : cases) {
+    w.prompts.told.clear();
+    save(c.path);
+    EXPECT_EQ(w.prompts.told, QStringList{QStringLiteral("Could not save %1:\n%2.")
+                                              .arg(QDir::toNativeSeparators(c.path), QLatin1String(c.why))});
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_TRUE(w->document().filePath().isEmpty());
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(Files, ASaveOverAFileWithAnotherNameKeepsThemOneFile) {
+  const QString p = write(QStringLiteral("pic.txt"), "the old picture\r\n");
+  const QString other = path(QStringLiteral("other.txt"));
+  ASSERT_EQ(::link(QFile::encodeName(p).constData(), QFile::encodeName(other).constData()), 0);
+  open(p);
+  w.setCell(1, 1, std::uint8_t('Z'));
+  save(p);
+  EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'|').toStdString();
+  EXPECT_FALSE(w->isWindowModified());
+  EXPECT_EQ(read(other), QByteArray("Zhe old picture\r\n"));
+  struct stat a {};
+  struct stat b {};
+  ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &a), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  EXPECT_EQ(a.st_nlink, 2u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"other.txt", "pic.txt"}));
+}
+
 TEST_F(Files, AFileLongerThanAnyPictureIsRefusedUnread) {
   // Sparse, so the test writes nothing; a reader would still get every byte.
   const QString p = path(QStringLiteral("huge.txt"));

@@ -130,12 +130,7 @@ bool Document::save(const QString& path, fileform::Form form, QString* why) {
   const safefile::Result written = safefile::writeFile(
       QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
   if (written.error != 0) {
-    if (why)
-      *why = QStringLiteral("%1.\n%2").arg(QString::fromLocal8Bit(safefile::reason(written.error)),
-                                          written.way == safefile::Way::InPlace
-                                              ? QStringLiteral("Its folder takes no new files, so it was written in "
-                                                               "place and may now be incomplete.")
-                                              : QStringLiteral("A file already there is left as it was."));
+    if (why) *why = QString::fromLocal8Bit(written.message());
     return false;
   }
   // Its own save is no change from outside.

@@ -11,18 +11,6 @@
 #include <unistd.h>
 
 namespace plainfile {
-namespace {
-
-// What a path is, when it is not a file that can hold a picture.
-const char* notAFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder, not a file";
-  if (S_ISFIFO(mode)) return "it is a pipe, not a file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-  return "it is not a plain file";
-}
-
-}  // namespace
 
 Opened open(const char* path, std::int64_t maxBytes) {
   Opened o;
@@ -63,7 +51,7 @@ std::string refusal(const Opened& opened, std::int64_t maxBytes) {
     case Opened::Refusal::Open:
       return safefile::reason(opened.error);
     case Opened::Refusal::NotPlain:
-      return notAFile(opened.info.st_mode);
+      return safefile::notAFile(opened.info.st_mode);
     case Opened::Refusal::TooLarge:
       return tooLong(opened.info.st_size, maxBytes);
   }

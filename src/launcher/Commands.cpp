@@ -38,11 +38,13 @@ std::optional<std::string> readIn(const std::string& path, std::int64_t maxBytes
 template <typename Body>
 bool writeOut(const std::string& in, const std::string& out, Body writeBody, std::string& failure) {
   const bool overIn = safefile::sameFile(in.c_str(), out.c_str());
-  safefile::Writer file(out, {.inPlace = !overIn, .sync = overIn});
+  safefile::Writer file(out, {.inPlace = !overIn, .sync = overIn, .straight = true});
   std::string why;
   if (file.open() && writeBody(file, why) && file.commit()) return true;
-  if (file.error() != 0) why = safefile::reason(file.error());
+  file.cancel();
+  if (file.error() != 0) why = file.why();
   failure = "could not write " + out + ": " + why + ".";
+  if (const std::string damage = file.damage(); !damage.empty()) failure += ' ' + damage;
   return false;
 }
 

@@ -337,10 +337,10 @@ bool MainWindow::exportPng() {
                          [&file](std::string_view b) { return file.write(b); }, &why) &&
                      file.commit();
   if (whole) return true;
-  if (file.error() != 0) why = QString::fromLocal8Bit(safefile::reason(file.error()));
+  file.cancel();
+  if (file.error() != 0) why = QString::fromLocal8Bit(file.why());
   QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), why);
-  if (file.way() == safefile::Way::InPlace)
-    text += QStringLiteral("\nIts folder takes no new files, so it was written in place and may now be incomplete.");
+  if (const std::string damage = file.damage(); !damage.empty()) text += u'\n' + QString::fromLocal8Bit(damage);
   prompts().tell(this, text);
   return false;
 }

@@ -12,10 +12,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -82,6 +86,32 @@ mode_t currentUmask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
+}
+
+// Runs checks in a child process that an alarm ends should they hang, as
+// an open that waits for a pipe's reader would; the report is empty when
+// they all held.
+std::string apart(const std::function<std::string()>& checks) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    ::close(out[0]);
+    ::alarm(20);
+    const std::string report = checks();
+    (void)!::write(out[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string report;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) report.append(buf, std::size_t(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) report += "ended by signal " + std::to_string(WTERMSIG(status));
+  return report;
 }
 
 // Runs checks as nobody when the test runs as root, to whom every folder
@@ -230,14 +260,15 @@ TEST_F(SafeFile, ALinkStaysALinkAndTheFileItEndsAtIsReplaced) {
   EXPECT_EQ(names(path("links")), (Names{"absolute", "chained", "dangling", "relative"}));
 }
 
-TEST_F(SafeFile, WhatIsNoPlainFileIsWrittenStraightIntoAndStays) {
+TEST_F(SafeFile, WhatIsNoPlainFileIsWrittenStraightIntoAndStaysWhereThatIsAllowed) {
+  const safefile::Options straight{.straight = true};
   // A device that takes everything, and one that takes nothing.
-  safefile::Result r = safefile::writeFile("/dev/null", pattern(100000));
+  safefile::Result r = safefile::writeFile("/dev/null", pattern(100000), straight);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.way, safefile::Way::Straight);
   EXPECT_TRUE(S_ISCHR(statOf("/dev/null").st_mode));
   if (::access("/dev/full", W_OK) == 0) {
-    r = safefile::writeFile("/dev/full", "small");
+    r = safefile::writeFile("/dev/full", "small", straight);
     EXPECT_EQ(r.error, ENOSPC);
     EXPECT_EQ(safefile::reason(r.error), "No space left on device");
     EXPECT_TRUE(S_ISCHR(statOf("/dev/full").st_mode));
@@ -245,7 +276,7 @@ TEST_F(SafeFile, WhatIsNoPlainFileIsWrittenStraightIntoAndStays) {
 
   // A folder is refused, and stays.
   ASSERT_EQ(::mkdir(path("folder").c_str(), 0755), 0);
-  EXPECT_EQ(safefile::writeFile(path("folder"), "x").error, EISDIR);
+  EXPECT_EQ(safefile::writeFile(path("folder"), "x", straight).error, EISDIR);
   EXPECT_TRUE(S_ISDIR(statOf(path("folder")).st_mode));
 
   // A pipe, read by another.
@@ -253,14 +284,15 @@ TEST_F(SafeFile, WhatIsNoPlainFileIsWrittenStraightIntoAndStays) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string got;
   std::thread reader([&] { got = read(fifo); });
-  r = safefile::writeFile(fifo, pattern(300000));
+  r = safefile::writeFile(fifo, pattern(300000), straight);
   reader.join();
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(got, pattern(300000));
   EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
 
   // A file another holds open, named as /dev/stdout names it: written
-  // through, so the holder's file is the one that changes.
+  // through, so the holder's file is the one that changes, whether or not
+  // what is no plain file would be.
   const std::string held = write("held.txt", "old");
   const int fd = ::open(held.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
@@ -273,6 +305,265 @@ TEST_F(SafeFile, WhatIsNoPlainFileIsWrittenStraightIntoAndStays) {
   EXPECT_EQ(statOf(held).st_ino, inode);
 
   EXPECT_EQ(names(dir), (Names{"folder", "held.txt", "pipe"}));
+}
+
+TEST_F(SafeFile, WhatIsNoPlainFileIsRefusedAtOnceWithWhatItIs) {
+  const std::string fifo = path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socket = path("socket");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::symlink("pipe", path("to-pipe").c_str()), 0);
+  ASSERT_EQ(::mkdir(path("folder").c_str(), 0755), 0);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string held = "/proc/self/fd/" + std::to_string(ends[1]);
+  const std::string report = apart([&] {
+    struct Case {
+      std::string target;
+      const char* why;
+      int error;
+    };
+    // A pipe nobody reads, whose open for writing would wait for ever.
+    const Case cases[] = {{fifo, "it is a pipe, not a file", EINVAL},
+                          {path("to-pipe"), "it is a pipe, not a file", EINVAL},
+                          {held, "it is a pipe, not a file", EINVAL},
+                          {socket, "it is a socket, not a file", EINVAL},
+                          {"/dev/null", "it is a device, not a file", EINVAL},
+                          {path("folder"), "it is a folder, not a file", EISDIR}};
+    std::string r;
+    for (const Case& c : cases) {
+      const safefile::Result w = safefile::writeFile(c.target, "picture");
+      if (w.error != c.error || w.why != c.why || !w.refused || w.message() != std::string(c.why) + '.')
+        r += c.target + ": " + std::to_string(w.error) + " " + w.message() + "; ";
+    }
+    return r;
+  });
+  ::close(ends[0]);
+  ::close(ends[1]);
+  ::close(listening);
+  EXPECT_EQ(report, "");
+  EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+  EXPECT_TRUE(S_ISSOCK(statOf(socket).st_mode));
+  EXPECT_EQ(names(dir), (Names{"folder", "pipe", "socket", "to-pipe"}));
+}
+
+TEST_F(SafeFile, AFileWithOtherNamesStaysOneFileWithThem) {
+  struct Case {
+    const char* name;
+    std::string old;
+    std::size_t size;
+  };
+  // Shorter and longer than the old bytes, and more than the buffer holds.
+  const Case cases[] = {{"shorter", "the old picture, longer than the new", 5},
+                        {"longer", "old", 3000},
+                        {"large", pattern(200000), 300000},
+                        {"emptied", "old", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = write(c.name, c.old, 0640);
+    const std::string other = path(std::string(c.name) + ".other");
+    ASSERT_EQ(::link(p.c_str(), other.c_str()), 0);
+    const ino_t inode = statOf(p).st_ino;
+    const std::string bytes = pattern(c.size);
+    const safefile::Result r = safefile::writeFile(p, bytes);
+    EXPECT_EQ(r.error, 0) << r.message();
+    EXPECT_EQ(r.way, safefile::Way::Kept);
+    const struct stat st = statOf(p);
+    EXPECT_EQ(st.st_ino, inode);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(read(p) == bytes);
+    EXPECT_TRUE(read(other) == bytes) << "the other name reaches the new bytes";
+  }
+  // Through a link, too.
+  ASSERT_EQ(::symlink("longer", path("link").c_str()), 0);
+  EXPECT_EQ(safefile::writeFile(path("link"), "through the link").error, 0);
+  EXPECT_EQ(read(path("longer.other")), "through the link");
+  EXPECT_EQ(names(dir), (Names{"emptied", "emptied.other", "large", "large.other", "link", "longer",
+                               "longer.other", "shorter", "shorter.other"}))
+      << "no copy left";
+}
+
+TEST_F(SafeFile, AFileWithOtherNamesWhoseWriteFailsOrIsGivenUpHasItsOldBytesBack) {
+  const std::string old = pattern(700);
+  const std::string p = write("pic.txt", old);
+  ASSERT_EQ(::link(p.c_str(), path("other").c_str()), 0);
+  const ino_t inode = statOf(p).st_ino;
+  struct Case {
+    const char* name;
+    std::size_t size;
+    bool commit;
+  };
+  // Failing as the buffer goes out at commit, failing as it is written
+  // (the old bytes fit, the new do not), and given up after the file was
+  // written over.
+  const Case cases[] = {{"fails-at-commit", 4000, true}, {"fails-writing", 200000, true}, {"given-up", 200000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.commit) {
+        ASSERT_TRUE(limit.emplace(1000).set());
+      }
+      safefile::Writer file(p);
+      ASSERT_TRUE(file.open());
+      ASSERT_EQ(file.way(), safefile::Way::Kept);
+      const bool written = file.write(pattern(c.size));
+      if (c.commit) {
+        EXPECT_FALSE(written && file.commit());
+        EXPECT_EQ(file.error(), EFBIG);
+        EXPECT_EQ(file.damage(), "") << "the file is as it was";
+      } else {
+        EXPECT_TRUE(written);
+      }
+    }
+    EXPECT_TRUE(read(p) == old);
+    EXPECT_TRUE(read(path("other")) == old);
+    EXPECT_EQ(statOf(p).st_ino, inode);
+    EXPECT_EQ(names(dir), (Names{"other", "pic.txt"})) << "no copy left";
+  }
+  // The old bytes that cannot be copied beside it are not written over.
+  {
+    const FileSizeLimit limit(100);
+    const safefile::Result r = safefile::writeFile(p, "new");
+    EXPECT_EQ(r.error, EFBIG);
+    EXPECT_EQ(r.message(), "File too large.\nA file already there is left as it was.");
+  }
+  EXPECT_TRUE(read(p) == old);
+  EXPECT_EQ(names(dir), (Names{"other", "pic.txt"}));
+}
+
+TEST_F(SafeFile, OldBytesThatCannotBePutBackStayBesideTheFileAndTheMessageSaysWhere) {
+  const std::string old = pattern(5000);
+  const std::string p = write("pic.txt", old);
+  ASSERT_EQ(::link(p.c_str(), path("other").c_str()), 0);
+  std::string damage;
+  {
+    safefile::Writer file(p);
+    ASSERT_TRUE(file.open());
+    // Room for neither the new bytes nor, once they fail, the old ones.
+    const FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.set());
+    EXPECT_FALSE(file.write(pattern(200000)));
+    EXPECT_EQ(file.error(), EFBIG);
+    damage = file.damage();
+  }
+  std::vector<std::string> copies;
+  for (const std::string& name : names(dir))
+    if (name != "other" && name != "pic.txt") copies.push_back(name);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(read(path(copies[0])) == old) << "the copy holds the old bytes";
+  EXPECT_EQ(damage, "It was written over where it is, and may now be incomplete; what it held is kept in " +
+                        path(copies[0]) + ".");
+}
+
+TEST_F(SafeFile, AWriterThatDiesWritingAFileWithOtherNamesLeavesItsOldBytesBesideIt) {
+  const std::string old = pattern(5000);
+  const std::string p = write("pic.txt", old);
+  ASSERT_EQ(::link(p.c_str(), path("other").c_str()), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    safefile::Writer file(p);
+    if (file.open() && file.way() == safefile::Way::Kept) {
+      (void)file.write(std::string(300000, 'x'));
+      ::raise(SIGKILL);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer did not die writing";
+  EXPECT_NE(read(p), old) << "written over part way";
+  std::vector<std::string> copies;
+  for (const std::string& name : names(dir))
+    if (name != "other" && name != "pic.txt") copies.push_back(name);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].rfind(".pic.txt.", 0), 0u) << copies[0];
+  EXPECT_TRUE(read(path(copies[0])) == old) << "the copy holds the old bytes";
+}
+
+TEST_F(SafeFile, ExtendedAttributesAndAccessListsAreKept) {
+  const std::string p = write("pic.txt", "old", 0640);
+  struct Attribute {
+    const char* name;
+    std::string value;
+  };
+  const Attribute user[] = {{"user.glyphmill.note", "a value"}, {"user.empty", ""}, {"user.binary", std::string("\0\1\2", 3)}};
+  for (const Attribute& a : user)
+    if (::setxattr(p.c_str(), a.name, a.value.data(), a.value.size(), 0) != 0) {
+      if (errno == ENOTSUP || errno == EPERM) GTEST_SKIP() << "the file system takes no user attributes";
+      FAIL() << a.name << ": " << safefile::reason(errno);
+    }
+  // An access list giving user 12345 read and write, as the system stores
+  // it: a version, then tag, permissions and id for each entry.
+  std::string acl;
+  const auto put = [&acl](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) acl += char((v >> (8 * i)) & 0xff);
+  };
+  put(2, 4);
+  const std::uint32_t entries[][3] = {{0x01, 6, 0xffffffffu}, {0x02, 6, 12345}, {0x04, 4, 0xffffffffu},
+                                      {0x10, 6, 0xffffffffu}, {0x20, 0, 0xffffffffu}};
+  for (const auto& e : entries) {
+    put(e[0], 2);
+    put(e[1], 2);
+    put(e[2], 4);
+  }
+  const bool withAcl = ::setxattr(p.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const auto value = [](const std::string& file, const char* name) {
+    std::string v(256, '\0');
+    const ssize_t n = ::getxattr(file.c_str(), name, v.data(), v.size());
+    return n < 0 ? std::string("<none>") : v.substr(0, std::size_t(n));
+  };
+  const std::string aclBefore = value(p, "system.posix_acl_access");
+  const mode_t modeBefore = statOf(p).st_mode & 07777;
+  const ino_t inode = statOf(p).st_ino;
+
+  const safefile::Result r = safefile::writeFile(p, "new");
+  EXPECT_EQ(r.error, 0) << r.message();
+  EXPECT_EQ(r.way, safefile::Way::Replace);
+  EXPECT_NE(statOf(p).st_ino, inode);
+  EXPECT_EQ(read(p), "new");
+  for (const Attribute& a : user) EXPECT_EQ(value(p, a.name), a.value) << a.name;
+  if (withAcl) {
+    EXPECT_EQ(value(p, "system.posix_acl_access"), aclBefore);
+  }
+  EXPECT_EQ(statOf(p).st_mode & 07777, modeBefore);
+  EXPECT_EQ(names(dir), Names{"pic.txt"});
+
+  // A file with no access list, in a folder whose default one every new
+  // file takes, stays without one.
+  if (!withAcl) return;
+  const std::string plain = write("plain.txt", "old", 0640);
+  ASSERT_EQ(::setxattr(dir.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0), 0);
+  ASSERT_EQ(value(plain, "system.posix_acl_access"), "<none>");
+  EXPECT_EQ(safefile::writeFile(plain, "new").error, 0);
+  EXPECT_EQ(value(plain, "system.posix_acl_access"), "<none>");
+  EXPECT_EQ(statOf(plain).st_mode & 07777, 0640u);
+}
+
+TEST_F(SafeFile, AFileOfAnotherOwnerThatMayBeWrittenIsWrittenOverAndStaysTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another owner";
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const std::string p = write("pic.txt", "the old picture", 0666);
+  const ino_t inode = statOf(p).st_ino;
+  const std::string report = asNobody([&] {
+    const safefile::Result w = safefile::writeFile(p, "new");
+    std::string r;
+    if (w.error != 0 || w.way != safefile::Way::Kept) r += "not written over: " + w.message();
+    return r;
+  });
+  EXPECT_EQ(report, "");
+  const struct stat st = statOf(p);
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(read(p), "new");
+  EXPECT_EQ(names(dir), Names{"pic.txt"});
 }
 
 TEST_F(SafeFile, WritesInterruptedBySignalsAndCutShortAreCarriedOn) {
@@ -305,7 +596,7 @@ TEST_F(SafeFile, WritesInterruptedBySignalsAndCutShortAreCarriedOn) {
   });
   itimerval every{{0, 1000}, {0, 1000}};
   ::setitimer(ITIMER_REAL, &every, nullptr);
-  safefile::Writer file(fifo);
+  safefile::Writer file(fifo, {.straight = true});
   bool whole = file.open();
   for (std::size_t at = 0; whole && at < bytes.size(); at += 1 << 20)
     whole = file.write(std::string_view(bytes).substr(at, 1 << 20));
@@ -350,6 +641,8 @@ TEST_F(SafeFile, AFolderThatTakesNoNewFilesHasItsWritableFilesWrittenInPlaceAndN
   const std::string file = write("closed/pic.txt", "the old picture, longer", 0666);
   const std::string fixed = write("closed/fixed.txt", "not to be written", 0444);
   const std::string openFixed = write("fixed.txt", "not to be written", 0444);
+  const std::string linked = write("closed/linked.txt", "the old picture, longer", 0666);
+  ASSERT_EQ(::link(linked.c_str(), path("linked.other").c_str()), 0);
   const ino_t inode = statOf(file).st_ino;
   ASSERT_EQ(::chmod(path("closed").c_str(), 0555), 0);
 
@@ -379,12 +672,16 @@ TEST_F(SafeFile, AFolderThatTakesNoNewFilesHasItsWritableFilesWrittenInPlaceAndN
       w = safefile::writeFile(file, pattern(5000));
     }
     check(w.error == EFBIG && w.way == safefile::Way::InPlace, "a failed write in place");
+    // A file with another name, whose old bytes have no room beside it.
+    w = safefile::writeFile(linked, "new");
+    check(w.error == 0 && w.way == safefile::Way::InPlace, "the linked file not written in place");
+    check(read(path("linked.other")) == "new", "the linked file's other name");
     return r;
   });
   EXPECT_EQ(report, "");
   EXPECT_EQ(statOf(file).st_ino, inode);
-  EXPECT_EQ(names(path("closed")), (Names{"fixed.txt", "pic.txt"}));
-  EXPECT_EQ(names(dir), (Names{"closed", "fixed.txt"}));
+  EXPECT_EQ(names(path("closed")), (Names{"fixed.txt", "linked.txt", "pic.txt"}));
+  EXPECT_EQ(names(dir), (Names{"closed", "fixed.txt", "linked.other"}));
 }
 
 TEST(SameFile, NamesReachingOneFileThroughLinksAreTheSame) {

@@ -5,6 +5,7 @@ copy of the unsaved work that cannot be written is said once."""
 
 import glob
 import os
+import stat
 import time
 import unittest
 
@@ -70,6 +71,36 @@ class FullDisk(Journey):
         app.settle()
         app.wait_title("Untitled* - Glyphmill")
         self.assertNotIn("Glyphmill", app.top_titles())
+        self.close_cleanly()
+
+    def test_a_save_onto_a_pipe_is_refused_at_once_and_the_window_goes_on(self):
+        app, ed = self.app, self.ed
+        pipe = self.path("pipe")
+        os.mkfifo(pipe)
+        ed.paint([(1, 1)])
+        ed.save(pipe, confirm="yes")
+        # Told at once; a window waiting for the pipe's reader would never say.
+        app.message("Glyphmill")
+        app.answer("Glyphmill", "ok")
+        app.wait_title("Untitled* - Glyphmill")
+        app.ping()
+        self.assertTrue(stat.S_ISFIFO(os.lstat(pipe).st_mode))
+        self.assertEqual(os.listdir(self.folder), ["pipe"])
+        self.close_cleanly()
+
+    def test_a_save_over_a_file_with_another_name_writes_both(self):
+        app, ed = self.app, self.ed
+        target = self.write("pic.txt", b"old\r\n")
+        other = self.path("other.txt")
+        os.link(target, other)
+        ed.open(target)
+        app.wait_title("pic.txt - Glyphmill")
+        ed.paint([(1, 1)])
+        app.key("s", ("Control_L",))
+        app.wait_title("pic.txt - Glyphmill")
+        self.assertEqual(self.read("other.txt"), bytes([219]) + b"ld\r\n")
+        self.assertEqual(os.stat(target).st_ino, os.stat(other).st_ino)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["other.txt", "pic.txt"])
         self.close_cleanly()
 
 
