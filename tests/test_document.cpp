@@ -829,7 +829,6 @@ TEST_F(DocumentWindow, ACopyLeftBehindIsRestoredOrSetAsideAndSaysWhatItCannotBri
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("dead.unreadable")});
         break;
     }
-    win.prompts.answers = {Answer::Discard};
   }
 }
 

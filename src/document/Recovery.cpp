@@ -292,11 +292,12 @@ QByteArray Recovery::encode(const RecoveredWork& work) {
   const QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
   // Work with no word on its file, as an older copy read, is kept as such.
   if (!work.fileFingerprint && !work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
-  const QByteArray file = !work.fileFingerprint   ? QByteArray()
+  const QByteArray file = !work.fileFingerprint           ? QByteArray()
                           : work.fileFingerprint->isEmpty() ? "file " + kNoFile + '\n'
-                                                           : "file " + work.fileFingerprint->toHex() + '\n';
+                                                            : "file " + work.fileFingerprint->toHex() + '\n';
   const std::string record = work.record ? work.record->bytes() : std::string();
-  return (work.fileFingerprint ? kMagic5 : kMagic4) + head + file + "record " + QByteArray::number(qsizetype(record.size())) + ' ' +
+  return (work.fileFingerprint ? kMagic5 : kMagic4) + head + file + "record " +
+         QByteArray::number(qsizetype(record.size())) + ' ' +
          QByteArray::number(qulonglong(work.record ? work.record->textSize : 0)) + ' ' +
          (!work.record || work.record->textEndsLine ? '1' : '0') + ' ' + (work.partial ? '1' : '0') + '\n' +
          QByteArray(record.data(), qsizetype(record.size())) + (work.grid ? "cells\n" : "text\n") + body;
