@@ -4,6 +4,8 @@
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
 #include "document/Recovery.h"
+#include "model/Limits.h"
+#include "document/FileFollower.h"
 #include "model/TextForm.h"
 #include "support/FileSizeLimit.h"
 #include "roll/RollStack.h"
@@ -484,6 +486,7 @@ TEST_F(DocumentWindow, UnsavedWorkIsCopiedOnceTheChangesPauseAndTheCopyGoesWithI
   ASSERT_TRUE(work);
   EXPECT_EQ(work->picture(), w.picture().grid());
   EXPECT_TRUE(work->fileName.isEmpty());
+  EXPECT_EQ(work->fileFingerprint, QByteArray()) << "no file, which is not an unknown one";
 
   // Saved: no copy; changed again: a copy naming the file.
   const QString p = path(QStringLiteral("pic.txt"));
@@ -493,6 +496,9 @@ TEST_F(DocumentWindow, UnsavedWorkIsCopiedOnceTheChangesPauseAndTheCopyGoesWithI
   paint(2);
   ASSERT_TRUE(waitFor([&] { return QFile::exists(copy); }));
   EXPECT_EQ(Recovery::read(copy)->fileName, QFileInfo(p).absoluteFilePath());
+  // With the fingerprint of the bytes the save wrote, which the next start
+  // compares with the file.
+  EXPECT_EQ(Recovery::read(copy)->fileFingerprint, FileFollower::fingerprintOf(read(p)));
   // Undone back to the saved picture: nothing unsaved, no copy.
   w->undo();
   EXPECT_TRUE(waitFor([&] { return !QFile::exists(copy); }));
@@ -666,6 +672,13 @@ TEST(RecoveryFile, NamesOfAnyBytesTextsAndFormsSurviveAndOtherFilesAreRefused) {
   EXPECT_FALSE(Recovery::decode("Glyphmill recovery 2\n%2Fa.txt\nebcdic\nAB"));
 }
 
+TEST(RecoveryFile, AFilesFingerprintIsTheSameInEveryRun) {
+  // A copy is compared at a later start, in another process: the
+  // fingerprint is XXH3's 128 bits, whose value for no bytes is published.
+  EXPECT_EQ(FileFollower::fingerprintOf(QByteArray()).toHex(), QByteArray("99aa06d3014798d86001c324468d497f"));
+  EXPECT_NE(FileFollower::fingerprintOf("CAT\r\n"), FileFollower::fingerprintOf("COW\r\n"));
+}
+
 TEST(RecoveryFile, APictureIsKeptCellForCell) {
   // Empty cells beside spaces and code 0, and a 13 before a 10 in a row,
   // which every text form would take for a line break.
@@ -724,6 +737,99 @@ TEST_F(DocumentWindow, ACopyLeftBehindIsOfferedAndRestoredAsUnsavedWork) {
   ASSERT_TRUE(w->save());
   EXPECT_EQ(read(old), QByteArray("CAT\r\nDOG\r\n"));
   EXPECT_FALSE(QFile::exists(recovery().path()));
+}
+
+TEST_F(DocumentWindow, ACopyLeftBehindIsRestoredOrSetAsideAndSaysWhatItCannotBringBack) {
+  const QString cat = path(QStringLiteral("cat.txt"));
+  const QByteArray catBytes = "CAT\r\n";
+  const QByteArray wide(32768, 'x');
+  // The file as the picture last knew it, and what happens to it after.
+  enum class File { Same, Changed, Removed };
+  enum class Fate { Restored, OnSourcePage, SetAside };
+  const RecoveredWork known{cat, "CAT\r\nDOG", {}, {}, {}, false, FileFollower::fingerprintOf(catBytes)};
+  RecoveredWork noFileThen = known;
+  noFileThen.fileFingerprint = QByteArray();
+  RecoveredWork tooLarge = known;
+  tooLarge.text = wide;
+  const QByteArray cutShort = Recovery::encode({cat, {}, {}, CellGrid(2, 3)}).chopped(1);
+  const QString changed = QStringLiteral("%1 has changed on disk since these changes were kept.\nSaving the restored "
+                                         "picture writes over what the file holds now.");
+  struct Case {
+    const char* what;
+    QByteArray copy;
+    File file;
+    Fate fate;
+    QString told;  // %1: the file's name; %2: where the copy is kept
+  };
+  const Case cases[] = {
+      {"its file as it was", Recovery::encode(known), File::Same, Fate::Restored, {}},
+      {"its file changed since", Recovery::encode(known), File::Changed, Fate::Restored, changed},
+      {"its file removed since", Recovery::encode(known), File::Removed, Fate::Restored,
+       QStringLiteral("%1 has been removed or renamed since these changes were kept.")},
+      {"a file where there was none", Recovery::encode(noFileThen), File::Same, Fate::Restored, changed},
+      {"an older copy, which cannot tell", "Glyphmill recovery 2\n" + QFile::encodeName(cat) + "\ncp437 crlf\nCAT\r\nDOG",
+       File::Changed, Fate::Restored, {}},
+      {"a Source text too large for a picture", Recovery::encode(tooLarge), File::Same, Fate::OnSourcePage,
+       QStringLiteral("The changes to %1 were kept as a Source text too large for a picture:\n") +
+           limits::tooLargeMessage(1, 32768) +
+           QStringLiteral("\nThe text is back on the Source page, in an untitled picture; make it smaller there to "
+                          "take it into the picture.")},
+      {"a copy cut short", cutShort, File::Same, Fate::SetAside,
+       QStringLiteral("A copy of unsaved work that Glyphmill kept could not be read: it is cut short or not a copy "
+                      "this Glyphmill knows.\nIt is kept as %2.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QTemporaryDir folder;
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("dead.recovery"));
+    const QString aside = QDir(folder.path()).filePath(QStringLiteral("dead.unreadable"));
+    {
+      QFile f(copy);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.copy);
+    }
+    write(QStringLiteral("cat.txt"), c.file == File::Changed ? QByteArray("CAT\r\nCOW\r\n") : catBytes);
+    if (c.file == File::Removed) {
+      ASSERT_TRUE(QFile::remove(cat));
+    }
+    Window win;
+    Recovery& recovery = win->document().recovery();
+    recovery.setFolder(folder.path());
+    win.prompts.answers = {Answer::Yes};
+    win->offerRecovery();
+
+    const QString told = QString(c.told).replace(QStringLiteral("%1"), QDir::toNativeSeparators(cat))
+                             .replace(QStringLiteral("%2"), QDir::toNativeSeparators(aside));
+    EXPECT_EQ(win.prompts.told, c.told.isEmpty() ? QStringList() : QStringList{told});
+    EXPECT_EQ(win.prompts.asked.size(), c.fate == Fate::SetAside ? 0 : 1) << "an unreadable copy asks nothing";
+    EXPECT_FALSE(QFile::exists(copy));
+    switch (c.fate) {
+      case Fate::Restored:
+        EXPECT_EQ(win.picture().grid(), *textform::textToGrid("CAT\r\nDOG"));
+        EXPECT_EQ(win->document().filePath(), cat);
+        EXPECT_TRUE(win->document().isModified());
+        EXPECT_TRUE(QFile::exists(recovery.path()));
+        break;
+      case Fate::OnSourcePage:
+        // The work is the text, where the user left it; no file under it.
+        EXPECT_EQ(win->currentPage(), Source);
+        EXPECT_EQ(win.sourceEdit()->codes(), wide);
+        EXPECT_TRUE(win->document().filePath().isEmpty());
+        EXPECT_TRUE(win->document().isModified());
+        recovery.flush();
+        ASSERT_TRUE(QFile::exists(recovery.path()));
+        EXPECT_EQ(Recovery::read(recovery.path())->text, wide);
+        break;
+      case Fate::SetAside:
+        EXPECT_EQ(read(aside), c.copy);
+        EXPECT_FALSE(win->document().isModified());
+        // Never offered again, and no lock of it left.
+        win->offerRecovery();
+        EXPECT_EQ(win.prompts.told.size(), 1);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("dead.unreadable")});
+        break;
+    }
+  }
 }
 
 TEST_F(DocumentWindow, ARestoredCopyKeepsItsFilesFormForTheNextSave) {

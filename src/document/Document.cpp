@@ -15,6 +15,7 @@ Document::Document(QObject* parent) : QObject(parent) {
     snap.form = form();
     snap.record = record() ? std::optional<sauce::Record>(*record()) : std::nullopt;
     snap.partial = partial();
+    snap.fileFingerprint = follower_.fingerprint();
     // Pending edits are the user's latest word; otherwise the picture is.
     if (pendingEdits_ && pendingPicture_) {
       snap.grid = pendingPicture_();

@@ -3,9 +3,11 @@
 #include "files/PictureFile.h"
 #include "model/Limits.h"
 
-#include <QHashFunctions>
 #include <QFileInfo>
 #include <utility>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 FileFollower::FileFollower(QObject* parent) : QObject(parent) {
   settle_.setSingleShot(true);
@@ -16,15 +18,14 @@ FileFollower::FileFollower(QObject* parent) : QObject(parent) {
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, stir);
 }
 
-// Two 64-bit hashes of differing seeds: what tells the program's own bytes
-// from another's of the same size. No secret is at stake, so a fast hash
-// serves; a cryptographic one cost a large picture's open tens of ms.
+// A 128-bit XXH3: no secret is at stake, so a fast hash serves (a
+// cryptographic one cost a large picture's open tens of ms). Qt's own hash
+// is seeded afresh in every run, which a fingerprint kept in a recovery
+// copy cannot be.
 QByteArray FileFollower::fingerprintOf(const QByteArray& bytes) {
-  const size_t a = qHashBits(bytes.constData(), size_t(bytes.size()), 0x9e3779b97f4a7c15u);
-  const size_t b = qHashBits(bytes.constData(), size_t(bytes.size()), 0x2545f4914f6cdd1du);
-  QByteArray print(reinterpret_cast<const char*>(&a), sizeof a);
-  print.append(reinterpret_cast<const char*>(&b), sizeof b);
-  return print;
+  XXH128_canonical_t print;
+  XXH128_canonicalFromHash(&print, XXH3_128bits(bytes.constData(), std::size_t(bytes.size())));
+  return QByteArray(reinterpret_cast<const char*>(print.digest), sizeof print.digest);
 }
 
 void FileFollower::follow(const QString& path, const QByteArray* known) {

@@ -33,6 +33,13 @@ class FileFollower : public QObject {
   // Looks at the file now, as a change on disk makes it do once settled.
   void check();
 
+  // What tells one file's bytes from another's: the same for the same bytes
+  // in every run of the program and on every machine, so it may be kept.
+  static QByteArray fingerprintOf(const QByteArray& bytes);
+  // The fingerprint of the bytes the program last knew the file to hold;
+  // empty when it knew none (no file, or one it could not read).
+  QByteArray fingerprint() const { return knownHash_; }
+
  signals:
   // The file holds other bytes than the program last knew; they are known now.
   void changedOutside(const QByteArray& bytes);
@@ -41,7 +48,6 @@ class FileFollower : public QObject {
 
  private:
   void watch();
-  static QByteArray fingerprintOf(const QByteArray& bytes);
 
   QFileSystemWatcher watcher_;
   QTimer settle_;

@@ -1,5 +1,7 @@
 #include "document/Recovery.h"
 
+#include "document/FileFollower.h"
+#include "files/PictureFile.h"
 #include "files/SafeFile.h"
 #include "model/Limits.h"
 #include "model/TextForm.h"
@@ -29,6 +31,10 @@ const QByteArray kMagic3 = "Glyphmill recovery 3\n";
 // end and the record's bytes; then "cells" or "text" and a line end, and
 // the picture as version 3 or 2 keeps it.
 const QByteArray kMagic4 = "Glyphmill recovery 4\n";
+// As version 4, with a line after the form: "file " and the fingerprint of
+// the file's bytes in hex, or "file none".
+const QByteArray kMagic5 = "Glyphmill recovery 5\n";
+const QByteArray kNoFile = "none";
 
 QByteArray cellsOf(const CellGrid& grid) {
   const std::size_t n = grid.cellCount();
@@ -88,7 +94,7 @@ std::unique_ptr<QLockFile> lockFile(const QString& path) {
 // 0, or the errno of the failure.
 int writeCopy(const QString& path, const Recovery::Snapshot& snap) {
   RecoveredWork work{snap.fileName, snap.grid ? QByteArray() : snap.text, snap.form, snap.grid, snap.record,
-                     snap.partial};
+                     snap.partial, snap.fileFingerprint};
   const QByteArray bytes = Recovery::encode(work);
   // A copy is worth nothing half written, and the old one stays until the new is whole.
   return safefile::writeFile(QFile::encodeName(path).toStdString(),
@@ -268,6 +274,13 @@ void Recovery::drop(const QString& orphan) {
   release(orphan);
 }
 
+QString Recovery::setAside(const QString& orphan) {
+  const QString aside = orphan.left(orphan.size() - kSuffix.size()) + QStringLiteral(".unreadable");
+  const bool moved = !QFileInfo::exists(aside) && QFile::rename(orphan, aside);
+  release(orphan);
+  return moved ? aside : QString();
+}
+
 void Recovery::release(const QString& orphan) {
   // Unlocking removes the lock file too.
   held_.erase(orphan);
@@ -277,16 +290,22 @@ QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
   const QByteArray head = QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form) + '\n';
   const QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
-  if (!work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
+  // Work with no word on its file, as an older copy read, is kept as such.
+  if (!work.fileFingerprint && !work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
+  const QByteArray file = !work.fileFingerprint           ? QByteArray()
+                          : work.fileFingerprint->isEmpty() ? "file " + kNoFile + '\n'
+                                                            : "file " + work.fileFingerprint->toHex() + '\n';
   const std::string record = work.record ? work.record->bytes() : std::string();
-  return kMagic4 + head + "record " + QByteArray::number(qsizetype(record.size())) + ' ' +
+  return (work.fileFingerprint ? kMagic5 : kMagic4) + head + file + "record " +
+         QByteArray::number(qsizetype(record.size())) + ' ' +
          QByteArray::number(qulonglong(work.record ? work.record->textSize : 0)) + ' ' +
          (!work.record || work.record->textEndsLine ? '1' : '0') + ' ' + (work.partial ? '1' : '0') + '\n' +
          QByteArray(record.data(), qsizetype(record.size())) + (work.grid ? "cells\n" : "text\n") + body;
 }
 
 std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
-  const bool withRecord = bytes.startsWith(kMagic4);
+  const bool withFile = bytes.startsWith(kMagic5);
+  const bool withRecord = withFile || bytes.startsWith(kMagic4);
   bool cells = bytes.startsWith(kMagic3);
   const bool withForm = cells || withRecord || bytes.startsWith(kMagic);
   if (!withForm && !bytes.startsWith(kMagic1)) return std::nullopt;
@@ -303,6 +322,20 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
     if (!form) return std::nullopt;
     work.form = *form;
     textStart = formEnd + 1;
+  }
+  if (withFile) {
+    const qsizetype lineEnd = bytes.indexOf('\n', textStart);
+    if (lineEnd < 0 || bytes.mid(textStart, 5) != "file ") return std::nullopt;
+    const QByteArray print = bytes.mid(textStart + 5, lineEnd - textStart - 5);
+    if (print == kNoFile) {
+      work.fileFingerprint = QByteArray();
+    } else {
+      const QByteArray raw = QByteArray::fromHex(print);
+      // fromHex skips what is no digit: only a whole fingerprint is one.
+      if (raw.isEmpty() || raw.toHex() != print) return std::nullopt;
+      work.fileFingerprint = raw;
+    }
+    textStart = lineEnd + 1;
   }
   if (withRecord) {
     const qsizetype lineEnd = bytes.indexOf('\n', textStart);
@@ -334,8 +367,25 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
   return work;
 }
 
-std::optional<RecoveredWork> Recovery::read(const QString& path) {
+std::optional<RecoveredWork> Recovery::read(const QString& path, QString* why) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return decode(file.readAll());
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (why) *why = file.errorString();
+    return std::nullopt;
+  }
+  std::optional<RecoveredWork> work = decode(file.readAll());
+  if (!work && why)
+    *why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                 : QStringLiteral("it is cut short or not a copy this Glyphmill knows");
+  return work;
+}
+
+Recovery::FileNow Recovery::fileNow(const RecoveredWork& work) {
+  if (work.fileName.isEmpty() || !work.fileFingerprint) return FileNow::Unknown;
+  if (!QFileInfo::exists(work.fileName)) return work.fileFingerprint->isEmpty() ? FileNow::Unknown : FileNow::Gone;
+  const picturefile::Bytes now = picturefile::read(work.fileName, limits::kMaxUtf8Bytes);
+  // One that cannot be read now, or is too large to be a picture, is not
+  // the file the picture came from.
+  if (now.failure != picturefile::Bytes::Failure::None) return FileNow::Changed;
+  return FileFollower::fingerprintOf(now.bytes) == *work.fileFingerprint ? FileNow::Same : FileNow::Changed;
 }

@@ -44,6 +44,10 @@ struct RecoveredWork {
   // The file holds more than its picture (the colours of ANSI art): a save
   // must not go over it.
   bool partial = false;
+  // The fingerprint (FileFollower's) of the bytes the picture last read
+  // from its file or wrote to it: empty when there were none (no file, or
+  // one that could not be read); none in a copy an older Glyphmill left.
+  std::optional<QByteArray> fileFingerprint = {};
   // The picture the copy holds; none when too large for one.
   std::optional<CellGrid> picture() const { return grid ? grid : textform::textToGrid(text); }
 };
@@ -60,6 +64,7 @@ class Recovery : public QObject {
     fileform::Form form;
     std::optional<sauce::Record> record;
     bool partial = false;
+    QByteArray fileFingerprint;
   };
   // Asked on the window's thread when a copy is due, to fill in the
   // snapshot (the last one, whose memory a grid of the same size reuses);
@@ -105,13 +110,22 @@ class Recovery : public QObject {
   bool adopt(const QString& orphan);
   // Removes a copy left behind.
   void drop(const QString& orphan);
+  // Moves a copy left behind out of the way of later starts, under a name
+  // that no start offers: its new path, or empty when it could not be moved.
+  QString setAside(const QString& orphan);
 
   // Why the last copy could not be written; empty once one is.
   QString failure() const { return failure_; }
 
   static QByteArray encode(const RecoveredWork& work);
   static std::optional<RecoveredWork> decode(const QByteArray& bytes);
-  static std::optional<RecoveredWork> read(const QString& path);
+  // None for a file that is no copy, or one that could not be read (why
+  // says which).
+  static std::optional<RecoveredWork> read(const QString& path, QString* why = nullptr);
+
+  // How the file of a copy's picture stands beside the bytes it last knew.
+  enum class FileNow { Unknown, Same, Changed, Gone };
+  static FileNow fileNow(const RecoveredWork& work);
 
  signals:
   // A copy could not be written, after the last was (or none was tried).

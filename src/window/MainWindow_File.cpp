@@ -13,15 +13,18 @@
 #include "model/FileForm.h"
 #include "model/Limits.h"
 #include "model/Sauce.h"
+#include "model/TextSize.h"
 #include "model/Utf8.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
 #include "widgets/PageTabs.h"
+#include "widgets/SourceEdit.h"
 #include "widgets/Prompts.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +36,7 @@
 #include <QMimeData>
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <iterator>
@@ -400,10 +404,21 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::offerRecovery() {
   Recovery& recovery = document_->recovery();
+  // A copy that cannot be read is never removed unasked: it may be the
+  // only trace of the work, for a later Glyphmill or a look by hand.
+  QStringList unreadable;
+  const auto tellUnreadable = qScopeGuard([&] {
+    if (!unreadable.isEmpty()) prompts().tell(this, unreadable.join(QStringLiteral("\n\n")));
+  });
   for (const QString& copy : recovery.orphans()) {
-    const std::optional<RecoveredWork> work = Recovery::read(copy);
+    QString why;
+    const std::optional<RecoveredWork> work = Recovery::read(copy, &why);
     if (!work) {
-      recovery.drop(copy);
+      const QString aside = recovery.setAside(copy);
+      unreadable << QStringLiteral("A copy of unsaved work that Glyphmill kept could not be read: %1.\n%2")
+                        .arg(why, aside.isEmpty()
+                                      ? QStringLiteral("It could not be moved aside and is left as %1.").arg(shown(copy))
+                                      : QStringLiteral("It is kept as %1.").arg(shown(aside)));
       continue;
     }
     const QString name = work->fileName.isEmpty() ? QStringLiteral("an untitled picture") : shown(work->fileName);
@@ -416,15 +431,39 @@ void MainWindow::offerRecovery() {
     }
     // Dismissed: asked again at the next start.
     if (answer != Answer::Yes) continue;
-    std::optional<CellGrid> grid = work->picture();
-    if (!grid) continue;
     forgetToolHold();
     sourceEdited_ = false;
-    document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial);
+    if (std::optional<CellGrid> grid = work->picture()) {
+      const Recovery::FileNow file = Recovery::fileNow(*work);
+      document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial);
+      recovery.adopt(copy);
+      showDimensions();
+      refreshSource();
+      updateTitle();
+      if (file == Recovery::FileNow::Changed)
+        prompts().tell(this, QStringLiteral("%1 has changed on disk since these changes were kept.\nSaving the "
+                                            "restored picture writes over what the file holds now.")
+                                 .arg(name));
+      else if (file == Recovery::FileNow::Gone)
+        prompts().tell(this, QStringLiteral("%1 has been removed or renamed since these changes were kept.").arg(name));
+      return;
+    }
+    // Source text too large for a picture: back on the Source page as it
+    // was left, over a blank picture that no file holds, so that no save
+    // can put the blank over the file.
+    const textform::Size size = textform::measure(work->text);
+    document_->restore(CellGrid(50, 80), QString(), work->form, work->record, work->partial);
     recovery.adopt(copy);
     showDimensions();
-    refreshSource();
     updateTitle();
+    showPage(Source);
+    sourceEdit_->setCodes(work->text);
+    sourceEdited();
+    prompts().tell(this, QStringLiteral("The changes to %1 were kept as a Source text too large for a picture:\n%2\n"
+                                        "The text is back on the Source page, in an untitled picture; make it "
+                                        "smaller there to take it into the picture.")
+                             .arg(name, limits::tooLargeMessage(std::max<qint64>(size.rows, 1),
+                                                                std::max<qint64>(size.cols, 1))));
     return;
   }
 }
