@@ -190,7 +190,7 @@ TEST(TheDrawFont, FilesOfEitherKind) {
   const std::optional<CellGrid> grid = textart::letter((*fonts)[1], U"A A\n \n?\nA\n?");
   ASSERT_TRUE(grid);
   EXPECT_EQ(rowsOf(*grid), (Rows{"a   a", "   ..", ".....", "a...."}));
-  EXPECT_FALSE(textart::readFonts("PK\x03\x04", "x.zip", why));
+  EXPECT_FALSE(textart::readFonts("TDF", "x.tdf", why));
   EXPECT_NE(why.find("neither"), std::string::npos);
 }
 
