@@ -108,7 +108,11 @@ std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools
       else if (!last) stack.add(fig->height, std::nullopt);
     } else {
       const auto& tdf = std::get<thedraw::Font>(font.face);
-      CellGrid grid = thedraw::letter(tdf, line, outline);
+      std::optional<CellGrid> grid = thedraw::letter(tdf, line, outline);
+      if (!grid) {
+        *tooLarge = true;
+        return std::nullopt;
+      }
       const bool drawn = std::any_of(line.begin(), line.end(), [&tdf](char32_t c) {
         return c == U' ' || tdf.glyph(c) || (c >= U'a' && c <= U'z' && tdf.glyph(c - U'a' + U'A'));
       });
