@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <map>
 
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
@@ -29,28 +30,39 @@ QByteArray fileBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Each face's font, and the strikes drawn from it at their own size.
+// Each face's font, the strikes drawn from it at their own size, and the
+// codes drawn from other characters than their own.
 struct FaceFont {
   glyph_tables::Face face;
   QByteArray font;
   std::vector<int> drawn;
+  std::map<int, char32_t> drawnFrom;
 };
 
 std::vector<FaceFont> faceFonts() {
   const QString pc = QStringLiteral(GLYPHMILL_FONTS_DIR "/pc/");
-  return {{glyph_tables::Face::Terminus, bundledFont(), {12, 18, 24}},
-          {glyph_tables::Face::Vga8, fileBytes(pc + QStringLiteral("Px_IBM_VGA8.ttf")), {16}},
-          {glyph_tables::Face::Vga9, fileBytes(pc + QStringLiteral("Px_IBM_VGA9.ttf")), {16}}};
+  // The VGA fonts' Greek of the VGA's ROM, which they hold apart from the
+  // Greek they draw anew: α Γ σ τ Ω φ ε as ɑ ᴦ ơ ᴛ Ω ∅ ∈.
+  const std::map<int, char32_t> romGreek = {{0xE0, U'\u0251'}, {0xE2, U'\u1D26'}, {0xE5, U'\u01A1'},
+                                            {0xE7, U'\u1D1B'}, {0xEA, U'\u2126'}, {0xED, U'\u2205'},
+                                            {0xEE, U'\u2208'}};
+  return {{glyph_tables::Face::Terminus, bundledFont(), {12, 18, 24}, {}},
+          {glyph_tables::Face::Vga8, fileBytes(pc + QStringLiteral("Px_IBM_VGA8.ttf")), {16}, romGreek},
+          {glyph_tables::Face::Vga9, fileBytes(pc + QStringLiteral("Px_IBM_VGA9.ttf")), {16}, romGreek}};
 }
 
 // One code drawn from the font itself, black on white, as a raw font with
-// no hinting draws it at the baseline. Code 0 and the space are blank
-// cells, whatever the font has there.
-QImage drawnByTheFont(const QRawFont& raw, int width, int height, std::uint8_t code) {
+// no hinting draws it at the baseline: as the character given, else its
+// own. Code 0 and the space are blank cells, whatever the font has there.
+QImage drawnByTheFont(const QRawFont& raw, int width, int height, std::uint8_t code, char32_t as = 0) {
   QImage cell(width, height, QImage::Format_RGB32);
   cell.fill(Qt::white);
   if (code == 0 || code == ' ') return cell;
-  const QList<quint32> idx = raw.glyphIndexesForString(QString(QChar(cp437::toUnicode(code))));
+  const char32_t u = as ? as : cp437::toUnicode(code);
+  const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&u, 1));
+  if (as) {
+    EXPECT_FALSE(idx.isEmpty() || idx.first() == 0) << "the font lacks U+" << std::hex << unsigned(as);
+  }
   if (idx.isEmpty()) return cell;
   QPainter p(&cell);
   p.setPen(Qt::black);
@@ -81,7 +93,9 @@ TEST(GlyphTables, EveryStrikeIsTheBundledFontBitForBit) {
       EXPECT_EQ(s.cellHeight, qRound(raw.ascent() + raw.descent()));
       int inked = 0;
       for (int code = 0; code < 256; ++code) {
-        const QImage cell = drawnByTheFont(raw, s.cellWidth, s.cellHeight, std::uint8_t(code));
+        const auto from = f.drawnFrom.find(code);
+        const QImage cell = drawnByTheFont(raw, s.cellWidth, s.cellHeight, std::uint8_t(code),
+                                           from == f.drawnFrom.end() ? 0 : from->second);
         int wrong = 0;
         for (int y = 0; y < s.cellHeight; ++y) {
           // Nothing beyond the cell's own bits.

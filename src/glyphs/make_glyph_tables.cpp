@@ -3,13 +3,15 @@
 // with no hinting, each code's code page 437 glyph at the baseline), read
 // back one bit a pixel.
 //
-//   make_glyph_tables FONT OUT.cpp NAME [--ninth-column] STRIKE...
+//   make_glyph_tables FONT OUT.cpp NAME [--ninth-column] [--rom-greek] STRIKE...
 //
 // NAME names the function of the tables, NAMEStrikes(). A STRIKE is a size
 // in pixels, or SIZExN: that size with each pixel drawn N by N, for a font
 // that has its squares at one size only. --ninth-column makes the 9-pixel
 // cells of the VGA's text mode: the line-drawing codes C0 to DF carry their
 // eighth column into the ninth, every other code leaves it blank.
+// --rom-greek draws the Greek of the VGA fonts as the VGA's ROM draws it
+// (see kRomGreek).
 #include <QFile>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -25,6 +27,18 @@
 
 namespace {
 
+// The VGA fonts draw α Γ σ τ Ω φ ε anew, as Greek letters of their own
+// time; the shapes of the VGA's ROM they hold at these other characters,
+// which are drawn in their place.
+struct RomGlyph {
+  int code;
+  char32_t drawnFrom;
+};
+constexpr RomGlyph kRomGreek[] = {
+    {0xE0, U'\u0251'}, {0xE2, U'\u1D26'}, {0xE5, U'\u01A1'}, {0xE7, U'\u1D1B'},
+    {0xEA, U'\u2126'}, {0xED, U'\u2205'}, {0xEE, U'\u2208'},
+};
+
 struct Made {
   int pixels = 0;
   int cellWidth = 0;
@@ -32,16 +46,28 @@ struct Made {
   std::vector<std::uint32_t> rows;
 };
 
-bool make(const QByteArray& font, int pixels, Made& m, QString& why) {
+bool make(const QByteArray& font, int pixels, bool romGreek, Made& m, QString& why) {
   const QRawFont raw(font, pixels, QFont::PreferNoHinting);
   if (!raw.isValid()) {
     why = QStringLiteral("the font has no strike of %1 pixels").arg(pixels);
     return false;
   }
-  auto glyphOf = [&](int code) {
-    const QList<quint32> idx = raw.glyphIndexesForString(QString(QChar(cp437::toUnicode(std::uint8_t(code)))));
+  auto glyphOfCharacter = [&](char32_t u) {
+    const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&u, 1));
     return idx.isEmpty() ? 0u : idx.first();
   };
+  auto glyphOf = [&](int code) {
+    if (romGreek)
+      for (const RomGlyph& g : kRomGreek)
+        if (g.code == code) return glyphOfCharacter(g.drawnFrom);
+    return glyphOfCharacter(cp437::toUnicode(std::uint8_t(code)));
+  };
+  if (romGreek)
+    for (const RomGlyph& g : kRomGreek)
+      if (glyphOfCharacter(g.drawnFrom) == 0) {
+        why = QStringLiteral("the font has no glyph for U+%1").arg(unsigned(g.drawnFrom), 4, 16, QLatin1Char('0'));
+        return false;
+      }
   const QList<QPointF> adv = raw.advancesForGlyphIndexes(QList<quint32>{glyphOf(' ')});
   m.pixels = pixels;
   m.cellWidth = adv.isEmpty() ? pixels / 2 : qRound(adv.first().x());
@@ -151,8 +177,9 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QStringList args = app.arguments();
   const bool ninth = args.removeAll(QStringLiteral("--ninth-column")) > 0;
+  const bool romGreek = args.removeAll(QStringLiteral("--rom-greek")) > 0;
   if (args.size() < 5) {
-    std::fprintf(stderr, "usage: make_glyph_tables FONT OUT.cpp NAME [--ninth-column] STRIKE...\n");
+    std::fprintf(stderr, "usage: make_glyph_tables FONT OUT.cpp NAME [--ninth-column] [--rom-greek] STRIKE...\n");
     return 2;
   }
   QFile in(args[1]);
@@ -170,7 +197,7 @@ int main(int argc, char** argv) {
     const int by = parts.size() > 1 ? parts[1].toInt(&byNumeric) : 1;
     QString why;
     Made m;
-    bool ok = numeric && byNumeric && parts.size() <= 2 && make(font, pixels, m, why) &&
+    bool ok = numeric && byNumeric && parts.size() <= 2 && make(font, pixels, romGreek, m, why) &&
               (!ninth || ninthColumn(m, why));
     if (ok && by != 1) {
       Made big;

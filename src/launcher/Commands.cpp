@@ -137,10 +137,6 @@ bool importUtf8(const std::string& in, const std::string& out, std::string& fail
   return true;
 }
 
-// The largest font file read: TheDraw's files are at most a few hundred
-// kilobytes, FIGlet's rarely more.
-constexpr std::int64_t kMaxFontBytes = 16 << 20;
-
 tools::Style boxStyle(const std::string& name) {
   return name == "double"          ? tools::Style::Double
          : name == "double-across" ? tools::Style::DoubleHorizontal
@@ -160,10 +156,10 @@ std::optional<textart::Font> fontNamed(const std::string& name, std::string& fai
   if (bare)
     if (std::optional<textart::Font> font = textart::bundled(name)) return font;
   std::string file = name, wanted;
-  std::optional<std::string> bytes = readIn(file, kMaxFontBytes, failure);
+  std::optional<std::string> bytes = readIn(file, textart::kMaxFontBytes, failure);
   if (const std::size_t colon = name.rfind(':'); !bytes && colon != std::string::npos && colon > 0) {
     std::string notThere;
-    if ((bytes = readIn(name.substr(0, colon), kMaxFontBytes, notThere))) {
+    if ((bytes = readIn(name.substr(0, colon), textart::kMaxFontBytes, notThere))) {
       file = name.substr(0, colon);
       wanted = name.substr(colon + 1);
     }

@@ -1,6 +1,5 @@
 #include "textart/FigletFont.h"
 
-#include "model/Cp437.h"
 #include "model/Utf8Decode.h"
 
 #include <algorithm>
@@ -243,32 +242,22 @@ std::optional<Font> read(std::string_view bytes, std::string& why) {
   if (fields.size() > 6) font.layout = int(fields[6] & 255);
   else font.layout = old == 0 ? kFitting : old < 0 ? 0 : int((old & 31) | kSmushing);
 
+  // A font that ends early has the rest of its rows blank and the rest of
+  // its required characters empty, as in figlet.
   std::size_t at = 1 + std::size_t(comments);
   auto takeCharacter = [&](long code) {
-    if (at + std::size_t(font.height) > lines.size()) return false;
     Rows rows;
     std::size_t width = 0;
-    bool held = true;
-    for (int r = 0; r < font.height; ++r) {
-      rows.push_back(rowOf(decode(lines[at++], asUtf8)));
+    for (int r = 0; r < font.height; ++r, ++at) {
+      rows.push_back(at < lines.size() ? rowOf(decode(lines[at], asUtf8)) : std::u32string());
       width = std::max(width, rows.back().size());
-      for (char32_t c : rows.back())
-        if (c != font.hardblank && (c > 0xFFFF || cp437::map(c).match == cp437::Match::None)) held = false;
     }
     for (std::u32string& row : rows) row.resize(width, U' ');
-    if (!held) ++font.leftOut;
-    else if (code >= 0) font.characters[code] = std::move(rows);
-    return true;
+    if (code >= 0) font.characters[code] = std::move(rows);
   };
   static constexpr long kGerman[] = {196, 214, 220, 228, 246, 252, 223};
-  for (long code = 32; code <= 126; ++code)
-    if (!takeCharacter(code)) {
-      why = "it ends at character " + std::to_string(code) + ", before the last of its " +
-            "printable ASCII characters";
-      return std::nullopt;
-    }
-  for (long code : kGerman)
-    if (!takeCharacter(code)) return font;
+  for (long code = 32; code <= 126; ++code) takeCharacter(code);
+  for (long code : kGerman) takeCharacter(code);
   // Code-tagged characters, until the file ends or a line gives no code.
   while (at < lines.size()) {
     long code = 0;
@@ -277,7 +266,7 @@ std::optional<Font> read(std::string_view bytes, std::string& why) {
     while (!tag.empty() && (tag[0] == ' ' || tag[0] == '\t')) tag.remove_prefix(1);
     if (!parseNumber(tag, code, used)) break;
     ++at;
-    if (!takeCharacter(code)) break;
+    takeCharacter(code);
   }
   return font;
 }

@@ -33,15 +33,14 @@ struct Font {
   int layout = 0;  // the Layout bits; none set is full width
   bool rightToLeft = false;
   // Every character's rows, all as wide as the widest; code 0 is the one
-  // drawn for characters the font lacks (none when it has no code 0).
+  // drawn for characters the font lacks (none when it has no code 0). A
+  // row may hold characters with no glyph in code page 437; lettered into
+  // cells, each is a "?".
   std::map<long, Rows> characters;
-  // Characters left out because their rows hold a character with no glyph
-  // in code page 437.
-  int leftOut = 0;
 };
 
 // A font read from a file's bytes; none, with why not in why, when they
-// are not a FIGlet font. A .flf's characters are taken as UTF-8 when the
+// are not a FIGlet font. A font that ends early is read as far as it goes. A .flf's characters are taken as UTF-8 when the
 // file is UTF-8, else as Latin-1 (figlet's own bytes); a .tlf's as UTF-8.
 std::optional<Font> read(std::string_view bytes, std::string& why);
 

@@ -4,6 +4,7 @@
 #include "model/Limits.h"
 #include "model/Utf8Decode.h"
 #include "textart/BundledFonts.h"
+#include "textart/ZippedFont.h"
 
 #include <algorithm>
 
@@ -64,6 +65,11 @@ std::optional<Font> bundled(std::string_view name) {
 
 std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why) {
   std::vector<Font> fonts;
+  std::optional<std::string> unzipped;
+  if (isZip(bytes)) {
+    if (!(unzipped = firstZippedFile(bytes, kMaxFontBytes, why))) return std::nullopt;
+    bytes = *unzipped;
+  }
   if (bytes.starts_with("flf2a") || bytes.starts_with("tlf2a")) {
     std::optional<figlet::Font> font = figlet::read(bytes, why);
     if (!font) return std::nullopt;
@@ -75,7 +81,8 @@ std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::st
     if (!read) return std::nullopt;
     for (thedraw::Font& f : *read) fonts.push_back({f.name, std::move(f)});
   } else {
-    why = "it is neither a FIGlet font nor a TheDraw font file";
+    why = unzipped ? "its zipped file is neither a FIGlet font nor a TheDraw font file"
+                   : "it is neither a FIGlet font nor a TheDraw font file";
     return std::nullopt;
   }
   return fonts;
@@ -101,7 +108,11 @@ std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools
       else if (!last) stack.add(fig->height, std::nullopt);
     } else {
       const auto& tdf = std::get<thedraw::Font>(font.face);
-      CellGrid grid = thedraw::letter(tdf, line, outline);
+      std::optional<CellGrid> grid = thedraw::letter(tdf, line, outline);
+      if (!grid) {
+        *tooLarge = true;
+        return std::nullopt;
+      }
       const bool drawn = std::any_of(line.begin(), line.end(), [&tdf](char32_t c) {
         return c == U' ' || tdf.glyph(c) || (c >= U'a' && c <= U'z' && tdf.glyph(c - U'a' + U'A'));
       });

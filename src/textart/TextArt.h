@@ -7,6 +7,7 @@
 #include "textart/FigletFont.h"
 #include "textart/TheDrawFont.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,18 @@ struct Font {
   bool outline() const;  // whether a box style draws it
 };
 
+// The largest font file read, and the most a zipped one may unpack to:
+// TheDraw's files are at most a few hundred kilobytes, FIGlet's rarely
+// more.
+inline constexpr std::int64_t kMaxFontBytes = 16 << 20;
+
 // The names of the bundled FIGlet fonts, sorted.
 std::vector<std::string> bundledNames();
 std::optional<Font> bundled(std::string_view name);
 
 // The fonts of a file's bytes: its one FIGlet font, named as the file, or
 // every font of a TheDraw file; none, with why not, when it holds none.
+// A zip archive's first file is read instead, as figlet reads zipped fonts.
 std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why);
 
 // The text lettered, a line of lettering for each line of text, blanks as

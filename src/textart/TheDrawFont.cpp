@@ -1,6 +1,9 @@
 #include "textart/TheDrawFont.h"
 
+#include "model/Limits.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace thedraw {
 namespace {
@@ -118,9 +121,9 @@ std::uint8_t outlinePiece(std::uint8_t letter, tools::Style style) {
   return kPieces[row][letter - 'A'];
 }
 
-CellGrid letter(const Font& font, std::u32string_view text, tools::Style outline) {
+std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline) {
   std::vector<const Glyph*> glyphs;
-  int width = 0;
+  std::int64_t width = 0;
   const int space = font.spacing + 3;
   for (char32_t c : text) {
     const Glyph* g = font.glyph(c);
@@ -130,7 +133,10 @@ CellGrid letter(const Font& font, std::u32string_view text, tools::Style outline
     glyphs.push_back(g);
     width += g ? g->width : space;
   }
-  CellGrid grid(std::max(font.height, 1), std::max(width, 1));
+  // Measured before any cell is made: a line too long for a picture costs
+  // no more than its list of glyphs.
+  if (!limits::fits(std::max(font.height, 1), width)) return std::nullopt;
+  CellGrid grid(std::max(font.height, 1), std::max(int(width), 1));
   int col = 1;
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     if (i > 0) col += font.spacing;

@@ -47,7 +47,8 @@ std::uint8_t outlinePiece(std::uint8_t letter, tools::Style style);
 // One line of text lettered, glyphs side by side, spacing columns between
 // them. A space is as wide as the font's spacing plus three columns; a
 // small letter the font lacks is drawn as its capital, any other character
-// it lacks is left out. Blank cells are empty.
-CellGrid letter(const Font& font, std::u32string_view text, tools::Style outline);
+// it lacks is left out. Blank cells are empty. None when the line would be
+// larger than a picture may be.
+std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline);
 
 }  // namespace thedraw

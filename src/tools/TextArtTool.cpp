@@ -31,8 +31,6 @@ namespace {
 // The preview shows this much of the lettering; the floating block shows it all.
 constexpr int kPreviewRows = 8;
 constexpr int kPreviewCols = 60;
-// A font file larger than this is no font.
-constexpr std::int64_t kMaxFontBytes = 16 << 20;
 
 // Runs a function for a key on the watched widget; true takes the key.
 class KeyHook : public QObject {
@@ -193,7 +191,7 @@ class TextArtTool : public Tool {
         {QStringLiteral("Fonts (*.flf *.tlf *.tdf *.FLF *.TLF *.TDF)"), QStringLiteral("All Files (*)")});
     if (path.isEmpty()) return;
     const QByteArray file = path.toLocal8Bit();
-    plainfile::Bytes bytes = plainfile::read(file.constData(), kMaxFontBytes);
+    plainfile::Bytes bytes = plainfile::read(file.constData(), textart::kMaxFontBytes);
     std::string why = bytes.why;
     std::optional<std::vector<textart::Font>> fonts;
     if (bytes.failure == plainfile::Bytes::Failure::None) fonts = textart::readFonts(bytes.bytes, file.toStdString(), why);

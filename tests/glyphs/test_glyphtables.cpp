@@ -112,6 +112,31 @@ TEST(GlyphTables, TheNinthColumnRepeatsTheEighthForC0ToDFOnly) {
   EXPECT_EQ(glyph_tables::screenStrike(Face::Vga8).row(0xC0, 7), 0x1Fu);
 }
 
+TEST(GlyphTables, TheVgaFacesDrawTheGreekOfTheVgaRom) {
+  // The rows of the VGA's own 8 by 16 glyphs, not the font's Greek drawn
+  // anew (whose α, for one, is 74 CC CC CC CC CC 76); the 9-pixel face has
+  // them with a blank ninth column.
+  const struct {
+    std::uint8_t code;
+    std::vector<std::uint32_t> rows;
+  } cases[] = {
+      {0xE0, {0, 0, 0, 0, 0, 0x76, 0xDC, 0xD8, 0xD8, 0xD8, 0xDC, 0x76, 0, 0, 0, 0}},        // α
+      {0xE2, {0, 0, 0xFE, 0xC6, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0, 0, 0, 0}},  // Γ
+      {0xE5, {0, 0, 0, 0, 0, 0x7E, 0xD8, 0xD8, 0xD8, 0xD8, 0xD8, 0x70, 0, 0, 0, 0}},        // σ
+      {0xE7, {0, 0, 0, 0, 0x76, 0xDC, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0, 0, 0, 0}},     // τ
+      {0xEA, {0, 0, 0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0x6C, 0x6C, 0x6C, 0x6C, 0xEE, 0, 0, 0, 0}},  // Ω
+      {0xED, {0, 0, 0, 0x03, 0x06, 0x7E, 0xDB, 0xDB, 0xF3, 0x7E, 0x60, 0xC0, 0, 0, 0, 0}},  // φ
+      {0xEE, {0, 0, 0x1C, 0x30, 0x60, 0x60, 0x7C, 0x60, 0x60, 0x60, 0x30, 0x1C, 0, 0, 0, 0}},  // ε
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.code));
+    EXPECT_EQ(rowsOf(glyph_tables::screenStrike(Face::Vga8), c.code), c.rows);
+    std::vector<std::uint32_t> nine;
+    for (std::uint32_t r : c.rows) nine.push_back(r << 1);
+    EXPECT_EQ(rowsOf(glyph_tables::screenStrike(Face::Vga9), c.code), nine);
+  }
+}
+
 TEST(GlyphTables, TheVgaFacesAtTwiceTheSizeAreTheirPixelsDoubled) {
   for (const Face face : {Face::Vga8, Face::Vga9}) {
     SCOPED_TRACE(glyph_tables::faceName(face));

@@ -260,16 +260,74 @@ TEST(FigletFont, CodePagesOfTheBytes) {
   EXPECT_EQ(figlet::read(latin1, why)->characters.at('a')[0], U"\u00C4\u00E9");
   EXPECT_EQ(figlet::read(utf8, why)->characters.at('a')[0], U"\u2588\u2591");
   EXPECT_EQ(figlet::read(toilet, why)->characters.at('a')[0], U"\u2588\u2591");
-  // A character with no glyph in code page 437 leaves its character out.
-  const std::optional<figlet::Font> f = figlet::read(makeFont("1 1 10 -1 0", 1, {{'a', {"\xE2\x82\xAC"}}}), why);
-  ASSERT_TRUE(f);
-  EXPECT_FALSE(f->characters.count('a'));
-  EXPECT_EQ(f->leftOut, 1);
   // Lettered, the glyphs are the code page's.
   const std::optional<CellGrid> grid = textart::letter({"t", *figlet::read(utf8, why)}, U"a");
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->at(1, 1), CellChar(0xDB));
   EXPECT_EQ(grid->at(1, 2), CellChar(0xB0));
+}
+
+TEST(FigletFont, CharactersOutsideTheCodePageAreOneQuestionMarkEach) {
+  // As toilet's circle, smbraille and wideterm fonts draw: a circled
+  // letter, braille, a full-width letter, one beyond U+FFFF. Each takes
+  // one cell as "?", as the UTF-8 import reads it.
+  const struct {
+    const char* what;
+    std::string row;
+    std::string cells;
+  } cases[] = {
+      {"circled", "\xE2\x93\x90", "?"},
+      {"braille", "\xE2\xA0\x81\xE2\xA0\x83", "??"},
+      {"full width", "\xEF\xBC\xA1", "?"},
+      {"beyond U+FFFF", "\xF0\x9D\x90\x80", "?"},
+      {"mixed with the code page", "\xE2\x96\x88\xE2\x82\xAC", "\xDB?"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    std::string font = makeFont("1 1 10 -1 0", 1, {{'a', {c.row}}});
+    font[0] = 't';
+    const std::optional<figlet::Font> f = figlet::read(font, why);
+    ASSERT_TRUE(f) << c.what << ": " << why;
+    const std::optional<CellGrid> grid = textart::letter({"t", *f}, U"bab");
+    ASSERT_TRUE(grid) << c.what;
+    EXPECT_EQ(narrow(*grid, 1), "bb" + c.cells + "bb") << c.what;
+  }
+}
+
+TEST(FigletFont, AFontThatEndsEarlyLettersWhatIsThere) {
+  // Two rows a character; the file ends in C's rows, or at a line end, or
+  // in a code-tagged one. What is there letters, the rest of a character
+  // cut short is blank and a character past the end is empty, as in
+  // figlet.
+  std::string full = "flf2a$ 2 2 10 -1 0\n";
+  for (char c = ' '; c <= 'B'; ++c) {
+    const std::string s = c == ' ' ? "  " : std::string(2, c);
+    full += s + "@\n" + s + "@@\n";
+  }
+  const struct {
+    const char* what;
+    std::string font;
+    std::string text;
+    Lines rows;
+  } cases[] = {
+      {"in a character's rows", full + "CC@\n", "ABCDA", {"AABBCCAA", "AABB  AA"}},
+      {"in a character's row with no line end", full + "CC@", "ACA", {"AACCAA", "AA  AA"}},
+      {"after a character", full, "ABCA", {"AABBAA", "AABBAA"}},
+      {"in the header's comments", "flf2a$ 2 2 10 -1 3\na comment\n", "AB", {}},
+      {"in a tagged character", makeFont("2 1 10 -1 0", 2, {}, std::string(14, '\n') + "192\nQQ@\n"), "a\xC0",
+       {"aaQQ", "aa"}},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const std::optional<figlet::Font> f = figlet::read(c.font, why);
+    ASSERT_TRUE(f) << c.what << ": " << why;
+    Lines rows;
+    std::u32string latin1;
+    for (unsigned char ch : c.text) latin1.push_back(ch);
+    for (const std::u32string& row : figlet::letter(*f, latin1))
+      if (!narrow(row).empty()) rows.push_back(narrow(row));
+    EXPECT_EQ(rows, c.rows) << c.what;
+  }
 }
 
 TEST(FigletFont, RefusesWhatIsNoFont) {
@@ -283,7 +341,6 @@ TEST(FigletFont, RefusesWhatIsNoFont) {
       {"flf2a$ 1 1\n", "lacks the height"},
       {"flf2a$ 0 1 10 0 0\n", "a height of 0"},
       {"flf2a$ 1 1 10 0 -1\n", "-1 lines of comment"},
-      {makeFont("1 1 10 0 0", 1, {}).substr(0, 200), "before the last of its printable ASCII"},
   };
   for (const auto& r : refused) {
     std::string why;

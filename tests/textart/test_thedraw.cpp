@@ -74,6 +74,8 @@ Rows rowsOf(const CellGrid& grid) {
   return rows;
 }
 
+Rows rowsOf(const std::optional<CellGrid>& grid) { return grid ? rowsOf(*grid) : Rows{"(none)"}; }
+
 const FontParts kBlock{"BLOCKY", 1, 2, {{'A', {"\xDB\xDB", "\xDB\xDB"}}, {'B', {"B", "BB", "B"}}}};
 
 TEST(TheDrawFont, ReadsEveryFontOfAFile) {
@@ -190,8 +192,23 @@ TEST(TheDrawFont, FilesOfEitherKind) {
   const std::optional<CellGrid> grid = textart::letter((*fonts)[1], U"A A\n \n?\nA\n?");
   ASSERT_TRUE(grid);
   EXPECT_EQ(rowsOf(*grid), (Rows{"a   a", "   ..", ".....", "a...."}));
-  EXPECT_FALSE(textart::readFonts("PK\x03\x04", "x.zip", why));
+  EXPECT_FALSE(textart::readFonts("TDF", "x.tdf", why));
   EXPECT_NE(why.find("neither"), std::string::npos);
+}
+
+TEST(TheDrawFont, ALineTooWideForAPictureIsRefusedBeforeItsCellsAreMade) {
+  std::string why;
+  const auto fonts = thedraw::read(fileOf({kBlock}), why);
+  ASSERT_TRUE(fonts) << why;
+  // A is two columns and one between: n of them are 3n - 1 columns.
+  const std::u32string widest(10922, U'A');
+  const std::optional<CellGrid> fits = thedraw::letter(fonts->front(), widest, tools::Style::Single);
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(fits->cols(), 32765);
+  EXPECT_FALSE(thedraw::letter(fonts->front(), widest + U"A", tools::Style::Single));
+  bool tooLarge = false;
+  EXPECT_FALSE(textart::letter({"t", fonts->front()}, std::u32string(131000, U'A'), tools::Style::Single, &tooLarge));
+  EXPECT_TRUE(tooLarge);
 }
 
 }  // namespace
