@@ -19,10 +19,12 @@ FileFollower::FileFollower(QObject* parent) : QObject(parent) {
 // Two 64-bit hashes of differing seeds: what tells the program's own bytes
 // from another's of the same size. No secret is at stake, so a fast hash
 // serves; a cryptographic one cost a large picture's open tens of ms.
-QByteArray FileFollower::fingerprintOf(const QByteArray& bytes) {
+QByteArray FileFollower::printOf(const QByteArray& bytes) {
+  const qint64 size = bytes.size();
   const size_t a = qHashBits(bytes.constData(), size_t(bytes.size()), 0x9e3779b97f4a7c15u);
   const size_t b = qHashBits(bytes.constData(), size_t(bytes.size()), 0x2545f4914f6cdd1du);
-  QByteArray print(reinterpret_cast<const char*>(&a), sizeof a);
+  QByteArray print(reinterpret_cast<const char*>(&size), sizeof size);
+  print.append(reinterpret_cast<const char*>(&a), sizeof a);
   print.append(reinterpret_cast<const char*>(&b), sizeof b);
   return print;
 }
@@ -33,7 +35,7 @@ void FileFollower::follow(const QString& path, const QByteArray* known) {
   settle_.stop();
   path_ = path;
   knownSize_ = -1;
-  knownHash_.clear();
+  knownPrint_.clear();
   seenSize_ = -1;
   const bool wasMissing = std::exchange(missing_, false);
   if (path_.isEmpty()) {
@@ -42,11 +44,11 @@ void FileFollower::follow(const QString& path, const QByteArray* known) {
   }
   if (known) {
     knownSize_ = known->size();
-    knownHash_ = fingerprintOf(*known);
+    knownPrint_ = printOf(*known);
   } else if (const picturefile::Bytes now = picturefile::read(path_, limits::kMaxUtf8Bytes);
              now.failure == picturefile::Bytes::Failure::None) {
     knownSize_ = now.bytes.size();
-    knownHash_ = fingerprintOf(now.bytes);
+    knownPrint_ = printOf(now.bytes);
   }
   missing_ = !QFileInfo::exists(path_);
   if (missing_ != wasMissing) emit missingChanged(missing_);
@@ -55,7 +57,7 @@ void FileFollower::follow(const QString& path, const QByteArray* known) {
 
 void FileFollower::know(const QByteArray& bytes) {
   knownSize_ = bytes.size();
-  knownHash_ = fingerprintOf(bytes);
+  knownPrint_ = printOf(bytes);
   if (missing_ && QFileInfo::exists(path_)) {
     missing_ = false;
     emit missingChanged(false);
@@ -94,12 +96,12 @@ void FileFollower::check() {
   const picturefile::Bytes now = picturefile::read(path_, limits::kMaxUtf8Bytes);
   if (now.failure != picturefile::Bytes::Failure::None) return;
   if (now.bytes.size() == knownSize_) {
-    const QByteArray hash = fingerprintOf(now.bytes);
-    if (hash == knownHash_) return;
-    knownHash_ = hash;
+    const QByteArray print = printOf(now.bytes);
+    if (print == knownPrint_) return;
+    knownPrint_ = print;
   } else {
     knownSize_ = now.bytes.size();
-    knownHash_ = fingerprintOf(now.bytes);
+    knownPrint_ = printOf(now.bytes);
   }
   emit changedOutside(now.bytes);
 }

@@ -29,6 +29,11 @@ class FileFollower : public QObject {
   void know(const QByteArray& bytes);
   // Whether the file is gone from its place (removed, renamed).
   bool missing() const { return missing_; }
+  // What tells the bytes the file held when last read (here or by the
+  // program); empty when unknown.
+  QByteArray print() const { return knownPrint_; }
+  // What tells these bytes from others: their size and two hashes.
+  static QByteArray printOf(const QByteArray& bytes);
 
   // Looks at the file now, as a change on disk makes it do once settled.
   void check();
@@ -41,13 +46,12 @@ class FileFollower : public QObject {
 
  private:
   void watch();
-  static QByteArray fingerprintOf(const QByteArray& bytes);
 
   QFileSystemWatcher watcher_;
   QTimer settle_;
   QString path_;
   qint64 knownSize_ = -1;
-  QByteArray knownHash_;
+  QByteArray knownPrint_;
   // The size and time the file had when its bytes were last compared, so
   // a change elsewhere in the folder costs no read.
   qint64 seenSize_ = -1;
