@@ -43,7 +43,11 @@ struct Disk : ::testing::Test, ScratchFolder {
     settle();
   }
   static void settle() { QCoreApplication::sendPostedEvents(); }
-  bool readoutSays(const char* words) { return w.formLabel()->text().contains(QLatin1String(words)); }
+  // The readout's words (shortened where it has no room) and its tooltip's.
+  bool readoutSays(const char* shown, const char* told) {
+    return w.formLabel()->text().contains(QLatin1String(shown)) &&
+           w.formLabel()->toolTip().contains(QLatin1String(told));
+  }
 
   QTemporaryDir recoveryDir;
   Window w;
@@ -135,11 +139,11 @@ TEST_F(Disk, AnUndoOrRedoThatBringsBackAFileChangedSinceIsUnsavedAndAsks) {
     EXPECT_EQ(text(), c.undo ? QByteArray("AA") : QByteArray("BB"));
     EXPECT_TRUE(document().isModified());
     EXPECT_TRUE(w->isWindowModified());
-    EXPECT_TRUE(readoutSays("changed on disk"));
+    EXPECT_TRUE(readoutSays("changed", "changed on disk"));
     settle();
     ASSERT_EQ(w.prompts.asked.size(), 1);
     EXPECT_EQ(w.prompts.choices.back(), Choice::ReloadKeepMine);
-    EXPECT_FALSE(readoutSays("changed on disk"));
+    EXPECT_FALSE(readoutSays("changed", "changed on disk"));
     if (c.answer == Answer::Reload) {
       EXPECT_EQ(text(), QByteArray("OUT"));
       EXPECT_FALSE(document().isModified());
@@ -160,7 +164,7 @@ TEST_F(Disk, AnUndoThatBringsBackAnUnchangedFileIsStillSaved) {
   w->undo();
   settle();
   EXPECT_FALSE(document().isModified());
-  EXPECT_FALSE(readoutSays("changed on disk"));
+  EXPECT_FALSE(readoutSays("changed", "changed on disk"));
   EXPECT_TRUE(w.prompts.asked.isEmpty());
 }
 
@@ -235,7 +239,7 @@ TEST_F(Disk, AFileGoneIsUnsavedWorkUntilItComesBack) {
   ASSERT_TRUE(w->openFile(a));
   ASSERT_TRUE(QFile::rename(a, path(QStringLiteral("moved.txt"))));
   look();
-  EXPECT_TRUE(readoutSays("not on disk"));
+  EXPECT_TRUE(readoutSays("not on disk", "no longer on disk"));
   EXPECT_TRUE(document().isModified());
   EXPECT_TRUE(w->isWindowModified());
   // A recovery copy keeps it.
@@ -250,7 +254,7 @@ TEST_F(Disk, AFileGoneIsUnsavedWorkUntilItComesBack) {
   // Back in its place with the bytes read: nothing unsaved, no copy.
   ASSERT_TRUE(QFile::rename(path(QStringLiteral("moved.txt")), a));
   look();
-  EXPECT_FALSE(readoutSays("not on disk"));
+  EXPECT_FALSE(readoutSays("not on disk", "no longer on disk"));
   EXPECT_FALSE(document().isModified());
   document().recovery().flush();
   EXPECT_FALSE(QFile::exists(copy));

@@ -156,10 +156,14 @@ void MainWindow::showForm() {
   QString text = fileform::shortName(form);
   if (missing || changed) {
     // Beside the form where the readout has room for both; else alone,
-    // the form still in the tooltip.
+    // shortened if need be, the whole still in the tooltip.
     const QString state = missing ? QStringLiteral("not on disk") : QStringLiteral("changed on disk");
-    const QString both = QStringLiteral("%1 \u00B7 %2").arg(text, state);
-    text = formLabel_->fontMetrics().horizontalAdvance(both) <= formLabel_->contentsRect().width() ? both : state;
+    const QString candidates[] = {QStringLiteral("%1 \u00B7 %2").arg(text, state), state,
+                                  missing ? state : QStringLiteral("changed")};
+    for (const QString& candidate : candidates) {
+      text = candidate;
+      if (formLabel_->fontMetrics().horizontalAdvance(text) <= formLabel_->contentsRect().width()) break;
+    }
   }
   formLabel_->setText(text);
   formLabel_->setToolTip(
