@@ -65,12 +65,14 @@ void Document::follow(const QString& path, const QByteArray* known) {
 }
 
 void Document::outsideChange(const QByteArray& bytes) {
-  diskChange_ = DiskChange{follower_.path(), bytes};
+  diskChange_ = DiskChange{follower_.path(), picture_.filePrint(), bytes};
   emit fileChanged();
   emit diskChanged();
 }
 
-bool Document::hasDiskChange() const { return diskChange_ && diskChange_->path == filePath(); }
+bool Document::hasDiskChange() const {
+  return diskChange_ && diskChange_->path == filePath() && diskChange_->over == picture_.filePrint();
+}
 
 std::optional<QByteArray> Document::takeDiskChange() {
   if (!hasDiskChange()) {

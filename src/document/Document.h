@@ -69,8 +69,8 @@ class Document : public QObject, private PictureObserver {
   void keepOverFile(const QByteArray& onDisk);
 
   // The bytes of a change on disk not yet reloaded or kept over: only ever
-  // of the picture's own file as it is now. An open, a new picture, a save
-  // or another file drops it; so does taking it.
+  // of the picture's own file, as read when the change came. An open, a
+  // new picture, a save or another file drops it; so does taking it.
   bool hasDiskChange() const;
   std::optional<QByteArray> takeDiskChange();
   // Just before a save to path: the bytes there when they are not the ones
@@ -132,9 +132,11 @@ class Document : public QObject, private PictureObserver {
   std::function<QByteArray()> pendingText_;
   std::unique_ptr<Recovery> recovery_;
   FileFollower follower_;
-  // The change on disk waiting, and the file it is of.
+  // The change on disk waiting: the file it is of, and what tells the
+  // bytes it changes (those the picture then came from).
   struct DiskChange {
     QString path;
+    std::string over;
     QByteArray bytes;
   };
   std::optional<DiskChange> diskChange_;
