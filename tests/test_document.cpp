@@ -809,6 +809,13 @@ TEST_F(DocumentWindow, ACopyLeftBehindIsRestoredOrSetAsideAndSaysWhatItCannotBri
         EXPECT_EQ(win->document().filePath(), cat);
         EXPECT_TRUE(win->document().isModified());
         EXPECT_TRUE(QFile::exists(recovery.path()));
+        if (c.file == File::Changed && c.copy.startsWith("Glyphmill recovery 5")) {
+          // The work was made over other bytes than the file holds now.
+          win.prompts.answers = {Answer::Cancel};
+          EXPECT_FALSE(win->save());
+          EXPECT_EQ(win.prompts.choices.back(), Choice::OverwriteReloadCancel);
+          EXPECT_EQ(read(cat), QByteArray("CAT\r\nCOW\r\n"));
+        }
         break;
       case Fate::OnSourcePage:
         // The work is the text, where the user left it; no file under it.

@@ -1,11 +1,15 @@
 // Undo and redo through the window: its keys, its buttons, and the steps the
 // window's commands make.
+#include "document/Document.h"
+#include "model/SauceFields.h"
 #include "support/Fixtures.h"
 #include "tools/CharacterSlots.h"
 #include "widgets/SlotWidgets.h"
 #include "widgets/SourceEdit.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -141,4 +145,38 @@ TEST_F(History, ChoosingACharacterIsNoStep) {
   QTest::mouseClick(w.slotBox(2), Qt::LeftButton);
   EXPECT_EQ(w->characters().active(), CharacterSlots::Secondary);
   EXPECT_FALSE(w.picture().canUndo());
+}
+
+TEST_F(History, TheFileCommandsNameTheirSteps) {
+  ScratchFolder folder;
+  ScriptedPropertiesEditor editor;
+  w->setPropertiesEditor(&editor);
+  const QString file = folder.write(QStringLiteral("named.nfo"), "AB\r\n");
+  QAction* undo = w.action("undoAction");
+  QAction* redo = w.action("redoAction");
+  w.prompts.answers = {Answer::Discard};
+  ASSERT_TRUE(w->newPicture());
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo New"));
+  ASSERT_TRUE(w->openFile(file));
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Open"));
+  {
+    QFile outside(file);
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    outside.write("CD\r\n");
+  }
+  w->document().follower().check();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t('C')));
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Reload"));
+  editor.edits = {[](sauce::Fields& f) {
+    f.present = true;
+    f.title = QStringLiteral("Named");
+  }};
+  ASSERT_TRUE(w->editProperties());
+  EXPECT_EQ(undo->text(), QStringLiteral("Undo Properties"));
+  w->undo();
+  EXPECT_EQ(redo->text(), QStringLiteral("Redo Properties"));
+  w->undo();
+  EXPECT_EQ(redo->text(), QStringLiteral("Redo Reload"));
+  w->setPropertiesEditor(nullptr);
 }

@@ -71,6 +71,16 @@ TEST(Prompts, EachWayOfAnsweringARealQuestion) {
       {"Escape keeps mine", Choice::ReloadKeepMine, [](QMessageBox& b) { press(b, Qt::Key_Escape); },
        Answer::KeepMine},
       {"close keeps mine", Choice::ReloadKeepMine, [](QMessageBox& b) { b.close(); }, Answer::KeepMine},
+      {"Alt+O overwrites", Choice::OverwriteReloadCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_O, Qt::AltModifier); }, Answer::Overwrite},
+      {"Alt+R reloads before a save", Choice::OverwriteReloadCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_R, Qt::AltModifier); }, Answer::Reload},
+      {"Enter cancels the save over a change", Choice::OverwriteReloadCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_Return); }, Answer::Cancel},
+      {"Escape cancels the save over a change", Choice::OverwriteReloadCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_Escape); }, Answer::Cancel},
+      {"close cancels the save over a change", Choice::OverwriteReloadCancel, [](QMessageBox& b) { b.close(); },
+       Answer::Cancel},
   };
   MessageBoxPrompts prompts;
   for (const Case& c : cases) {

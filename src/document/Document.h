@@ -5,6 +5,7 @@
 // knows no widget; the window asks the questions.
 #include "document/FileFollower.h"
 #include "document/Recovery.h"
+#include "model/ArtFile.h"
 #include "model/FileForm.h"
 #include "model/Picture.h"
 
@@ -30,8 +31,13 @@ class Document : public QObject, private PictureObserver {
   QString displayName() const;
 
   // Whether there is work its file does not hold: changes to the picture,
-  // or edits of its text not yet taken into it.
+  // edits of its text not yet taken into it, or a file gone from its place.
   bool isModified() const;
+  // The picture's file was removed or renamed away on disk.
+  bool fileGone() const;
+  // The file on disk holds other bytes than the picture last read or
+  // wrote, as last seen (the readout says so).
+  bool changedOnDisk() const;
   // Edits of the picture's text (on the Source page) are pending or not.
   void setPendingEdits(bool pending);
   bool pendingEdits() const { return pendingEdits_; }
@@ -53,21 +59,35 @@ class Document : public QObject, private PictureObserver {
   // them again.
   void open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
             bool partial = false, const QByteArray* onDisk = nullptr);
-  // The file's picture read again after it changed on disk: a step of the
-  // history like an open, whose undo brings back the picture shown before,
-  // which its file no longer holds.
-  void reload(CellGrid grid, std::optional<sauce::Record> record, bool partial);
-  // The file changed on disk and the picture is kept as it is: it differs
-  // from its file whatever is undone.
-  void keepOverFile();
+  // The file's picture read again from its bytes after it changed on disk:
+  // a step of the history like an open, whose undo brings back the picture
+  // shown before, which its file no longer holds.
+  void reload(CellGrid grid, std::optional<sauce::Record> record, bool partial, const QByteArray& onDisk);
+  // The file changed on disk to these bytes and the picture is kept as it
+  // is: it differs from its file whatever is undone, and a save goes over
+  // them without asking again.
+  void keepOverFile(const QByteArray& onDisk);
+
+  // The bytes of a change on disk not yet reloaded or kept over: only ever
+  // of the picture's own file, as read when the change came. An open, a
+  // new picture, a save or another file drops it; so does taking it.
+  bool hasDiskChange() const;
+  std::optional<QByteArray> takeDiskChange();
+  // Just before a save to path: the bytes there when they are not the ones
+  // the picture last read or wrote from it (another program wrote them,
+  // perhaps too lately for the follower to have seen); none when the file
+  // is another, is gone, or holds them.
+  std::optional<QByteArray> overwrites(const QString& path) const;
   // The SAUCE record saved after the picture; none for none.
   const sauce::Record* record() const { return picture_.record(); }
   // Whether a save over the file would lose what it has beyond the picture.
   bool partial() const { return picture_.partial(); }
   // Unsaved work brought back from a recovery copy: no history, and unsaved
-  // whatever its file holds.
+  // whatever its file holds. basedOn: the fingerprint of the file's bytes
+  // the work was made over, when the copy knows it, so that a save over a
+  // file changed since asks first.
   void restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
-               bool partial = false);
+               bool partial = false, const QByteArray& basedOn = {});
   // Resizes the picture (counts below 1 become 1); false, with no change,
   // for a size too large.
   bool resize(int rows, int cols, bool preserve);
@@ -82,6 +102,8 @@ class Document : public QObject, private PictureObserver {
   FileFollower& follower() { return follower_; }
 
  signals:
+  // A change on disk waits to be reloaded or kept over (hasDiskChange).
+  void diskChanged();
   // Whether the document is modified may have changed.
   void modifiedChanged();
   // The file or its form changed.
@@ -98,6 +120,10 @@ class Document : public QObject, private PictureObserver {
   void historyChanged() override;
   void documentChanged() override;
   void changed();
+  // Follows the file at path (absolute), whose bytes are known or read now;
+  // a change waiting for another file is dropped.
+  void follow(const QString& path, const QByteArray* known = nullptr);
+  void outsideChange(const QByteArray& bytes);
 
   Picture picture_;
   bool pendingEdits_ = false;
@@ -108,4 +134,19 @@ class Document : public QObject, private PictureObserver {
   std::function<QByteArray()> pendingText_;
   std::unique_ptr<Recovery> recovery_;
   FileFollower follower_;
+  // The change on disk waiting: the file it is of, and what tells the
+  // bytes it changes (those the picture then came from).
+  struct DiskChange {
+    QString path;
+    std::string over;
+    QByteArray bytes;
+  };
+  std::optional<DiskChange> diskChange_;
 };
+
+// What a read changed or left out, as a message that names the file
+// (shown as name); empty when it read the file as it is.
+QString readNotes(const artfile::Read& read, const QString& name);
+// Whether a save after the read would write other characters than the
+// file holds: characters with no glyph, now "?" or the nearest one.
+bool readLoses(const artfile::Read& read);

@@ -95,9 +95,9 @@ void FileFollower::check() {
   const picturefile::Bytes now = picturefile::read(path_, limits::kMaxUtf8Bytes);
   if (now.failure != picturefile::Bytes::Failure::None) return;
   if (now.bytes.size() == knownSize_) {
-    const QByteArray hash = fingerprintOf(now.bytes);
-    if (hash == knownHash_) return;
-    knownHash_ = hash;
+    const QByteArray print = fingerprintOf(now.bytes);
+    if (print == knownHash_) return;
+    knownHash_ = print;
   } else {
     knownSize_ = now.bytes.size();
     knownHash_ = fingerprintOf(now.bytes);

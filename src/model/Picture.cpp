@@ -193,19 +193,19 @@ bool Picture::resize(int rows, int cols, bool preserve) {
 }
 
 void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
-                   bool partial) {
+                   bool partial, std::string print, std::string name) {
   if (depth_ > 0) {
     const int depth = std::exchange(depth_, 1);
     endStep();
     depth_ = depth;
   }
-  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0, partial});
+  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0, partial, std::move(print)});
   Step step;
   std::swap(grid, grid_);
   step.other = std::move(grid);
   step.docBefore = std::move(doc_);
   step.docAfter = doc;
-  step.name = doc->file.empty() ? "New" : "Open";
+  step.name = !name.empty() ? std::move(name) : doc->file.empty() ? "New" : "Open";
   doc_ = std::move(doc);
   step.carriesRecord = true;
   step.recordBefore = std::move(record_);
@@ -234,6 +234,7 @@ void Picture::setRecord(std::optional<sauce::Record> record) {
     depth_ = depth;
   }
   Step step;
+  step.name = "Properties";
   step.carriesRecord = true;
   step.recordBefore = std::move(record_);
   if (record) record_ = std::make_shared<const sauce::Record>(std::move(*record));

@@ -81,8 +81,12 @@ class Picture {
   // earlier picture with its own file, form, record and saved state. The
   // new picture counts as saved (its file holds it). A file read only in
   // part (the colours of ANSI art left out) is not to be saved over.
+  // print: what tells the bytes read from the file (opaque; empty for
+  // none), kept with the step so an undo that brings the file back can
+  // tell whether the file still holds them. name: the step's, else "Open"
+  // or "New".
   void open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
-            bool partial = false);
+            bool partial = false, std::string print = {}, std::string name = {});
 
   // The file the picture belongs to (absolute; empty for none) and its form.
   const std::string& file() const { return doc_->file; }
@@ -92,10 +96,14 @@ class Picture {
   void setFile(std::string file, fileform::Form form);
   // Whether the file holds more than was read of it, so a save over it loses that.
   bool partial() const { return doc_->partial; }
+  // What tells the bytes the file held when the picture last read or wrote
+  // it; empty when unknown.
+  const std::string& filePrint() const { return doc_->print; }
+  void setFilePrint(std::string print) { doc_->print = std::move(print); }
 
   // The SAUCE record kept with the picture, written after it; none for none.
   const sauce::Record* record() const { return record_.get(); }
-  // Another record, or none: a step of the history.
+  // Another record, or none: a step of the history, "Properties".
   void setRecord(std::optional<sauce::Record> record);
 
   bool canUndo() const { return depth_ == 0 && applied_ > 0; }
@@ -147,6 +155,7 @@ class Picture {
     fileform::Form form;
     std::uint64_t savedId = 0;  // the state its file holds
     bool partial = false;
+    std::string print;  // of the bytes its file held when last read or written
   };
   struct Step {
     std::uint64_t id = 0;

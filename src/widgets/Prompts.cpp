@@ -45,6 +45,16 @@ Answer MessageBoxPrompts::ask(QWidget* owner, const QString& text, Choice choice
     box.exec();
     return box.clickedButton() == reload ? Answer::Reload : Answer::KeepMine;
   }
+  if (choice == Choice::OverwriteReloadCancel) {
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    box.setEscapeButton(cancel);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    return clicked == overwrite ? Answer::Overwrite : clicked == reload ? Answer::Reload : Answer::Cancel;
+  }
   const bool save = choice == Choice::SaveDiscardCancel;
   QAbstractButton* yes = box.addButton(save ? QMessageBox::Save : QMessageBox::Yes);
   QAbstractButton* no = box.addButton(save ? QMessageBox::Discard : QMessageBox::No);

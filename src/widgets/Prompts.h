@@ -6,12 +6,14 @@
 
 class QWidget;
 
-enum class Answer { Yes, No, Cancel, None, Save, Discard, Reload, KeepMine };
+enum class Answer { Yes, No, Cancel, None, Save, Discard, Reload, KeepMine, Overwrite };
 // SaveDiscardCancel: the question before unsaved work would be lost;
 // Save is its default, and Escape or the title bar's close are Cancel.
 // ReloadKeepMine: the file changed on disk under unsaved work; Keep mine
 // is the default, and Escape or the close keep it too.
-enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel, ReloadKeepMine };
+// OverwriteReloadCancel: a save would go over a file changed on disk;
+// Cancel is the default, and Escape or the close cancel too.
+enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel, ReloadKeepMine, OverwriteReloadCancel };
 
 class Prompts {
  public:
@@ -39,13 +41,14 @@ class MessageBoxPrompts : public Prompts {
 };
 
 // For unattended runs (benchmarks, fuzzing): every question is answered
-// Yes (unsaved work: Discard, since saving would ask for a name) and
-// messages are dropped.
+// Yes (unsaved work: Discard, since saving would ask for a name; a file
+// changed on disk: the picture kept) and messages are dropped.
 class QuietPrompts : public Prompts {
  public:
   Answer ask(QWidget*, const QString&, Choice choice, const QString&) override {
     return choice == Choice::SaveDiscardCancel ? Answer::Discard
            : choice == Choice::ReloadKeepMine  ? Answer::KeepMine
+           : choice == Choice::OverwriteReloadCancel ? Answer::Overwrite
                                                : Answer::Yes;
   }
   void tell(QWidget*, const QString&) override {}

@@ -145,12 +145,13 @@ class MainWindow : public QMainWindow {
   QString partialMessage() const;
   // MainWindow_Disk.cpp: the file followed on disk, and its properties.
   void connectDisk();
-  // The file on disk holds other bytes than the program read or wrote.
-  void fileChangedOnDisk(const QByteArray& bytes);
-  // Takes the change on disk, or asks about it, once the user is not in
-  // the middle of something.
+  // Takes the document's change on disk, or asks about it, once the user
+  // is not in the middle of something.
   void settleDiskChange();
-  void reloadFrom(const QByteArray& bytes);
+  // Reads the file's new bytes into the picture and says what the read
+  // changed, as an open does; a read that would lose characters of a
+  // picture with no unsaved work is asked about first (askIfLosing).
+  void reloadFrom(const QByteArray& bytes, bool askIfLosing);
   // Another picture takes the canvas: the typing, the pasted block and the
   // selection made on the one before go.
   void forgetToolHold();
@@ -276,8 +277,6 @@ class MainWindow : public QMainWindow {
   bool sourceEdited_ = false;  // the Source text holds edits the picture has not taken
   bool askingToClose_ = false;
   bool recoveryFailureDue_ = false;
-  // The bytes of a change on disk not yet taken or refused, and whether
-  // the question about them is open.
-  std::optional<QByteArray> diskChange_;
+  // The question about a change on disk is open.
   bool askingAboutDisk_ = false;
 };

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
@@ -23,25 +24,19 @@
 void MainWindow::connectDisk() {
   propertiesAction_ = makeAction(QStringLiteral("propertiesAction"), QStringLiteral("Properties..."), {});
   connect(propertiesAction_, &QAction::triggered, this, [this] { editProperties(); });
-  FileFollower& follower = document_->follower();
-  connect(&follower, &FileFollower::changedOutside, this, &MainWindow::fileChangedOnDisk);
-  connect(&follower, &FileFollower::missingChanged, this, &MainWindow::showForm);
-}
-
-void MainWindow::fileChangedOnDisk(const QByteArray& bytes) {
-  diskChange_ = bytes;
-  settleDiskChange();
+  // Not from inside an undo or a read: queued.
+  connect(document_.get(), &Document::diskChanged, this, &MainWindow::settleDiskChange, Qt::QueuedConnection);
 }
 
 void MainWindow::settleDiskChange() {
   // A question already open takes the latest bytes when answered.
-  if (!diskChange_ || askingAboutDisk_) return;
+  if (!document_->hasDiskChange() || askingAboutDisk_) return;
   if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
     QTimer::singleShot(250, this, &MainWindow::settleDiskChange);
     return;
   }
   if (!document_->isModified()) {
-    reloadFrom(*std::exchange(diskChange_, std::nullopt));
+    if (const std::optional<QByteArray> bytes = document_->takeDiskChange()) reloadFrom(*bytes, true);
     return;
   }
   askingAboutDisk_ = true;
@@ -52,29 +47,54 @@ void MainWindow::settleDiskChange() {
           .arg(document_->displayName()),
       Choice::ReloadKeepMine, kProgramTitle);
   askingAboutDisk_ = false;
-  if (!diskChange_) return;
-  const QByteArray bytes = *std::exchange(diskChange_, std::nullopt);
-  if (answer == Answer::Reload) reloadFrom(bytes);
-  else document_->keepOverFile();
+  // Meanwhile another file may have taken the picture: its change is dropped.
+  const std::optional<QByteArray> bytes = document_->takeDiskChange();
+  if (!bytes) return;
+  if (answer == Answer::Reload) reloadFrom(*bytes, false);
+  else document_->keepOverFile(*bytes);
 }
 
-void MainWindow::reloadFrom(const QByteArray& bytes) {
+void MainWindow::reloadFrom(const QByteArray& bytes, bool askIfLosing) {
   const QString path = document_->filePath();
   artfile::Read read = artfile::read(std::string_view(bytes.constData(), std::size_t(bytes.size())), document_->form(),
                                      artfile::ansiName(QFile::encodeName(path).toStdString()));
   if (!read.picture.grid) {
     prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(read.picture.size.rows, 1),
                                                  std::max<qint64>(read.picture.size.cols, 1)));
-    document_->keepOverFile();
+    document_->keepOverFile(bytes);
     return;
+  }
+  const QString notes = readNotes(read, QDir::toNativeSeparators(path));
+  const bool asked = askIfLosing && readLoses(read);
+  if (asked) {
+    askingAboutDisk_ = true;
+    const Answer answer = prompts().ask(
+        this,
+        QStringLiteral("%1 was changed on disk by another program, and reading it again changes it:\n%2\nReload it, "
+                       "or keep the picture shown and save over it when you save?")
+            .arg(document_->displayName(), notes),
+        Choice::ReloadKeepMine, kProgramTitle);
+    askingAboutDisk_ = false;
+    // A newer change, or another file, came while the question was open:
+    // the answer is of bytes no longer there.
+    if (document_->hasDiskChange() || document_->filePath() != path) {
+      settleDiskChange();
+      return;
+    }
+    if (answer != Answer::Reload) {
+      document_->keepOverFile(bytes);
+      return;
+    }
   }
   forgetToolHold();
   sourceEdited_ = false;
   document_->setPendingEdits(false);
-  document_->reload(std::move(*read.picture.grid), std::move(read.record), read.ansi);
+  document_->reload(std::move(*read.picture.grid), std::move(read.record), read.ansi, bytes);
   showDimensions();
   refreshSource();
   updateTitle();
+  // What the question said already is not told again.
+  if (!notes.isEmpty() && !asked) prompts().tell(this, notes);
 }
 
 void MainWindow::forgetToolHold() {

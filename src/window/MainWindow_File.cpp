@@ -155,20 +155,27 @@ void MainWindow::updateTitle() {
 
 void MainWindow::showForm() {
   const fileform::Form form = document_->form();
-  const bool missing = document_->follower().missing();
+  const bool missing = document_->fileGone();
+  const bool changed = !missing && document_->changedOnDisk();
   QString text = fileform::shortName(form);
-  if (missing) {
+  if (missing || changed) {
     // Beside the form where the readout has room for both; else alone,
-    // the form still in the tooltip.
-    const QString both = QStringLiteral("%1 \u00B7 not on disk").arg(text);
-    text = formLabel_->fontMetrics().horizontalAdvance(both) <= formLabel_->contentsRect().width()
-               ? both
-               : QStringLiteral("not on disk");
+    // shortened if need be, the whole still in the tooltip.
+    const QString state = missing ? QStringLiteral("not on disk") : QStringLiteral("changed on disk");
+    const QString candidates[] = {QStringLiteral("%1 \u00B7 %2").arg(text, state), state,
+                                  missing ? state : QStringLiteral("changed")};
+    for (const QString& candidate : candidates) {
+      text = candidate;
+      if (formLabel_->fontMetrics().horizontalAdvance(text) <= formLabel_->contentsRect().width()) break;
+    }
   }
   formLabel_->setText(text);
-  formLabel_->setToolTip(QStringLiteral("The picture's file: %1%2")
-                             .arg(fileform::description(form),
-                                  missing ? QStringLiteral(", no longer on disk: a save writes it anew") : QString()));
+  formLabel_->setToolTip(
+      QStringLiteral("The picture's file: %1%2")
+          .arg(fileform::description(form),
+               missing   ? QStringLiteral(", no longer on disk: a save writes it anew")
+               : changed ? QStringLiteral(", changed on disk by another program since it was read or saved here")
+                         : QString()));
 }
 
 bool MainWindow::mayDiscardWork() {
@@ -245,14 +252,7 @@ bool MainWindow::openFile(const QString& path) {
   refreshSource();
   updateTitle();
   rememberFile(path);
-  QStringList notes;
-  if (!read.damage.empty())
-    notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2; those bytes are read as part of "
-                            "the picture.")
-                 .arg(name, QString::fromStdString(read.damage));
-  if (read.ansi) notes << QString::fromStdString(artfile::ansiText(read)) + u'.';
-  if (const QString changed = fileform::readMessage(read.picture); !changed.isEmpty()) notes << changed + u'.';
-  if (!notes.isEmpty()) prompts().tell(this, notes.join(u'\n'));
+  if (const QString notes = readNotes(read, name); !notes.isEmpty()) prompts().tell(this, notes);
   return true;
 }
 
@@ -298,6 +298,19 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
                       Choice::YesNo, QStringLiteral("Save File"));
     if (answer != Answer::Yes) return false;
     form = utf8;
+  }
+  // The disk as it is now, not as the follower last saw it: a write by
+  // another program just before may not have settled yet.
+  if (const std::optional<QByteArray> onDisk = document_->overwrites(path)) {
+    const Answer answer =
+        prompts().ask(this,
+                      QStringLiteral("%1 was changed on disk by another program since it was opened or saved here.\n"
+                                     "Overwrite it with this picture, reload it and lose the changes made here, or "
+                                     "cancel the save?")
+                          .arg(document_->displayName()),
+                      Choice::OverwriteReloadCancel, QStringLiteral("Save File"));
+    if (answer == Answer::Reload) reloadFrom(*onDisk, false);
+    if (answer != Answer::Overwrite) return false;
   }
   QString why;
   const bool saved = document_->save(path, form, &why);
@@ -435,7 +448,8 @@ void MainWindow::offerRecovery() {
     sourceEdited_ = false;
     if (std::optional<CellGrid> grid = work->picture()) {
       const Recovery::FileNow file = Recovery::fileNow(*work);
-      document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial);
+      document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial,
+                         work->fileFingerprint.value_or(QByteArray()));
       recovery.adopt(copy);
       showDimensions();
       refreshSource();

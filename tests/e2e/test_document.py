@@ -1,7 +1,7 @@
 """The picture as a document in the real program: Ctrl+S to the opened file,
 the title and its mark, the question on closing with unsaved work, a file
-given on the command line, a dropped file, and work restored after the
-program was killed."""
+given on the command line, a dropped file, work restored after the
+program was killed, and the file as another program changes or removes it."""
 
 import glob
 import os
@@ -158,6 +158,58 @@ class Document(Journey):
         self.assertEqual(self.read("restored.txt"), text_form(rows))
         self.assertEqual(glob.glob(copies), [])
         self.close_cleanly()
+
+    def test_a_change_while_the_open_dialog_is_up_stays_with_its_own_file(self):
+        ed, app = self.ed, self.app
+        a = self.write("a.txt", b"aa\r\n")
+        b = self.write("b.txt", b"bb\r\n")
+        ed.open(a)
+        app.wait_title("a.txt - Glyphmill")
+        ed.file("open")
+        dialog = app.wait_window("Open File")
+        app.wait_focus(dialog)
+        # Another program writes a.txt while the dialog is up; the follower
+        # sees it, and the change waits for the dialog.
+        self.write("a.txt", b"NEW\r\n")
+        time.sleep(1)
+        app.type(b)
+        app.key("Return")
+        app.window_gone(dialog)
+        app.settle()
+        time.sleep(0.5)
+        app.settle()
+        app.wait_title("b.txt - Glyphmill")
+        app.focus()
+        app.key("s", ("Control_L",))
+        app.settle()
+        self.assertEqual(self.read("b.txt"), b"bb\r\n")
+        # Undone, a.txt comes back changed since it was read: unsaved, and asked about.
+        app.key("z", ("Control_L",))
+        app.wait_title("a.txt* - Glyphmill")
+        box = app.wait_window("Glyphmill", exclude=[app.win])
+        app.wait_focus(box)
+        app.key("r", ("Alt_L",))
+        app.window_gone(box)
+        app.wait_title("a.txt - Glyphmill")
+        app.focus()
+        app.key("s", ("Control_L",))
+        app.settle()
+        self.assertEqual(self.read("a.txt"), b"NEW\r\n")
+        self.close_cleanly()
+
+    def test_a_file_removed_on_disk_is_unsaved_work_saved_at_the_close(self):
+        app = self.app
+        target = self.write("pic.txt", b"ab\r\n")
+        self.ed.open(target)
+        app.wait_title("pic.txt - Glyphmill")
+        os.remove(target)
+        app.wait_title("pic.txt* - Glyphmill")
+        app.close()
+        box = app.wait_window("Glyphmill", exclude=[app.win])
+        app.wait_focus(box)
+        app.key("s", ("Alt_L",))
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(self.read("pic.txt"), b"ab\r\n")
 
 
 if __name__ == "__main__":
