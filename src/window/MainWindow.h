@@ -270,6 +270,9 @@ class MainWindow : public QMainWindow {
   QString lastFolder_;
   std::unique_ptr<QSettings> settings_;
   bool wasMaximized_ = false;
+  // The window's geometry as it was when full screen began, which the
+  // settings keep in its place; empty while not full screen.
+  QByteArray geometryBeforeFullScreen_;
   // The keys of the Editor page: its tools and what they do with the
   // selection, on while the Editor page shows.
   QList<QAction*> editorKeys_;

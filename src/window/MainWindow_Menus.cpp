@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -33,7 +34,7 @@ void MainWindow::connectMenus() {
   connect(fullScreenAction_, &QAction::toggled, this, [this](bool on) {
     if (on == isFullScreen()) return;
     if (on) {
-      wasMaximized_ = isMaximized();
+      geometryBeforeFullScreen_ = saveGeometry();
       showFullScreen();
     } else if (wasMaximized_) {
       showMaximized();
@@ -130,7 +131,13 @@ void MainWindow::connectMenus() {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && fullScreenAction_) fullScreenAction_->setChecked(isFullScreen());
+  if (event->type() != QEvent::WindowStateChange) return;
+  // Full screen begun from here or by the window manager: the state it
+  // leaves is the one to come back to.
+  const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  if (isFullScreen() && !(old & Qt::WindowFullScreen)) wasMaximized_ = bool(old & Qt::WindowMaximized);
+  if (!isFullScreen()) geometryBeforeFullScreen_.clear();
+  if (fullScreenAction_) fullScreenAction_->setChecked(isFullScreen());
 }
 
 void MainWindow::rememberFile(const QString& path) {
