@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -34,13 +33,14 @@ void MainWindow::connectMenus() {
   connect(fullScreenAction_, &QAction::toggled, this, [this](bool on) {
     if (on == isFullScreen()) return;
     if (on) {
+      wasMaximized_ = isMaximized();
       geometryBeforeFullScreen_ = saveGeometry();
       showFullScreen();
-    } else if (wasMaximized_) {
-      showMaximized();
-    } else {
-      showNormal();
+      return;
     }
+    geometryBeforeFullScreen_.clear();
+    if (wasMaximized_) showMaximized();
+    else showNormal();
   });
   keysAction_ = makeAction(QStringLiteral("keysAction"), QStringLiteral("Keys"), {});
   connect(keysAction_, &QAction::triggered, this, &MainWindow::showKeys);
@@ -131,13 +131,7 @@ void MainWindow::connectMenus() {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange) return;
-  // Full screen begun from here or by the window manager: the state it
-  // leaves is the one to come back to.
-  const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-  if (isFullScreen() && !(old & Qt::WindowFullScreen)) wasMaximized_ = bool(old & Qt::WindowMaximized);
-  if (!isFullScreen()) geometryBeforeFullScreen_.clear();
-  if (fullScreenAction_) fullScreenAction_->setChecked(isFullScreen());
+  if (event->type() == QEvent::WindowStateChange && fullScreenAction_) fullScreenAction_->setChecked(isFullScreen());
 }
 
 void MainWindow::rememberFile(const QString& path) {

@@ -32,9 +32,10 @@ void MainWindow::useSettings(std::unique_ptr<QSettings> settings) {
     settings_.reset();
     QFile::remove(path);
     settings_ = std::make_unique<QSettings>(path, format);
+    // Replaced before the message, which may be the last the program shows.
+    saveSettings();
     prompts().tell(this, QStringLiteral("The settings in %1 could not be read; Glyphmill starts with its defaults.")
                              .arg(QDir::toNativeSeparators(path)));
-    saveSettings();
     return;
   }
   restoreSettings();
