@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       }
       // Told as the window would be: no display comes first.
       if (launcher::displayMissing(line.qtOptions)) return launcher::noDisplay();
-      print(stderr, program + ": " + line.fault + '\n');
+      commands::say(line.fault);
       return 1;
     case cli::Line::Action::Window:
       if (launcher::displayMissing(line.qtOptions)) return launcher::noDisplay();

@@ -123,22 +123,34 @@ TEST_F(RealDialog, CancelGivesNothing) {
   EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
-TEST_F(RealDialog, SaveAsksBeforeCreatingAndNoKeepsTheDialogOpen) {
-  bool openAfterNo = false;
-  prompts.answers = {Answer::No, Answer::Yes};
+// A save dialog is for new names: one is taken without a question.
+TEST_F(RealDialog, SaveTakesANewNameWithoutAQuestion) {
   whenShown([&](FileDialog* d, QLineEdit* name) {
     typeName(name, QStringLiteral("picture"));
-    confirm(d);
-    openAfterNo = d->isVisible();
     confirm(d);
   });
   const QString want = dir.filePath(QStringLiteral("picture"));
   EXPECT_EQ(run(FileDialogs::Kind::Save), want);  // no extension added
-  EXPECT_TRUE(openAfterNo);
-  ASSERT_EQ(prompts.asked.size(), 2);
-  EXPECT_TRUE(prompts.asked[0].contains(QStringLiteral("Do you want to create it?"))) << prompts.asked[0].toStdString();
-  EXPECT_TRUE(prompts.asked[0].contains(QDir::toNativeSeparators(want)));
+  EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
   EXPECT_FALSE(QFile::exists(want));  // the dialog only chooses
+}
+
+// A directory that ends in a file name opens its folder with the name offered.
+TEST_F(RealDialog, SaveOffersTheNameItIsGiven) {
+  const QString offered = dir.filePath(QStringLiteral("picture.png"));
+  QString folder, shownName;
+  whenShown([&](FileDialog* d, QLineEdit* name) {
+    folder = d->directory().absolutePath();
+    shownName = name->text();
+    confirm(d);
+  });
+  const FileDialogs::Chosen chosen = StandardFileDialogs::shared().chooseFiltered(
+      FileDialogs::Kind::Save, nullptr, prompts, nameFiltersOf(QStringLiteral("PNG|*.png")), 0,
+      QStringLiteral("png"), QStringLiteral("Export"), offered);
+  EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+  EXPECT_EQ(shownName, QStringLiteral("picture.png"));
+  EXPECT_EQ(chosen.path, offered);
+  EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 TEST_F(RealDialog, SaveAsksBeforeReplacing) {
@@ -155,6 +167,7 @@ TEST_F(RealDialog, SaveAsksBeforeReplacing) {
   EXPECT_TRUE(openAfterNo);
   ASSERT_EQ(prompts.asked.size(), 2);
   EXPECT_TRUE(prompts.asked[0].contains(QStringLiteral("already exists"))) << prompts.asked[0].toStdString();
+  EXPECT_TRUE(prompts.asked[0].contains(QDir::toNativeSeparators(existing)));
 }
 
 TEST_F(RealDialog, OpenTakesOnlyAFileThatIsThere) {
@@ -179,7 +192,6 @@ TEST_F(RealDialog, LongPathsAreFine) {
   for (int i = 0; i < 12; ++i) deep += QStringLiteral("/folder-with-a-rather-long-name-%1").arg(i);
   ASSERT_TRUE(QDir().mkpath(deep));
   ASSERT_GT(deep.size(), 300);
-  prompts.answers = {Answer::Yes};
   whenShown([&](FileDialog* d, QLineEdit* name) {
     typeName(name, deep + QStringLiteral("/picture.txt"));
     confirm(d);
@@ -205,8 +217,6 @@ TEST_F(RealDialog, AFilteredSaveGivesTheChosenFilterAndTheDefaultSuffix) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    prompts.asked.clear();
-    prompts.answers = {Answer::Yes};
     QString openedOn;
     whenShown([&](FileDialog* d, QLineEdit* name) {
       openedOn = d->selectedNameFilter();
@@ -221,8 +231,23 @@ TEST_F(RealDialog, AFilteredSaveGivesTheChosenFilterAndTheDefaultSuffix) {
     const QString want = dir.filePath(QString::fromLatin1(c.file));
     EXPECT_EQ(chosen.path, want);
     EXPECT_EQ(chosen.filter, c.filter);
-    // The question names the file that will be written.
-    ASSERT_EQ(prompts.asked.size(), 1);
-    EXPECT_TRUE(prompts.asked[0].contains(QDir::toNativeSeparators(want))) << prompts.asked[0].toStdString();
   }
+  EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// The replace question is about the file that will be written: the name with
+// the default suffix, when that one is there.
+TEST_F(RealDialog, AFilteredSaveAsksAboutTheNameWithItsSuffix) {
+  const QString existing = make(QStringLiteral("picture.png"));
+  prompts.answers = {Answer::Yes};
+  whenShown([&](FileDialog* d, QLineEdit* name) {
+    typeName(name, QStringLiteral("picture"));
+    confirm(d);
+  });
+  const FileDialogs::Chosen chosen = StandardFileDialogs::shared().chooseFiltered(
+      FileDialogs::Kind::Save, nullptr, prompts, nameFiltersOf(QStringLiteral("PNG|*.png")), 0,
+      QStringLiteral("png"), QStringLiteral("Export"), dir.path());
+  EXPECT_EQ(chosen.path, existing);
+  ASSERT_EQ(prompts.asked.size(), 1);
+  EXPECT_TRUE(prompts.asked[0].contains(QDir::toNativeSeparators(existing))) << prompts.asked[0].toStdString();
 }

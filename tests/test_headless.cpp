@@ -298,11 +298,15 @@ TEST_F(Headless, TheWindowWithNoDisplayEndsWithOneLineNotAnAbort) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, line);
   }
-  // A platform in the line that needs no display is Qt's option: the line's own fault is told.
-  const Outcome bogus = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")});
-  EXPECT_EQ(bogus.status, 1);
-  EXPECT_TRUE(bogus.err.endsWith("glyphmill: Unknown option 'bogus'.\n")) << bogus.err.toStdString();
-  EXPECT_EQ(bogus.err.count('\n'), 1);
+  // A platform in the line that needs no display is Qt's option: the line's
+  // own fault is told, in the program's name however it was run.
+  for (const char* option : {"--bogus", "-bogus"}) {
+    SCOPED_TRACE(option);
+    const Outcome bogus =
+        run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QString::fromLatin1(option)});
+    EXPECT_EQ(bogus.status, 1);
+    EXPECT_EQ(bogus.err, QByteArray("glyphmill: Unknown option 'bogus'.\n"));
+  }
   // A display named that is not there is the same.
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -34,13 +34,14 @@ class FilteredDialogs : public FileDialogs {
     qsizetype selected;
     QString suffix;
     QString title;
+    QString directory;
   };
   QString choose(Kind, QWidget*, Prompts&, const QStringList&, const QString&, const QString&) override {
     return next().path;
   }
   Chosen chooseFiltered(Kind, QWidget*, Prompts&, const QStringList& filters, qsizetype selected,
-                        const QString& suffix, const QString& title, const QString&) override {
-    calls.push_back({filters, selected, suffix, title});
+                        const QString& suffix, const QString& title, const QString& directory) override {
+    calls.push_back({filters, selected, suffix, title, directory});
     Chosen c = next();
     if (c.filter < 0) c.filter = selected;
     return c;
@@ -195,6 +196,26 @@ TEST_F(Interchange, ExportAsksForAPngNameAndWritesNothingWhenCancelled) {
   EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Export Picture"));
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   EXPECT_TRUE(w.prompts.told.isEmpty());
+}
+
+// The dialog starts on the picture's own name made .png, in the folder the
+// other dialogs start in.
+TEST_F(Interchange, ExportOffersThePicturesNameAsAPng) {
+  click("exportAction");
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].directory,
+            QDir(MainWindow::dialogFolderFor(QString(), QString())).filePath(QStringLiteral("Untitled.png")));
+  const struct {
+    const char* file;
+    const char* offered;
+  } cases[] = {{"pic.txt", "pic.png"}, {"notes.v2.asc", "notes.v2.png"}, {"README", "README.png"}, {".nfo", ".nfo.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    open(write(QString::fromLatin1(c.file), "x\r\n"));
+    ASSERT_EQ(w->document().filePath(), path(QString::fromLatin1(c.file)));
+    click("exportAction");
+    EXPECT_EQ(dialogs.calls.back().directory, path(QString::fromLatin1(c.offered)));
+  }
 }
 
 TEST_F(Interchange, AnExportThatCannotBeWrittenSaysWhy) {

@@ -1,5 +1,6 @@
 // The window as a workspace: it grows, its menus hold the shared actions,
 // undo names its step, and what it keeps between runs comes back.
+#include "app/SettingsFile.h"
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
@@ -25,6 +26,7 @@
 #include <QSettings>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -252,23 +254,98 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   EXPECT_TRUE(w.prompts.told.isEmpty());
 }
 
+// Random bytes, damaged text and a folder in the file's place are each
+// replaced by the defaults, said once; QSettings itself reads most of them
+// without a word.
 TEST(Workspace, ASettingsFileThatCannotBeReadIsReplacedByTheDefaultsWithOneMessage) {
+  std::mt19937 random(27);
+  auto bytes = [&](int n) {
+    QByteArray b(n, '\0');
+    for (char& c : b) c = char(random());
+    return b;
+  };
+  const struct {
+    const char* what;
+    QByteArray content;  // a folder when null
+  } cases[] = {
+      {"random bytes", bytes(4096)},
+      {"a few random bytes", bytes(100)},
+      {"random bytes after good lines", QByteArray("[view]\nzoom=300\n") + bytes(64)},
+      {"not UTF-8", "[view]\nzoom=300\n[\xff\xfe\x01 broken\n=\n"},
+      {"a section never closed", "[view\nzoom=300\n"},
+      {"a line without a value", "[view]\nzoom=300\ngrid\n"},
+      {"a control code", QByteArray("[view]\nzoom=3\x00" "00\n", 17)},
+      {"a folder", QByteArray()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const QString ini = folder.path(QStringLiteral("glyphmill.ini"));
+    if (c.content.isNull()) {
+      ASSERT_TRUE(QDir().mkdir(ini));
+    } else {
+      QFile f(ini);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.content);
+    }
+    EXPECT_FALSE(settingsFileReadable(ini));
+    Window w;
+    w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+    ASSERT_EQ(w.prompts.told.size(), 1);
+    EXPECT_TRUE(w.prompts.told.first().contains(QStringLiteral("could not be read")));
+    EXPECT_TRUE(w.prompts.told.first().contains(QDir::toNativeSeparators(ini)));
+    EXPECT_EQ(w->canvasPane().zoom(), 100);
+    if (c.content.isNull()) continue;  // a folder is the user's: it is left be
+    EXPECT_TRUE(settingsFileReadable(ini));
+    QSettings again(ini, QSettings::IniFormat);
+    EXPECT_EQ(again.status(), QSettings::NoError);
+    EXPECT_TRUE(again.contains(QStringLiteral("window/geometry")));
+  }
+}
+
+// What Qt writes, names of any script included, reads back without a message.
+TEST(Workspace, ASettingsFileAsQtWritesItIsReadable) {
   ScratchFolder folder;
   const QString ini = folder.path(QStringLiteral("glyphmill.ini"));
+  EXPECT_TRUE(settingsFileReadable(ini));  // none yet
   {
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[view]\nzoom=300\n[\xff\xfe\x01 broken\n=\n");
+    QSettings s(ini, QSettings::IniFormat);
+    s.setValue(QStringLiteral("files/recent"), QStringList{QStringLiteral("/tmp/caf\u00e9 \u263A.txt"), QStringLiteral("/a=b;c")});
+    s.setValue(QStringLiteral("files/lastFolder"), QStringLiteral("/tmp/\u65e5\u672c"));
+    s.setValue(QStringLiteral("window/geometry"), QByteArray("\0\x01\xff\n[x]", 7));
+    s.setValue(QStringLiteral("view/zoom"), 300);
   }
-  auto settings = std::make_unique<QSettings>(ini, QSettings::IniFormat);
-  if (settings->status() == QSettings::NoError) GTEST_SKIP() << "this Qt reads the broken file";
+  EXPECT_TRUE(settingsFileReadable(ini));
   Window w;
-  w->useSettings(std::move(settings));
-  ASSERT_EQ(w.prompts.told.size(), 1);
-  EXPECT_TRUE(w.prompts.told.first().contains(QStringLiteral("could not be read")));
-  EXPECT_EQ(w->canvasPane().zoom(), 100);
-  QSettings again(ini, QSettings::IniFormat);
-  EXPECT_EQ(again.status(), QSettings::NoError);
+  w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+  EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
+  EXPECT_EQ(w->canvasPane().zoom(), 300);
+}
+
+// Full screen lasts for the run only: the next start opens in the window it
+// was begun from, maximised or not.
+TEST(Workspace, FullScreenIsNotKeptTheWindowBeforeItIs) {
+  for (const bool maximised : {false, true}) {
+    SCOPED_TRACE(maximised);
+    ScratchFolder folder;
+    const QString ini = folder.path(QStringLiteral("glyphmill.ini"));
+    {
+      Window w;
+      w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+      w->resize(900, 700);
+      if (maximised) w->showMaximized();
+      w.action("fullScreenAction")->trigger();
+      ASSERT_TRUE(w->isFullScreen());
+      EXPECT_TRUE(w->close());
+    }
+    Window w;
+    w->useSettings(std::make_unique<QSettings>(ini, QSettings::IniFormat));
+    EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(bool(w->windowState() & Qt::WindowMaximized), maximised);
+    if (!maximised) {
+      EXPECT_EQ(w->size(), QSize(900, 700));
+    }
+  }
 }
 
 TEST(Workspace, TheKeysListNamesEveryMenuCommandWithItsKeys) {
@@ -304,6 +381,13 @@ TEST(Workspace, F11TogglesFullScreenAndHelpAboutShowsTheAboutPage) {
   EXPECT_TRUE(w->isFullScreen());
   full->trigger();
   EXPECT_FALSE(w->isFullScreen());
+  // Begun from a maximised window, it goes back to one.
+  w->showMaximized();
+  full->trigger();
+  EXPECT_TRUE(w->isFullScreen());
+  full->trigger();
+  EXPECT_FALSE(w->isFullScreen());
+  EXPECT_TRUE(w->isMaximized());
   w.action("aboutAction")->trigger();
   EXPECT_EQ(w->currentPage(), MainWindow::About);
 }

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/SettingsFile.h"
 #include "document/Document.h"
 #include "window/MainWindow.h"
 
@@ -50,8 +51,8 @@ std::unique_ptr<MainWindow> startWindow(const QString& file, std::unique_ptr<QSe
   auto window = std::make_unique<MainWindow>();
   // The first start opens at the window's own size, centred; later ones
   // where the window was left.
-  const bool placed = settings && settings->status() == QSettings::NoError &&
-                      settings->contains(QStringLiteral("window/geometry"));
+  const bool placed =
+      settings && settings->contains(QStringLiteral("window/geometry")) && settingsReadable(*settings);
   window->useSettings(std::move(settings));
   if (!placed) {
     centre(*window);

@@ -9,12 +9,18 @@
 namespace cli {
 namespace {
 
-// Qt's options that take the next argument as their value.
-bool takesValue(std::string_view name) {
-  static constexpr std::string_view kWithValue[] = {
-      "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry", "qwindowicon",
-      "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "title", "name", "visual"};
-  return std::find(std::begin(kWithValue), std::end(kWithValue), name) != std::end(kWithValue);
+// Qt's own options, the only ones of one dash handed on to it: those that
+// take the next argument as their value, those given one after "=", and
+// those with none.
+constexpr std::string_view kQtWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "title", "name", "visual"};
+constexpr std::string_view kQtWithEquals[] = {"style", "stylesheet", "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+template <std::size_t N>
+bool among(const std::string_view (&names)[N], std::string_view name) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
@@ -88,11 +94,18 @@ Line parse(int argc, char** argv) {
     }
     if (a[1] != '-') {
       const std::string name = a.substr(1);
+      const std::size_t eq = name.find('=');
       if (name == "h" || name == "?") help = true;
       else if (name == "v") version = true;
-      else {
+      else if (among(kQtFlags, name) || (eq != std::string::npos && among(kQtWithEquals, name.substr(0, eq))))
         line.qtOptions.push_back(a);
-        if (takesValue(name) && i + 1 < argc) line.qtOptions.push_back(argv[++i]);
+      else if (!among(kQtWithValue, name))
+        unknown.push_back(eq == std::string::npos ? name : name.substr(0, eq));
+      else if (i + 1 < argc) {
+        line.qtOptions.push_back(a);
+        line.qtOptions.push_back(argv[++i]);
+      } else if (valueFault.empty()) {
+        valueFault = "Missing value after '" + a + "'.";
       }
       continue;
     }
@@ -159,7 +172,8 @@ Line parse(int argc, char** argv) {
   }
   if (textArt && (png || toUtf8 || fromUtf8)) return fault("--text-art goes with no other command.");
   if (!textArt && int(png) + int(toUtf8) + int(fromUtf8) != 1) return fault("give one of --export-png, --export-utf8 and --import-utf8.");
-  if (!line.qtOptions.empty()) return fault("Unknown option " + quoted(line.qtOptions[0].substr(1)) + ".");
+  if (!line.qtOptions.empty())
+    return fault("Unknown option " + quoted(line.qtOptions[0].substr(1, line.qtOptions[0].find('=') - 1)) + ".");
   if (boxSet && !textArt) return fault("--box goes only with --text-art.");
   if (textArt) {
     if (line.files.size() != 3)

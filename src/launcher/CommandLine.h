@@ -8,8 +8,9 @@
 //   --text-art FONT TEXT OUT [--box STYLE]  TEXT lettered in a FIGlet or
 //                                     TheDraw font, as a code page 437 file
 //   --help, --version
-// Qt's own options (one dash: -platform NAME, -style NAME...) are the
-// window's, handed on as they are.
+// Qt's own options (one dash: -platform NAME, -style NAME, -reverse...) are
+// the window's, handed on as they are; any other option is a fault, and a
+// FILE (after "--" too) is never taken for one.
 #include <string>
 #include <vector>
 

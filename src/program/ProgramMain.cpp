@@ -1,6 +1,6 @@
 // The window program's main. It is started by glyphmill, which has read
 // the command line: "--window", the FILE to open ("" for none), then Qt's
-// own options, which QApplication takes.
+// own options, which alone QApplication takes.
 #include "app/Startup.h"
 #include "window/MainWindow.h"
 
@@ -53,8 +53,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString file = QFile::decodeName(argv[2]);
+  // Qt reads options anywhere in its line: it is given only its own, never
+  // the FILE, which may begin with a dash.
+  std::vector<char*> qtArgs{argv[0]};
+  qtArgs.insert(qtArgs.end(), argv + 3, argv + argc);
+  int qtArgc = int(qtArgs.size());
+  qtArgs.push_back(nullptr);
   qtMessages = qInstallMessageHandler(startupMessages);
-  QApplication app(argc, argv);
+  QApplication app(qtArgc, qtArgs.data());
   qInstallMessageHandler(qtMessages);
   replayHeld();
   QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));

@@ -52,7 +52,7 @@ FileDialog::FileDialog(QWidget* owner, Prompts& prompts, FileDialogs::Kind kind,
                                  const QStringList& nameFilters, const QString& title, const QString& directory)
     : QFileDialog(owner, title, directory), prompts_(prompts), kind_(kind) {
   setOption(QFileDialog::DontUseNativeDialog);
-  // The replace question is ours, asked together with the create one.
+  // The replace question is ours, asked through the seam tests answer.
   setOption(QFileDialog::DontConfirmOverwrite);
   setWindowModality(Qt::ApplicationModal);
   if (kind == FileDialogs::Kind::Save) {
@@ -79,10 +79,9 @@ void FileDialog::accept() {
       prompts_.tell(this, QStringLiteral("%1\nThe file is not there. Check the name and try again.").arg(name));
       return;
     }
-  } else {
-    const QString question =
-        info.exists() ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name)
-                      : QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(name);
+  } else if (info.exists()) {
+    // A new name is what a save dialog is for: only a replace is asked.
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name);
     if (prompts_.ask(this, question, Choice::YesNo, windowTitle()) != Answer::Yes) return;
   }
   QFileDialog::accept();

@@ -12,7 +12,8 @@ class FileDialogs {
   virtual ~FileDialogs() = default;
   // The chosen path, or "" when the user gave none. nameFilters are in
   // QFileDialog's form ("All Files (*)"); prompts asks the dialog's own
-  // questions (replace, create, not found).
+  // questions (replace, not found). directory may end in a file name, which
+  // the dialog then offers.
   virtual QString choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
                          const QString& title, const QString& directory) = 0;
 
@@ -42,8 +43,8 @@ class StandardFileDialogs : public FileDialogs {
   static StandardFileDialogs& shared();
 };
 
-// A modal file dialog whose accept asks before replacing or creating a file
-// (save) and refuses a file that is not there (open); a "no" keeps it open.
+// A modal file dialog whose accept asks before replacing a file (save) and
+// refuses a file that is not there (open); a "no" keeps it open.
 class FileDialog : public QFileDialog {
   Q_OBJECT
  public:

@@ -271,6 +271,10 @@ class MainWindow : public QMainWindow {
   QString lastFolder_;
   std::unique_ptr<QSettings> settings_;
   bool wasMaximized_ = false;
+  // The window's geometry as it was when full screen began, which the
+  // settings keep in its place. The window manager passes through other
+  // states on the way, so it is taken here, not from the state changes.
+  QByteArray geometryBeforeFullScreen_;
   // The keys of the Editor page: its tools and what they do with the
   // selection, on while the Editor page shows.
   QList<QAction*> editorKeys_;

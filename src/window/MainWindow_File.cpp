@@ -91,6 +91,12 @@ fileform::Form formAt(qsizetype index) {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The name an export offers: the picture's, its last extension made .png.
+QString exportName(const QString& pictureName) {
+  const QString stem = QFileInfo(pictureName).completeBaseName();
+  return (stem.isEmpty() ? pictureName : stem) + QStringLiteral(".png");
+}
+
 }  // namespace
 
 void MainWindow::connectFiles() {
@@ -340,7 +346,7 @@ bool MainWindow::exportPng() {
   }
   const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
       FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(filters.join(u'|')), 0, QStringLiteral("png"),
-      QStringLiteral("Export Picture"), dialogFolder());
+      QStringLiteral("Export Picture"), QDir(dialogFolder()).filePath(exportName(document_->displayName())));
   if (chosen.path.isEmpty()) return false;
   lastFolder_ = QFileInfo(chosen.path).absolutePath();
   const qsizetype pick = chosen.filter >= 0 && chosen.filter < 6 ? chosen.filter : 0;

@@ -34,12 +34,13 @@ void MainWindow::connectMenus() {
     if (on == isFullScreen()) return;
     if (on) {
       wasMaximized_ = isMaximized();
+      geometryBeforeFullScreen_ = saveGeometry();
       showFullScreen();
-    } else if (wasMaximized_) {
-      showMaximized();
-    } else {
-      showNormal();
+      return;
     }
+    geometryBeforeFullScreen_.clear();
+    if (wasMaximized_) showMaximized();
+    else showNormal();
   });
   keysAction_ = makeAction(QStringLiteral("keysAction"), QStringLiteral("Keys"), {});
   connect(keysAction_, &QAction::triggered, this, &MainWindow::showKeys);

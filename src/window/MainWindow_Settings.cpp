@@ -1,6 +1,8 @@
 // What the window keeps between runs, in the user's settings file.
 #include "window/MainWindow.h"
 
+#include "app/SettingsFile.h"
+
 #include "canvas/CanvasPane.h"
 #include "glyphs/GlyphTables.h"
 #include "tools/CharacterSlots.h"
@@ -23,16 +25,17 @@ int slotValue(CellChar c) { return c ? int(*c) : -1; }
 void MainWindow::useSettings(std::unique_ptr<QSettings> settings) {
   settings_ = std::move(settings);
   if (!settings_) return;
-  if (settings_->status() != QSettings::NoError) {
+  if (!settingsReadable(*settings_)) {
     // Whatever could be read of it is not trusted: the defaults replace it.
     const QString path = settings_->fileName();
     const QSettings::Format format = settings_->format();
     settings_.reset();
     QFile::remove(path);
     settings_ = std::make_unique<QSettings>(path, format);
+    // Replaced before the message, which may be the last the program shows.
+    saveSettings();
     prompts().tell(this, QStringLiteral("The settings in %1 could not be read; Glyphmill starts with its defaults.")
                              .arg(QDir::toNativeSeparators(path)));
-    saveSettings();
     return;
   }
   restoreSettings();
@@ -49,6 +52,9 @@ void MainWindow::restoreSettings() {
   QSettings& s = *settings_;
   if (const QByteArray geometry = s.value(QStringLiteral("window/geometry")).toByteArray(); !geometry.isEmpty())
     restoreGeometry(geometry);
+  // Full screen is for this run: the window opens as it was before it (a
+  // file kept by an older Glyphmill may say otherwise).
+  if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
   if (const QByteArray state = s.value(QStringLiteral("window/state")).toByteArray(); !state.isEmpty())
     restoreState(state);
 
@@ -84,7 +90,8 @@ void MainWindow::restoreSettings() {
 void MainWindow::saveSettings() {
   if (!settings_) return;
   QSettings& s = *settings_;
-  s.setValue(QStringLiteral("window/geometry"), saveGeometry());
+  s.setValue(QStringLiteral("window/geometry"),
+             isFullScreen() && !geometryBeforeFullScreen_.isEmpty() ? geometryBeforeFullScreen_ : saveGeometry());
   s.setValue(QStringLiteral("window/state"), saveState());
   s.setValue(QStringLiteral("view/zoom"), canvasPane_->zoom());
   const std::string_view font = glyph_tables::faceName(canvasPane_->face());

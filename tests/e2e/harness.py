@@ -498,7 +498,7 @@ class Glyphmill:
 
     def choose_file(self, title, path, confirm=None):
         """Types a path into the open or save dialog titled title and confirms it;
-        confirm answers the dialog's own question (create, replace) when it asks."""
+        confirm answers the dialog's own question (replace) when it asks."""
         dialog = self.wait_window(title)
         self.wait_focus(dialog)
         self.settle(w=dialog)

@@ -1,6 +1,8 @@
 """Where things are in the main window, in window-relative pixels, and the
 clicks a user makes on them."""
 
+import os
+
 # The canvas frame's top-left corner; cells are 6 by 12 pixels.
 CANVAS = (80, 40)
 CANVAS_VIEW = (80, 40, 289, 329)  # the frame, as much of the canvas as shows
@@ -119,9 +121,10 @@ class Editor:
             self.app.type(text)
         self.app.click(*DIM_SET)
 
-    def save(self, path, confirm="yes"):
+    def save(self, path):
+        """Saves under path; the dialog asks only to replace a file that is there."""
         self.file("save")
-        self.app.choose_file("Save File", path, confirm)
+        self.app.choose_file("Save File", path, "yes" if os.path.exists(path) else None)
 
     def open(self, path):
         self.file("open")

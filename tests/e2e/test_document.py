@@ -126,7 +126,7 @@ class Document(Journey):
         self.assertTrue(app.drop_file(self.path("second.txt"), *SOURCE_BOX))
         app.wait_title("second.txt - Glyphmill")
         app.key("s", ("Control_L", "Shift_L"))
-        app.choose_file("Save File", self.path("again.txt"), confirm="yes")
+        app.choose_file("Save File", self.path("again.txt"))
         self.assertEqual(self.read("again.txt"), b"2nd\r\n")
         self.close_cleanly()
 

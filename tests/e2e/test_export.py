@@ -28,9 +28,9 @@ class Export(Journey):
         app.settle()
         self.assertEqual(app.clipboard_text(), BOX_UTF8[:-1])
 
-        # The button: a name without an extension gets ".png"; the dialog asks to create it.
+        # The button: a name without an extension gets ".png", with no question for a new file.
         app.click(*FILE_BUTTON["export"])
-        app.choose_file("Export Picture", self.path("box"), confirm="yes")
+        app.choose_file("Export Picture", self.path("box"))
         width, height, rgb, colours = read_png_colours(self.path("box.png"))
         self.assertEqual((width, height, colours), (6 * 6, 3 * 12, 2))
         # Black on white by default, inked where the canvas is.

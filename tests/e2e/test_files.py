@@ -38,7 +38,7 @@ class Files(Journey):
         app.key("Escape")
         app.window_gone(dialog)
         self.assertEqual(self.read("old.txt"), b"old\r\n")
-        ed.save(target, confirm="yes")
+        ed.save(target)
         self.assertEqual(self.read("old.txt"), bytes([219]) + b" \r\n")
         self.close_cleanly()
 

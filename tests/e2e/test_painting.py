@@ -104,7 +104,7 @@ class Painting(Journey):
         # "new" empties the canvas and shows its corner again.
         ed.file("new")
         ed.paint([(1, 1)])
-        ed.save(self.path("new.txt"), confirm="yes")
+        ed.save(self.path("new.txt"))
         expected = blank(50, 80)
         expected[0][0] = FULL_BLOCK
         self.assertEqual(self.read("new.txt"), text_form(expected))

@@ -1,6 +1,8 @@
 """The real program on a real X server: opening, scrolling, closing."""
 
 import os
+import shutil
+import tempfile
 import unittest
 
 from harness import MENU_BAR_HEIGHT, Glyphmill, XServer
@@ -44,6 +46,29 @@ class WindowJourney(unittest.TestCase):
         app.click(376, 300)
         self.assertGreater(before.differing(bar()), 0)
         app.expect_image("vbar_paged_down", bar())
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
+
+
+class CommandLineJourney(unittest.TestCase):
+    def setUp(self):
+        self.x = XServer()
+        self.addCleanup(self.x.stop)
+        self.folder = tempfile.mkdtemp(prefix="glyphmill_e2e_")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_a_file_named_like_a_qt_option_is_opened_not_obeyed(self):
+        # Two full blocks: a file that Qt would read as its option to mirror the window.
+        with open(os.path.join(self.folder, "-reverse"), "wb") as f:
+            f.write(b"\xdb\xdb\r\n")
+        app = Glyphmill(self.x, BINARY, cwd=self.folder, args=("--", "-reverse"), title="-reverse - Glyphmill")
+        self.addCleanup(app.kill)
+        app.move(600, 410)
+        app.settle()
+        # The canvas where it always is, its first cells inked: the window is not mirrored.
+        x, y = CANVAS
+        block = app.shot().crop(x, y, 12, 12)
+        self.assertTrue(all(sum(block.pixel(i, j)) < 3 * 128 for i in range(12) for j in range(12)))
         app.close()
         self.assertEqual(app.wait_exit(), 0)
 

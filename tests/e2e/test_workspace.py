@@ -188,6 +188,59 @@ class Restart(unittest.TestCase):
         self.assertEqual(app.wait_exit(), 0)
 
 
+class RestartManaged(Restart):
+    """Two runs with a window manager: full screen lasts for its run only."""
+
+    def setUp(self):
+        super().setUp()
+        self.x.start_window_manager()
+
+    def states(self, app):
+        from Xlib import X as Xc
+        dpy = self.x.dpy
+        prop = app.win.get_full_property(dpy.intern_atom("_NET_WM_STATE"), Xc.AnyPropertyType)
+        return {dpy.get_atom_name(a) for a in (prop.value if prop else [])}
+
+    def wait_states(self, app, want):
+        deadline = time.time() + 10
+        while time.time() < deadline and self.states(app) != want:
+            time.sleep(0.05)
+        self.assertEqual(self.states(app), want)
+        app.settle()
+
+    def test_full_screen_is_not_kept_the_next_start_opens_as_before_it(self):
+        maximised = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+        full = {"_NET_WM_STATE_FULLSCREEN"}
+        for was in (set(), maximised):
+            app = self.start()
+            if was:
+                self.app = app  # the window the window manager is asked about
+                Managed.net_wm_state(self, True, *sorted(maximised))
+                self.wait_states(app, was)
+            app.focus()
+            app.key("F11")
+            self.wait_states(app, full)
+            app.close()
+            self.assertEqual(app.wait_exit(), 0)
+
+            app = self.start()
+            self.wait_states(app, was)
+            _, _, w, h = app.geometry()
+            self.assertNotEqual((w, h), (1024, 768 - 22))  # never the whole screen
+            if not was:
+                self.assertEqual((w, h), (606, 417))
+            else:
+                self.assertEqual(w, 1024)
+                # Leaving full screen goes back to the maximised window.
+                app.focus()
+                app.key("F11")
+                self.wait_states(app, full)
+                app.key("F11")
+                self.wait_states(app, maximised)
+            app.close()
+            self.assertEqual(app.wait_exit(), 0)
+
+
 def AWAY_CORNER(app):
     """The body's bare bottom-right corner, off every control."""
     _, _, w, h = app.geometry()

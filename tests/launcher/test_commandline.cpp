@@ -46,6 +46,31 @@ TEST(CommandLine, QtsOwnOptionsGoToTheWindowWithTheirValues) {
   EXPECT_EQ(line.qtOptions, (std::vector<std::string>{"-platform", "offscreen", "-reverse", "-style", "fusion"}));
 }
 
+// Only Qt's own options reach it; a file is never read as one, nor a value
+// taken for an option.
+TEST(CommandLine, AFileThatLooksLikeAnOptionIsAFile) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> files;
+    std::vector<std::string> qt;
+  } cases[] = {
+      {{"--", "-reverse"}, {"-reverse"}, {}},
+      {{"-reverse", "--", "-style"}, {"-style"}, {"-reverse"}},
+      {{"--", "--help"}, {"--help"}, {}},
+      {{"-style", "-reverse"}, {}, {"-style", "-reverse"}},  // the style's name
+      {{"-style=fusion", "-", "-qmljsdebugger=port:1"}, {"-"}, {"-style=fusion", "-qmljsdebugger=port:1"}},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + ' ';
+    SCOPED_TRACE(shown);
+    const cli::Line line = parse(c.args);
+    EXPECT_EQ(line.action, Action::Window) << line.fault;
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.qtOptions, c.qt);
+  }
+}
+
 TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
   const struct {
     std::vector<std::string> args;
@@ -55,6 +80,11 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
       {{"a", "b"}, "give at most one FILE to open.", true},
       {{"--colour"}, "Unknown option 'colour'.", true},
       {{"--a", "--b"}, "Unknown options: a, b.", true},
+      {{"-bogus"}, "Unknown option 'bogus'.", true},
+      {{"pic.txt", "-x"}, "Unknown option 'x'.", true},
+      {{"-platform", "offscreen", "-reverse=yes"}, "Unknown option 'reverse'.", true},
+      {{"-bogus", "--colour"}, "Unknown options: bogus, colour.", true},
+      {{"-style"}, "Missing value after '-style'.", true},
       {{"--export-png", "a", "b", "--colour"}, "Unknown option 'colour'.", false},
       {{"--export-png", "a", "b", "--scale"}, "Missing value after '--scale'.", false},
       {{"--export-utf8", "a", "b", "--crlf=yes"}, "Unexpected value after '--crlf'.", false},
@@ -64,6 +94,8 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
       {{"--import-utf8", "a", "b", "--crlf"}, "--crlf goes only with --export-utf8.", false},
       {{"--export-png", "a", "b", "--scale", "3"}, "--scale is 1 or 2, not \"3\".", false},
       {{"--export-png", "a", "b", "-platform", "xcb"}, "Unknown option 'platform'.", false},
+      {{"--export-png", "a", "b", "-style=fusion"}, "Unknown option 'style'.", false},
+      {{"--export-png", "a", "b", "-bogus"}, "Unknown option 'bogus'.", false},
       {{"--export-png", "a", "b", "--font", "ega"}, "--font is terminus, vga8 or vga9, not \"ega\".", false},
       {{"--export-png", "a", "b", "--font="}, "--font is terminus, vga8 or vga9, not \"\".", false},
       {{"--export-png", "a", "b", "--colors", "Screen"},
