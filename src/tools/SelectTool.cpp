@@ -3,8 +3,6 @@
 #include "canvas/CanvasView.h"
 #include "model/ClipCells.h"
 #include "model/Picture.h"
-#include "tools/StandardTools.h"
-#include "tools/ToolIcons.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,10 +15,6 @@ namespace {
 QRect cellsRect(const tools::Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
 }  // namespace
-
-std::unique_ptr<Tool> makeSelectTool() { return std::make_unique<SelectTool>(); }
-
-QIcon SelectTool::icon() const { return tool_icons::select(); }
 
 void SelectTool::showFrame(ToolContext& c) {
   c.canvas.setFrame(selection_ ? std::optional<QRect>(cellsRect(*selection_)) : std::nullopt);

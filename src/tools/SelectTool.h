@@ -10,10 +10,6 @@
 
 class SelectTool : public Tool {
  public:
-  QString name() const override { return QStringLiteral("Select"); }
-  QString note() const override { return QStringLiteral("; flip left to right (H), top to bottom (V)"); }
-  QIcon icon() const override;
-  QKeySequence key() const override { return QKeySequence(Qt::Key_S); }
   bool holdsButton() const override { return selecting_; }
   bool captures() const override { return floating_.has_value(); }
 

@@ -2,17 +2,14 @@
 // FIGlet or TheDraw font, floats over the picture as a pasted block does,
 // following the pointer and the arrows, until a click or Enter places it
 // (one step); Escape drops it and hands the keys to the canvas. Enter floats
-// it again. In the strip, where
-// left and right move along the text, up and down move the block. The
-// strip shows while the tool is current.
+// it again. In the strip, where left and right move along the text, up and
+// down move the block. The strip is the tool's panel of options.
 #include "canvas/CanvasView.h"
 #include "files/PlainFile.h"
 #include "model/Cp437.h"
 #include "model/Picture.h"
 #include "textart/TextArt.h"
-#include "tools/StandardTools.h"
 #include "tools/Tool.h"
-#include "tools/ToolIcons.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -50,20 +47,23 @@ class KeyHook : public QObject {
 
 class TextArtTool : public Tool {
  public:
-  QString name() const override { return QStringLiteral("Text art"); }
-  QString note() const override { return QStringLiteral("; type in the strip over the canvas, click or Enter to place"); }
-  QIcon icon() const override { return tool_icons::textArt(); }
-  QKeySequence key() const override { return QKeySequence(Qt::Key_A); }
   bool captures() const override { return floating_.has_value(); }
+
+  // The strip: the font list, the text and a small preview.
+  QWidget* options(ToolContext& c, QWidget* parent) override {
+    context_ = &c;
+    makePanel(parent);
+    return panel_;
+  }
 
   void chosen(ToolContext& c, bool current) override {
     context_ = &c;
     if (!current) {
       drop(c);
-      if (panel_) panel_->hide();
       return;
     }
-    showPanel(c);
+    text_->setFocus(Qt::OtherFocusReason);
+    text_->selectAll();
     refloat(c);
   }
 
@@ -111,20 +111,8 @@ class TextArtTool : public Tool {
   }
 
  private:
-  void showPanel(ToolContext& c) {
-    if (!panel_) makePanel(c);
-    panel_->adjustSize();
-    panel_->move(0, 0);
-    panel_->show();
-    panel_->raise();
-    text_->setFocus(Qt::OtherFocusReason);
-    text_->selectAll();
-  }
-
-  // The strip over the top of the canvas's frame: the font list, the text
-  // and a small preview. The frame owns it.
-  void makePanel(ToolContext& c) {
-    panel_ = new QFrame(c.canvas.parentWidget());
+  void makePanel(QWidget* parent) {
+    panel_ = new QFrame(parent);
     panel_->setObjectName(QStringLiteral("textArtPanel"));
     panel_->setFrameShape(QFrame::StyledPanel);
     panel_->setAutoFillBackground(true);
