@@ -12,25 +12,11 @@
 #include <QStringList>
 #include <functional>
 
-#include <optional>
-
 class CanvasView;
 class CharacterSlots;
 class Picture;
 class QKeyEvent;
 class QWidget;
-
-// Where an arrow key moves a floating block's top-left cell, one cell its
-// way; none for any other key.
-inline std::optional<tools::Cell> nudged(tools::Cell at, int key) {
-  switch (key) {
-    case Qt::Key_Left: return tools::Cell{at.row, at.col - 1};
-    case Qt::Key_Right: return tools::Cell{at.row, at.col + 1};
-    case Qt::Key_Up: return tools::Cell{at.row - 1, at.col};
-    case Qt::Key_Down: return tools::Cell{at.row + 1, at.col};
-    default: return std::nullopt;
-  }
-}
 
 // What every tool works with.
 struct ToolContext {
