@@ -33,7 +33,7 @@ BrushBar::BrushBar(ToolBox& box, QWidget* parent) : QWidget(parent) {
   connect(ramp, &QComboBox::activated, &box, [&box](int i) { box.setRamp(ink::Ramp(i)); });
   connect(&box, &ToolBox::rampChanged, ramp, [ramp](ink::Ramp r) { ramp->setCurrentIndex(int(r)); });
 
-  auto* size = new QSpinBox(this);
+  auto* size = size_ = new QSpinBox(this);
   place(size, "brushSizeBox", "The size of the square, circle and shade brushes");
   size->setRange(tools::kMinBrushSize, tools::kMaxBrushSize);
   size->setPrefix(QStringLiteral("Size "));
@@ -52,7 +52,6 @@ BrushBar::BrushBar(ToolBox& box, QWidget* parent) : QWidget(parent) {
 }
 
 void BrushBar::setSizeKeys(const QKeySequence& smaller, const QKeySequence& larger) {
-  if (auto* size = findChild<QSpinBox*>(QStringLiteral("brushSizeBox")))
-    size->setToolTip(QStringLiteral("The size of the square, circle and shade brushes (%1 and %2)")
-                         .arg(smaller.toString(QKeySequence::NativeText), larger.toString(QKeySequence::NativeText)));
+  size_->setToolTip(QStringLiteral("The size of the square, circle and shade brushes (%1 and %2)")
+                       .arg(smaller.toString(QKeySequence::NativeText), larger.toString(QKeySequence::NativeText)));
 }

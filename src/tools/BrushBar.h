@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QKeySequence;
+class QSpinBox;
 class ToolBox;
 
 class BrushBar : public QWidget {
@@ -15,4 +16,7 @@ class BrushBar : public QWidget {
   BrushBar(ToolBox& box, QWidget* parent);
   // Named in the size box's tooltip.
   void setSizeKeys(const QKeySequence& smaller, const QKeySequence& larger);
+
+ private:
+  QSpinBox* size_ = nullptr;
 };
