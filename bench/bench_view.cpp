@@ -25,7 +25,7 @@ void BM_ViewSquareStroke(benchmark::State& state) {
   // Chosen as the user does, by the tool strip's button.
   auto* square = w.findChild<QToolButton*>(QStringLiteral("squareToolButton"));
   if (square) square->click();
-  if (w.toolBox().current().name() != QLatin1String("Square")) {
+  if (w.toolBox().rowOf(w.toolBox().current()).name != QLatin1String("Square")) {
     state.SkipWithError("the square brush could not be chosen");
     return;
   }

@@ -32,11 +32,11 @@ struct Strip {
   Strip() : strip(new ActionStrip(&host)), group(new QActionGroup(&host)) {
     host.resize(40, 300);
     strip->setGeometry(0, 0, 33, 300);
-    point = action("pointTool", "Point (P)", icons::brushPoint(), true);
-    square = action("squareTool", "Square (Q)", icons::brushSquare(), true);
+    point = action("pointTool", "Point (P)", tool_icons::point(), true);
+    square = action("squareTool", "Square (Q)", tool_icons::square(), true);
     loose = action("looseAction", "Loose", QIcon(), true);
     plain = action("plainAction", "Plain", icons::fileNew(), false);
-    picker = action("pickerTool", "Picker (K)", icons::picker(), true);
+    picker = action("pickerTool", "Picker (K)", tool_icons::picker(), true);
     group->addAction(point);
     group->addAction(square);
     strip->addButton(point, 20);
@@ -323,8 +323,8 @@ TEST(ButtonIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
     int minInk;  // in 1/100 of the picture
   };
   const Case cases[] = {
-      {"point", icons::brushPoint(), 16, true, 10},    {"square", icons::brushSquare(), 16, true, 10},
-      {"circle", icons::brushCircle(), 16, true, 10},  {"picker", icons::picker(), 28, true, 10},
+      {"point", tool_icons::point(), 16, true, 10},    {"square", tool_icons::square(), 16, true, 10},
+      {"circle", tool_icons::circle(), 16, true, 10},  {"picker", tool_icons::picker(), 28, true, 10},
       {"new", icons::fileNew(), 16, false, 10},        {"open", icons::fileOpen(), 16, false, 10},
       {"save", icons::fileSave(), 16, false, 10},      {"export", icons::fileExport(), 16, false, 10},
       {"undo", icons::editUndo(), 16, false, 10},      {"redo", icons::editRedo(), 16, false, 10},

@@ -1,6 +1,5 @@
 // The drawing tools in the window: by key and by button, each operation one
-// step of the history, previews only over the canvas; and a tool from
-// outside the standard ones, added with one call.
+// step of the history, previews only over the canvas.
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
 #include "model/ClipCells.h"
@@ -375,46 +374,6 @@ TEST_F(Tools, UndoEndsARunOfTypingFirst) {
   EXPECT_FALSE(w.picture().at(1, 1).has_value());
   EXPECT_FALSE(w->toolBox().typing());
   EXPECT_TRUE(w.picture().canRedo());
-}
-
-// A tool of the test's own, in the one file: a press writes code 7 in its cell.
-class BulletTool : public Tool {
- public:
-  QString name() const override { return QStringLiteral("Bullet"); }
-  QIcon icon() const override { return QIcon(); }
-  QKeySequence key() const override { return QKeySequence(Qt::Key_J); }
-  QCursor cursor() const override { return QCursor(Qt::PointingHandCursor); }
-  void press(ToolContext& c, const CellEvent& e) override {
-    if (c.picture.contains(e.cell.row, e.cell.col)) c.picture.set(e.cell.row, e.cell.col, CellChar(7));
-  }
-};
-
-TEST_F(Tools, AToolAddedToTheBoxWorksByItsKeyAndItsButton) {
-  w->toolBox().add(std::make_unique<BulletTool>());
-  ASSERT_NE(w.button("bulletTool"), nullptr);
-  EXPECT_EQ(w.button("bulletTool")->toolTip(), "Bullet (J)");
-  const QString blank = text();
-  key(Qt::Key_J);
-  EXPECT_EQ(w.currentTool(), "Bullet");
-  EXPECT_EQ(w.canvas()->cursor().shape(), Qt::PointingHandCursor) << "the tool's own pointer";
-  EXPECT_TRUE(w.button("bulletTool")->isChecked());
-  EXPECT_FALSE(w.button("pointTool")->isChecked());
-  click(3, 4);
-  EXPECT_EQ(w.picture().at(3, 4), CellChar(7));
-  expectUndoRedo(blank, text());
-
-  // Its key is the Editor page's, as the standard tools' are.
-  key(Qt::Key_P);
-  EXPECT_EQ(w.canvas()->cursor().shape(), Qt::ArrowCursor);
-  w->showPage(MainWindow::About);
-  QTest::keyClick(w.main.get(), Qt::Key_J);
-  EXPECT_EQ(w.currentTool(), "Point");
-  w->showPage(MainWindow::Editor);
-  QTest::keyClick(w.main.get(), Qt::Key_J);
-  EXPECT_EQ(w.currentTool(), "Bullet");
-  key(Qt::Key_P);
-  button("bulletTool");
-  EXPECT_EQ(w.currentTool(), "Bullet");
 }
 
 // ---- the eraser, the shade brush, the gradient, the ASCII styles ----

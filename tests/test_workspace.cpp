@@ -134,9 +134,9 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
   QMenu* tools = menuNamed(w, "toolsMenu");
   for (const auto& t : w->toolBox().tools()) {
     QAction* a = w->toolBox().actionFor(*t);
-    EXPECT_TRUE(tools->actions().contains(a)) << t->name().toStdString();
+    EXPECT_TRUE(tools->actions().contains(a)) << w->toolBox().rowOf(*t).id.toStdString();
     EXPECT_TRUE(a->isCheckable());
-    EXPECT_FALSE(a->shortcut().isEmpty()) << t->name().toStdString();
+    EXPECT_FALSE(a->shortcut().isEmpty()) << w->toolBox().rowOf(*t).id.toStdString();
   }
   w.action("lineTool")->trigger();
   EXPECT_EQ(w.currentTool(), QStringLiteral("Line"));

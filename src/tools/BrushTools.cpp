@@ -7,10 +7,7 @@
 #include "canvas/GlyphFont.h"
 #include "model/Picture.h"
 #include "tools/CharacterSlots.h"
-#include "tools/StandardTools.h"
 #include "tools/Tool.h"
-#include "tools/ToolIcons.h"
-#include "widgets/Icons.h"
 
 #include <set>
 #include <utility>
@@ -20,17 +17,8 @@ namespace {
 class BrushTool : public Tool {
  public:
   enum class Kind { Point, Square, Circle, Shade };
-  BrushTool(QString name, QIcon icon, Qt::Key key, Kind kind)
-      : name_(std::move(name)), icon_(std::move(icon)), key_(key), kind_(kind) {}
+  explicit BrushTool(Kind kind) : kind_(kind) {}
 
-  QString name() const override { return name_; }
-  QString note() const override {
-    if (kind_ == Kind::Point) return QString();
-    const QString size = QStringLiteral("; [ and ] change its size");
-    return kind_ == Kind::Shade ? QStringLiteral("; left darker, right lighter") + size : size;
-  }
-  QIcon icon() const override { return icon_; }
-  QKeySequence key() const override { return QKeySequence(key_); }
   bool holdsButton() const override { return stroke_.has_value(); }
 
   // A stroke runs from its button's press to the next press or release.
@@ -86,9 +74,6 @@ class BrushTool : public Tool {
     }
   }
 
-  QString name_;
-  QIcon icon_;
-  Qt::Key key_;
   Kind kind_;
   std::optional<CharacterSlots::Slot> stroke_;
   tools::Cell last_;
@@ -100,17 +85,7 @@ class BrushTool : public Tool {
 
 }  // namespace
 
-std::unique_ptr<Tool> makePointBrush() {
-  return std::make_unique<BrushTool>(QStringLiteral("Point"), icons::brushPoint(), Qt::Key_P, BrushTool::Kind::Point);
-}
-std::unique_ptr<Tool> makeSquareBrush() {
-  return std::make_unique<BrushTool>(QStringLiteral("Square"), icons::brushSquare(), Qt::Key_Q,
-                                     BrushTool::Kind::Square);
-}
-std::unique_ptr<Tool> makeCircleBrush() {
-  return std::make_unique<BrushTool>(QStringLiteral("Circle"), icons::brushCircle(), Qt::Key_C,
-                                     BrushTool::Kind::Circle);
-}
-std::unique_ptr<Tool> makeShadeBrush() {
-  return std::make_unique<BrushTool>(QStringLiteral("Shade"), tool_icons::shade(), Qt::Key_D, BrushTool::Kind::Shade);
-}
+std::unique_ptr<Tool> makePointBrush() { return std::make_unique<BrushTool>(BrushTool::Kind::Point); }
+std::unique_ptr<Tool> makeSquareBrush() { return std::make_unique<BrushTool>(BrushTool::Kind::Square); }
+std::unique_ptr<Tool> makeCircleBrush() { return std::make_unique<BrushTool>(BrushTool::Kind::Circle); }
+std::unique_ptr<Tool> makeShadeBrush() { return std::make_unique<BrushTool>(BrushTool::Kind::Shade); }

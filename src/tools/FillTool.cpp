@@ -2,18 +2,12 @@
 // region of cells that look like the clicked one, one step.
 #include "model/Picture.h"
 #include "tools/CharacterSlots.h"
-#include "tools/StandardTools.h"
 #include "tools/Tool.h"
-#include "tools/ToolIcons.h"
 
 namespace {
 
 class FillTool : public Tool {
  public:
-  QString name() const override { return QStringLiteral("Fill"); }
-  QIcon icon() const override { return tool_icons::fill(); }
-  QKeySequence key() const override { return QKeySequence(Qt::Key_F); }
-
   void press(ToolContext& c, const CellEvent& e) override {
     const std::optional<CharacterSlots::Slot> slot = CharacterSlots::ofButton(e.button);
     if (!slot) return;

@@ -5,9 +5,7 @@
 #include "canvas/CanvasView.h"
 #include "model/Picture.h"
 #include "tools/CharacterSlots.h"
-#include "tools/StandardTools.h"
 #include "tools/Tool.h"
-#include "tools/ToolIcons.h"
 
 namespace {
 
@@ -16,38 +14,6 @@ class ShapeTool : public Tool {
   enum class Shape { Line, Box, Eraser };
   explicit ShapeTool(Shape shape) : shape_(shape) {}
 
-  QString name() const override {
-    switch (shape_) {
-      case Shape::Line: return QStringLiteral("Line");
-      case Shape::Box: return QStringLiteral("Box");
-      case Shape::Eraser: return QStringLiteral("Eraser");
-    }
-    return QString();
-  }
-  QString note() const override {
-    switch (shape_) {
-      case Shape::Line: return QStringLiteral("; Shift keeps it straight or diagonal");
-      case Shape::Eraser: return QStringLiteral("; takes the lines it crosses out of their junctions");
-      case Shape::Box: break;
-    }
-    return QString();
-  }
-  QIcon icon() const override {
-    switch (shape_) {
-      case Shape::Line: return tool_icons::line();
-      case Shape::Box: return tool_icons::box();
-      case Shape::Eraser: return tool_icons::eraser();
-    }
-    return QIcon();
-  }
-  QKeySequence key() const override {
-    switch (shape_) {
-      case Shape::Line: return QKeySequence(Qt::Key_L);
-      case Shape::Box: return QKeySequence(Qt::Key_R);
-      case Shape::Eraser: return QKeySequence(Qt::Key_E);
-    }
-    return QKeySequence();
-  }
   bool holdsButton() const override { return dragButton_ != Qt::NoButton; }
 
   void press(ToolContext& c, const CellEvent& e) override {

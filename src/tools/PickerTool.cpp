@@ -2,17 +2,12 @@
 // button held, for as long as it is held.
 #include "model/Picture.h"
 #include "tools/CharacterSlots.h"
-#include "tools/StandardTools.h"
 #include "tools/Tool.h"
-#include "widgets/Icons.h"
 
 namespace {
 
 class PickerTool : public Tool {
  public:
-  QString name() const override { return QStringLiteral("Picker"); }
-  QIcon icon() const override { return icons::picker(); }
-  QKeySequence key() const override { return QKeySequence(Qt::Key_K); }
   bool holdsButton() const override { return held_.has_value(); }
 
   void press(ToolContext& c, const CellEvent& e) override {

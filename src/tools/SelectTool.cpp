@@ -3,8 +3,6 @@
 #include "canvas/CanvasView.h"
 #include "model/ClipCells.h"
 #include "model/Picture.h"
-#include "tools/StandardTools.h"
-#include "tools/ToolIcons.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,18 +16,14 @@ QRect cellsRect(const tools::Rect& r) { return QRect(QPoint(r.left, r.top), QPoi
 
 }  // namespace
 
-std::unique_ptr<Tool> makeSelectTool() { return std::make_unique<SelectTool>(); }
-
-QIcon SelectTool::icon() const { return tool_icons::select(); }
-
 void SelectTool::showFrame(ToolContext& c) {
   c.canvas.setFrame(selection_ ? std::optional<QRect>(cellsRect(*selection_)) : std::nullopt);
 }
 
 void SelectTool::press(ToolContext& c, const CellEvent& e) {
-  if (floating_) {
+  if (floating_.floating()) {
     if (e.button == Qt::LeftButton || e.button == Qt::RightButton) {
-      floatAt_ = {e.cell.row - grab_.row, e.cell.col - grab_.col};
+      floating_.follow(c, e.cell);
       place(c);
     }
     return;
@@ -45,9 +39,8 @@ void SelectTool::press(ToolContext& c, const CellEvent& e) {
 }
 
 void SelectTool::move(ToolContext& c, const CellEvent& e) {
-  if (floating_) {
-    floatAt_ = {e.cell.row - grab_.row, e.cell.col - grab_.col};
-    c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
+  if (floating_.floating()) {
+    floating_.follow(c, e.cell);
     return;
   }
   if (!selecting_) return;
@@ -56,42 +49,33 @@ void SelectTool::move(ToolContext& c, const CellEvent& e) {
 }
 
 void SelectTool::release(ToolContext& c, const CellEvent& e) {
-  if (floating_ || !selecting_) return;
+  if (floating_.floating() || !selecting_) return;
   move(c, e);
   selecting_ = false;
 }
 
 bool SelectTool::keyPress(ToolContext& c, QKeyEvent& e) {
-  if (!floating_) return false;
-  if (const std::optional<tools::Cell> to = nudged(floatAt_, e.key())) {
-    floatAt_ = *to;
-    c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
-    return true;
+  if (!floating_.floating()) return false;
+  if (floating_.nudge(c, e.key())) return true;
+  switch (FloatingBlock::asked(e.key())) {
+    case FloatingBlock::Ask::Place: place(c); return true;
+    case FloatingBlock::Ask::Drop: cancel(c); return true;
+    case FloatingBlock::Ask::Nothing: break;
   }
-  switch (e.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: place(c); return true;
-    case Qt::Key_Escape: cancel(c); return true;
-    default: return false;
-  }
+  return false;
 }
 
 void SelectTool::place(ToolContext& c) {
-  const CellGrid block = std::move(*floating_);
-  floating_.reset();
-  c.canvas.setFloating(nullptr, 0, 0);
   c.picture.setStepName("Paste");
-  c.picture.setBlock(floatAt_.row, floatAt_.col, block);
-  selection_ = tools::clipped(
-      {floatAt_.row, floatAt_.col, floatAt_.row + block.rows() - 1, floatAt_.col + block.cols() - 1},
-      c.picture.grid());
+  // The placed block is the selection, as far as it fell on the picture.
+  const std::optional<tools::Rect> placed = floating_.place(c);
+  selection_ = placed ? tools::clipped(*placed, c.picture.grid()) : std::nullopt;
   showFrame(c);
 }
 
 void SelectTool::cancel(ToolContext& c) {
-  if (floating_) {
-    floating_.reset();
-    c.canvas.setFloating(nullptr, 0, 0);
+  if (floating_.floating()) {
+    floating_.drop(c);
   } else {
     forget(c);
   }
@@ -148,10 +132,7 @@ void SelectTool::paste(ToolContext& c) {
   if (!block) return;
   selection_.reset();
   c.canvas.setFrame(std::nullopt);
-  grab_ = {0, 0};
-  floatAt_ = {std::clamp(c.pointer.row, 1, c.picture.rows()), std::clamp(c.pointer.col, 1, c.picture.cols())};
-  floating_ = std::move(block);
-  c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
+  floating_.lift(c, std::move(*block));
   c.canvas.setFocus(Qt::OtherFocusReason);
 }
 
@@ -159,16 +140,15 @@ void SelectTool::flipLeftRight(ToolContext& c) { flipWith(c, tools::flippedLeftR
 void SelectTool::flipTopBottom(ToolContext& c) { flipWith(c, tools::flippedTopBottom); }
 
 void SelectTool::flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&)) {
-  if (floating_) {
-    floating_ = flipped(*floating_);
-    c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
+  if (const CellGrid* block = floating_.block()) {
+    floating_.reshape(c, flipped(*block));
   } else if (const std::optional<tools::Rect> r = selection(c)) {
     c.picture.setBlock(r->top, r->left, flipped(tools::copyBlock(c.picture.grid(), *r)));
   }
 }
 
 void SelectTool::fillGradient(ToolContext& c) {
-  if (floating_) return;
+  if (floating_.floating()) return;
   const std::optional<tools::Rect> r = selection(c);
   if (!r) return;
   CellGrid block(r->rows(), r->cols());

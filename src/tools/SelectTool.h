@@ -1,21 +1,19 @@
 #pragma once
 // The selection: a dragged rectangle of cells, and what the clipboard and
-// the flips do with it. A pasted block floats over the picture, following
-// the pointer and the arrows, until a click or Enter places it (one step);
-// while it floats it takes every pointer event, whatever the tool.
+// the flips do with it. A pasted block floats over the picture (a
+// FloatingBlock), following the pointer and the arrows, until a click or
+// Enter places it (one step); while it floats it takes every pointer event,
+// whatever the tool.
 #include "model/Tools.h"
+#include "tools/FloatingBlock.h"
 #include "tools/Tool.h"
 
 #include <optional>
 
 class SelectTool : public Tool {
  public:
-  QString name() const override { return QStringLiteral("Select"); }
-  QString note() const override { return QStringLiteral("; flip left to right (H), top to bottom (V)"); }
-  QIcon icon() const override;
-  QKeySequence key() const override { return QKeySequence(Qt::Key_S); }
   bool holdsButton() const override { return selecting_; }
-  bool captures() const override { return floating_.has_value(); }
+  bool captures() const override { return floating_.floating(); }
 
   void press(ToolContext& c, const CellEvent& e) override;
   void move(ToolContext& c, const CellEvent& e) override;
@@ -29,7 +27,7 @@ class SelectTool : public Tool {
   // undo may have made the picture smaller since).
   std::optional<tools::Rect> selection(ToolContext& c);
   void forget(ToolContext& c);
-  bool floating() const { return floating_.has_value(); }
+  bool floating() const { return floating_.floating(); }
 
   // Cells as Unicode text for any program and as Glyphmill's own bytes.
   void copy(ToolContext& c);
@@ -56,7 +54,5 @@ class SelectTool : public Tool {
   std::optional<tools::Rect> selection_;
   bool selecting_ = false;
   tools::Cell anchor_;
-  std::optional<CellGrid> floating_;
-  tools::Cell floatAt_{1, 1};
-  tools::Cell grab_{0, 0};  // the pointer's cell within the block
+  FloatingBlock floating_;
 };

@@ -2,17 +2,15 @@
 // FIGlet or TheDraw font, floats over the picture as a pasted block does,
 // following the pointer and the arrows, until a click or Enter places it
 // (one step); Escape drops it and hands the keys to the canvas. Enter floats
-// it again. In the strip, where
-// left and right move along the text, up and down move the block. The
-// strip shows while the tool is current.
+// it again. In the strip, where left and right move along the text, up and
+// down move the block. The strip is the tool's panel of options.
 #include "canvas/CanvasView.h"
 #include "files/PlainFile.h"
 #include "model/Cp437.h"
 #include "model/Picture.h"
 #include "textart/TextArt.h"
-#include "tools/StandardTools.h"
+#include "tools/FloatingBlock.h"
 #include "tools/Tool.h"
-#include "tools/ToolIcons.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -48,81 +46,68 @@ class KeyHook : public QObject {
 
 class TextArtTool : public Tool {
  public:
-  QString name() const override { return QStringLiteral("Text art"); }
-  QString note() const override { return QStringLiteral("; type in the strip over the canvas, click or Enter to place"); }
-  QIcon icon() const override { return tool_icons::textArt(); }
-  QKeySequence key() const override { return QKeySequence(Qt::Key_A); }
-  bool captures() const override { return floating_.has_value(); }
+  bool captures() const override { return floating_.floating(); }
+
+  // The strip: the font list, the text and a small preview.
+  QWidget* options(ToolContext& c, QWidget* parent) override {
+    context_ = &c;
+    makePanel(parent);
+    return panel_;
+  }
 
   void chosen(ToolContext& c, bool current) override {
     context_ = &c;
     if (!current) {
-      drop(c);
-      if (panel_) panel_->hide();
+      floating_.drop(c);
       return;
     }
-    showPanel(c);
+    text_->setFocus(Qt::OtherFocusReason);
+    text_->selectAll();
     refloat(c);
   }
 
   void press(ToolContext& c, const CellEvent& e) override {
-    if (!floating_) return;
+    if (!floating_.floating()) return;
     if (e.button == Qt::LeftButton || e.button == Qt::RightButton) {
-      floatAt_ = e.cell;
-      place(c);
+      floating_.follow(c, e.cell);
+      floating_.place(c);
       // The keys stay with the canvas, where Enter floats the lettering again.
       c.canvas.setFocus(Qt::MouseFocusReason);
     }
   }
 
   void move(ToolContext& c, const CellEvent& e) override {
-    if (!floating_) return;
-    floatAt_ = e.cell;
+    if (!floating_.floating()) return;
+    floating_.follow(c, e.cell);
     // The box style may have changed since (B): an outline follows it.
     if (style_ != c.style) relayout();
-    else c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
   }
 
   bool keyPress(ToolContext& c, QKeyEvent& e) override {
-    if (!floating_) {
-      if ((e.key() != Qt::Key_Return && e.key() != Qt::Key_Enter) || !block_) return false;
+    const FloatingBlock::Ask ask = FloatingBlock::asked(e.key());
+    if (!floating_.floating()) {
+      if (ask != FloatingBlock::Ask::Place || !block_) return false;
       refloat(c);
       return true;
     }
-    if (const std::optional<tools::Cell> to = nudged(floatAt_, e.key())) {
-      floatAt_ = *to;
-      c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
-      return true;
+    if (floating_.nudge(c, e.key())) return true;
+    switch (ask) {
+      case FloatingBlock::Ask::Place: floating_.place(c); return true;
+      case FloatingBlock::Ask::Drop: floating_.drop(c); return true;
+      case FloatingBlock::Ask::Nothing: break;
     }
-    switch (e.key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter: place(c); return true;
-      case Qt::Key_Escape: drop(c); return true;
-      default: return false;
-    }
+    return false;
   }
 
   // Escape also gives the keys back to the canvas, where the tools' keys work.
   void cancel(ToolContext& c) override {
-    drop(c);
+    floating_.drop(c);
     if (panel_ && text_->hasFocus()) c.canvas.setFocus(Qt::ShortcutFocusReason);
   }
 
  private:
-  void showPanel(ToolContext& c) {
-    if (!panel_) makePanel(c);
-    panel_->adjustSize();
-    panel_->move(0, 0);
-    panel_->show();
-    panel_->raise();
-    text_->setFocus(Qt::OtherFocusReason);
-    text_->selectAll();
-  }
-
-  // The strip over the top of the canvas's frame: the font list, the text
-  // and a small preview. The frame owns it.
-  void makePanel(ToolContext& c) {
-    panel_ = new QFrame(c.canvas.parentWidget());
+  void makePanel(QWidget* parent) {
+    panel_ = new QFrame(parent);
     panel_->setObjectName(QStringLiteral("textArtPanel"));
     panel_->setFrameShape(QFrame::StyledPanel);
     panel_->setAutoFillBackground(true);
@@ -156,15 +141,13 @@ class TextArtTool : public Tool {
     QObject::connect(text_, &QLineEdit::textChanged, panel_, [this] { relayout(); });
     QObject::connect(text_, &QLineEdit::returnPressed, panel_, [this] {
       if (!context_) return;
-      if (floating_) place(*context_);
+      if (floating_.floating()) floating_.place(*context_);
       else refloat(*context_);
     });
     QObject::connect(open, &QToolButton::clicked, panel_, [this] { openFont(); });
     text_->installEventFilter(new KeyHook(text_, [this](QKeyEvent& e) {
-      if (!floating_ || !context_ || (e.key() != Qt::Key_Up && e.key() != Qt::Key_Down)) return false;
-      floatAt_.row += e.key() == Qt::Key_Up ? -1 : 1;
-      context_->canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
-      return true;
+      if (!context_ || (e.key() != Qt::Key_Up && e.key() != Qt::Key_Down)) return false;
+      return floating_.nudge(*context_, e.key());
     }));
     relayout();
   }
@@ -235,7 +218,7 @@ class TextArtTool : public Tool {
     if (!block_) {
       if (tooLarge) showFault(QStringLiteral("Too large a lettering to place."));
       else preview_->setText(QString());
-      if (context_) drop(*context_);
+      if (context_) floating_.drop(*context_);
       return;
     }
     QString shown;
@@ -252,26 +235,12 @@ class TextArtTool : public Tool {
 
   tools::Style style() const { return context_ ? context_->style : tools::Style::Single; }
 
+  // The lettering floats again: where it floats, or else at the pointer.
   void refloat(ToolContext& c) {
     if (block_ && style_ != c.style) return relayout();
     if (!block_) return;
-    if (!floating_) floatAt_ = {std::clamp(c.pointer.row, 1, c.picture.rows()), std::clamp(c.pointer.col, 1, c.picture.cols())};
-    floating_ = *block_;
-    c.canvas.setFloating(&*floating_, floatAt_.row, floatAt_.col);
-  }
-
-  void place(ToolContext& c) {
-    if (!floating_) return;
-    const CellGrid block = std::move(*floating_);
-    floating_.reset();
-    c.canvas.setFloating(nullptr, 0, 0);
-    c.picture.setBlock(floatAt_.row, floatAt_.col, block);
-  }
-
-  void drop(ToolContext& c) {
-    if (!floating_) return;
-    floating_.reset();
-    c.canvas.setFloating(nullptr, 0, 0);
+    if (floating_.floating()) floating_.reshape(c, *block_);
+    else floating_.lift(c, *block_);
   }
 
   ToolContext* context_ = nullptr;
@@ -282,8 +251,7 @@ class TextArtTool : public Tool {
   std::map<std::string, textart::Font> fonts_;
   std::optional<CellGrid> block_;  // the lettering of the text as it stands
   tools::Style style_ = tools::Style::Single;
-  std::optional<CellGrid> floating_;
-  tools::Cell floatAt_{1, 1};
+  FloatingBlock floating_;
 };
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include "canvas/CanvasView.h"
 #include "model/Cp437.h"
 #include "model/Picture.h"
-#include "tools/StandardTools.h"
 #include "tools/Tool.h"
-#include "tools/ToolIcons.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,9 +29,6 @@ class TextTool : public Tool {
   }
   ~TextTool() override { blink_.stop(); }
 
-  QString name() const override { return QStringLiteral("Text"); }
-  QIcon icon() const override { return tool_icons::text(); }
-  QKeySequence key() const override { return QKeySequence(Qt::Key_T); }
   QCursor cursor() const override { return QCursor(Qt::IBeamCursor); }
   bool typing() const override { return cursor_.has_value(); }
 

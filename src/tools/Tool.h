@@ -1,36 +1,22 @@
 #pragma once
 // One drawing tool: what the pointer and the keys do on the canvas while it
 // is the current tool. Tools know the picture, the canvas's overlay and the
-// character slots through their context, never the window.
+// character slots through their context, never the window; its name, key
+// and picture are its row of the tool table (tools/ToolTable.h).
 #include "glyphs/InkRamps.h"
 #include "model/Shading.h"
 #include "model/Tools.h"
 
 #include <QCursor>
-#include <QIcon>
-#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-#include <optional>
 
 class CanvasView;
 class CharacterSlots;
 class Picture;
 class QKeyEvent;
-
-// Where an arrow key moves a floating block's top-left cell, one cell its
-// way; none for any other key.
-inline std::optional<tools::Cell> nudged(tools::Cell at, int key) {
-  switch (key) {
-    case Qt::Key_Left: return tools::Cell{at.row, at.col - 1};
-    case Qt::Key_Right: return tools::Cell{at.row, at.col + 1};
-    case Qt::Key_Up: return tools::Cell{at.row - 1, at.col};
-    case Qt::Key_Down: return tools::Cell{at.row + 1, at.col};
-    default: return std::nullopt;
-  }
-}
+class QWidget;
 
 // What every tool works with.
 struct ToolContext {
@@ -67,12 +53,6 @@ class Tool {
  public:
   virtual ~Tool() = default;
 
-  // Its name (the action's text), a note for its tooltip after the key, its
-  // picture and its key.
-  virtual QString name() const = 0;
-  virtual QString note() const { return QString(); }
-  virtual QIcon icon() const = 0;
-  virtual QKeySequence key() const = 0;
   // The pointer's shape over the canvas while the tool is current.
   virtual QCursor cursor() const { return QCursor(Qt::ArrowCursor); }
 
@@ -86,7 +66,11 @@ class Tool {
   virtual bool wantsKey(const QKeyEvent&) const { return false; }
   // Escape: what is under way is dropped.
   virtual void cancel(ToolContext&) {}
-  // The tool made current (a panel of its own shows), or no longer current.
+  // The small panel of the tool's own options, or none. Asked for the first
+  // time the tool is chosen, it is owned by parent and shows over the top of
+  // the canvas's frame while the tool is current.
+  virtual QWidget* options(ToolContext&, QWidget* /*parent*/) { return nullptr; }
+  // The tool made current (its panel showing), or no longer current.
   virtual void chosen(ToolContext&, bool /*current*/) {}
   // Another tool taken or the canvas left for another page: a drag's
   // preview goes, typing ends; a selection and a floating block stay.

@@ -30,30 +30,51 @@ ToolBox::ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& character
   canvas.installEventFilter(this);
 }
 
-ToolBox::~ToolBox() = default;
+ToolBox::~ToolBox() {
+  // A panel calls on its tool: it goes first.
+  for (QPointer<QWidget>& panel : options_) delete panel.data();
+}
 
-Tool& ToolBox::add(std::unique_ptr<Tool> tool) {
+Tool& ToolBox::add(const ToolRow& row) {
+  std::unique_ptr<Tool> tool = row.make();
   Tool& t = *tool;
-  auto* action = new QAction(t.icon(), t.name(), this);
-  QString id = t.name();
-  id.remove(u' ');
-  if (!id.isEmpty()) id[0] = id[0].toLower();
-  action->setObjectName(id + QStringLiteral("Tool"));
+  auto* action = new QAction(row.icon ? row.icon() : QIcon(), row.name, this);
+  action->setObjectName(row.id + QStringLiteral("Tool"));
   action->setCheckable(true);
-  action->setShortcut(t.key());
-  action->setToolTip(keys::tooltip(t.name(), {t.key()}) + t.note());
+  action->setShortcut(row.key);
+  action->setToolTip(keys::tooltip(row.name, {row.key}) + row.note);
   group_->addAction(action);
   connect(action, &QAction::triggered, this, [this, &t] { choose(t); });
-  names_.push_back(t.name().toStdString());
+  names_.push_back(row.name.toStdString());
   tools_.push_back(std::move(tool));
+  rows_.push_back(row);
   actions_.push_back(action);
+  options_.emplace_back();
   if (!current_) {
     current_ = &t;
     action->setChecked(true);
     context_.canvas.setCursor(t.cursor());
+    showOptions(t);
   }
   emit added(t);
   return t;
+}
+
+const ToolRow& ToolBox::rowOf(const Tool& tool) const { return rows_[indexOf(tool)]; }
+
+QWidget* ToolBox::optionsOf(const Tool& tool) const { return options_[indexOf(tool)]; }
+
+void ToolBox::showOptions(Tool& tool) {
+  for (std::size_t i = 0; i < tools_.size(); ++i)
+    if (options_[i] && tools_[i].get() != &tool) options_[i]->hide();
+  QPointer<QWidget>& panel = options_[indexOf(tool)];
+  QWidget* frame = context_.canvas.parentWidget();
+  if (!panel && frame) panel = tool.options(context_, frame);
+  if (!panel) return;
+  panel->adjustSize();
+  panel->move(0, 0);
+  panel->show();
+  panel->raise();
 }
 
 QAction* ToolBox::actionFor(const Tool& tool) const {
@@ -69,6 +90,7 @@ void ToolBox::choose(Tool& tool) {
   current_->chosen(context_, false);
   current_ = &tool;
   context_.canvas.setCursor(tool.cursor());
+  showOptions(tool);
   tool.chosen(context_, true);
   emit currentChanged(tool);
 }

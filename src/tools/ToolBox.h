@@ -2,10 +2,13 @@
 // The drawing tools and the one that is current. Each tool has a checkable
 // action in one exclusive group, shared by the tool bar, the keys and the
 // menus; the box forwards the canvas's cell events and keys to the current
-// tool (or to a tool that captures them, such as a floating block).
+// tool (or to a tool that captures them, such as a floating block). The
+// current tool's panel of options shows over the top of the canvas's frame.
 #include "tools/Tool.h"
+#include "tools/ToolTable.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +22,16 @@ class ToolBox : public QObject {
   ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& characters, QObject* parent = nullptr);
   ~ToolBox() override;
 
-  // Adds a tool; the first added is current until another is chosen. Its
-  // action is named after it ("Line" gives "lineTool"). Announced by added,
-  // so whoever shows the tools shows it too.
-  Tool& add(std::unique_ptr<Tool> tool);
+  // Adds the tool of a row of the tool table (or a row of its own, a tool
+  // from elsewhere); the first added is current until another is chosen.
+  // Announced by added, so whoever shows the tools shows it too.
+  Tool& add(const ToolRow& row);
   QActionGroup* group() const { return group_; }
   QAction* actionFor(const Tool& tool) const;
+  // The row the tool was added by.
+  const ToolRow& rowOf(const Tool& tool) const;
+  // Its panel of options while made, else none.
+  QWidget* optionsOf(const Tool& tool) const;
   const std::vector<std::unique_ptr<Tool>>& tools() const { return tools_; }
   template <typename T>
   T* find() const {
@@ -74,10 +81,15 @@ class ToolBox : public QObject {
   // The receiver, the picture's steps named for it.
   Tool& acting();
   std::size_t indexOf(const Tool& tool) const;
+  // The tool's panel, made when first asked for, shown; the others hidden.
+  void showOptions(Tool& tool);
   ToolContext context_;
   QActionGroup* group_;
+  // A tool each, in the order added.
   std::vector<std::unique_ptr<Tool>> tools_;
+  std::vector<ToolRow> rows_;
   std::vector<QAction*> actions_;
-  std::vector<std::string> names_;  // each tool's name, as its steps are named
+  std::vector<std::string> names_;  // as the tool's steps are named
+  std::vector<QPointer<QWidget>> options_;
   Tool* current_ = nullptr;
 };

@@ -5,12 +5,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
+#include <vector>
 
 namespace tool_icons {
 namespace {
 
 const QColor kBlue(0, 0, 255);
 const QColor kInk(48, 48, 48);
+const QColor kOutline(64, 64, 64);
+const QColor kGrid(190, 190, 190);
 
 QIcon render(const std::function<void(QPainter&)>& draw) { return icons::render(kSize, draw); }
 
@@ -30,7 +33,47 @@ void arm(QPainter& p, QPointF a, QPointF b, bool twin) {
   p.drawLine(a + across, b + across);
 }
 
+// The brush's cells in a grid of five by five, round its middle cell.
+QIcon cells(const std::vector<tools::Cell>& painted) {
+  return render([painted](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    constexpr int kPitch = 3, kCell = 2, kOrigin = 1 + 2 * kPitch;  // the middle cell's corner
+    for (int r = -2; r <= 2; ++r)
+      for (int c = -2; c <= 2; ++c) p.fillRect(QRect(kOrigin + c * kPitch, kOrigin + r * kPitch, kCell, kCell), kGrid);
+    for (const tools::Cell& at : painted)
+      p.fillRect(QRect(kOrigin + at.col * kPitch, kOrigin + at.row * kPitch, kCell, kCell), kBlue);
+  });
+}
+
 }  // namespace
+
+QIcon point() { return cells({{0, 0}}); }
+QIcon square() { return cells(tools::brushOffsets(tools::BrushShape::Square, 3)); }
+QIcon circle() { return cells(tools::brushOffsets(tools::BrushShape::Round, 5)); }
+
+QIcon picker() {
+  return icons::render(kPickerSize, [](QPainter& p) {
+    // Drawn upright, then turned so the bulb points to the top right.
+    p.translate(kPickerSize / 2.0, kPickerSize / 2.0);
+    p.rotate(45);
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(QColor(48, 48, 48));
+    p.drawRoundedRect(QRectF(-4, -13, 8, 8), 3.5, 3.5);  // bulb
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRect(QRectF(-5, -5.5, 10, 2.5));  // collar
+    p.setBrush(QColor(215, 240, 255));
+    p.drawRect(QRectF(-2.5, -3, 5, 10.5));  // glass tube
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(-1.8, 2, 3.6, 5));  // the liquid drawn up
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(QColor(215, 240, 255));
+    p.drawPolygon(QPolygonF({QPointF(-2.5, 7.5), QPointF(2.5, 7.5), QPointF(0.8, 11.5), QPointF(-0.8, 11.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(0, 13), 1.3, 1.3);  // a drop at the tip
+  });
+}
 
 QIcon line() {
   return render([](QPainter& p) {

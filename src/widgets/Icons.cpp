@@ -13,21 +13,6 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kOutline(64, 64, 64);
 
-// A capital A as strokes filling the box, so it scales without a font.
-void letterA(QPainter& p, const QRectF& box, double pen) {
-  QPainterPath path;
-  path.moveTo(box.left(), box.bottom());
-  path.lineTo(box.center().x(), box.top());
-  path.lineTo(box.right(), box.bottom());
-  const double barY = box.top() + box.height() * 0.64;
-  const double inset = box.width() * 0.5 * 0.64;
-  path.moveTo(box.center().x() - inset, barY);
-  path.lineTo(box.center().x() + inset, barY);
-  p.setPen(QPen(kBlue, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(path);
-}
-
 }  // namespace
 
 QIcon render(int size, const std::function<void(QPainter&)>& draw) {
@@ -43,48 +28,6 @@ QIcon render(int size, const std::function<void(QPainter&)>& draw) {
     icon.addPixmap(pm);
   }
   return icon;
-}
-
-QIcon brushPoint() {
-  return render(kBrushSize, [](QPainter& p) { letterA(p, QRectF(3.5, 2.5, 9, 11), 1.6); });
-}
-
-QIcon brushSquare() {
-  return render(kBrushSize, [](QPainter& p) {
-    for (const double x : {1.5, 9.5})
-      for (const double y : {1.5, 9.5}) letterA(p, QRectF(x, y, 5, 5), 1.1);
-  });
-}
-
-QIcon brushCircle() {
-  return render(kBrushSize, [](QPainter& p) {
-    for (const QPointF at : {QPointF(5.5, 0.5), QPointF(0.5, 5.5), QPointF(10.5, 5.5), QPointF(5.5, 10.5)})
-      letterA(p, QRectF(at, QSizeF(5, 5)), 1.1);
-  });
-}
-
-QIcon picker() {
-  return render(kPickerSize, [](QPainter& p) {
-    // Drawn upright, then turned so the bulb points to the top right.
-    p.translate(kPickerSize / 2.0, kPickerSize / 2.0);
-    p.rotate(45);
-    p.setPen(QPen(kOutline, 1));
-    p.setBrush(QColor(48, 48, 48));
-    p.drawRoundedRect(QRectF(-4, -13, 8, 8), 3.5, 3.5);  // bulb
-    p.setBrush(QColor(150, 150, 150));
-    p.drawRect(QRectF(-5, -5.5, 10, 2.5));  // collar
-    p.setBrush(QColor(215, 240, 255));
-    p.drawRect(QRectF(-2.5, -3, 5, 10.5));  // glass tube
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
-    p.drawRect(QRectF(-1.8, 2, 3.6, 5));  // the liquid drawn up
-    p.setPen(QPen(kOutline, 1));
-    p.setBrush(QColor(215, 240, 255));
-    p.drawPolygon(QPolygonF({QPointF(-2.5, 7.5), QPointF(2.5, 7.5), QPointF(0.8, 11.5), QPointF(-0.8, 11.5)}));
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
-    p.drawEllipse(QPointF(0, 13), 1.3, 1.3);  // a drop at the tip
-  });
 }
 
 QIcon fileNew() {

@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of the toolbar buttons, drawn in code. Each icon holds a
-// 1x and a 2x pixmap, so it stays crisp on a high-density screen.
+// The pictures of the file bar's buttons and the window's, drawn in code
+// (the tools' are in tools/ToolIcons). Each icon holds a 1x and a 2x
+// pixmap, so it stays crisp on a high-density screen.
 #include <QIcon>
 #include <functional>
 
@@ -13,14 +14,8 @@ namespace icons {
 QIcon render(int size, const std::function<void(QPainter&)>& draw);
 
 // Logical sizes, in pixels.
-inline constexpr int kBrushSize = 16;
-inline constexpr int kPickerSize = 28;
 inline constexpr int kFileSize = 16;
 
-QIcon brushPoint();   // one blue letter A
-QIcon brushSquare();  // four blue letters A in a square
-QIcon brushCircle();  // four blue letters A in a diamond
-QIcon picker();       // an eyedropper
 QIcon fileNew();      // a blank page
 QIcon fileOpen();     // an opening folder
 QIcon fileSave();     // a diskette

@@ -2,10 +2,11 @@
 #include "window/MainWindow.h"
 
 #include "canvas/CanvasView.h"
+#include "tools/BrushBar.h"
 #include "tools/CharacterSlots.h"
-#include "tools/StandardTools.h"
 #include "tools/ToolBox.h"
 #include "tools/ToolIcons.h"
+#include "tools/ToolTable.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/Anchors.h"
 #include "widgets/FileDialogs.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
-#include <QSpinBox>
 #include <array>
 
 namespace {
@@ -55,7 +55,7 @@ void MainWindow::connectPaint() {
   toolBox_->context().chooseFile = [this](const QString& title, const QStringList& filters) {
     return fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(), filters, title, dialogFolder());
   };
-  addStandardTools(*toolBox_);
+  addTools(*toolBox_, ToolRow::Group::First);
   styleAction_ = new QAction(QStringLiteral("Box style"), this);
   styleAction_->setObjectName(QStringLiteral("styleAction"));
   styleAction_->setShortcut(QKeySequence(Qt::Key_B));
@@ -69,7 +69,7 @@ void MainWindow::connectPaint() {
   showStyle(toolBox_->style());
   connect(styleAction_, &QAction::triggered, toolBox_.get(), &ToolBox::cycleStyle);
   connect(toolBox_.get(), &ToolBox::styleChanged, this, showStyle);
-  addLaterTools(*toolBox_);
+  addTools(*toolBox_, ToolRow::Group::Later);
   connectBrushBar();
 
   QAction* swap = makeAction(QStringLiteral("swapSlotsAction"), QStringLiteral("Swap the slots"), {QKeySequence(Qt::Key_X)});
@@ -107,53 +107,18 @@ void MainWindow::connectPaint() {
 }
 
 void MainWindow::connectBrushBar() {
-  namespace layout = start_layout;
-  QWidget* editor = pages_->page(Editor);
-  // Off the keyboard's path: the canvas keeps the keys while these change.
-  auto* ramp = new QComboBox(editor);
-  ramp->setObjectName(QStringLiteral("rampBox"));
-  ramp->setGeometry(layout::kRampBox);
-  ramp->setFocusPolicy(Qt::NoFocus);
-  ramp->setToolTip(QStringLiteral("The ramp of ink the shade brush (D) and the gradient (G) step through"));
-  for (int r = 0; r < ink::kRampCount; ++r) ramp->addItem(QLatin1String(ink::rampName(ink::Ramp(r))));
-  ramp->setCurrentIndex(int(toolBox_->ramp()));
-  connect(ramp, &QComboBox::activated, this, [this](int i) { toolBox_->setRamp(ink::Ramp(i)); });
-  connect(toolBox_.get(), &ToolBox::rampChanged, ramp, [ramp](ink::Ramp r) { ramp->setCurrentIndex(int(r)); });
-
-  auto* size = new QSpinBox(editor);
-  size->setObjectName(QStringLiteral("brushSizeBox"));
-  size->setGeometry(layout::kBrushSizeBox);
-  size->setFocusPolicy(Qt::NoFocus);
-  size->setRange(tools::kMinBrushSize, tools::kMaxBrushSize);
-  size->setPrefix(QStringLiteral("Size "));
-  size->setValue(toolBox_->brushSize());
-  connect(size, &QSpinBox::valueChanged, toolBox_.get(), &ToolBox::setBrushSize);
-  connect(toolBox_.get(), &ToolBox::brushSizeChanged, size, &QSpinBox::setValue);
+  auto* bar = new BrushBar(*toolBox_, pages_->page(Editor));
+  bar->setGeometry(start_layout::kBrushBar);
   QAction* smaller =
       makeAction(QStringLiteral("brushSmallerAction"), QStringLiteral("Smaller brush"), {QKeySequence(Qt::Key_BracketLeft)});
   QAction* larger =
       makeAction(QStringLiteral("brushLargerAction"), QStringLiteral("Larger brush"), {QKeySequence(Qt::Key_BracketRight)});
   connect(smaller, &QAction::triggered, this, [this] { toolBox_->setBrushSize(toolBox_->brushSize() - 1); });
   connect(larger, &QAction::triggered, this, [this] { toolBox_->setBrushSize(toolBox_->brushSize() + 1); });
-  size->setToolTip(QStringLiteral("The size of the square, circle and shade brushes (%1 and %2)")
-                       .arg(smaller->shortcut().toString(QKeySequence::NativeText),
-                            larger->shortcut().toString(QKeySequence::NativeText)));
+  bar->setSizeKeys(smaller->shortcut(), larger->shortcut());
   editorKeys_ << smaller << larger;
-
-  auto* gradient = new QComboBox(editor);
-  gradient->setObjectName(QStringLiteral("gradientBox"));
-  gradient->setGeometry(layout::kGradientBox);
-  gradient->setFocusPolicy(Qt::NoFocus);
-  gradient->setToolTip(QStringLiteral("The way the gradient fill (G) runs from light to dark over the selection"));
-  for (int g = 0; g < shading::kGradientCount; ++g)
-    gradient->addItem(QString::fromUtf8(shading::gradientName(shading::Gradient(g))));
-  gradient->setCurrentIndex(int(toolBox_->gradient()));
-  connect(gradient, &QComboBox::activated, this, [this](int i) { toolBox_->setGradient(shading::Gradient(i)); });
-  connect(toolBox_.get(), &ToolBox::gradientChanged, gradient,
-          [gradient](shading::Gradient g) { gradient->setCurrentIndex(int(g)); });
-  // Beside the slots, they keep to the right edge with them.
-  for (QWidget* box : {static_cast<QWidget*>(ramp), static_cast<QWidget*>(size), static_cast<QWidget*>(gradient)})
-    anchors_->follow(box, Qt::TopEdge | Qt::RightEdge, layout::kPages.size());
+  // Beside the slots, it keeps to the right edge with them.
+  anchors_->follow(bar, Qt::TopEdge | Qt::RightEdge, start_layout::kPages.size());
 }
 
 void MainWindow::showSlot(int slot) {

@@ -31,10 +31,9 @@ inline constexpr QRect kSlotCaption[2] = {{360, 32, 49, 17}, {408, 32, 65, 17}};
 inline constexpr QRect kSlotBox[2] = {{368, 48, 33, 33}, {424, 48, 33, 33}};
 inline constexpr QRect kSlotGlyph{0, 8, 33, 17};  // in its box
 inline constexpr QRect kSlotCode[2] = {{368, 80, 33, 17}, {424, 80, 33, 17}};
-// The brush bar beside the slots: the ramp, the brush's size, the gradient's way.
-inline constexpr QRect kRampBox{480, 32, 81, 20};
-inline constexpr QRect kBrushSizeBox{480, 54, 81, 20};
-inline constexpr QRect kGradientBox{480, 76, 81, 20};
+// The brush bar beside the slots: the ramp, the brush's size, the gradient's
+// way, each 20 high and 2 apart.
+inline constexpr QRect kBrushBar{480, 32, 81, 64};
 inline constexpr QRect kPalette{360, 96, 201, 233};
 inline constexpr QRect kPaletteCategory{8, 16, 185, 21};  // in the palette's frame
 inline constexpr QRect kPaletteList{8, 40, 185, 184};

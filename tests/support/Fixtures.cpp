@@ -96,7 +96,7 @@ GlyphLabel* Window::slotGlyph(int slot) const {
 QLabel* Window::slotCode(int slot) const { return find<QLabel>(slot == 1 ? "primaryCode" : "secondaryCode"); }
 ActionStrip* Window::fileBar() const { return find<ActionStrip>("fileBar"); }
 ActionStrip* Window::toolStrip() const { return find<ActionStrip>("toolStrip"); }
-QString Window::currentTool() const { return main->toolBox().current().name(); }
+QString Window::currentTool() const { return main->toolBox().rowOf(main->toolBox().current()).name; }
 
 void Window::mouseAt(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
                      Qt::KeyboardModifiers modifiers) {
