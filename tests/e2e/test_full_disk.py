@@ -78,7 +78,7 @@ class FullDisk(Journey):
         pipe = self.path("pipe")
         os.mkfifo(pipe)
         ed.paint([(1, 1)])
-        ed.save(pipe, confirm="yes")
+        ed.save(pipe)
         # Told at once; a window waiting for the pipe's reader would never say.
         app.message("Glyphmill")
         app.answer("Glyphmill", "ok")
