@@ -88,7 +88,8 @@ TEST_F(Sauce, ARecordIsTakenOffThePictureAndSavedBackByteForByte) {
   ASSERT_TRUE(w->save());
   EXPECT_EQ(read(nfo), file);
 
-  // Painted, the record follows the new text with the new text's size.
+  // Painted and grown, the record follows the new text with the new text's
+  // size and the picture's width and rows.
   w.setCell(1, 1, std::uint8_t('#'));
   ASSERT_TRUE(w->document().resize(7, 44, true));
   w.setCell(7, 1, std::uint8_t('*'));
@@ -101,6 +102,7 @@ TEST_F(Sauce, ARecordIsTakenOffThePictureAndSavedBackByteForByte) {
   newText += "*\r\n";
   EXPECT_EQ(qbytes(std::string(parts.text)), newText);
   saucebytes::Fields expected = harbour(std::size_t(newText.size()));
+  expected.rows = 7;
   EXPECT_EQ(parts.record->bytes(), saucebytes::trailer(expected));
 }
 
@@ -433,7 +435,11 @@ TEST_F(Sauce, RestoredWorkKeepsItsRecordForTheNextSave) {
   second->document().restore(*work->picture(), work->fileName, work->form, work->record);
   ASSERT_NE(second->document().record(), nullptr);
   ASSERT_TRUE(second->document().save(nfo, work->form, nullptr));
-  EXPECT_EQ(read(nfo), "B\r\n" + qbytes(saucebytes::trailer({})));
+  // The record as it was, given the picture's width and rows.
+  saucebytes::Fields sized;
+  sized.width = 1;
+  sized.rows = 1;
+  EXPECT_EQ(read(nfo), "B\r\n" + qbytes(saucebytes::trailer(sized)));
 }
 
 TEST_F(Sauce, NoSelectionOutlivesThePictureItWasMadeIn) {

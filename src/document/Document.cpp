@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "model/ArtFile.h"
 #include "model/Limits.h"
 #include "model/TextForm.h"
 
@@ -15,6 +16,7 @@ Document::Document(QObject* parent) : QObject(parent) {
     snap.form = form();
     snap.record = record() ? std::optional<sauce::Record>(*record()) : std::nullopt;
     snap.partial = partial();
+    snap.ragged = ragged();
     // Pending edits are the user's latest word; otherwise the picture is.
     if (pendingEdits_ && pendingPicture_) {
       snap.grid = pendingPicture_();
@@ -80,10 +82,11 @@ void Document::newPicture() {
 }
 
 void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
-                    bool partial, const QByteArray* onDisk) {
+                    bool partial, const QByteArray* onDisk, bool ragged) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   if (onDisk && !path.isEmpty()) follower_.follow(QFile::decodeName(QFile::encodeName(absolute)), onDisk);
-  picture_.open(std::move(grid), QFile::encodeName(absolute).toStdString(), form, std::move(record), partial);
+  picture_.open(std::move(grid), QFile::encodeName(absolute).toStdString(), form, std::move(record), partial,
+                ragged);
   pendingEdits_ = false;
   recovery_->remove();
   changed();
@@ -93,7 +96,8 @@ void Document::reload(CellGrid grid, std::optional<sauce::Record> record, bool p
   // The states the history reaches back to are no longer the file's.
   picture_.markUnsaved();
   const std::string file = picture_.file();
-  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial);
+  // The same file: its rows are written as they were first read.
+  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial, picture_.ragged());
   pendingEdits_ = false;
   recovery_->remove();
   changed();
@@ -105,8 +109,8 @@ void Document::keepOverFile() {
 }
 
 void Document::restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
-                       bool partial) {
-  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record), partial);
+                       bool partial, bool ragged) {
+  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record), partial, ragged);
   pendingEdits_ = false;
   // Unsaved work: the file, if there is one, holds something else.
   picture_.clearHistory();
@@ -116,15 +120,8 @@ void Document::restore(CellGrid grid, const QString& path, fileform::Form form, 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
 
 bool Document::save(const QString& path, fileform::Form form, QString* why) {
-  QByteArray bytes;
-  if (const sauce::Record* record = picture_.record()) {
-    // A file of the text-art world: its rows as ragged as they were read.
-    const std::string file =
-        sauce::append(fileform::raggedFileBytes(picture_.grid(), form), *record, fileform::lineEndBytes(form));
-    bytes = QByteArray(file.data(), qsizetype(file.size()));
-  } else {
-    bytes = fileform::toFile(picture_.grid(), form);
-  }
+  const std::string file = artfile::fileBytes(picture_.grid(), form, picture_.record(), picture_.ragged());
+  QByteArray bytes(file.data(), qsizetype(file.size()));
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   const safefile::Result written = safefile::writeFile(

@@ -44,6 +44,8 @@ struct RecoveredWork {
   // The file holds more than its picture (the colours of ANSI art): a save
   // must not go over it.
   bool partial = false;
+  // Read from ragged rows: a save ends each row at its last cell.
+  bool ragged = false;
   // The picture the copy holds; none when too large for one.
   std::optional<CellGrid> picture() const { return grid ? grid : textform::textToGrid(text); }
 };
@@ -60,6 +62,7 @@ class Recovery : public QObject {
     fileform::Form form;
     std::optional<sauce::Record> record;
     bool partial = false;
+    bool ragged = false;
   };
   // Asked on the window's thread when a copy is due, to fill in the
   // snapshot (the last one, whose memory a grid of the same size reuses);

@@ -193,13 +193,13 @@ bool Picture::resize(int rows, int cols, bool preserve) {
 }
 
 void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
-                   bool partial) {
+                   bool partial, bool ragged) {
   if (depth_ > 0) {
     const int depth = std::exchange(depth_, 1);
     endStep();
     depth_ = depth;
   }
-  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0, partial});
+  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0, partial, ragged});
   Step step;
   std::swap(grid, grid_);
   step.other = std::move(grid);

@@ -80,9 +80,10 @@ class Picture {
   // a step that carries the document, so undoing it brings back the
   // earlier picture with its own file, form, record and saved state. The
   // new picture counts as saved (its file holds it). A file read only in
-  // part (the colours of ANSI art left out) is not to be saved over.
+  // part (the colours of ANSI art left out) is not to be saved over. One
+  // read from ragged rows (fileform::Read::ragged) is written ragged.
   void open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
-            bool partial = false);
+            bool partial = false, bool ragged = false);
 
   // The file the picture belongs to (absolute; empty for none) and its form.
   const std::string& file() const { return doc_->file; }
@@ -92,6 +93,9 @@ class Picture {
   void setFile(std::string file, fileform::Form form);
   // Whether the file holds more than was read of it, so a save over it loses that.
   bool partial() const { return doc_->partial; }
+  // Whether the picture came from ragged rows, so a save, in any form, ends
+  // each row at its last cell that is not empty; a new picture's are whole.
+  bool ragged() const { return doc_->ragged; }
 
   // The SAUCE record kept with the picture, written after it; none for none.
   const sauce::Record* record() const { return record_.get(); }
@@ -147,6 +151,7 @@ class Picture {
     fileform::Form form;
     std::uint64_t savedId = 0;  // the state its file holds
     bool partial = false;
+    bool ragged = false;
   };
   struct Step {
     std::uint64_t id = 0;

@@ -8,7 +8,6 @@
 #include "document/Document.h"
 #include "files/PictureFile.h"
 #include "files/SafeFile.h"
-#include "model/Ansi.h"
 #include "model/ArtFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
@@ -43,12 +42,6 @@ const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans
 const QString kAllFiles = QStringLiteral("All Files|*.*");
 
 std::string_view bytesOf(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
-
-// The picture's own text: the file without its record.
-QByteArrayView textOf(const QByteArray& bytes) {
-  const std::string_view text = sauce::split(bytesOf(bytes)).text;
-  return QByteArrayView(text.data(), qsizetype(text.size()));
-}
 
 // The one local file a drag carries, or "".
 QString droppedFile(const QMimeData* mime) {
@@ -215,9 +208,10 @@ bool MainWindow::openFile(const QString& path) {
     return true;
   };
   // The record at the end is no text of the picture's, nor a guide to its form.
-  const bool ansiArt = artfile::ansiName(QFile::encodeName(path).toStdString()) &&
-                       ansi::hasEscapes(sauce::split(bytesOf(file.bytes)).text);
-  const fileform::Form guessed = ansiArt ? fileform::Form() : fileform::guess(textOf(file.bytes));
+  const artfile::Looks looks =
+      artfile::looks(bytesOf(file.bytes), artfile::ansiName(QFile::encodeName(path).toStdString()));
+  const bool ansiArt = looks.ansi;
+  const fileform::Form guessed = looks.form;
   if (longerThanCp437(guessed)) return false;
   fileform::Form form;
   if (guessed != fileform::Form()) {
@@ -236,7 +230,8 @@ bool MainWindow::openFile(const QString& path) {
   }
   forgetToolHold();
   sourceEdited_ = false;
-  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi, &file.bytes);
+  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi, &file.bytes,
+                  read.picture.ragged);
   showDimensions();
   refreshSource();
   updateTitle();
@@ -420,7 +415,7 @@ void MainWindow::offerRecovery() {
     if (!grid) continue;
     forgetToolHold();
     sourceEdited_ = false;
-    document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial);
+    document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial, work->ragged);
     recovery.adopt(copy);
     showDimensions();
     refreshSource();

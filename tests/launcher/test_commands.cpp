@@ -44,10 +44,10 @@ struct Commands : ::testing::Test {
   QTemporaryDir dir;
 };
 
-// What the window makes of a file's bytes: opened as code page 437 and
-// saved as UTF-8.
+// What the window makes of a file's bytes: opened in the form it looks
+// like and saved as UTF-8.
 QByteArray expected(const QByteArray& bytes, fileform::LineEnd lineEnd) {
-  const fileform::Read read = fileform::fromFile(bytes, fileform::Form());
+  const fileform::Read read = fileform::fromFile(bytes, fileform::guess(bytes));
   return read.grid ? fileform::toFile(*read.grid, {fileform::Encoding::Utf8, lineEnd}) : QByteArray("<too large>");
 }
 

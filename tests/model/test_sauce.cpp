@@ -67,7 +67,7 @@ TEST(Sauce, FieldsReadAsTheyAreLaidOut) {
   Fields f;
   f.title = "Sea \xB0\xB1\xB2";  // code page 437 shades
   f.comments = {"made for a test", ""};
-  f.fileSize = 1234;
+  f.fileSize = 12;
   f.width = 44;
   f.rows = 6;
   const sauce::Split s = sauce::split(kText + trailer(f));
@@ -78,7 +78,7 @@ TEST(Sauce, FieldsReadAsTheyAreLaidOut) {
   EXPECT_EQ(r.field(Field::Group), "test");
   EXPECT_EQ(r.field(Field::Date), "19960412");
   EXPECT_EQ(r.comments(), f.comments);
-  EXPECT_EQ(r.fileSize(), 1234u);
+  EXPECT_EQ(r.fileSize(), 12u);
   EXPECT_EQ(r.info(1), 44);
   EXPECT_EQ(r.info(2), 6);
   EXPECT_EQ(r.width(), 44);
@@ -111,7 +111,7 @@ TEST(Sauce, WidthOnlyWhereTheTypeGivesOne) {
 TEST(Sauce, AnUneditedRecordIsWrittenBackByteForByte) {
   Fields f;
   f.comments = {"one", "two"};
-  f.fileSize = 999;  // wrong, and kept while the text is as long as it was
+  f.fileSize = 1;  // wrong, and kept while the text is as long as it was
   for (const std::string& text : {kText, std::string("ab"), std::string("ab\r\n\r\n")}) {
     const std::string file = text + trailer(f);
     const sauce::Split s = sauce::split(file);
