@@ -294,8 +294,16 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
   const bool saved = document_->save(path, form, &why);
   if (!saved) prompts().tell(this, QStringLiteral("Could not save %1:\n%2").arg(shown(path), why));
   updateTitle();
-  if (saved) rememberFile(path);
-  return saved;
+  if (!saved) return false;
+  rememberFile(path);
+  // Code 26 is the end-of-file mark only where it is that byte.
+  if (document_->record() && form.encoding == fileform::Encoding::Cp437 && endMarkToldFor_ != path)
+    if (const std::optional<int> row = artfile::firstEndMark(document_->picture().grid())) {
+      endMarkToldFor_ = path;
+      prompts().tell(this, QStringLiteral("%1 is saved with a SAUCE record, and %2.")
+                               .arg(shown(path), QString::fromStdString(artfile::endMarkText(*row))));
+    }
+  return true;
 }
 
 bool MainWindow::exportPng() {
