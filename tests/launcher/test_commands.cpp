@@ -159,3 +159,38 @@ TEST_F(Commands, ASauceFileExportsItsRowsAlone) {
   ASSERT_TRUE(run({"--export-utf8", cut, path("cut.txt")}));
   EXPECT_EQ(read(path("cut.txt")), expected(text + QByteArray(record.data(), 100), fileform::LineEnd::Lf));
 }
+
+TEST_F(Commands, ExportsReadTheFormTheWindowReads) {
+  // tree --charset=IBM437: code page 437 with LF line ends.
+  const QByteArray tree = ".\n\xC3\xC4\xC4 src\n\xB3   \xC0\xC4\xC4 main.cpp\n\xC0\xC4\xC4 README\n";
+  // Two rows of 63 whose end has "SAUCE" 128 bytes back and a NUL at 104: a picture, no record.
+  QByteArray plain = QByteArray(63, '-') + "\r\n" + QByteArray(63, '=') + "\r\n";
+  plain.replace(2, 5, "SAUCE");
+  plain[65 + 41] = '\0';
+  struct Case {
+    const char* what;
+    QByteArray in;
+    QByteArray utf8;  // what --export-utf8 writes
+  };
+  const Case cases[] = {
+      {"code page 437 with LF", tree,
+       ".\n\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80 src\n\xE2\x94\x82   \xE2\x94\x94\xE2\x94\x80\xE2\x94\x80 "
+       "main.cpp\n\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80 README\n"},
+      {"UTF-8", "caf\xC3\xA9\nab\n", "caf\xC3\xA9\nab\n"},
+      {"a plain picture's end", plain, expected(plain, fileform::LineEnd::Lf)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = write("in.txt", c.in);
+    ASSERT_TRUE(run({"--export-utf8", in, path("out.txt")}));
+    EXPECT_EQ(read(path("out.txt")), c.utf8);
+    EXPECT_EQ(read(path("out.txt")).count('\n'), c.in.count('\n'));
+    // The PNG of the file is the PNG of its picture written as code page 437 with CR LF.
+    const fileform::Read picture = fileform::fromFile(c.in, fileform::guess(c.in));
+    ASSERT_TRUE(picture.grid);
+    const std::string same = write("same.txt", fileform::toFile(*picture.grid, fileform::Form()));
+    ASSERT_TRUE(run({"--export-png", in, path("in.png")}));
+    ASSERT_TRUE(run({"--export-png", same, path("same.png")}));
+    EXPECT_EQ(read(path("in.png")), read(path("same.png")));
+  }
+}
