@@ -78,7 +78,7 @@ QString problemWith(const Fields& fields) {
       date.size() == 8 && std::all_of(date.begin(), date.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
   if (!date.trimmed().isEmpty() && (!digits || !QDate::fromString(date, QStringLiteral("yyyyMMdd")).isValid()))
     return QStringLiteral("The date is a day written CCYYMMDD, as 19960412 for 12 April 1996, or nothing; %1 is "
-                          "none.")
+                          "no such day.")
         .arg(date);
   if (std::size_t(fields.comments.size()) > kMaxComments)
     return QStringLiteral("The comments take at most %1 lines; they have %2.")
