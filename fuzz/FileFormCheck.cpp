@@ -57,7 +57,8 @@ std::string checkFileForms(std::string_view bytes) {
     const std::string once = saved(first, form);
     const artfile::Read second = artfile::read(once, form, false);
     if (!second.picture.grid) return "a saved picture is refused" + where;
-    if (!sameShown(*first.picture.grid, *second.picture.grid, form)) return "a saved picture reads back otherwise" + where;
+    if (!sameShown(*first.picture.grid, *second.picture.grid, form))
+      return "a saved picture reads back otherwise" + where;
     if (first.record && !second.record) return "a saved record is lost" + where;
     if (first.record && second.record) {
       for (const sauce::Field f : {sauce::Field::Title, sauce::Field::Author, sauce::Field::Group, sauce::Field::Date})

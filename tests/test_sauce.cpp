@@ -238,7 +238,8 @@ TEST_F(Sauce, TheEndOfFileMarkInAPictureWithARecordIsToldOnceAtSave) {
   w.prompts.told.clear();
   ASSERT_TRUE(w->save());
   ASSERT_EQ(w.prompts.told.size(), 1);
-  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("row 2 holds \u2192 (code 26)"))) << w.prompts.told[0].toStdString();
+  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("row 2 holds \u2192 (code 26)")))
+      << w.prompts.told[0].toStdString();
   ASSERT_TRUE(w->save());
   EXPECT_EQ(w.prompts.told.size(), 1);
   // Without a record, or in UTF-8, the byte is no mark: nothing to say.

@@ -280,7 +280,8 @@ void Recovery::release(const QString& orphan) {
 
 QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
-  const QByteArray head = QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form, work.ragged) + '\n';
+  const QByteArray head =
+      QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form, work.ragged) + '\n';
   const QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
   if (!work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
   const std::string record = work.record ? work.record->bytes() : std::string();

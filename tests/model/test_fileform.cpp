@@ -238,7 +238,8 @@ TEST(FileForm, AnOpenAndASaveWriteTheseBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const artfile::Read read = artfile::read(std::string_view(c.in.constData(), std::size_t(c.in.size())), c.form, false);
+    const artfile::Read read =
+        artfile::read(std::string_view(c.in.constData(), std::size_t(c.in.size())), c.form, false);
     ASSERT_TRUE(read.picture.grid.has_value());
     EXPECT_EQ(read.picture.ragged, c.ragged);
     const std::string saved = artfile::fileBytes(*read.picture.grid, c.form,

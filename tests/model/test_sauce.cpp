@@ -395,7 +395,8 @@ TEST(SauceFields, TheDateIsARealDayOrNothing) {
   };
   const Case cases[] = {{"", true},         {"19960412", true},  {"20000229", true},  {"19000229", false},
                         {"19961301", false}, {"19960431", false}, {"1996041", false},  {"1996-4-1", false},
-                        {"12041996", false}, {"        ", true},  {"\u0661\u0669\u0669\u0666\u0660\u0664\u0661\u0662", false}};
+                        {"12041996", false}, {"        ", true},
+                        {"\u0661\u0669\u0669\u0666\u0660\u0664\u0661\u0662", false}};  // Arabic-Indic digits
   for (const Case& c : cases) {
     sauce::Fields f = sauce::fieldsOf(nullptr, 10, 2);
     f.present = true;
@@ -431,7 +432,10 @@ TEST(Sauce, EveryPictureWrittenReopensAsTheSamePicture) {
   // nearly: each is written as a save writes it, with a record or none,
   // and read back.
   std::uint32_t seed = 2027;
-  const auto next = [&seed](std::uint32_t n) { return seed = seed * 1103515245u + 12345u, ((seed >> 8) & 0xFFFFFF) % n; };
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return ((seed >> 8) & 0xFFFFFF) % n;
+  };
   const fileform::Form form;
   int recordLike = 0;
   for (int round = 0; round < 3000; ++round) {
