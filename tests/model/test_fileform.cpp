@@ -227,6 +227,7 @@ TEST(FileForm, AnOpenAndASaveWriteTheseBytes) {
        ".\n\xC3\xC4\xC4 src\n\xB3   \xC0\xC4\xC4 main.cpp\n\n3 files\n"},
       {"a tab in LF text", "a\tb\nc\n", kCp437Lf, true, "a       b\nc\n"},
       {"UTF-8", "caf\xC3\xA9\nab\n", kUtf8Lf, true, "caf\xC3\xA9\nab\n"},
+      {"UTF-8, rows one length", "\xC3\xA9 \r\nab\r\n", kUtf8CrLf, false, "\xC3\xA9 \r\nab\r\n"},
       {"ragged with a record", "ab\r\ncdef\r\n" + withRecord(0, 0, 10), kCp437CrLf, true,
        "ab\r\ncdef\r\n" + withRecord(4, 2, 10)},
       {"rows short of the record's width", "ab\r\ncd\r\n" + withRecord(10, 2, 8), kCp437CrLf, true,
