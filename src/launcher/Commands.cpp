@@ -11,6 +11,7 @@
 #include "model/Utf8Encode.h"
 #include "textart/TextArt.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -152,7 +153,17 @@ bool importUtf8(const std::string& in, const std::string& out, std::string& fail
   if (!writeOut(
           in, out,
           [&reader](safefile::Writer& f, std::string&) {
-            return reader.writeCp437([&f](std::string_view piece) { return f.write(piece); });
+            // The file's end, kept as it is written: one that would read as a
+            // SAUCE record gets a record of its own after it.
+            std::string end;
+            std::uint64_t size = 0;
+            const bool written = reader.writeCp437([&](std::string_view piece) {
+              size += piece.size();
+              end.append(piece.substr(piece.size() - std::min(piece.size(), sauce::kLongestEnd)));
+              if (end.size() > 2 * sauce::kLongestEnd) end.erase(0, end.size() - sauce::kLongestEnd);
+              return f.write(piece);
+            });
+            return written && f.write(sauce::recordToFollow(end, size));
           },
           failure))
     return false;

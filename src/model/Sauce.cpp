@@ -196,7 +196,10 @@ std::string Record::typeName() const {
   return std::string(type.name) + ", " + type.files[file];
 }
 
-Split split(std::string_view bytes) {
+namespace {
+
+// split over the end of a file, with `before` bytes of it before `bytes`.
+Split splitEnd(std::string_view bytes, std::uint64_t before) {
   Split out;
   out.text = bytes;
   const std::size_t size = bytes.size();
@@ -233,9 +236,9 @@ Split split(std::string_view bytes) {
   // Some writers count the end-of-file mark in the size.
   std::uint32_t fileSize = 0;
   for (std::size_t i = 4; i-- > 0;) fileSize = fileSize << 8 | byteAt(kFileSizeAt + i);
-  if (fileSize > start) {
-    out.damage = "it gives the picture " + std::to_string(fileSize) + " bytes, and only " + std::to_string(start) +
-                 " come before it";
+  if (fileSize > before + start) {
+    out.damage = "it gives the picture " + std::to_string(fileSize) + " bytes, and only " +
+                 std::to_string(before + start) + " come before it";
     return out;
   }
   if (start > 0 && bytes[start - 1] == kEndOfFile) --start;
@@ -246,6 +249,10 @@ Split split(std::string_view bytes) {
   return out;
 }
 
+}  // namespace
+
+Split split(std::string_view bytes) { return splitEnd(bytes, 0); }
+
 std::string append(std::string text, const Record& record, std::string_view lineEnd) {
   if (!record.textEndsLine && text.size() >= lineEnd.size() &&
       std::string_view(text).substr(text.size() - lineEnd.size()) == lineEnd)
@@ -255,9 +262,16 @@ std::string append(std::string text, const Record& record, std::string_view line
   return text + written.bytes();
 }
 
+std::string recordToFollow(std::string_view end, std::uint64_t size) {
+  if (!splitEnd(end, size - end.size()).record) return std::string();
+  Record made = Record::made("");
+  made.setFileSize(std::uint32_t(std::min<std::uint64_t>(size, UINT32_MAX)));
+  return made.bytes();
+}
+
 std::string alone(std::string text) {
-  if (!split(text).record) return text;
-  return append(std::move(text), Record::made(""), "");
+  const std::string after = recordToFollow(text, text.size());
+  return text + after;
 }
 
 }  // namespace sauce

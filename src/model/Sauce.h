@@ -110,5 +110,10 @@ std::string append(std::string text, const Record& record, std::string_view line
 // would be taken for a record, a record of their own (made, with no date)
 // follows them.
 std::string alone(std::string text);
+// The same for a file written a piece at a time: for a file of size bytes
+// with no record, ending in end (its last kLongestEnd bytes, or all of it),
+// the bytes of the record to follow it; empty when none is needed.
+inline constexpr std::size_t kLongestEnd = 1 + 5 + kMaxComments * kCommentSize + kRecordSize;
+std::string recordToFollow(std::string_view end, std::uint64_t size);
 
 }  // namespace sauce

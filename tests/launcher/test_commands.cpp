@@ -2,6 +2,7 @@
 // open and save as UTF-8, or OUT left as it was.
 #include "launcher/CommandLine.h"
 #include "launcher/Commands.h"
+#include "model/ArtFile.h"
 #include "model/FileForm.h"
 #include "support/FileSizeLimit.h"
 #include "support/SauceBytes.h"
@@ -192,5 +193,36 @@ TEST_F(Commands, ExportsReadTheFormTheWindowReads) {
     ASSERT_TRUE(run({"--export-png", in, path("in.png")}));
     ASSERT_TRUE(run({"--export-png", same, path("same.png")}));
     EXPECT_EQ(read(path("in.png")), read(path("same.png")));
+  }
+}
+
+TEST_F(Commands, AnImportWhoseEndReadsAsARecordReopensAsItsPicture) {
+  // One row ending in a record's first 126 bytes: written with its CR LF, the
+  // file's last 128 bytes are a whole record.
+  const std::string record = saucebytes::trailer({}, false);
+  const QByteArray row = "abc" + QByteArray(record.data(), 126);
+  struct Case {
+    const char* what;
+    QByteArray utf8;
+    bool recordAfter;
+  };
+  const Case cases[] = {
+      {"an end laid out as a record", row + "\n", true},
+      {"another version", QByteArray(row).replace("SAUCE00", "SAUCE01") + "\n", false},
+      {"two rows, the last short", row + "\nx\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = write("in.txt", c.utf8);
+    ASSERT_TRUE(run({"--import-utf8", in, path("out.txt")}));
+    const QByteArray out = read(path("out.txt"));
+    const std::string_view bytes(out.constData(), std::size_t(out.size()));
+    const artfile::Read back = artfile::read(bytes, fileform::Form(), false);
+    const fileform::Read wanted = fileform::fromFile(c.utf8, {fileform::Encoding::Utf8, fileform::LineEnd::Lf});
+    ASSERT_TRUE(back.picture.grid && wanted.grid);
+    // The same picture, its empty cells written as the spaces an import pads with.
+    EXPECT_EQ(fileform::fileBytes(*back.picture.grid, fileform::Form()),
+              fileform::fileBytes(*wanted.grid, fileform::Form()));
+    EXPECT_EQ(back.record.has_value(), c.recordAfter);
   }
 }
