@@ -88,7 +88,8 @@ TEST_F(Sauce, ARecordIsTakenOffThePictureAndSavedBackByteForByte) {
   ASSERT_TRUE(w->save());
   EXPECT_EQ(read(nfo), file);
 
-  // Painted, the record follows the new text with the new text's size.
+  // Painted and grown, the record follows the new text with the new text's
+  // size and the picture's width and rows.
   w.setCell(1, 1, std::uint8_t('#'));
   ASSERT_TRUE(w->document().resize(7, 44, true));
   w.setCell(7, 1, std::uint8_t('*'));
@@ -101,6 +102,7 @@ TEST_F(Sauce, ARecordIsTakenOffThePictureAndSavedBackByteForByte) {
   newText += "*\r\n";
   EXPECT_EQ(qbytes(std::string(parts.text)), newText);
   saucebytes::Fields expected = harbour(std::size_t(newText.size()));
+  expected.rows = 7;
   EXPECT_EQ(parts.record->bytes(), saucebytes::trailer(expected));
 }
 
@@ -213,6 +215,71 @@ TEST_F(Sauce, ARecordIsAddedOnlyWhenAsked) {
   EXPECT_EQ(parts.record->field(sauce::Field::Author), "me");
   EXPECT_EQ(parts.record->fileSize(), 4u);
   EXPECT_EQ(parts.record->bytes().front(), '\x1A');
+  // Made for this picture: its width and rows.
+  EXPECT_EQ(parts.record->info(1), 2);
+  EXPECT_EQ(parts.record->info(2), 1);
+}
+
+TEST_F(Sauce, PropertiesShowTheTypeFontAndTheSizeASaveWrites) {
+  ASSERT_TRUE(w->openFile(write(QStringLiteral("a.nfo"), "A\r\n" + qbytes(saucebytes::trailer(harbour(3))))));
+  ASSERT_TRUE(w->document().resize(5, 40, true));
+  editor.edits = {[](sauce::Fields&) {}};
+  w.action("propertiesAction")->trigger();
+  ASSERT_EQ(editor.shown.size(), 1u);
+  EXPECT_EQ(editor.shown[0].type, QStringLiteral("Character, ASCII"));
+  EXPECT_EQ(editor.shown[0].width, 40);  // the picture's, not the record's 44
+  EXPECT_EQ(editor.shown[0].rows, 5);
+  EXPECT_EQ(editor.shown[0].font, QString());
+}
+
+TEST_F(Sauce, TheEndOfFileMarkInAPictureWithARecordIsToldOnceAtSave) {
+  const QString nfo = write(QStringLiteral("mark.nfo"), "ab\r\nc\x1A" "d\r\n" + qbytes(saucebytes::trailer({})));
+  ASSERT_TRUE(w->openFile(nfo));
+  w.prompts.told.clear();
+  ASSERT_TRUE(w->save());
+  ASSERT_EQ(w.prompts.told.size(), 1);
+  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("row 2 holds \u2192 (code 26)")))
+      << w.prompts.told[0].toStdString();
+  ASSERT_TRUE(w->save());
+  EXPECT_EQ(w.prompts.told.size(), 1);
+  // Without a record, or in UTF-8, the byte is no mark: nothing to say.
+  w.prompts.told.clear();
+  ASSERT_TRUE(w->openFile(write(QStringLiteral("mark.txt"), "c\x1A" "d\r\n")));
+  ASSERT_TRUE(w->save());
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+}
+
+TEST_F(Sauce, RowsReadRaggedAreSavedRaggedThroughUndoAndSaveAs) {
+  const QByteArray readme = "READ ME\r\n\r\nA longer line of text.\r\n  indented\r\n";
+  const QByteArray box = "ab  \r\ncdef\r\n";  // one length, spaces at the end
+  const QString a = write(QStringLiteral("README"), readme);
+  const QString b = write(QStringLiteral("box.txt"), box);
+  ASSERT_TRUE(w->openFile(a));
+  ASSERT_TRUE(w->save());
+  EXPECT_EQ(read(a), readme);
+  ASSERT_TRUE(w->openFile(b));
+  ASSERT_TRUE(w->save());
+  EXPECT_EQ(read(b), box);
+  // The open undone, the picture before is ragged as it was read.
+  w->undo();
+  w.setCell(1, 1, std::uint8_t('r'));
+  ASSERT_TRUE(w->save());
+  QByteArray changed = readme;
+  changed[0] = 'r';
+  EXPECT_EQ(read(a), changed);
+  // Saved as another file, still its rows.
+  const QString copy = path(QStringLiteral("copy.txt"));
+  dialogs.paths = {copy};
+  ASSERT_TRUE(w->saveAs());
+  EXPECT_EQ(read(copy), changed);
+  // A picture made here is whole.
+  ASSERT_TRUE(w->newPicture());
+  ASSERT_TRUE(w->document().resize(2, 3, false));
+  w.setCell(1, 1, std::uint8_t('x'));
+  const QString made = path(QStringLiteral("made.txt"));
+  dialogs.paths = {made};
+  ASSERT_TRUE(w->saveAs());
+  EXPECT_EQ(read(made), QByteArray("x  \r\n   \r\n"));
 }
 
 TEST_F(Sauce, FieldsThatDoNotFitAreRefused) {
@@ -226,6 +293,7 @@ TEST_F(Sauce, FieldsThatDoNotFitAreRefused) {
       {"a title too long", [](sauce::Fields& f) { f.title = QString(36, u'x'); }, "at most 35"},
       {"a glyph the code page lacks", [](sauce::Fields& f) { f.group = QStringLiteral("\u20AC"); }, "no glyph"},
       {"a comment line too long", [](sauce::Fields& f) { f.comments = {QString(65, u'c')}; }, "comment line 1"},
+      {"a date that is no day", [](sauce::Fields& f) { f.date = QStringLiteral("19960230"); }, "CCYYMMDD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -411,6 +479,16 @@ TEST(SauceRecovery, ACopyKeepsTheRecordWithThePictureOrItsText) {
     EXPECT_TRUE(back->partial);
     EXPECT_EQ(back->record.has_value(), withRecord);
   }
+  // Rows read ragged stay so in the copy's form line.
+  for (const bool ragged : {true, false}) {
+    RecoveredWork work{QStringLiteral("/a.txt"), QByteArray(), {fileform::Encoding::Cp437, fileform::LineEnd::Lf},
+                       grid};
+    work.ragged = ragged;
+    const std::optional<RecoveredWork> back = Recovery::decode(Recovery::encode(work));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ragged, ragged);
+    EXPECT_EQ(back->form, work.form);
+  }
   // Without either a copy is written as before, for older programs to read.
   const QByteArray plain = Recovery::encode(RecoveredWork{QStringLiteral("/a.txt"), QByteArray(), {}, grid});
   EXPECT_TRUE(plain.startsWith("Glyphmill recovery 3\n"));
@@ -433,7 +511,11 @@ TEST_F(Sauce, RestoredWorkKeepsItsRecordForTheNextSave) {
   second->document().restore(*work->picture(), work->fileName, work->form, work->record);
   ASSERT_NE(second->document().record(), nullptr);
   ASSERT_TRUE(second->document().save(nfo, work->form, nullptr));
-  EXPECT_EQ(read(nfo), "B\r\n" + qbytes(saucebytes::trailer({})));
+  // The record as it was, given the picture's width and rows.
+  saucebytes::Fields sized;
+  sized.width = 1;
+  sized.rows = 1;
+  EXPECT_EQ(read(nfo), "B\r\n" + qbytes(saucebytes::trailer(sized)));
 }
 
 TEST_F(Sauce, NoSelectionOutlivesThePictureItWasMadeIn) {

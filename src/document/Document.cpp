@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "model/ArtFile.h"
 #include "model/Limits.h"
 #include "model/TextForm.h"
 
@@ -23,6 +24,7 @@ Document::Document(QObject* parent) : QObject(parent) {
     snap.record = record() ? std::optional<sauce::Record>(*record()) : std::nullopt;
     snap.partial = partial();
     snap.fileFingerprint = follower_.fingerprint();
+    snap.ragged = ragged();
     // Pending edits are the user's latest word; otherwise the picture is.
     if (pendingEdits_ && pendingPicture_) {
       snap.grid = pendingPicture_();
@@ -148,11 +150,11 @@ void Document::newPicture() {
 }
 
 void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
-                    bool partial, const QByteArray* onDisk) {
+                    bool partial, const QByteArray* onDisk, bool ragged) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   diskChange_.reset();
   if (onDisk && !path.isEmpty()) follow(QFile::decodeName(QFile::encodeName(absolute)), onDisk);
-  picture_.open(std::move(grid), QFile::encodeName(absolute).toStdString(), form, std::move(record), partial,
+  picture_.open(std::move(grid), QFile::encodeName(absolute).toStdString(), form, std::move(record), partial, ragged,
                 onDisk ? printString(FileFollower::fingerprintOf(*onDisk)) : std::string());
   pendingEdits_ = false;
   recovery_->remove();
@@ -166,7 +168,8 @@ void Document::reload(CellGrid grid, std::optional<sauce::Record> record, bool p
   // The states the history reaches back to are no longer the file's.
   picture_.markUnsaved();
   const std::string file = picture_.file();
-  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial,
+  // The same file: its rows are written as they were first read.
+  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial, picture_.ragged(),
                 printString(FileFollower::fingerprintOf(onDisk)), "Reload");
   pendingEdits_ = false;
   recovery_->remove();
@@ -185,9 +188,9 @@ void Document::keepOverFile(const QByteArray& onDisk) {
 }
 
 void Document::restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
-                       bool partial, const QByteArray& basedOn) {
+                       bool partial, bool ragged, const QByteArray& basedOn) {
   diskChange_.reset();
-  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record), partial);
+  picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record), partial, ragged);
   if (!basedOn.isEmpty()) picture_.setFilePrint(printString(basedOn));
   pendingEdits_ = false;
   // Unsaved work: the file, if there is one, holds something else.
@@ -198,15 +201,8 @@ void Document::restore(CellGrid grid, const QString& path, fileform::Form form, 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
 
 bool Document::save(const QString& path, fileform::Form form, QString* why) {
-  QByteArray bytes;
-  if (const sauce::Record* record = picture_.record()) {
-    // A file of the text-art world: its rows as ragged as they were read.
-    const std::string file =
-        sauce::append(fileform::raggedFileBytes(picture_.grid(), form), *record, fileform::lineEndBytes(form));
-    bytes = QByteArray(file.data(), qsizetype(file.size()));
-  } else {
-    bytes = fileform::toFile(picture_.grid(), form);
-  }
+  const std::string file = artfile::fileBytes(picture_.grid(), form, picture_.record(), picture_.ragged());
+  QByteArray bytes(file.data(), qsizetype(file.size()));
   // A folder that takes no new file still lets a file in it be written:
   // then it is written in place, without the temporary copy beside it.
   const safefile::Result written = safefile::writeFile(

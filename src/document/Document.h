@@ -56,9 +56,10 @@ class Document : public QObject, private PictureObserver {
   // with its own file. Partial: the file holds more than the picture (the
   // colours of ANSI art), so a save must not go over it.
   // onDisk: the file's bytes as just read, so the follower need not read
-  // them again.
+  // them again. Ragged: read from rows of more than one length, which a
+  // save keeps.
   void open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
-            bool partial = false, const QByteArray* onDisk = nullptr);
+            bool partial = false, const QByteArray* onDisk = nullptr, bool ragged = false);
   // The file's picture read again from its bytes after it changed on disk:
   // a step of the history like an open, whose undo brings back the picture
   // shown before, which its file no longer holds.
@@ -82,12 +83,13 @@ class Document : public QObject, private PictureObserver {
   const sauce::Record* record() const { return picture_.record(); }
   // Whether a save over the file would lose what it has beyond the picture.
   bool partial() const { return picture_.partial(); }
+  bool ragged() const { return picture_.ragged(); }
   // Unsaved work brought back from a recovery copy: no history, and unsaved
   // whatever its file holds. basedOn: the fingerprint of the file's bytes
   // the work was made over, when the copy knows it, so that a save over a
   // file changed since asks first.
   void restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
-               bool partial = false, const QByteArray& basedOn = {});
+               bool partial = false, bool ragged = false, const QByteArray& basedOn = {});
   // Resizes the picture (counts below 1 become 1); false, with no change,
   // for a size too large.
   bool resize(int rows, int cols, bool preserve);

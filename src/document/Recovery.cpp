@@ -70,14 +70,19 @@ std::optional<CellGrid> gridOf(QByteArrayView bytes) {
   return cells;
 }
 
-QByteArray formTag(fileform::Form form) {
+// "cp437 crlf", and " ragged" after it for a picture read from ragged rows.
+QByteArray formTag(fileform::Form form, bool ragged) {
   return QByteArray(form.encoding == fileform::Encoding::Utf8 ? "utf-8" : "cp437") +
-         (form.lineEnd == fileform::LineEnd::Lf ? " lf" : " crlf");
+         (form.lineEnd == fileform::LineEnd::Lf ? " lf" : " crlf") + (ragged ? " ragged" : "");
 }
 
-std::optional<fileform::Form> formOfTag(const QByteArray& tag) {
+std::optional<fileform::Form> formOfTag(const QByteArray& tag, bool& ragged) {
   for (const fileform::Form& f : fileform::kForms)
-    if (formTag(f) == tag) return f;
+    for (const bool r : {false, true})
+      if (formTag(f, r) == tag) {
+        ragged = r;
+        return f;
+      }
   return std::nullopt;
 }
 const QString kSuffix = QStringLiteral(".recovery");
@@ -94,7 +99,7 @@ std::unique_ptr<QLockFile> lockFile(const QString& path) {
 // 0, or the errno of the failure.
 int writeCopy(const QString& path, const Recovery::Snapshot& snap) {
   RecoveredWork work{snap.fileName, snap.grid ? QByteArray() : snap.text, snap.form, snap.grid, snap.record,
-                     snap.partial, snap.fileFingerprint};
+                     snap.partial, snap.fileFingerprint, snap.ragged};
   const QByteArray bytes = Recovery::encode(work);
   // A copy is worth nothing half written, and the old one stays until the new is whole.
   return safefile::writeFile(QFile::encodeName(path).toStdString(),
@@ -288,7 +293,8 @@ void Recovery::release(const QString& orphan) {
 
 QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
-  const QByteArray head = QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form) + '\n';
+  const QByteArray head =
+      QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form, work.ragged) + '\n';
   const QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
   // Work with no word on its file, as an older copy read, is kept as such.
   if (!work.fileFingerprint && !work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
@@ -318,7 +324,7 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
   if (withForm) {
     const qsizetype formEnd = bytes.indexOf('\n', textStart);
     if (formEnd < 0) return std::nullopt;
-    const std::optional<fileform::Form> form = formOfTag(bytes.mid(textStart, formEnd - textStart));
+    const std::optional<fileform::Form> form = formOfTag(bytes.mid(textStart, formEnd - textStart), work.ragged);
     if (!form) return std::nullopt;
     work.form = *form;
     textStart = formEnd + 1;

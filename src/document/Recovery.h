@@ -48,6 +48,8 @@ struct RecoveredWork {
   // from its file or wrote to it: empty when there were none (no file, or
   // one that could not be read); none in a copy an older Glyphmill left.
   std::optional<QByteArray> fileFingerprint = {};
+  // Read from ragged rows: a save ends each row at its last cell.
+  bool ragged = false;
   // The picture the copy holds; none when too large for one.
   std::optional<CellGrid> picture() const { return grid ? grid : textform::textToGrid(text); }
 };
@@ -65,6 +67,7 @@ class Recovery : public QObject {
     std::optional<sauce::Record> record;
     bool partial = false;
     QByteArray fileFingerprint;
+    bool ragged = false;
   };
   // Asked on the window's thread when a copy is due, to fill in the
   // snapshot (the last one, whose memory a grid of the same size reuses);

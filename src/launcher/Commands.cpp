@@ -11,6 +11,7 @@
 #include "model/Utf8Encode.h"
 #include "textart/TextArt.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -48,15 +49,26 @@ bool writeOut(const std::string& in, const std::string& out, Body writeBody, std
   return false;
 }
 
+// Code page 437 is one byte a cell: a file longer than any such picture's is
+// refused before it is read, as the window refuses it.
+bool fitsForm(const std::string& in, const std::string& bytes, fileform::Form form, std::string& failure) {
+  const auto size = std::int64_t(bytes.size());
+  if (form.encoding != fileform::Encoding::Cp437 || size <= limits::kMaxTextBytes) return true;
+  failure = couldNot(plainfile::Bytes::Failure::Open, in, plainfile::tooLong(size, limits::kMaxTextBytes));
+  return false;
+}
+
 bool exportPng(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
   std::optional<CellGrid> grid;
   {
     // The file's bytes go before the image is made: the grid is all it
     // needs. The picture as the window opens it: its record left off, ANSI
     // art as its characters.
-    const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
+    const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
     if (!bytes) return false;
-    artfile::Read read = artfile::read(*bytes, fileform::Form(), artfile::ansiName(in));
+    const artfile::Looks looks = artfile::looks(*bytes, artfile::ansiName(in));
+    if (!fitsForm(in, *bytes, looks.form, failure)) return false;
+    artfile::Read read = artfile::read(*bytes, looks.form, looks.ansi);
     if (!read.picture.grid) {
       failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
       return false;
@@ -78,10 +90,24 @@ bool exportPng(const std::string& in, const std::string& out, const cli::Line& l
 }
 
 bool exportUtf8(const std::string& in, const std::string& out, bool crlf, std::string& failure) {
-  const std::optional<std::string> bytes = readIn(in, limits::kMaxTextBytes, failure);
+  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
   if (!bytes) return false;
-  // Straight from the text, with no grid built, a piece at a time; a SAUCE
-  // record at its end is no part of it.
+  // In the form the window would read it in. A SAUCE record at its end is
+  // no part of the picture; nor are the colours of ANSI art.
+  const artfile::Looks looks = artfile::looks(*bytes, false);
+  if (!fitsForm(in, *bytes, looks.form, failure)) return false;
+  if (looks.form != fileform::Form()) {
+    const artfile::Read read = artfile::read(*bytes, looks.form, false);
+    if (!read.picture.grid) {
+      failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
+      return false;
+    }
+    const std::string text = utf8::encodeCells(*read.picture.grid, utf8::CellRect::whole(*read.picture.grid),
+                                               crlf ? "\r\n" : "\n", true);
+    return writeOut(in, out, [&](safefile::Writer& f, std::string&) { return f.write(text); }, failure);
+  }
+  // Code page 437 with CR LF: straight from the text, with no grid built, a
+  // piece at a time.
   const utf8::FilePicture picture(sauce::split(*bytes).text);
   if (!picture.fits()) {
     failure = limits::tooLargeText(picture.size.rows, picture.size.cols);
@@ -129,7 +155,17 @@ bool importUtf8(const std::string& in, const std::string& out, std::string& fail
   if (!writeOut(
           in, out,
           [&reader](safefile::Writer& f, std::string&) {
-            return reader.writeCp437([&f](std::string_view piece) { return f.write(piece); });
+            // The file's end, kept as it is written: one that would read as a
+            // SAUCE record gets a record of its own after it.
+            std::string end;
+            std::uint64_t size = 0;
+            const bool written = reader.writeCp437([&](std::string_view piece) {
+              size += piece.size();
+              end.append(piece.substr(piece.size() - std::min(piece.size(), sauce::kLongestEnd)));
+              if (end.size() > 2 * sauce::kLongestEnd) end.erase(0, end.size() - sauce::kLongestEnd);
+              return f.write(piece);
+            });
+            return written && f.write(sauce::recordToFollow(end, size));
           },
           failure))
     return false;
@@ -205,7 +241,7 @@ bool textArt(const cli::Line& line, std::string& failure) {
     return false;
   }
   // In the form of a saved picture; a font file given as OUT stays whole on a failure.
-  const std::string file = fileform::fileBytes(*grid, fileform::Form());
+  const std::string file = artfile::fileBytes(*grid, fileform::Form(), nullptr, false);
   return writeOut(line.files[0], out, [&](safefile::Writer& f, std::string&) { return f.write(file); }, failure);
 }
 

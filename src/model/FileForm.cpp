@@ -5,20 +5,6 @@
 namespace fileform {
 namespace {
 
-// Whether bytes with LF line ends are text: a binary file (a program, an
-// image) has NULs, or control codes in most of its bytes.
-bool isText(QByteArrayView bytes) {
-  qsizetype controls = 0;
-  qsizetype lines = 0;
-  for (const char ch : bytes) {
-    const auto b = std::uint8_t(ch);
-    if (b == 0) return false;
-    if (b == '\n') ++lines;
-    else if ((b < 0x20 && b != '\t') || b == 0x7F) ++controls;
-  }
-  return 2 * controls <= bytes.size() - lines;
-}
-
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
@@ -37,12 +23,7 @@ QString description(Form form) {
            form.lineEnd == LineEnd::Lf ? QStringLiteral("LF") : QStringLiteral("CR LF"));
 }
 
-Form guess(QByteArrayView bytes) {
-  Form form;
-  if (utf8::isWideText(bytes)) form.encoding = Encoding::Utf8;
-  if (bytes.contains('\n') && !bytes.contains("\r\n") && isText(bytes)) form.lineEnd = LineEnd::Lf;
-  return form;
-}
+Form guess(QByteArrayView bytes) { return guess(std::string_view(bytes.data(), std::size_t(bytes.size()))); }
 
 Read fromFile(QByteArrayView bytes, Form form) {
   return readBytes(std::string_view(bytes.data(), std::size_t(bytes.size())), form);

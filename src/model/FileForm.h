@@ -15,10 +15,7 @@ QString shortName(Form form);
 // "UTF-8 text with LF line ends": for questions and file type filters.
 QString description(Form form);
 
-// The form a file's bytes look like: UTF-8 when they are valid UTF-8 with a
-// character of more than one byte (or a byte order mark); LF line ends when
-// they have an LF and no CR LF anywhere, and are text: no NUL, and not
-// mostly control codes. Otherwise code page 437 with CR LF.
+// guess.
 Form guess(QByteArrayView bytes);
 
 // readBytes.

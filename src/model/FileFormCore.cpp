@@ -60,6 +60,20 @@ void forEachCharacter(const std::uint8_t* p, const std::uint8_t* end, Form form,
   }
 }
 
+// Whether bytes with LF line ends are text: a binary file (a program, an
+// image) has NULs, or control codes in most of its bytes.
+bool isText(std::string_view bytes) {
+  std::int64_t controls = 0;
+  std::int64_t lines = 0;
+  for (const char ch : bytes) {
+    const auto b = std::uint8_t(ch);
+    if (b == 0) return false;
+    if (b == '\n') ++lines;
+    else if ((b < 0x20 && b != '\t') || b == 0x7F) ++controls;
+  }
+  return 2 * controls <= std::int64_t(bytes.size()) - lines;
+}
+
 std::string counted(std::int64_t n, const char* one, const char* many) {
   if (n == 1) return one;
   std::string text = many;
@@ -68,6 +82,14 @@ std::string counted(std::int64_t n, const char* one, const char* many) {
 }
 
 }  // namespace
+
+Form guess(std::string_view bytes) {
+  Form form;
+  if (utf8::isWideText(bytes)) form.encoding = Encoding::Utf8;
+  if (bytes.find('\n') != std::string_view::npos && bytes.find("\r\n") == std::string_view::npos && isText(bytes))
+    form.lineEnd = LineEnd::Lf;
+  return form;
+}
 
 Read readBytes(std::string_view bytes, Form form) {
   if (form.encoding == Encoding::Utf8) {
@@ -88,6 +110,7 @@ Read readBytes(std::string_view bytes, Form form) {
       forEachCharacter(
           from, to, form, [&](std::uint8_t) { ++cols; }, [&] { cols = (cols / kTabStop + 1) * kTabStop; });
     }
+    if (read.size.rows > 0 && cols != read.size.cols) read.ragged = true;
     ++read.size.rows;
     read.size.cols = std::max(read.size.cols, cols);
   });
@@ -250,6 +273,8 @@ std::size_t Utf8Reader::step(const std::uint8_t* s, std::size_t n, bool last) {
 }
 
 void Utf8Reader::endRow() {
+  if (firstCols_ < 0) firstCols_ = cols_;
+  else if (cols_ != firstCols_) ragged_ = true;
   size_.cols = std::max(size_.cols, cols_);
   ++size_.rows;
   lastRowEmpty_ = cols_ == 0;
@@ -274,6 +299,7 @@ Read Utf8Reader::tally() const {
   r.unmapped = unmapped_;
   r.nearest = nearest_;
   r.tabs = tabs_;
+  r.ragged = ragged_;
   return r;
 }
 

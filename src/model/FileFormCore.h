@@ -40,7 +40,16 @@ struct Read {
   std::int64_t unmapped = 0;     // characters with no glyph, now "?"
   std::int64_t nearest = 0;      // characters drawn with the nearest glyph
   std::int64_t tabs = 0;         // tabs filled out with spaces
+  // The rows were not all one length (tabs filled out): a save then ends
+  // each row at its last cell that is not empty, as the file did.
+  bool ragged = false;
 };
+// The form a file's bytes look like: UTF-8 when they are valid UTF-8 with a
+// character of more than one byte (or a byte order mark); LF line ends when
+// they have an LF and no CR LF anywhere, and are text: no NUL, and not
+// mostly control codes. Otherwise code page 437 with CR LF.
+Form guess(std::string_view bytes);
+
 // A file's bytes read in a form. Rows end at the form's line ends: CR LF,
 // or LF, in code page 437; any of CR LF, LF and a lone CR in UTF-8. The
 // last line end, which a save adds, ends no row. Every other character is
@@ -58,8 +67,8 @@ Read readBytes(std::string_view bytes, Form form);
 // from another program comes back byte for byte.
 std::string fileBytes(const CellGrid& grid, Form form);
 // As fileBytes, but every row ends at its last cell that is not empty in
-// code page 437 with CR LF too: the rows of a file from the text-art world,
-// ragged as they were read, come back byte for byte.
+// code page 437 with CR LF too: the rows of a file read ragged (Read::ragged)
+// come back byte for byte.
 std::string raggedFileBytes(const CellGrid& grid, Form form);
 
 // A cell of the grid that the form would not give back.
@@ -121,6 +130,8 @@ class Utf8Reader {
   std::vector<std::uint8_t> codes_;  // the rows' cells end to end
   std::vector<std::size_t> rowEnds_;
   std::int64_t cols_ = 0;            // of the row being read
+  std::int64_t firstCols_ = -1;      // of the first row; -1 before it ends
+  bool ragged_ = false;
   bool lastRowEmpty_ = false;
   std::int64_t offset_ = 0;          // of the next byte step reads
   bool lineEnded_ = false;           // the last thing read was a line end

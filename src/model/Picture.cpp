@@ -193,13 +193,13 @@ bool Picture::resize(int rows, int cols, bool preserve) {
 }
 
 void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
-                   bool partial, std::string print, std::string name) {
+                   bool partial, bool ragged, std::string print, std::string name) {
   if (depth_ > 0) {
     const int depth = std::exchange(depth_, 1);
     endStep();
     depth_ = depth;
   }
-  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0, partial, std::move(print)});
+  auto doc = std::make_shared<Document>(Document{std::move(file), form, 0, partial, std::move(print), ragged});
   Step step;
   std::swap(grid, grid_);
   step.other = std::move(grid);

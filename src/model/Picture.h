@@ -80,13 +80,14 @@ class Picture {
   // a step that carries the document, so undoing it brings back the
   // earlier picture with its own file, form, record and saved state. The
   // new picture counts as saved (its file holds it). A file read only in
-  // part (the colours of ANSI art left out) is not to be saved over.
+  // part (the colours of ANSI art left out) is not to be saved over. One
+  // read from ragged rows (fileform::Read::ragged) is written ragged.
   // print: what tells the bytes read from the file (opaque; empty for
   // none), kept with the step so an undo that brings the file back can
   // tell whether the file still holds them. name: the step's, else "Open"
   // or "New".
   void open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
-            bool partial = false, std::string print = {}, std::string name = {});
+            bool partial = false, bool ragged = false, std::string print = {}, std::string name = {});
 
   // The file the picture belongs to (absolute; empty for none) and its form.
   const std::string& file() const { return doc_->file; }
@@ -100,6 +101,9 @@ class Picture {
   // it; empty when unknown.
   const std::string& filePrint() const { return doc_->print; }
   void setFilePrint(std::string print) { doc_->print = std::move(print); }
+  // Whether the picture came from ragged rows, so a save, in any form, ends
+  // each row at its last cell that is not empty; a new picture's are whole.
+  bool ragged() const { return doc_->ragged; }
 
   // The SAUCE record kept with the picture, written after it; none for none.
   const sauce::Record* record() const { return record_.get(); }
@@ -156,6 +160,7 @@ class Picture {
     std::uint64_t savedId = 0;  // the state its file holds
     bool partial = false;
     std::string print;  // of the bytes its file held when last read or written
+    bool ragged = false;
   };
   struct Step {
     std::uint64_t id = 0;

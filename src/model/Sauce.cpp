@@ -5,10 +5,42 @@
 namespace sauce {
 namespace {
 
-constexpr std::string_view kId = "SAUCE";
+constexpr std::string_view kId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 constexpr std::size_t kCommentsAt = 104;
 constexpr std::size_t kFileSizeAt = 90;
+constexpr std::size_t kDataTypeAt = 94;
+constexpr std::size_t kFileTypeAt = 95;
+constexpr std::size_t kFontAt = 106;
+constexpr std::size_t kFontSize = 22;
+
+// Each data type's name and its file types' names: the types the format
+// defines. Binary text's file type is its width in pairs of columns, any.
+struct DataType {
+  const char* name;
+  std::vector<const char*> files;
+};
+const std::vector<DataType>& dataTypes() {
+  static const std::vector<DataType> types = {
+      {"None", {"none"}},
+      {"Character", {"ASCII", "ANSI", "ANSImation", "RIPscript", "PCBoard", "Avatar", "HTML", "Source", "TundraDraw"}},
+      {"Bitmap", {"GIF", "PCX", "LBM", "TGA", "FLI", "FLC", "BMP", "GL", "DL", "WPG", "PNG", "JPG", "MPG", "AVI"}},
+      {"Vector", {"DXF", "DWG", "WPG", "3DS"}},
+      {"Audio", {"MOD", "669", "STM", "S3M", "MTM", "FAR", "ULT", "AMF", "DMF", "OKT", "ROL", "CMF", "MID", "SADT",
+                 "VOC", "WAV", "SMP8", "SMP8S", "SMP16", "SMP16S", "PATCH8", "PATCH16", "XM", "HSC", "IT"}},
+      {"Binary text", {}},
+      {"XBin", {"XBin"}},
+      {"Archive", {"ZIP", "ARJ", "LZH", "ARC", "TAR", "ZOO", "RAR", "UC2", "PAK", "SQZ"}},
+      {"Executable", {"executable"}},
+  };
+  return types;
+}
+constexpr std::uint8_t kBinaryText = 5;
+
+bool typeDefined(std::uint8_t data, std::uint8_t file) {
+  if (data >= dataTypes().size()) return false;
+  return data == kBinaryText || file < dataTypes()[data].files.size();
+}
 
 struct Place {
   std::size_t at, size;
@@ -45,13 +77,19 @@ std::size_t fieldSize(Field field) { return placeOf(field).size; }
 Record Record::made(std::string_view date) {
   std::string bytes(1, kEndOfFile);
   std::string record(kRecordSize, '\0');
-  record.replace(0, 7, "SAUCE00");
+  record.replace(0, kId.size(), kId);
   for (const Field f : {Field::Title, Field::Author, Field::Group})
     record.replace(placeOf(f).at, placeOf(f).size, std::string(placeOf(f).size, ' '));
   record.replace(placeOf(Field::Date).at, 8, padded(date.substr(0, 8), 8));
   record[94] = 1;  // character data
   record[95] = 0;  // of the ASCII type
   return Record(bytes + record);
+}
+
+Record Record::made(std::string_view date, int width, int rows) {
+  Record record = made(date);
+  record.setSize(width, rows);
+  return record;
 }
 
 std::optional<Record> Record::fromBytes(std::string bytes) {
@@ -123,16 +161,45 @@ std::uint16_t Record::info(int n) const {
   return std::uint16_t(byte(at) | byte(at + 1) << 8);
 }
 
+bool Record::givesSize() const {
+  // Character data: plain text, ANSI, ANSImation, PCBoard, Avatar and TundraDraw.
+  constexpr std::uint8_t kSizeTypes[] = {0, 1, 2, 4, 5, 8};
+  return dataType() == 1 && std::find(std::begin(kSizeTypes), std::end(kSizeTypes), fileType()) != std::end(kSizeTypes);
+}
+
 std::optional<int> Record::width() const {
-  // Character data: plain text, ANSI, ANSImation, PCBoard, Avatar and TundraDraw give their width.
-  constexpr std::uint8_t kWidthTypes[] = {0, 1, 2, 4, 5, 8};
-  if (dataType() != 1 || std::find(std::begin(kWidthTypes), std::end(kWidthTypes), fileType()) == std::end(kWidthTypes))
-    return std::nullopt;
-  if (info(1) == 0) return std::nullopt;
+  if (!givesSize() || info(1) == 0) return std::nullopt;
   return int(info(1));
 }
 
-Split split(std::string_view bytes) {
+void Record::setSize(int width, int rows) {
+  if (!givesSize()) return;
+  const auto put = [this](std::size_t at, int value) {
+    const auto v = std::uint16_t(std::clamp(value, 0, 0xFFFF));
+    bytes_[recordAt() + at] = char(std::uint8_t(v & 0xFF));
+    bytes_[recordAt() + at + 1] = char(std::uint8_t(v >> 8));
+  };
+  put(96, width);
+  put(98, rows);
+}
+
+std::string Record::fontName() const {
+  return trimmed(std::string_view(bytes_).substr(recordAt() + kFontAt, kFontSize));
+}
+
+std::string Record::typeName() const {
+  const std::uint8_t data = dataType(), file = fileType();
+  if (data >= dataTypes().size()) return "data type " + std::to_string(data);
+  const DataType& type = dataTypes()[data];
+  if (data == kBinaryText) return std::string(type.name) + ", " + std::to_string(2 * int(file)) + " columns";
+  if (file >= type.files.size()) return std::string(type.name) + ", file type " + std::to_string(file);
+  return std::string(type.name) + ", " + type.files[file];
+}
+
+namespace {
+
+// split over the end of a file, with `before` bytes of it before `bytes`.
+Split splitEnd(std::string_view bytes, std::uint64_t before) {
   Split out;
   out.text = bytes;
   const std::size_t size = bytes.size();
@@ -140,13 +207,19 @@ Split split(std::string_view bytes) {
     // A record cut short or run on: its name near the end, in the wrong place.
     // Only the end is searched: a large picture's text is never scanned.
     const std::size_t from = size > 2 * kRecordSize ? size - 2 * kRecordSize : 0;
-    const std::size_t found = bytes.substr(from).rfind("SAUCE00");
+    const std::size_t found = bytes.substr(from).rfind(kId);
     if (found != std::string_view::npos)
       out.damage = "it is " + std::to_string(size - from - found) + " bytes long, not 128";
     return out;
   }
   const std::size_t at = size - kRecordSize;
-  const std::size_t comments = std::uint8_t(bytes[at + kCommentsAt]);
+  const auto byteAt = [&](std::size_t i) { return std::uint8_t(bytes[at + i]); };
+  if (!typeDefined(byteAt(kDataTypeAt), byteAt(kFileTypeAt))) {
+    out.damage = "its data type " + std::to_string(byteAt(kDataTypeAt)) + " and file type " +
+                 std::to_string(byteAt(kFileTypeAt)) + " are none the format defines";
+    return out;
+  }
+  const std::size_t comments = byteAt(kCommentsAt);
   std::size_t start = at;
   if (comments > 0) {
     const std::size_t block = kCommentId.size() + comments * kCommentSize;
@@ -160,6 +233,14 @@ Split split(std::string_view bytes) {
     }
     start -= block;
   }
+  // Some writers count the end-of-file mark in the size.
+  std::uint32_t fileSize = 0;
+  for (std::size_t i = 4; i-- > 0;) fileSize = fileSize << 8 | byteAt(kFileSizeAt + i);
+  if (fileSize > before + start) {
+    out.damage = "it gives the picture " + std::to_string(fileSize) + " bytes, and only " +
+                 std::to_string(before + start) + " come before it";
+    return out;
+  }
   if (start > 0 && bytes[start - 1] == kEndOfFile) --start;
   out.text = bytes.substr(0, start);
   out.record = Record::fromBytes(std::string(bytes.substr(start)));
@@ -168,6 +249,10 @@ Split split(std::string_view bytes) {
   return out;
 }
 
+}  // namespace
+
+Split split(std::string_view bytes) { return splitEnd(bytes, 0); }
+
 std::string append(std::string text, const Record& record, std::string_view lineEnd) {
   if (!record.textEndsLine && text.size() >= lineEnd.size() &&
       std::string_view(text).substr(text.size() - lineEnd.size()) == lineEnd)
@@ -175,6 +260,18 @@ std::string append(std::string text, const Record& record, std::string_view line
   Record written = record;
   if (text.size() != record.textSize) written.setFileSize(std::uint32_t(text.size()));
   return text + written.bytes();
+}
+
+std::string recordToFollow(std::string_view end, std::uint64_t size) {
+  if (!splitEnd(end, size - end.size()).record) return std::string();
+  Record made = Record::made("");
+  made.setFileSize(std::uint32_t(std::min<std::uint64_t>(size, UINT32_MAX)));
+  return made.bytes();
+}
+
+std::string alone(std::string text) {
+  const std::string after = recordToFollow(text, text.size());
+  return text + after;
 }
 
 }  // namespace sauce

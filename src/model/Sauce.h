@@ -30,6 +30,8 @@ class Record {
   // comments, character data of the ASCII type and the given date
   // (CCYYMMDD, as the record keeps it), every other field blank.
   static Record made(std::string_view date);
+  // The same, giving the picture's width and rows.
+  static Record made(std::string_view date, int width, int rows);
   // The record whose bytes (the mark if any, the comment block if any and
   // the 128 bytes of the record) these are, if they are one.
   static std::optional<Record> fromBytes(std::string bytes);
@@ -55,9 +57,18 @@ class Record {
   std::uint8_t dataType() const { return byte(94); }
   std::uint8_t fileType() const { return byte(95); }
   std::uint16_t info(int n) const;  // TInfo1..TInfo4
-  // The picture's width, where the record's type gives one (character
-  // pictures of the text, ANSI and related types); none when unset.
+  // Whether the record's type gives the picture's width and rows in TInfo1
+  // and TInfo2: the character pictures of the text, ANSI and related types.
+  bool givesSize() const;
+  // The picture's width, where the type gives one; none when unset.
   std::optional<int> width() const;
+  // Where the type gives them, the picture's width and rows; counts past
+  // what the fields hold are kept at 65535.
+  void setSize(int width, int rows);
+  // The font the picture is meant to be shown in (TInfoS), as its bytes.
+  std::string fontName() const;
+  // "Character, ANSI": the data type and file type in words.
+  std::string typeName() const;
 
   // How long the text before the record was when it was read: a save of
   // another length gives the record the new size.
@@ -82,7 +93,11 @@ struct Split {
   // said of the record ("it is 120 bytes long, not 128"); empty otherwise.
   std::string damage;
 };
-// The file's bytes as the picture's text and its record.
+// The file's bytes as the picture's text and its record. An end is taken
+// for a record only when it is one: "SAUCE" with the version "00", a data
+// type and a file type the format defines, a file size no larger than the
+// text before it, and its comment block where it says. Anything else is
+// text of the picture.
 Split split(std::string_view bytes);
 
 // The picture's text, each row followed by lineEnd as a save writes it,
@@ -90,5 +105,15 @@ Split split(std::string_view bytes);
 // and the record's file size made the text's when the text is not as long
 // as the one it was read with.
 std::string append(std::string text, const Record& record, std::string_view lineEnd);
+
+// A file's bytes that are all picture, made to read back so: when their end
+// would be taken for a record, a record of their own (made, with no date)
+// follows them.
+std::string alone(std::string text);
+// The same for a file written a piece at a time: for a file of size bytes
+// with no record, ending in end (its last kLongestEnd bytes, or all of it),
+// the bytes of the record to follow it; empty when none is needed.
+inline constexpr std::size_t kLongestEnd = 1 + 5 + kMaxComments * kCommentSize + kRecordSize;
+std::string recordToFollow(std::string_view end, std::uint64_t size);
 
 }  // namespace sauce

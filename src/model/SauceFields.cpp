@@ -2,6 +2,9 @@
 
 #include "model/Cp437.h"
 
+#include <QDate>
+#include <algorithm>
+
 namespace sauce {
 namespace {
 
@@ -39,8 +42,16 @@ constexpr Named kNamed[] = {{Field::Title, "title", &Fields::title},
 
 }  // namespace
 
-Fields fieldsOf(const Record* record) {
+Fields fieldsOf(const Record* record, int width, int rows) {
   Fields f;
+  const Record made = Record::made("", width, rows);
+  const Record& about = record ? *record : made;
+  f.type = QString::fromStdString(about.typeName());
+  f.font = fromCp437(about.fontName());
+  if (about.givesSize()) {
+    f.width = width;
+    f.rows = rows;
+  }
   if (!record) return f;
   f.present = true;
   for (const Named& n : kNamed) f.*n.text = fromCp437(record->field(n.field));
@@ -61,6 +72,14 @@ QString problemWith(const Fields& fields) {
   };
   for (const Named& n : kNamed)
     if (QString why = check(fields.*n.text, QLatin1String(n.name), fieldSize(n.field)); !why.isEmpty()) return why;
+  // Readers take the date for one: a real day, or none at all.
+  const QString& date = fields.date;
+  const bool digits =
+      date.size() == 8 && std::all_of(date.begin(), date.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (!date.trimmed().isEmpty() && (!digits || !QDate::fromString(date, QStringLiteral("yyyyMMdd")).isValid()))
+    return QStringLiteral("The date is a day written CCYYMMDD, as 19960412 for 12 April 1996, or nothing; %1 is "
+                          "no such day.")
+        .arg(date);
   if (std::size_t(fields.comments.size()) > kMaxComments)
     return QStringLiteral("The comments take at most %1 lines; they have %2.")
         .arg(kMaxComments)
@@ -74,7 +93,7 @@ QString problemWith(const Fields& fields) {
 
 std::optional<Record> recordOf(const Fields& fields, const Record* base, const QString& today) {
   if (!fields.present || !problemWith(fields).isEmpty()) return std::nullopt;
-  Record record = base ? *base : Record::made(today.toStdString());
+  Record record = base ? *base : Record::made(today.toStdString(), fields.width, fields.rows);
   // A field as it was keeps its own padding.
   for (const Named& n : kNamed)
     if (const std::string bytes = *toCp437(fields.*n.text, nullptr); bytes != record.field(n.field))

@@ -3,6 +3,7 @@
 // imports a file with it before Qt is loaded.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -59,5 +60,32 @@ inline std::optional<std::ptrdiff_t> firstInvalidAt(std::string_view bytes) {
 
 // The byte order mark that may open UTF-8 text; not a character of it.
 inline bool startsWithMark(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
+
+// Valid UTF-8 holding at least one character of more than one byte: text
+// no code page holds as it is. A byte order mark at the start counts: it
+// declares the text UTF-8.
+inline bool isWideText(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto n = std::ptrdiff_t(bytes.size());
+  bool wide = startsWithMark(bytes);
+  char32_t cp = 0;
+  for (std::ptrdiff_t i = 0; i < n;) {
+    // Plain ASCII, eight bytes at a time: most of a large picture's file.
+    std::uint64_t word;
+    if (i + 8 <= n && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
+    if (s[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const int len = decodeAt(s, n, i, cp);
+    if (len == 0) return false;
+    wide = true;
+    i += len;
+  }
+  return wide;
+}
 
 }  // namespace utf8

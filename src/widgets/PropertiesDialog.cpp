@@ -9,7 +9,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PropertiesDialog::PropertiesDialog(const sauce::Fields& fields, QWidget* owner) : QDialog(owner) {
+namespace {
+
+QLabel* shownLabel(const QString& text, const char* name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+}  // namespace
+
+PropertiesDialog::PropertiesDialog(const sauce::Fields& fields, QWidget* owner) : QDialog(owner), shown_(fields) {
   setWindowTitle(QStringLiteral("Properties"));
   present_ = new QCheckBox(QStringLiteral("The file has a SAUCE &record"), this);
   present_->setObjectName(QStringLiteral("recordBox"));
@@ -38,6 +49,16 @@ PropertiesDialog::PropertiesDialog(const sauce::Fields& fields, QWidget* owner) 
   form->addRow(QStringLiteral("&Group:"), group_);
   form->addRow(QStringLiteral("&Date:"), date_);
   form->addRow(QStringLiteral("&Comments:"), comments_);
+  const QString notGiven = QStringLiteral("not given by this type");
+  form->addRow(QStringLiteral("Type:"), shownLabel(fields.type, "typeLabel", this));
+  form->addRow(QStringLiteral("Width:"),
+               shownLabel(fields.width > 0 ? QStringLiteral("%1 columns, the picture's").arg(fields.width) : notGiven,
+                          "widthLabel", this));
+  form->addRow(QStringLiteral("Rows:"),
+               shownLabel(fields.rows > 0 ? QStringLiteral("%1, the picture's").arg(fields.rows) : notGiven,
+                          "rowsLabel", this));
+  form->addRow(QStringLiteral("Font:"),
+               shownLabel(fields.font.isEmpty() ? QStringLiteral("none given") : fields.font, "fontLabel", this));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(present_);
   layout->addLayout(form);
@@ -58,14 +79,14 @@ PropertiesDialog::PropertiesDialog(const sauce::Fields& fields, QWidget* owner) 
 }
 
 sauce::Fields PropertiesDialog::fields() const {
-  sauce::Fields f;
+  sauce::Fields f = shown_;
   f.present = present_->isChecked();
   f.title = title_->text();
   f.author = author_->text();
   f.group = group_->text();
   f.date = date_->text();
   const QString comments = comments_->toPlainText();
-  if (!comments.isEmpty()) f.comments = comments.split(u'\n');
+  f.comments = comments.isEmpty() ? QStringList() : comments.split(u'\n');
   return f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // File > Properties: the SAUCE record's title, author, group, date and
-// comments, and whether the file has a record at all. Behind a seam, so
+// comments, and whether the file has a record at all; its type, font, and
+// the width and rows a save gives it, shown. Behind a seam, so
 // tests answer it as they answer the questions.
 #include "model/SauceFields.h"
 
@@ -35,6 +36,7 @@ class PropertiesDialog : public QDialog {
   QLineEdit* group_ = nullptr;
   QLineEdit* date_ = nullptr;
   QPlainTextEdit* comments_ = nullptr;
+  sauce::Fields shown_;  // what the dialog shows and does not edit
   QLabel* problem_ = nullptr;
   QDialogButtonBox* buttons_ = nullptr;
 };

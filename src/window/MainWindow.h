@@ -279,6 +279,9 @@ class MainWindow : public QMainWindow {
   // selection, on while the Editor page shows.
   QList<QAction*> editorKeys_;
   bool sourceEdited_ = false;  // the Source text holds edits the picture has not taken
+  // The file last told, at a save, that its record follows a picture holding
+  // code 26: said once for each file, not at every save.
+  QString endMarkToldFor_;
   bool askingToClose_ = false;
   bool recoveryFailureDue_ = false;
   // The question about a change on disk is open.

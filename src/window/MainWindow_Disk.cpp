@@ -107,7 +107,8 @@ bool MainWindow::editProperties() {
   PropertiesEditor& editor = propertiesEditor_ ? *propertiesEditor_ : DialogPropertiesEditor::shared();
   const sauce::Record* record = document_->record();
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-  sauce::Fields current = sauce::fieldsOf(record);
+  const Picture& picture = document_->picture();
+  sauce::Fields current = sauce::fieldsOf(record, picture.cols(), picture.rows());
   // A record added is dated today unless the user says otherwise.
   if (!current.present) current.date = today;
   const std::optional<sauce::Fields> edited = editor.edit(this, current);

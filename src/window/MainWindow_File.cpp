@@ -8,7 +8,6 @@
 #include "document/Document.h"
 #include "files/PictureFile.h"
 #include "files/SafeFile.h"
-#include "model/Ansi.h"
 #include "model/ArtFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
@@ -47,12 +46,6 @@ const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans
 const QString kAllFiles = QStringLiteral("All Files|*.*");
 
 std::string_view bytesOf(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
-
-// The picture's own text: the file without its record.
-QByteArrayView textOf(const QByteArray& bytes) {
-  const std::string_view text = sauce::split(bytesOf(bytes)).text;
-  return QByteArrayView(text.data(), qsizetype(text.size()));
-}
 
 // The one local file a drag carries, or "".
 QString droppedFile(const QMimeData* mime) {
@@ -232,9 +225,10 @@ bool MainWindow::openFile(const QString& path) {
     return true;
   };
   // The record at the end is no text of the picture's, nor a guide to its form.
-  const bool ansiArt = artfile::ansiName(QFile::encodeName(path).toStdString()) &&
-                       ansi::hasEscapes(sauce::split(bytesOf(file.bytes)).text);
-  const fileform::Form guessed = ansiArt ? fileform::Form() : fileform::guess(textOf(file.bytes));
+  const artfile::Looks looks =
+      artfile::looks(bytesOf(file.bytes), artfile::ansiName(QFile::encodeName(path).toStdString()));
+  const bool ansiArt = looks.ansi;
+  const fileform::Form guessed = looks.form;
   if (longerThanCp437(guessed)) return false;
   fileform::Form form;
   if (guessed != fileform::Form()) {
@@ -253,7 +247,8 @@ bool MainWindow::openFile(const QString& path) {
   }
   forgetToolHold();
   sourceEdited_ = false;
-  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi, &file.bytes);
+  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi, &file.bytes,
+                  read.picture.ragged);
   showDimensions();
   refreshSource();
   updateTitle();
@@ -322,8 +317,16 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
   const bool saved = document_->save(path, form, &why);
   if (!saved) prompts().tell(this, QStringLiteral("Could not save %1:\n%2").arg(shown(path), why));
   updateTitle();
-  if (saved) rememberFile(path);
-  return saved;
+  if (!saved) return false;
+  rememberFile(path);
+  // Code 26 is the end-of-file mark only where it is that byte.
+  if (document_->record() && form.encoding == fileform::Encoding::Cp437 && endMarkToldFor_ != path)
+    if (const std::optional<int> row = artfile::firstEndMark(document_->picture().grid())) {
+      endMarkToldFor_ = path;
+      prompts().tell(this, QStringLiteral("%1 is saved with a SAUCE record, and %2.")
+                               .arg(shown(path), QString::fromStdString(artfile::endMarkText(*row))));
+    }
+  return true;
 }
 
 bool MainWindow::exportPng() {
@@ -454,7 +457,7 @@ void MainWindow::offerRecovery() {
     sourceEdited_ = false;
     if (std::optional<CellGrid> grid = work->picture()) {
       const Recovery::FileNow file = Recovery::fileNow(*work);
-      document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial,
+      document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial, work->ragged,
                          work->fileFingerprint.value_or(QByteArray()));
       recovery.adopt(copy);
       showDimensions();
@@ -472,7 +475,7 @@ void MainWindow::offerRecovery() {
     // was left, over a blank picture that no file holds, so that no save
     // can put the blank over the file.
     const textform::Size size = textform::measure(work->text);
-    document_->restore(CellGrid(50, 80), QString(), work->form, work->record, work->partial);
+    document_->restore(CellGrid(50, 80), QString(), work->form, work->record, work->partial, work->ragged);
     recovery.adopt(copy);
     showDimensions();
     updateTitle();

@@ -41,6 +41,37 @@ class Sauce(Journey):
                          painted + record(len(painted), ("made for a test", "second line"), 44, 6))
         self.close_cleanly()
 
+    def test_a_ragged_readme_saves_to_its_own_bytes(self):
+        ed, app = self.ed, self.app
+        text = b"READ ME\r\n\r\nA longer line of text.\r\n  indented\r\n"
+        self.write("README.DOC", text)
+        ed.open(self.path("README.DOC"))
+        app.wait_title("README.DOC - Glyphmill")
+        ed.paint([(1, 1)])
+        app.key("s", ("Control_L",))
+        app.wait_title("README.DOC - Glyphmill")
+        # Each row ends where it ended: none is padded to the widest.
+        self.assertEqual(self.read("README.DOC"), bytes([FULL_BLOCK]) + text[1:])
+        self.close_cleanly()
+
+    def test_a_resized_picture_gives_its_record_its_new_size(self):
+        ed, app = self.ed, self.app
+        text = b"".join(b"x" * 40 + b"\r\n" for _ in range(6))
+        self.write("wide.nfo", text + record(len(text), (), 40, 6))
+        ed.open(self.path("wide.nfo"))
+        app.wait_title("wide.nfo - Glyphmill")
+        ed.dimensions("8", "50")
+        app.answer("Glyphmill", "yes")
+        app.wait_title("wide.nfo* - Glyphmill")
+        # With no window manager the keyboard comes back with a click.
+        app.click(420, 343)
+        app.key("s", ("Control_L",))
+        app.wait_title("wide.nfo - Glyphmill")
+        saved = self.read("wide.nfo")
+        width, rows = struct.unpack("<HH", saved[-128 + 96:-128 + 100])
+        self.assertEqual((width, rows), (50, 8))
+        self.close_cleanly()
+
     def test_a_change_on_disk_is_followed_and_undone(self):
         ed, app = self.ed, self.app
         target = self.write("shared.txt", b"ab\r\n")

@@ -2,6 +2,7 @@
 // open and save as UTF-8, or OUT left as it was.
 #include "launcher/CommandLine.h"
 #include "launcher/Commands.h"
+#include "model/ArtFile.h"
 #include "model/FileForm.h"
 #include "support/FileSizeLimit.h"
 #include "support/SauceBytes.h"
@@ -44,10 +45,10 @@ struct Commands : ::testing::Test {
   QTemporaryDir dir;
 };
 
-// What the window makes of a file's bytes: opened as code page 437 and
-// saved as UTF-8.
+// What the window makes of a file's bytes: opened in the form it looks
+// like and saved as UTF-8.
 QByteArray expected(const QByteArray& bytes, fileform::LineEnd lineEnd) {
-  const fileform::Read read = fileform::fromFile(bytes, fileform::Form());
+  const fileform::Read read = fileform::fromFile(bytes, fileform::guess(bytes));
   return read.grid ? fileform::toFile(*read.grid, {fileform::Encoding::Utf8, lineEnd}) : QByteArray("<too large>");
 }
 
@@ -158,4 +159,70 @@ TEST_F(Commands, ASauceFileExportsItsRowsAlone) {
   const std::string cut = write("cut.nfo", text + QByteArray(record.data(), 100));
   ASSERT_TRUE(run({"--export-utf8", cut, path("cut.txt")}));
   EXPECT_EQ(read(path("cut.txt")), expected(text + QByteArray(record.data(), 100), fileform::LineEnd::Lf));
+}
+
+TEST_F(Commands, ExportsReadTheFormTheWindowReads) {
+  // tree --charset=IBM437: code page 437 with LF line ends.
+  const QByteArray tree = ".\n\xC3\xC4\xC4 src\n\xB3   \xC0\xC4\xC4 main.cpp\n\xC0\xC4\xC4 README\n";
+  // Two rows of 63 whose end has "SAUCE" 128 bytes back and a NUL at 104: a picture, no record.
+  QByteArray plain = QByteArray(63, '-') + "\r\n" + QByteArray(63, '=') + "\r\n";
+  plain.replace(2, 5, "SAUCE");
+  plain[65 + 41] = '\0';
+  struct Case {
+    const char* what;
+    QByteArray in;
+    QByteArray utf8;  // what --export-utf8 writes
+  };
+  const Case cases[] = {
+      {"code page 437 with LF", tree,
+       ".\n\xE2\x94\x9C\xE2\x94\x80\xE2\x94\x80 src\n\xE2\x94\x82   \xE2\x94\x94\xE2\x94\x80\xE2\x94\x80 "
+       "main.cpp\n\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80 README\n"},
+      {"UTF-8", "caf\xC3\xA9\nab\n", "caf\xC3\xA9\nab\n"},
+      {"a plain picture's end", plain, expected(plain, fileform::LineEnd::Lf)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = write("in.txt", c.in);
+    ASSERT_TRUE(run({"--export-utf8", in, path("out.txt")}));
+    EXPECT_EQ(read(path("out.txt")), c.utf8);
+    EXPECT_EQ(read(path("out.txt")).count('\n'), c.in.count('\n'));
+    // The PNG of the file is the PNG of its picture written as code page 437 with CR LF.
+    const fileform::Read picture = fileform::fromFile(c.in, fileform::guess(c.in));
+    ASSERT_TRUE(picture.grid);
+    const std::string same = write("same.txt", fileform::toFile(*picture.grid, fileform::Form()));
+    ASSERT_TRUE(run({"--export-png", in, path("in.png")}));
+    ASSERT_TRUE(run({"--export-png", same, path("same.png")}));
+    EXPECT_EQ(read(path("in.png")), read(path("same.png")));
+  }
+}
+
+TEST_F(Commands, AnImportWhoseEndReadsAsARecordReopensAsItsPicture) {
+  // One row ending in a record's first 126 bytes: written with its CR LF, the
+  // file's last 128 bytes are a whole record.
+  const std::string record = saucebytes::trailer({}, false);
+  const QByteArray row = "abc" + QByteArray(record.data(), 126);
+  struct Case {
+    const char* what;
+    QByteArray utf8;
+    bool recordAfter;
+  };
+  const Case cases[] = {
+      {"an end laid out as a record", row + "\n", true},
+      {"another version", QByteArray(row).replace("SAUCE00", "SAUCE01") + "\n", false},
+      {"two rows, the last short", row + "\nx\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = write("in.txt", c.utf8);
+    ASSERT_TRUE(run({"--import-utf8", in, path("out.txt")}));
+    const QByteArray out = read(path("out.txt"));
+    const std::string_view bytes(out.constData(), std::size_t(out.size()));
+    const artfile::Read back = artfile::read(bytes, fileform::Form(), false);
+    const fileform::Read wanted = fileform::fromFile(c.utf8, {fileform::Encoding::Utf8, fileform::LineEnd::Lf});
+    ASSERT_TRUE(back.picture.grid && wanted.grid);
+    // The same picture, its empty cells written as the spaces an import pads with.
+    EXPECT_EQ(fileform::fileBytes(*back.picture.grid, fileform::Form()),
+              fileform::fileBytes(*wanted.grid, fileform::Form()));
+    EXPECT_EQ(back.record.has_value(), c.recordAfter);
+  }
 }

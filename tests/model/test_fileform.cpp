@@ -1,7 +1,10 @@
 // The forms of a picture's file: bytes to cells and cells to bytes, with
 // no text form between them.
+#include "model/ArtFile.h"
 #include "model/FileForm.h"
 #include "model/Limits.h"
+
+#include "../support/SauceBytes.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -192,6 +195,60 @@ TEST(FileForm, AFileOpenedAndSavedUnchangedComesBackByteForByte) {
     EXPECT_FALSE(fileform::firstUnheld(*read.grid, c.form).has_value());
     EXPECT_EQ(hex(fileform::toFile(*read.grid, c.form)), hex(c.bytes));
   }
+}
+
+TEST(FileForm, AnOpenAndASaveWriteTheseBytes) {
+  // As a save writes them: rows read ragged end at their last cell, rows
+  // read one length stay whole, and a record follows with the picture's size.
+  const auto withRecord = [](std::uint16_t width, std::uint16_t rows, std::uint32_t size) {
+    saucebytes::Fields f;
+    f.width = width;
+    f.rows = rows;
+    f.fileSize = size;
+    return QByteArray::fromStdString(saucebytes::trailer(f));
+  };
+  struct Case {
+    const char* what;
+    QByteArray in;
+    Form form;
+    bool ragged;
+    QByteArray saved;
+  };
+  const Case cases[] = {
+      {"a DOS README", "READ ME\r\n\r\nA longer line of text.\r\n  indented\r\n", kCp437CrLf, true,
+       "READ ME\r\n\r\nA longer line of text.\r\n  indented\r\n"},
+      {"an .NFO's box", "\xC9\xCD\xCD\xBB\r\n\xBA h\r\n\xC8\xCD\xCD\xBC\r\n", kCp437CrLf, true,
+       "\xC9\xCD\xCD\xBB\r\n\xBA h\r\n\xC8\xCD\xCD\xBC\r\n"},
+      {"rows one length, spaces at their ends", "ab  \r\ncdef\r\n", kCp437CrLf, false, "ab  \r\ncdef\r\n"},
+      {"ragged, the last line end missing", "ab\r\ncdef", kCp437CrLf, true, "ab\r\ncdef\r\n"},
+      {"rows one length, the last line end missing", "ab\r\ncd", kCp437CrLf, false, "ab\r\ncd\r\n"},
+      {"one row", "abc", kCp437CrLf, false, "abc\r\n"},
+      {"tree --charset=IBM437", ".\n\xC3\xC4\xC4 src\n\xB3   \xC0\xC4\xC4 main.cpp\n\n3 files\n", kCp437Lf, true,
+       ".\n\xC3\xC4\xC4 src\n\xB3   \xC0\xC4\xC4 main.cpp\n\n3 files\n"},
+      {"a tab in LF text", "a\tb\nc\n", kCp437Lf, true, "a       b\nc\n"},
+      {"UTF-8", "caf\xC3\xA9\nab\n", kUtf8Lf, true, "caf\xC3\xA9\nab\n"},
+      {"UTF-8, rows one length", "\xC3\xA9 \r\nab\r\n", kUtf8CrLf, false, "\xC3\xA9 \r\nab\r\n"},
+      {"ragged with a record", "ab\r\ncdef\r\n" + withRecord(0, 0, 10), kCp437CrLf, true,
+       "ab\r\ncdef\r\n" + withRecord(4, 2, 10)},
+      {"rows short of the record's width", "ab\r\ncd\r\n" + withRecord(10, 2, 8), kCp437CrLf, true,
+       "ab\r\ncd\r\n" + withRecord(10, 2, 8)},
+      {"rows one length with a record", "abcd\r\nefgh\r\n" + withRecord(4, 2, 12), kCp437CrLf, false,
+       "abcd\r\nefgh\r\n" + withRecord(4, 2, 12)},
+      {"spaces at the ends of ragged rows", "ab \r\nc\r\n" + withRecord(3, 2, 7), kCp437CrLf, true,
+       "ab \r\nc\r\n" + withRecord(3, 2, 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const artfile::Read read =
+        artfile::read(std::string_view(c.in.constData(), std::size_t(c.in.size())), c.form, false);
+    ASSERT_TRUE(read.picture.grid.has_value());
+    EXPECT_EQ(read.picture.ragged, c.ragged);
+    const std::string saved = artfile::fileBytes(*read.picture.grid, c.form,
+                                                 read.record ? &*read.record : nullptr, read.picture.ragged);
+    EXPECT_EQ(hex(QByteArray::fromStdString(saved)), hex(c.saved));
+  }
+  // Made in the program, a picture's rows are whole.
+  EXPECT_EQ(artfile::fileBytes(gridOf({"a.", ".."}), kCp437CrLf, nullptr, false), "a \r\n  \r\n");
 }
 
 TEST(FileForm, TheFirstRowAFormCannotHoldIsFoundAndEveryOtherPictureComesBack) {

@@ -1,8 +1,11 @@
 // The SAUCE record at the end of a text-art file: taken off the picture's
 // text, kept as its bytes, edited by field and written back.
+#include "model/Ansi.h"
+#include "model/ArtFile.h"
 #include "model/FileFormCore.h"
 #include "model/Picture.h"
 #include "model/Sauce.h"
+#include "model/SauceFields.h"
 
 #include "../support/SauceBytes.h"
 
@@ -18,6 +21,29 @@ using saucebytes::Fields;
 using saucebytes::trailer;
 
 const std::string kText = "/\\/\\\r\n\\/\\/\r\n";
+
+std::string versioned(const char* version) {
+  std::string r = trailer({}, false);
+  r.replace(5, 2, version);
+  return r;
+}
+std::string typed(std::uint8_t data, std::uint8_t file) {
+  Fields f;
+  f.dataType = data;
+  f.fileType = file;
+  return trailer(f, false);
+}
+std::string sized(std::uint32_t size, bool mark = false) {
+  Fields f;
+  f.fileSize = size;
+  return trailer(f, mark);
+}
+std::string plainEnd() {
+  std::string row1(63, '-'), row2(63, '=');
+  row1.replace(2, 5, "SAUCE");
+  row2[41] = '\0';
+  return row1 + "\r\n" + row2 + "\r\n";
+}
 
 }  // namespace
 
@@ -49,6 +75,16 @@ TEST(Sauce, SplitTakesTheRecordOffTheText) {
        std::string(400, '.') + trailer([] { Fields f; f.commentCount = 2; return f; }()),
        std::string(400, '.') + trailer([] { Fields f; f.commentCount = 2; return f; }()), false, true},
       {"a record shorter than one", "SAUCE", "SAUCE", false, false},
+      {"another version", "ab" + versioned("01"), "ab" + versioned("01"), false, false},
+      {"a data type the format lacks", "ab" + typed(9, 0), "ab" + typed(9, 0), false, true},
+      {"a file type character data lacks", "ab" + typed(1, 9), "ab" + typed(1, 9), false, true},
+      {"a bitmap", "ab" + typed(2, 13), "ab", true, false},
+      {"binary text of any width", "ab" + typed(5, 200), "ab", true, false},
+      {"a file size past the text", "ab" + sized(3), "ab" + sized(3), false, true},
+      {"a file size counting the mark", "ab" + sized(3, true), "ab", true, false},
+      {"a file size of the text", "ab" + sized(2), "ab", true, false},
+      // Two rows of 63 with "SAUCE" 128 bytes from the end and a NUL at 104.
+      {"a plain picture's end", plainEnd(), plainEnd(), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,7 +102,7 @@ TEST(Sauce, FieldsReadAsTheyAreLaidOut) {
   Fields f;
   f.title = "Sea \xB0\xB1\xB2";  // code page 437 shades
   f.comments = {"made for a test", ""};
-  f.fileSize = 1234;
+  f.fileSize = 12;
   f.width = 44;
   f.rows = 6;
   const sauce::Split s = sauce::split(kText + trailer(f));
@@ -77,7 +113,7 @@ TEST(Sauce, FieldsReadAsTheyAreLaidOut) {
   EXPECT_EQ(r.field(Field::Group), "test");
   EXPECT_EQ(r.field(Field::Date), "19960412");
   EXPECT_EQ(r.comments(), f.comments);
-  EXPECT_EQ(r.fileSize(), 1234u);
+  EXPECT_EQ(r.fileSize(), 12u);
   EXPECT_EQ(r.info(1), 44);
   EXPECT_EQ(r.info(2), 6);
   EXPECT_EQ(r.width(), 44);
@@ -110,7 +146,7 @@ TEST(Sauce, WidthOnlyWhereTheTypeGivesOne) {
 TEST(Sauce, AnUneditedRecordIsWrittenBackByteForByte) {
   Fields f;
   f.comments = {"one", "two"};
-  f.fileSize = 999;  // wrong, and kept while the text is as long as it was
+  f.fileSize = 1;  // wrong, and kept while the text is as long as it was
   for (const std::string& text : {kText, std::string("ab"), std::string("ab\r\n\r\n")}) {
     const std::string file = text + trailer(f);
     const sauce::Split s = sauce::split(file);
@@ -253,4 +289,124 @@ TEST(Sauce, ArtFilesKeepTheirRaggedRowsInEveryForm) {
     ASSERT_TRUE(back.grid);
     EXPECT_EQ(fileform::raggedFileBytes(*back.grid, c.form), c.bytes);
   }
+}
+
+TEST(Sauce, ARecordGivesItsTypeFontAndTheSizeASaveWrites) {
+  struct Case {
+    std::uint8_t data, file;
+    const char* type;
+    bool givesSize;
+  };
+  const Case cases[] = {
+      {1, 0, "Character, ASCII", true},      {1, 1, "Character, ANSI", true},
+      {1, 3, "Character, RIPscript", false}, {1, 8, "Character, TundraDraw", true},
+      {2, 10, "Bitmap, PNG", false},         {5, 40, "Binary text, 80 columns", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Fields f;
+    f.dataType = c.data;
+    f.fileType = c.file;
+    f.width = 7;
+    f.rows = 9;
+    std::string bytes = trailer(f);
+    bytes.replace(bytes.size() - 22, 9, "IBM VGA50");
+    std::optional<sauce::Record> r = sauce::Record::fromBytes(bytes);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->typeName(), c.type);
+    EXPECT_EQ(r->fontName(), "IBM VGA50");
+    EXPECT_EQ(r->givesSize(), c.givesSize);
+    r->setSize(100, 70000);
+    EXPECT_EQ(r->info(1), c.givesSize ? 100 : 7);
+    EXPECT_EQ(r->info(2), c.givesSize ? 65535 : 9);
+  }
+  const sauce::Record made = sauce::Record::made("20270101", 80, 25);
+  EXPECT_EQ(made.info(1), 80);
+  EXPECT_EQ(made.info(2), 25);
+  EXPECT_EQ(made.field(sauce::Field::Date), "20270101");
+}
+
+TEST(SauceFields, TheDateIsARealDayOrNothing) {
+  struct Case {
+    const char* date;
+    bool fits;
+  };
+  const Case cases[] = {{"", true},         {"19960412", true},  {"20000229", true},  {"19000229", false},
+                        {"19961301", false}, {"19960431", false}, {"1996041", false},  {"1996-4-1", false},
+                        {"12041996", false}, {"        ", true},
+                        {"\u0661\u0669\u0669\u0666\u0660\u0664\u0661\u0662", false}};  // Arabic-Indic digits
+  for (const Case& c : cases) {
+    sauce::Fields f = sauce::fieldsOf(nullptr, 10, 2);
+    f.present = true;
+    f.date = QString::fromUtf8(c.date);
+    const QString problem = sauce::problemWith(f);
+    EXPECT_EQ(problem.isEmpty(), c.fits) << c.date << ": " << problem.toStdString();
+  }
+}
+
+TEST(SauceFields, ARecordMadeForAPictureGetsItsWidthAndRows) {
+  sauce::Fields f = sauce::fieldsOf(nullptr, 44, 6);
+  EXPECT_FALSE(f.present);
+  EXPECT_EQ(f.type, QStringLiteral("Character, ASCII"));
+  EXPECT_EQ(f.width, 44);
+  EXPECT_EQ(f.rows, 6);
+  f.present = true;
+  const std::optional<sauce::Record> r = sauce::recordOf(f, nullptr, QStringLiteral("20270101"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->info(1), 44);
+  EXPECT_EQ(r->info(2), 6);
+  // A record of a type with no size shows none.
+  Fields bitmap;
+  bitmap.dataType = 2;
+  const std::optional<sauce::Record> png = sauce::Record::fromBytes(trailer(bitmap));
+  ASSERT_TRUE(png);
+  const sauce::Fields shown = sauce::fieldsOf(&*png, 44, 6);
+  EXPECT_EQ(shown.width, 0);
+  EXPECT_EQ(shown.type, QStringLiteral("Bitmap, GIF"));
+}
+
+TEST(Sauce, EveryPictureWrittenReopensAsTheSamePicture) {
+  // Pictures whose last row ends in bytes laid out as a record, valid or
+  // nearly: each is written as a save writes it, with a record or none,
+  // and read back.
+  std::uint32_t seed = 2027;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return ((seed >> 8) & 0xFFFFFF) % n;
+  };
+  const fileform::Form form;
+  int recordLike = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Fields f;
+    f.dataType = std::uint8_t(next(4) == 0 ? next(12) : 1);
+    f.fileType = std::uint8_t(next(3) == 0 ? next(30) : 0);
+    f.fileSize = next(2) == 0 ? next(40) : next(5000);
+    f.width = std::uint16_t(next(3) == 0 ? next(100) : 0);
+    if (next(4) == 0) f.comments = {"c"};
+    std::string tail = trailer(f, next(2) == 0);
+    if (next(4) == 0) tail.replace(tail.size() - 128 + 5, 2, next(2) == 0 ? "01" : "\0\0");
+    // The row ends where the record's last bytes are a line end.
+    tail.replace(tail.size() - 2, 2, "\r\n");
+    std::string text;
+    const std::uint32_t rows = next(4);
+    for (std::uint32_t r = 0; r < rows; ++r) text += std::string(next(70), char('a' + next(26))) + "\r\n";
+    text += std::string(next(10), '#') + tail;
+    const fileform::Read picture = fileform::readBytes(text, form);
+    ASSERT_TRUE(picture.grid);
+    recordLike += sauce::split(text).record.has_value();
+    std::optional<sauce::Record> record;
+    if (next(3) == 0) record = sauce::Record::made("19960412");
+    const std::string file =
+        artfile::fileBytes(*picture.grid, form, record ? &*record : nullptr, picture.ragged);
+    const artfile::Read back = artfile::read(file, form, false);
+    ASSERT_TRUE(back.picture.grid);
+    ASSERT_EQ(*back.picture.grid, *picture.grid) << "round " << round;
+    // A record only where there was one, or where the text alone would have read as one.
+    const std::string alone = picture.ragged ? fileform::raggedFileBytes(*picture.grid, form)
+                                             : fileform::fileBytes(*picture.grid, form);
+    EXPECT_EQ(back.record.has_value(), record.has_value() || sauce::split(alone).record.has_value())
+        << "round " << round;
+  }
+  // The rounds reached the ends that read as records.
+  EXPECT_GT(recordLike, 100);
 }
