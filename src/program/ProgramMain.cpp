@@ -2,6 +2,7 @@
 // the command line: "--window", the FILE to open ("" for none), then Qt's
 // own options, which alone QApplication takes.
 #include "app/Startup.h"
+#include "model/Version.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -64,8 +65,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(qtMessages);
   replayHeld();
   QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));
-  QCoreApplication::setApplicationVersion(
-      QStringLiteral("%1.%2.%3").arg(GLYPHMILL_VERSION_MAJOR).arg(GLYPHMILL_VERSION_MINOR).arg(GLYPHMILL_VERSION_PATCH));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(glyphmill::version()));
   const std::unique_ptr<MainWindow> window = startWindow(file, userSettings());
   return QApplication::exec();
 }
