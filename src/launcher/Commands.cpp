@@ -156,24 +156,26 @@ std::optional<textart::Font> fontNamed(const std::string& name, std::string& fai
   if (bare)
     if (std::optional<textart::Font> font = textart::bundled(name)) return font;
   std::string file = name, wanted;
-  std::optional<std::string> bytes = readIn(file, textart::kMaxFontBytes, failure);
-  if (const std::size_t colon = name.rfind(':'); !bytes && colon != std::string::npos && colon > 0) {
-    std::string notThere;
-    if ((bytes = readIn(name.substr(0, colon), textart::kMaxFontBytes, notThere))) {
+  textart::FontFile read = textart::readFontFile(file);
+  if (const std::size_t colon = name.rfind(':');
+      read.failure != plainfile::Bytes::Failure::None && colon != std::string::npos && colon > 0) {
+    textart::FontFile named = textart::readFontFile(name.substr(0, colon));
+    if (named.failure == plainfile::Bytes::Failure::None) {
+      read = std::move(named);
       file = name.substr(0, colon);
       wanted = name.substr(colon + 1);
     }
   }
-  if (!bytes) {
+  if (read.failure != plainfile::Bytes::Failure::None) {
+    failure = couldNot(read.failure, name, read.why);
     if (bare && name.ends_with(".flf"))
       if (std::optional<textart::Font> font = textart::bundled(name.substr(0, name.size() - 4))) return font;
     if (bare && name.find('.') == std::string::npos) failure = "no bundled font is called " + name + ", and " + failure;
     return std::nullopt;
   }
-  std::string why;
-  std::optional<std::vector<textart::Font>> fonts = textart::readFonts(*bytes, file, why);
+  std::optional<std::vector<textart::Font>>& fonts = read.fonts;
   if (!fonts) {
-    failure = "could not read the font " + file + ": " + why + ".";
+    failure = "could not read the font " + file + ": " + read.why + ".";
     return std::nullopt;
   }
   if (wanted.empty()) return std::move(fonts->front());
