@@ -34,8 +34,12 @@ TEST(AboutRoll, BuildsTheCreditsInOrderAndCentresThemOnTheComposition) {
   CreditsRoll* roll = w->aboutRolls().playing();
   ASSERT_TRUE(roll);
   EXPECT_TRUE(roll->active());
-  EXPECT_EQ(roll->display(), w.find<RollDisplay>("rollView"));
-  EXPECT_EQ(roll->frameLapse(), 15);
+  // It plays on the page's display, on its timer.
+  const int top = roll->row();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return roll->row() < top; }, 10000));
+  const int row = roll->row();
+  roll->step();
+  EXPECT_EQ(w.find<RollDisplay>("rollView")->frameTop(), row);
   const QList<CreditsLine> lines = roll->lines();
   const QImage composition = roll->composition();
   roll->cancel();
@@ -119,12 +123,10 @@ TEST(AboutRoll, EnteringAgainPlaysANewRollWhileTheFirstWaitsThenTheFirstGoesOn) 
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
   EXPECT_TRUE(first->active());
-  EXPECT_TRUE(first->paused());
   EXPECT_EQ(w.find<RollDisplay>("rollView")->frameTop(), 337) << "the new roll starts below the display";
   while (second->active()) second->step();
   EXPECT_EQ(first->row(), firstRow) << "the first waited at its row";
   EXPECT_EQ(w->aboutRolls().playing(), first);
-  EXPECT_FALSE(first->paused());
   first->step();
   EXPECT_EQ(w.find<RollDisplay>("rollView")->frameTop(), firstRow);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "widgets/PageTabs.h"
 #include "widgets/SourceEdit.h"
+#include "window/StartLayout.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -52,8 +53,8 @@ TEST(Window, OpensAsLaidOut) {
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Glyphmill"));
   // The seed's window below a menu bar, and no smaller.
   QWidget* body = w.find<QWidget>("body");
-  EXPECT_EQ(body->size(), QSize(606, 417));
-  EXPECT_EQ(w->size(), QSize(606, 417 + w->menuBar()->height()));
+  EXPECT_EQ(body->size(), start_layout::kWindow);
+  EXPECT_EQ(w->size(), start_layout::kWindow + QSize(0, w->menuBar()->height()));
   EXPECT_EQ(w->minimumSize(), w->size());
   EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
   PageTabs* pages = w.pages();
@@ -77,18 +78,23 @@ TEST(Window, OpensAsLaidOut) {
     QWidget* on;
     QRect px;
   };
+  // The scroll bars, 17 pixels across, lie over the pane's last column and
+  // row of pixels; the frame shows the rest.
+  using namespace start_layout;
+  constexpr int bar = 17;
+  const QRect frame(kCanvasPane.x(), kCanvasPane.y(), kCanvasPane.width() - bar + 1, kCanvasPane.height() - bar + 1);
   const Place places[] = {
-      {"pages", pages, body, QRect(32, 8, 569, 401)},
-      {"version", w.versionLabel(), editor, QRect(488, 0, 81, 17)},
-      {"frame", w.canvasFrame(), editor, QRect(48, 32, 289, 329)},
-      {"vertical bar", w.verticalBar(), editor, QRect(336, 32, 17, 329)},
-      {"horizontal bar", w.horizontalBar(), editor, QRect(48, 360, 289, 17)},
-      {"position", w.positionLabel(), editor, QRect(48, 376, 142, 17)},
-      {"form", w.formLabel(), editor, QRect(190, 376, 92, 17)},
-      {"zoom", w.zoomLabel(), editor, QRect(282, 376, 71, 17)},
-      {"dimensions", w.find<QGroupBox>("dimensionsBox"), editor, QRect(360, 328, 201, 65)},
-      {"source", w.sourceEdit(), pages->page(MainWindow::Source), QRect(8, 32, 553, 361)},
-      {"roll", w.find<QWidget>("rollView"), pages->page(MainWindow::About), QRect(32, 40, 497, 337)},
+      {"pages", pages, body, kPages},
+      {"version", w.versionLabel(), editor, kVersion},
+      {"frame", w.canvasFrame(), editor, frame},
+      {"vertical bar", w.verticalBar(), editor, QRect(frame.right(), frame.y(), bar, frame.height())},
+      {"horizontal bar", w.horizontalBar(), editor, QRect(frame.x(), frame.bottom(), frame.width(), bar)},
+      {"position", w.positionLabel(), editor, kPosition},
+      {"form", w.formLabel(), editor, kForm},
+      {"zoom", w.zoomLabel(), editor, kZoom},
+      {"dimensions", w.find<QGroupBox>("dimensionsBox"), editor, kDimensions},
+      {"source", w.sourceEdit(), pages->page(MainWindow::Source), kSourceEdit},
+      {"roll", w.find<QWidget>("rollView"), pages->page(MainWindow::About), kRoll},
   };
   for (const Place& p : places) {
     ASSERT_NE(p.w, nullptr) << p.what;

@@ -11,6 +11,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "canvas/PngExport.h"
+#include "glyphs/GridPng.h"
 #include "canvas/Resources.h"
 #include "document/Document.h"
 #include "glyphs/GlyphTables.h"
@@ -147,11 +148,12 @@ struct AllCodes : ::testing::Test {
   }
   QImage png(glyph_tables::Face face, int scale) {
     QByteArray bytes;
-    QString why;
-    EXPECT_TRUE(png_export::write(
-        w.picture().grid(), scale, face, glyph_png::Colours::Screen,
+    std::string why;
+    const glyph_png::ColourPair screen = png_export::colourPair(glyph_png::Colours::Screen);
+    EXPECT_TRUE(grid_png::write(
+        w.picture().grid(), *glyph_tables::scaledStrike(face, scale), screen.paper, screen.ink,
         [&bytes](std::string_view b) { return bytes.append(b.data(), qsizetype(b.size())), true; }, &why))
-        << why.toStdString();
+        << why;
     return rgb(QImage::fromData(bytes));
   }
   Window w;

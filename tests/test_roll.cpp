@@ -25,21 +25,22 @@ constexpr int kByHand = 3600 * 1000;
 void later(std::function<void()> f) { QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection); }
 
 
-TEST(CreditsLines, AFreshRollHoldsItsDefaults) {
-  const CreditsRoll roll;
+TEST(CreditsLines, AFreshRollsLinesTakeItsDefaults) {
+  CreditsRoll roll;
   EXPECT_FALSE(roll.active());
-  EXPECT_EQ(roll.display(), nullptr);
-  EXPECT_EQ(roll.defaultColor(), QColor(Qt::black));
-  EXPECT_EQ(roll.defaultFontFamily(), QStringLiteral("Arial"));
-  EXPECT_EQ(roll.defaultPointSize(), 12);
-  EXPECT_FALSE(roll.defaultBold());
-  EXPECT_FALSE(roll.defaultItalic());
-  EXPECT_FALSE(roll.defaultUnderline());
-  EXPECT_EQ(roll.defaultAlignment(), Qt::AlignHCenter);
-  EXPECT_EQ(roll.defaultShadowColor(), QColor(0x80, 0x80, 0x80));
-  EXPECT_EQ(roll.defaultShadowDirection(), Shadow::DownLeft);
-  EXPECT_EQ(roll.defaultShadowLength(), 3);
   EXPECT_TRUE(roll.lines().isEmpty());
+  roll.addText(QStringLiteral("a"));
+  const CreditsLine& l = roll.lines().at(0);
+  EXPECT_EQ(l.color, QColor(Qt::black));
+  EXPECT_EQ(l.fontFamily, QStringLiteral("Arial"));
+  EXPECT_EQ(l.pointSize, 12);
+  EXPECT_FALSE(l.bold);
+  EXPECT_FALSE(l.italic);
+  EXPECT_FALSE(l.underline);
+  EXPECT_EQ(l.alignment, Qt::AlignHCenter);
+  EXPECT_EQ(l.shadowColor, QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(l.shadowDirection, Shadow::DownLeft);
+  EXPECT_EQ(l.shadowLength, 3);
 }
 
 // Defaults no style below uses, so every field shows where it came from.
@@ -417,7 +418,6 @@ TEST_F(Roll, TheTimerShowsTheFramesAndEventsRunBetweenThem) {
   later([&] { activeInEvent = roll.active(); });
   roll.start(1);
   EXPECT_TRUE(roll.active()) << "start returns at once";
-  EXPECT_EQ(roll.frameLapse(), 1);
   ASSERT_TRUE(ended.wait(10000));
   EXPECT_TRUE(activeInEvent);
   EXPECT_FALSE(roll.active());
@@ -469,7 +469,6 @@ TEST_F(Roll, TheNextFrameGoesToTheDisplayGivenMeanwhile) {
   EXPECT_EQ(other.frame().pixel(0, 28), rgb(Qt::white));
   EXPECT_EQ(other.frame().pixel(0, 27), rgb(Qt::blue));
   EXPECT_EQ(display.frameTop(), 29) << "the first display keeps its last frame";
-  EXPECT_EQ(roll.display(), &other);
 }
 
 TEST_F(Roll, ARollWhoseDisplayIsGoneEnds) {
@@ -479,7 +478,6 @@ TEST_F(Roll, ARollWhoseDisplayIsGoneEnds) {
   roll.addText(kBlock);
   roll.start(kByHand);
   gone.reset();
-  EXPECT_EQ(roll.display(), nullptr);
   roll.step();
   EXPECT_FALSE(roll.active());
   EXPECT_EQ(ended.count(), 1);
@@ -552,7 +550,6 @@ TEST_F(Stack, ANewRollPlaysWhileTheOneBeforeWaitsThenThatResumesAtItsRow) {
   EXPECT_EQ(stack.playing(), second);
   EXPECT_EQ(stack.rolls(), (QList<CreditsRoll*>{first, second}));
   EXPECT_TRUE(first->active());
-  EXPECT_TRUE(first->paused());
   EXPECT_EQ(display.frameTop(), 30) << "the new roll starts from the bottom";
   int steps = 0;
   while (second->active() && steps < 1000) {
@@ -563,7 +560,6 @@ TEST_F(Stack, ANewRollPlaysWhileTheOneBeforeWaitsThenThatResumesAtItsRow) {
   EXPECT_EQ(first->row(), 19) << "the first waited";
 
   EXPECT_EQ(stack.playing(), first);
-  EXPECT_FALSE(first->paused());
   first->step();
   EXPECT_EQ(display.frameTop(), 19);
   EXPECT_EQ(display.frame().pixel(0, 19), rgb(Qt::white));
@@ -593,7 +589,6 @@ TEST_F(Stack, ARollOfLapseZeroPlaysThroughAndTheOneBeforeGoesOn) {
   EXPECT_FALSE(second->active());
   EXPECT_EQ(stack.rolls(), QList<CreditsRoll*>{first});
   EXPECT_TRUE(first->active());
-  EXPECT_FALSE(first->paused());
   first->step();
   EXPECT_EQ(display.frameTop(), 28);
 }
@@ -607,7 +602,6 @@ TEST_F(Stack, CancelAllEndsEveryRollAndTheDisplayKeepsItsFrame) {
   stack.cancelAll();
   EXPECT_FALSE(first->active());
   EXPECT_FALSE(second->active());
-  EXPECT_FALSE(first->paused()) << "ended, not waiting";
   EXPECT_EQ(firstEnded.count(), 1);
   EXPECT_EQ(secondEnded.count(), 1);
   EXPECT_EQ(stack.playing(), nullptr);

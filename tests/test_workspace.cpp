@@ -13,6 +13,7 @@
 #include "widgets/KeysDialog.h"
 #include "widgets/PageTabs.h"
 #include "widgets/SourceEdit.h"
+#include "window/StartLayout.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -82,7 +83,7 @@ TEST(Workspace, TheCanvasTakesTheNewRoomAndTheRightHandControlsKeepToTheEdge) {
   const int dx = 500, dy = 300;
   w->resize(w->size() + QSize(dx, dy));
   QCoreApplication::processEvents();
-  EXPECT_EQ(body->size(), QSize(606 + dx, 417 + dy));
+  EXPECT_EQ(body->size(), start_layout::kWindow + QSize(dx, dy));
   EXPECT_EQ(placeIn(w.canvasFrame(), editor), frame0.adjusted(0, 0, dx, dy));
   EXPECT_EQ(placeIn(slot, editor), slot0.translated(dx, 0));
   EXPECT_EQ(placeIn(ramp, editor), ramp0.translated(dx, 0));
@@ -99,7 +100,7 @@ TEST(Workspace, TheCanvasTakesTheNewRoomAndTheRightHandControlsKeepToTheEdge) {
   // And back: the seed's layout exactly, and no smaller.
   w->resize(100, 100);
   QCoreApplication::processEvents();
-  EXPECT_EQ(body->size(), QSize(606, 417));
+  EXPECT_EQ(body->size(), start_layout::kWindow);
   EXPECT_EQ(placeIn(w.canvasFrame(), editor), frame0);
   EXPECT_EQ(placeIn(paletteBox, editor), palette0);
 }

@@ -1,5 +1,6 @@
 #include "launcher/CommandLine.h"
 
+#include "model/Version.h"
 #include "textart/TextArt.h"
 
 #include <algorithm>
@@ -244,8 +245,7 @@ std::string helpText(const std::string& program) {
 }
 
 std::string versionText() {
-  return "Glyphmill " + std::to_string(GLYPHMILL_VERSION_MAJOR) + "." + std::to_string(GLYPHMILL_VERSION_MINOR) + "." +
-         std::to_string(GLYPHMILL_VERSION_PATCH) + "\n";
+  return std::string("Glyphmill ") + glyphmill::version() + "\n";
 }
 
 }  // namespace cli

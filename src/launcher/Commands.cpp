@@ -3,6 +3,7 @@
 #include "files/PlainFile.h"
 #include "files/SafeFile.h"
 #include "glyphs/GlyphPng.h"
+#include "glyphs/GridPng.h"
 #include "model/ArtFile.h"
 #include "model/FileFormCore.h"
 #include "model/Sauce.h"
@@ -36,16 +37,26 @@ std::optional<std::string> readIn(const std::string& path, std::int64_t maxBytes
 // Writes OUT from IN: beside it, then in its place once whole, so that a
 // failure leaves it as it was (and IN, which it may be, whole). Synced
 // only over IN, the one file that may hold the user's only copy.
+safefile::Options outOptions(const std::string& in, const std::string& out) {
+  const bool overIn = safefile::sameFile(in.c_str(), out.c_str());
+  return {.inPlace = !overIn, .sync = overIn, .straight = true};
+}
+
+// "could not write OUT: why." and what became of it.
+std::string couldNotWrite(const std::string& out, const std::string& why, const std::string& damage) {
+  std::string failure = "could not write " + out + ": " + why + ".";
+  if (!damage.empty()) failure += ' ' + damage;
+  return failure;
+}
+
 template <typename Body>
 bool writeOut(const std::string& in, const std::string& out, Body writeBody, std::string& failure) {
-  const bool overIn = safefile::sameFile(in.c_str(), out.c_str());
-  safefile::Writer file(out, {.inPlace = !overIn, .sync = overIn, .straight = true});
+  safefile::Writer file(out, outOptions(in, out));
   std::string why;
   if (file.open() && writeBody(file, why) && file.commit()) return true;
   file.cancel();
   if (file.error() != 0) why = file.why();
-  failure = "could not write " + out + ": " + why + ".";
-  if (const std::string damage = file.damage(); !damage.empty()) failure += ' ' + damage;
+  failure = couldNotWrite(out, why, file.damage());
   return false;
 }
 
@@ -78,15 +89,9 @@ bool exportPng(const std::string& in, const std::string& out, const cli::Line& l
   // Every face has its strike of twice the size.
   const glyph_tables::Strike& strike = *glyph_tables::scaledStrike(line.face, line.scale);
   const glyph_png::ColourPair& colours = glyph_png::colourPair(line.colours);
-  return writeOut(
-      in, out,
-      [&](safefile::Writer& f, std::string& why) {
-        return glyph_png::write(
-            grid->rows(), grid->cols(),
-            [&grid](int row, std::uint8_t* codes) { grid->copyRow(row, 1, grid->cols(), codes); }, strike,
-            colours.paper, colours.ink, [&f](std::string_view b) { return f.write(b); }, &why);
-      },
-      failure);
+  const grid_png::Written written = grid_png::writeFile(*grid, strike, colours.paper, colours.ink, out, outOptions(in, out));
+  if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
+  return written.whole;
 }
 
 bool exportUtf8(const std::string& in, const std::string& out, bool crlf, std::string& failure) {
@@ -192,24 +197,26 @@ std::optional<textart::Font> fontNamed(const std::string& name, std::string& fai
   if (bare)
     if (std::optional<textart::Font> font = textart::bundled(name)) return font;
   std::string file = name, wanted;
-  std::optional<std::string> bytes = readIn(file, textart::kMaxFontBytes, failure);
-  if (const std::size_t colon = name.rfind(':'); !bytes && colon != std::string::npos && colon > 0) {
-    std::string notThere;
-    if ((bytes = readIn(name.substr(0, colon), textart::kMaxFontBytes, notThere))) {
+  textart::FontFile read = textart::readFontFile(file);
+  if (const std::size_t colon = name.rfind(':');
+      read.failure != plainfile::Bytes::Failure::None && colon != std::string::npos && colon > 0) {
+    textart::FontFile named = textart::readFontFile(name.substr(0, colon));
+    if (named.failure == plainfile::Bytes::Failure::None) {
+      read = std::move(named);
       file = name.substr(0, colon);
       wanted = name.substr(colon + 1);
     }
   }
-  if (!bytes) {
+  if (read.failure != plainfile::Bytes::Failure::None) {
+    failure = couldNot(read.failure, name, read.why);
     if (bare && name.ends_with(".flf"))
       if (std::optional<textart::Font> font = textart::bundled(name.substr(0, name.size() - 4))) return font;
     if (bare && name.find('.') == std::string::npos) failure = "no bundled font is called " + name + ", and " + failure;
     return std::nullopt;
   }
-  std::string why;
-  std::optional<std::vector<textart::Font>> fonts = textart::readFonts(*bytes, file, why);
+  std::optional<std::vector<textart::Font>>& fonts = read.fonts;
   if (!fonts) {
-    failure = "could not read the font " + file + ": " + why + ".";
+    failure = "could not read the font " + file + ": " + read.why + ".";
     return std::nullopt;
   }
   if (wanted.empty()) return std::move(fonts->front());

@@ -49,7 +49,7 @@ bool displayMissing(const std::vector<std::string>& qtOptions) {
 }
 
 int noDisplay() {
-  std::fputs("glyphmill: no display to open the window on; the conversions run without one: glyphmill --help\n", stderr);
+  std::fputs(kNoDisplay, stderr);
   return 1;
 }
 

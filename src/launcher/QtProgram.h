@@ -11,10 +11,16 @@ namespace launcher {
 // the FILE to open ("" for none), then Qt's own options.
 inline constexpr char kWindowMark[] = "--window";
 
+// What either program says, on one line of standard error, when the window
+// has no display to open on: this one before it starts the window program,
+// the window program when Qt finds none.
+inline constexpr char kNoDisplay[] =
+    "glyphmill: no display to open the window on; the conversions run without one: glyphmill --help\n";
+
 // Whether the window system Qt would use (given by -platform, else by the
 // environment) is one that needs a display server, and none is named.
 bool displayMissing(const std::vector<std::string>& qtOptions);
-// Says so in one line on standard error; returns the exit status, 1.
+// Says so (kNoDisplay); returns the exit status, 1.
 int noDisplay();
 
 // Replaces this process with the window program, opening file: the same

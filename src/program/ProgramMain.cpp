@@ -2,6 +2,8 @@
 // the command line: "--window", the FILE to open ("" for none), then Qt's
 // own options, which alone QApplication takes.
 #include "app/Startup.h"
+#include "launcher/QtProgram.h"
+#include "model/Version.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -13,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-const char kNoDisplay[] = "glyphmill: no display to open the window on; the conversions run without one: glyphmill --help\n";
 
 QtMessageHandler qtMessages = nullptr;
 struct Held {
@@ -32,7 +32,7 @@ void startupMessages(QtMsgType type, const QMessageLogContext& context, const QS
     held.push_back({type, QString::fromUtf8(context.category), message});
     return;
   }
-  std::fputs(kNoDisplay, stderr);
+  std::fputs(launcher::kNoDisplay, stderr);
   std::exit(1);
 }
 
@@ -48,7 +48,7 @@ void replayHeld() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || std::strcmp(argv[1], "--window") != 0) {
+  if (argc < 3 || std::strcmp(argv[1], launcher::kWindowMark) != 0) {
     std::fputs("glyphmill_program: started by glyphmill only; run glyphmill.\n", stderr);
     return 1;
   }
@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(qtMessages);
   replayHeld();
   QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));
-  QCoreApplication::setApplicationVersion(
-      QStringLiteral("%1.%2.%3").arg(GLYPHMILL_VERSION_MAJOR).arg(GLYPHMILL_VERSION_MINOR).arg(GLYPHMILL_VERSION_PATCH));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(glyphmill::version()));
   const std::unique_ptr<MainWindow> window = startWindow(file, userSettings());
   return QApplication::exec();
 }

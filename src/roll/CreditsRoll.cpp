@@ -137,8 +137,6 @@ void CreditsRoll::addLine(const CreditsLine& line) { lines_.append(line); }
 
 void CreditsRoll::clearLines() { lines_.clear(); }
 
-RollDisplay* CreditsRoll::display() const { return display_; }
-
 void CreditsRoll::setDisplay(RollDisplay* display) { display_ = display; }
 
 void CreditsRoll::compose() {

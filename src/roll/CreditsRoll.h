@@ -71,28 +71,17 @@ class CreditsRoll : public QObject {
   void clearLines();
   const QList<CreditsLine>& lines() const { return lines_; }
 
-  QColor defaultColor() const { return defaults_.color; }
   void setDefaultColor(const QColor& color) { defaults_.color = color; }
-  QString defaultFontFamily() const { return defaults_.fontFamily; }
   void setDefaultFontFamily(const QString& family) { defaults_.fontFamily = family; }
-  int defaultPointSize() const { return defaults_.pointSize; }
   void setDefaultPointSize(int points) { defaults_.pointSize = points; }
-  bool defaultBold() const { return defaults_.bold; }
   void setDefaultBold(bool on) { defaults_.bold = on; }
-  bool defaultItalic() const { return defaults_.italic; }
   void setDefaultItalic(bool on) { defaults_.italic = on; }
-  bool defaultUnderline() const { return defaults_.underline; }
   void setDefaultUnderline(bool on) { defaults_.underline = on; }
-  Qt::Alignment defaultAlignment() const { return defaults_.alignment; }
   void setDefaultAlignment(Qt::Alignment alignment) { defaults_.alignment = alignment; }
-  QColor defaultShadowColor() const { return defaults_.shadowColor; }
   void setDefaultShadowColor(const QColor& color) { defaults_.shadowColor = color; }
-  ShadowDirection defaultShadowDirection() const { return defaults_.shadowDirection; }
   void setDefaultShadowDirection(ShadowDirection direction) { defaults_.shadowDirection = direction; }
-  int defaultShadowLength() const { return defaults_.shadowLength; }
   void setDefaultShadowLength(int copies) { defaults_.shadowLength = copies; }
 
-  RollDisplay* display() const;
   // Also while playing: the next frame goes to the new display.
   void setDisplay(RollDisplay* display);
 
@@ -111,10 +100,8 @@ class CreditsRoll : public QObject {
 
   // Started and not yet ended, paused or not.
   bool active() const { return active_; }
-  bool paused() const { return paused_; }
   // The display row the next frame puts the image's top at.
   int row() const { return row_; }
-  int frameLapse() const { return frameLapse_; }
   // The lines as the last start composed them, twice their height: the lower
   // half is background.
   const QImage& composition() const { return composition_; }

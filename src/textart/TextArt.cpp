@@ -88,6 +88,13 @@ std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::st
   return fonts;
 }
 
+FontFile readFontFile(const std::string& path) {
+  plainfile::Bytes bytes = plainfile::read(path.c_str(), kMaxFontBytes);
+  FontFile file{bytes.failure, std::nullopt, std::move(bytes.why)};
+  if (file.failure == plainfile::Bytes::Failure::None) file.fonts = readFonts(bytes.bytes, path, file.why);
+  return file;
+}
+
 std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline, bool* tooLarge) {
   bool large = false;
   if (!tooLarge) tooLarge = &large;

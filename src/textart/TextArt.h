@@ -2,6 +2,7 @@
 // Lettering in FIGlet and TheDraw fonts, as a block of cells. Needs no Qt:
 // the program letters with it before any Qt is loaded, and the window's
 // text-art tool with it too.
+#include "files/PlainFile.h"
 #include "model/CellGrid.h"
 #include "model/Tools.h"
 #include "textart/FigletFont.h"
@@ -35,6 +36,15 @@ std::optional<Font> bundled(std::string_view name);
 // every font of a TheDraw file; none, with why not, when it holds none.
 // A zip archive's first file is read instead, as figlet reads zipped fonts.
 std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why);
+
+// A font file read within kMaxFontBytes and its fonts read from it, as
+// the command line and the window's text-art tool both open one.
+struct FontFile {
+  plainfile::Bytes::Failure failure = plainfile::Bytes::Failure::None;  // of reading the file itself
+  std::optional<std::vector<Font>> fonts;  // none when it was not read or holds no font
+  std::string why;                         // why not, when fonts is none
+};
+FontFile readFontFile(const std::string& path);
 
 // The text lettered, a line of lettering for each line of text, blanks as
 // spaces; lines of unequal width end in empty cells, and a line that

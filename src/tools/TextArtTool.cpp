@@ -5,7 +5,6 @@
 // it again. In the strip, where left and right move along the text, up and
 // down move the block. The strip is the tool's panel of options.
 #include "canvas/CanvasView.h"
-#include "files/PlainFile.h"
 #include "model/Cp437.h"
 #include "model/Picture.h"
 #include "textart/TextArt.h"
@@ -173,13 +172,10 @@ class TextArtTool : public Tool {
         QStringLiteral("Open Font"),
         {QStringLiteral("Fonts (*.flf *.tlf *.tdf *.FLF *.TLF *.TDF)"), QStringLiteral("All Files (*)")});
     if (path.isEmpty()) return;
-    const QByteArray file = path.toLocal8Bit();
-    plainfile::Bytes bytes = plainfile::read(file.constData(), textart::kMaxFontBytes);
-    std::string why = bytes.why;
-    std::optional<std::vector<textart::Font>> fonts;
-    if (bytes.failure == plainfile::Bytes::Failure::None) fonts = textart::readFonts(bytes.bytes, file.toStdString(), why);
+    textart::FontFile file = textart::readFontFile(path.toLocal8Bit().toStdString());
+    std::optional<std::vector<textart::Font>>& fonts = file.fonts;
     if (!fonts) {
-      showFault(QStringLiteral("Could not read %1: %2.").arg(path, QString::fromStdString(why)));
+      showFault(QStringLiteral("Could not read %1: %2.").arg(path, QString::fromStdString(file.why)));
       return;
     }
     int first = -1;

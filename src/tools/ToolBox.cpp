@@ -1,7 +1,6 @@
 #include "tools/ToolBox.h"
 
 #include "canvas/CanvasView.h"
-#include "canvas/GlyphFont.h"
 #include "widgets/Keys.h"
 
 #include <QAction>
@@ -120,8 +119,6 @@ void ToolBox::setGradient(shading::Gradient gradient) {
   context_.gradient = gradient;
   emit gradientChanged(gradient);
 }
-
-std::vector<std::uint8_t> rampCodes(const ToolContext& c) { return ink::ramp(c.ramp, c.canvas.font().table()); }
 
 Tool& ToolBox::receiver() const {
   for (const auto& t : tools_)

@@ -5,6 +5,7 @@
 
 #include "canvas/CanvasPane.h"
 #include "canvas/PngExport.h"
+#include "glyphs/GridPng.h"
 #include "document/Document.h"
 #include "files/PictureFile.h"
 #include "files/SafeFile.h"
@@ -355,18 +356,13 @@ bool MainWindow::exportPng() {
   const qsizetype pick = chosen.filter >= 0 && chosen.filter < 6 ? chosen.filter : 0;
   const int scale = pick >= 3 ? 2 : 1;
   const glyph_png::Colours colours = order[pick % 3];
-  safefile::Writer file(QFile::encodeName(chosen.path).toStdString());
-  QString why;
-  const bool whole = file.open() &&
-                     png_export::write(
-                         document_->picture().grid(), scale, face, colours,
-                         [&file](std::string_view b) { return file.write(b); }, &why) &&
-                     file.commit();
-  if (whole) return true;
-  file.cancel();
-  if (file.error() != 0) why = QString::fromLocal8Bit(file.why());
-  QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), why);
-  if (const std::string damage = file.damage(); !damage.empty()) text += u'\n' + QString::fromLocal8Bit(damage);
+  const glyph_png::ColourPair pair = png_export::colourPair(colours);
+  const grid_png::Written written =
+      grid_png::writeFile(document_->picture().grid(), *glyph_tables::scaledStrike(face, scale), pair.paper, pair.ink,
+                          QFile::encodeName(chosen.path).toStdString());
+  if (written.whole) return true;
+  QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), QString::fromLocal8Bit(written.why));
+  if (!written.damage.empty()) text += u'\n' + QString::fromLocal8Bit(written.damage);
   prompts().tell(this, text);
   return false;
 }

@@ -2,6 +2,7 @@
 #include "window/MainWindow.h"
 
 #include "canvas/CanvasView.h"
+#include "model/Version.h"
 #include "tools/BrushBar.h"
 #include "tools/CharacterSlots.h"
 #include "tools/ToolBox.h"
@@ -99,10 +100,7 @@ void MainWindow::connectPaint() {
   characters_->setActive(CharacterSlots::Primary);
   characters_->setCode(CharacterSlots::Primary, CellChar(219));
   characters_->setCode(CharacterSlots::Secondary, CellChar(' '));
-  versionLabel_->setText(QStringLiteral("ver %1.%2.%3")
-                             .arg(GLYPHMILL_VERSION_MAJOR)
-                             .arg(GLYPHMILL_VERSION_MINOR)
-                             .arg(GLYPHMILL_VERSION_PATCH));
+  versionLabel_->setText(QStringLiteral("ver ") + QString::fromLatin1(glyphmill::version()));
   updateEditorKeys();
 }
 

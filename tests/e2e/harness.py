@@ -14,11 +14,13 @@ import zlib
 from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
+from places import read_start_layout
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REF_DIR = os.path.join(HERE, "ref")
 UPDATE = os.environ.get("GLYPHMILL_E2E_UPDATE") == "1"
 # The main window's menu bar, above the body every place is counted from.
-MENU_BAR_HEIGHT = 22
+MENU_BAR_HEIGHT = read_start_layout()["kMenuBarHeight"]
 
 
 class E2EError(AssertionError):

@@ -2,62 +2,123 @@
 clicks a user makes on them."""
 
 import os
+import re
 
-# The canvas frame's top-left corner; cells are 6 by 12 pixels.
-CANVAS = (80, 40)
-CANVAS_VIEW = (80, 40, 289, 329)  # the frame, as much of the canvas as shows
+# The window's start layout is read from the header the window lays itself
+# out by, so that a control moved there moves the clicks on it too.
+_START_LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "window", "StartLayout.h")
+
+
+def read_start_layout(path=_START_LAYOUT):
+    """The header's constants by name: a QRect as (x, y, width, height), a
+    QSize as (width, height), an int as itself, an array as a list."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    layout = {}
+    for kind, name, array, init in re.findall(
+            r"inline constexpr (QRect|QSize|int) (k\w+)(\[\d+\])?\s*=?\s*([^;]*);", text):
+        numbers = [int(n) for n in re.findall(r"-?\d+", init)]
+        if array:
+            layout[name] = [tuple(numbers[i:i + 4]) for i in range(0, len(numbers), 4)]
+        elif kind == "int":
+            layout[name] = numbers[0]
+        else:
+            layout[name] = tuple(numbers)
+    return layout
+
+
+LAYOUT = read_start_layout()
+WINDOW = LAYOUT["kWindow"]  # below the menu bar
+MENU_BAR_HEIGHT = LAYOUT["kMenuBarHeight"]
+PAGES = LAYOUT["kPages"]
+
+
+def on_page(rect):
+    """A rectangle of a page, in the window."""
+    x, y, w, h = rect
+    return PAGES[0] + x, PAGES[1] + y, w, h
+
+
+def within(rect, inner):
+    """A rectangle given within another, in the other's terms."""
+    return rect[0] + inner[0], rect[1] + inner[1], inner[2], inner[3]
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+# The canvas frame's top-left corner; cells are 6 by 12 pixels. The scroll
+# bars, 17 pixels across, lie over the pane's last column and row.
+CANVAS_PANE = on_page(LAYOUT["kCanvasPane"])
+CANVAS = CANVAS_PANE[:2]
+CANVAS_VIEW = CANVAS_PANE[:2] + (CANVAS_PANE[2] - 16, CANVAS_PANE[3] - 16)  # the frame, as much of the canvas as shows
 
 # The position readout under the canvas, which follows the pointer's cell.
-POS_LABEL = (80, 384, 142, 17)
+POS_LABEL = on_page(LAYOUT["kPosition"])
 # The form of the picture's file, at the right end of the readout's line.
-FORM_LABEL = (222, 384, 92, 17)
+FORM_LABEL = on_page(LAYOUT["kForm"])
 
-TAB = {"Editor": (60, 20), "Source": (118, 20), "About": (176, 20)}
-TAB_STRIP = (32, 8, 200, 24)
+TAB = {name: (PAGES[0] + x, PAGES[1] + 12) for name, x in (("Editor", 28), ("Source", 86), ("About", 144))}
+TAB_STRIP = PAGES[:2] + (200, 24)
 
-FILE_BUTTON = {"new": (12, 20), "open": (12, 45), "save": (12, 70), "undo": (12, 95), "redo": (12, 120)}
-BRUSH_BUTTON = {"Point": (56, 98), "Square": (56, 123), "Circle": (56, 148), "Picker": (56, 179),
-                "Line": (56, 210), "Box": (56, 235), "Fill": (56, 260), "Select": (56, 285), "Text": (56, 310),
-                "Style": (56, 335), "TextArt": (56, 360)}
+# The file bar's buttons, 25 pixels apart.
+_FILE_BAR = LAYOUT["kFileBar"]
+FILE_BUTTON = {key: (_FILE_BAR[0] + _FILE_BAR[2] // 2, _FILE_BAR[1] + 12 + 25 * i)
+               for i, key in enumerate(("new", "open", "save", "undo", "redo", "export", "zoom_in", "zoom_out"))}
+# The tools' buttons, by their middles down the tool strip.
+_TOOL_STRIP = on_page(LAYOUT["kToolStrip"])
+BRUSH_BUTTON = {name: (_TOOL_STRIP[0] + _TOOL_STRIP[2] // 2, _TOOL_STRIP[1] + y)
+                for name, y in (("Point", 58), ("Square", 83), ("Circle", 108), ("Picker", 139), ("Line", 170),
+                                ("Box", 195), ("Fill", 220), ("Select", 245), ("Text", 270), ("Style", 295),
+                                ("TextArt", 320))}
 # The strip's last place at the window's opening size: a button whose menu
 # offers the tools with no room, in their order.
-MORE_BUTTON = (56, 381)
+MORE_BUTTON = (_TOOL_STRIP[0] + _TOOL_STRIP[2] // 2, _TOOL_STRIP[1] + 341)
 MORE_TOOLS = ["Eraser", "Shade"]
-FILE_BUTTON.update({"export": (12, 145), "zoom_in": (12, 170), "zoom_out": (12, 195)})
 
-SLOT_BOX = {1: (416, 72), 2: (472, 72)}
-# The brushes' options beside the slots: the ramp, the size and the gradient's way.
-RAMP_BOX = (552, 50)
-SIZE_BOX = (552, 72)
-GRADIENT_BOX = (552, 94)
-SLOTS = (392, 40, 114, 66)  # both slots: captions, boxes, code labels
+SLOT_BOX = {1: centre(on_page(LAYOUT["kSlotBox"][0])), 2: centre(on_page(LAYOUT["kSlotBox"][1]))}
+# The brushes' options beside the slots: the ramp, the size and the gradient's
+# way, each 20 high and 2 apart.
+_BRUSH_BAR = on_page(LAYOUT["kBrushBar"])
+RAMP_BOX, SIZE_BOX, GRADIENT_BOX = (centre(within(_BRUSH_BAR, (0, 22 * i, _BRUSH_BAR[2], 20))) for i in range(3))
+# Both slots: captions, boxes, code labels, and a pixel past them each way.
+_SLOT_PARTS = [on_page(r) for key in ("kSlotCaption", "kSlotBox", "kSlotCode") for r in LAYOUT[key]]
+_SLOT_LEFT = min(r[0] for r in _SLOT_PARTS)
+_SLOT_TOP = min(r[1] for r in _SLOT_PARTS)
+SLOTS = (_SLOT_LEFT, _SLOT_TOP, max(r[0] + r[2] for r in _SLOT_PARTS) - _SLOT_LEFT + 1,
+         max(r[1] + r[3] for r in _SLOT_PARTS) - _SLOT_TOP + 1)
 
-# "All" in the palette: items run down 13 rows, then on into the next column.
-PALETTE_FIRST = (401, 145)
+# "All" in the palette: items run down 13 rows, then on into the next column,
+# inside the list's one-pixel frame.
+_PALETTE_LIST = within(on_page(LAYOUT["kPalette"]), LAYOUT["kPaletteList"])
+PALETTE_FIRST = (_PALETTE_LIST[0] + 1, _PALETTE_LIST[1] + 1)
 PALETTE_ITEM = (10, 12)
 PALETTE_ROWS = 13
 
-ROWS_BOX = (500, 361)
-COLS_BOX = (500, 385)
-DIM_CANCEL = (560, 360)
-DIM_SET = (560, 384)
-DIMENSIONS = (392, 336, 201, 65)
+DIMENSIONS = on_page(LAYOUT["kDimensions"])
+ROWS_BOX = centre(within(DIMENSIONS, LAYOUT["kRowsEdit"]))
+COLS_BOX = centre(within(DIMENSIONS, LAYOUT["kColumnsEdit"]))
+DIM_CANCEL = centre(within(DIMENSIONS, LAYOUT["kCancelDimensions"]))
+DIM_SET = centre(within(DIMENSIONS, LAYOUT["kSetDimensions"]))
 
 # A click in a scroll bar's track, past its thumb, pages by a tenth of the
 # canvas: 5 rows down, 8 columns right on the 50 by 80 canvas.
-VBAR_TRACK = (376, 300)
-HBAR_TRACK = (330, 376)
+VBAR_TRACK = (CANVAS_VIEW[0] + CANVAS_VIEW[2] - 1 + 8, CANVAS_VIEW[1] + 260)
+HBAR_TRACK = (CANVAS_VIEW[0] + 250, CANVAS_VIEW[1] + CANVAS_VIEW[3] - 1 + 8)
 
-SOURCE_BOX = (300, 200)
-ABOUT_PANEL = (64, 48, 497, 337)
+# A place inside the Source page's text.
+SOURCE_BOX = within(on_page(LAYOUT["kSourceEdit"]), (260, 160, 0, 0))[:2]
+ABOUT_PANEL = on_page(LAYOUT["kRoll"])
 
 # In the open and save dialogs, relative to the dialog: the "File name:"
 # label, where a click gives the dialog the keyboard and changes nothing.
 DIALOG_NAME_LABEL = (40, 358)
 
-# A place on no control, where the pointer raises no tooltip.
-AWAY = (600, 410)
-
+# A place on no control, where the pointer raises no tooltip: near the
+# window's bottom right corner.
+AWAY = (WINDOW[0] - 6, WINDOW[1] - 7)
 
 def cell(row, col):
     """Centre of canvas cell (row, col) while the view shows the top-left corner."""
@@ -65,7 +126,7 @@ def cell(row, col):
 
 
 # The zoom readout beside the position readout.
-ZOOM_LABEL = (314, 384, 71, 17)
+ZOOM_LABEL = on_page(LAYOUT["kZoom"])
 
 
 def zoomed_cell(row, col, percent):

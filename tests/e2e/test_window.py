@@ -6,17 +6,9 @@ import tempfile
 import unittest
 
 from harness import MENU_BAR_HEIGHT, Glyphmill, XServer
+from places import AWAY, CANVAS, CANVAS_VIEW, WINDOW
 
 BINARY = os.environ.get("GLYPHMILL_BIN", "glyphmill")
-
-# Window-relative places, in pixels: the canvas frame's top-left corner and the tabs.
-CANVAS = (80, 40)
-TAB = {"Editor": (60, 20), "Source": (118, 20), "About": (176, 20)}
-
-
-def cell(row, col):
-    """Centre of canvas cell (row, col) while the view shows the top-left corner."""
-    return CANVAS[0] + (col - 1) * 6 + 3, CANVAS[1] + (row - 1) * 12 + 6
 
 
 class WindowJourney(unittest.TestCase):
@@ -30,9 +22,9 @@ class WindowJourney(unittest.TestCase):
         app = self.app
         x, y, w, h = app.geometry()
         # The seed's window below the menu bar, the whole centred on the 1024 by 768 screen.
-        self.assertEqual((w, h), (606, 417))
-        self.assertEqual((x, y), ((1024 - 606) // 2, (768 - 417 - MENU_BAR_HEIGHT) // 2 + MENU_BAR_HEIGHT))
-        app.move(600, 410)  # keep the pointer off every control
+        self.assertEqual((w, h), WINDOW)
+        self.assertEqual((x, y), ((1024 - WINDOW[0]) // 2, (768 - WINDOW[1] - MENU_BAR_HEIGHT) // 2 + MENU_BAR_HEIGHT))
+        app.move(*AWAY)  # keep the pointer off every control
         app.settle()
         app.expect_image("window_start", app.shot())
         app.close()
@@ -40,7 +32,7 @@ class WindowJourney(unittest.TestCase):
 
     def test_scroll_bars_move_the_canvas_under_its_frame(self):
         app = self.app
-        bar = lambda: app.shot().crop(336 + 32, 32 + 8, 17, 329)
+        bar = lambda: app.shot().crop(CANVAS_VIEW[0] + CANVAS_VIEW[2] - 1, CANVAS_VIEW[1], 17, CANVAS_VIEW[3])
         before = bar()
         # A click in the vertical bar's track below the thumb pages down.
         app.click(376, 300)

@@ -10,7 +10,7 @@ import unittest
 
 from common import Journey, BINARY
 from harness import Glyphmill
-from places import CANVAS, CANVAS_VIEW, ZOOM_LABEL
+from places import CANVAS, CANVAS_VIEW, WINDOW, ZOOM_LABEL
 
 FULL_BLOCK = 219
 
@@ -35,7 +35,7 @@ class Workspace(Journey):
         app, ed = self.app, self.ed
         ed.open(self.wide_picture())
         far = cell_centre(40, 100)
-        self.assertGreater(far[0], 606)
+        self.assertGreater(far[0], WINDOW[0])
         app.resize(1000, 700)
         x, y, w, h = app.geometry()
         self.assertEqual((w, h), (1000, 700 - 22))
@@ -134,12 +134,12 @@ class Managed(unittest.TestCase):
         self.assertEqual(w, 1024)
         self.assertGreater(h, 600)
         self.net_wm_state(False, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
-        self.wait_size((606, 417))
+        self.wait_size(WINDOW)
         app.focus()
         app.key("F11")
         self.wait_size((1024, 768 - 22))
         app.key("F11")
-        self.wait_size((606, 417))
+        self.wait_size(WINDOW)
         app.close()
         self.assertEqual(app.wait_exit(), 0)
 
@@ -228,7 +228,7 @@ class RestartManaged(Restart):
             _, _, w, h = app.geometry()
             self.assertNotEqual((w, h), (1024, 768 - 22))  # never the whole screen
             if not was:
-                self.assertEqual((w, h), (606, 417))
+                self.assertEqual((w, h), WINDOW)
             else:
                 self.assertEqual(w, 1024)
                 # Leaving full screen goes back to the maximised window.
@@ -252,7 +252,7 @@ def ZOOM_LABEL_AT(app):
     window (the scroll bar's edge above it, which differs, left out)."""
     _, _, w, h = app.geometry()
     x, y, width, height = ZOOM_LABEL
-    return x + w - 606, y + h - 417 + 2, width, height - 2
+    return x + w - WINDOW[0], y + h - WINDOW[1] + 2, width, height - 2
 
 
 if __name__ == "__main__":

@@ -375,3 +375,47 @@ TEST(FigletFont, LinesOfTextStack) {
 }
 
 }  // namespace
+
+// A font file as the command line and the text-art tool open it: read
+// within the fonts' limit, then its fonts read; a file that cannot be read
+// says so as a failure of reading, one that holds no font as none.
+TEST(FontFile, IsReadWithinTheLimitThenParsed) {
+  char folder[] = "/tmp/glyphmill-fontfile-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    return dir + "/" + name;
+  };
+  const std::string font = write("twice.flf", oneRowFont(0, {}));
+  const std::string junk = write("junk.flf", "not a font\n");
+  const std::string large = dir + "/large.flf";
+  ASSERT_EQ(::truncate(write("large.flf", "").c_str(), textart::kMaxFontBytes + 1), 0);
+
+  const textart::FontFile good = textart::readFontFile(font);
+  EXPECT_EQ(good.failure, plainfile::Bytes::Failure::None);
+  ASSERT_TRUE(good.fonts);
+  ASSERT_EQ(good.fonts->size(), 1u);
+  EXPECT_EQ(good.fonts->front().name, "twice");
+
+  struct Case {
+    const char* what;
+    std::string path;
+    plainfile::Bytes::Failure failure;
+  };
+  const Case cases[] = {
+      {"missing", dir + "/missing.flf", plainfile::Bytes::Failure::Open},
+      {"a folder", dir, plainfile::Bytes::Failure::Open},
+      {"past the limit", large, plainfile::Bytes::Failure::Open},
+      {"no font", junk, plainfile::Bytes::Failure::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const textart::FontFile f = textart::readFontFile(c.path);
+    EXPECT_EQ(f.failure, c.failure);
+    EXPECT_FALSE(f.fonts);
+    EXPECT_FALSE(f.why.empty());
+  }
+  for (const char* name : {"twice.flf", "junk.flf", "large.flf"}) std::remove((dir + "/" + name).c_str());
+  ::rmdir(folder);
+}
