@@ -2,7 +2,7 @@
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
-#include "model/TextForm.h"
+#include "qtmodel/TextForm.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
 

@@ -1,6 +1,6 @@
 #include "document/Document.h"
-#include "model/Ansi.h"
-#include "model/TextForm.h"
+#include "core/Ansi.h"
+#include "qtmodel/TextForm.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Prompts.h"
 #include "widgets/SourceEdit.h"

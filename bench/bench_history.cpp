@@ -2,7 +2,7 @@
 // redo at the largest size, and in memory for many strokes.
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
 

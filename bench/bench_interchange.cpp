@@ -5,7 +5,7 @@
 // process's wall time and peak memory.
 #include "Processes.h"
 
-#include "model/Utf8Encode.h"
+#include "core/Utf8Encode.h"
 
 #include <QByteArray>
 #include <QFile>

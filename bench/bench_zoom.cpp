@@ -4,8 +4,8 @@
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
-#include "model/CellGrid.h"
-#include "model/Picture.h"
+#include "core/CellGrid.h"
+#include "core/Picture.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
 

@@ -1,7 +1,7 @@
 #include "AnsiCheck.h"
 
-#include "model/Ansi.h"
-#include "model/Limits.h"
+#include "core/Ansi.h"
+#include "core/Limits.h"
 
 #include <algorithm>
 #include <array>

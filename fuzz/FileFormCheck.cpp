@@ -1,8 +1,8 @@
 #include "FileFormCheck.h"
 
-#include "model/ArtFile.h"
-#include "model/FileFormCore.h"
-#include "model/Sauce.h"
+#include "core/ArtFile.h"
+#include "core/FileForm.h"
+#include "core/Sauce.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "FontCheck.h"
 
-#include "model/Limits.h"
+#include "core/Limits.h"
 #include "textart/TextArt.h"
 
 std::string checkFont(std::string_view bytes) {
@@ -9,7 +9,7 @@ std::string checkFont(std::string_view bytes) {
   if (!fonts) return why.empty() ? "refused with no reason" : "";
   if (fonts->empty()) return "read as no font at all";
   for (const textart::Font& font : *fonts)
-    for (tools::Style style : {tools::Style::Single, tools::Style::Double}) {
+    for (drawing::Style style : {drawing::Style::Single, drawing::Style::Double}) {
       bool tooLarge = false;
       const std::optional<CellGrid> grid = textart::letter(font, U"Hi /\\_|[]{}()<>\u00C4 a\nz~!", style, &tooLarge);
       if (!grid) {

@@ -1,8 +1,8 @@
 #include "RecoveryCheck.h"
 
 #include "document/Recovery.h"
-#include "model/Limits.h"
-#include "model/TextSize.h"
+#include "core/Limits.h"
+#include "core/TextSize.h"
 
 QString checkRecoveryCopy(const QByteArray& bytes) {
   const std::optional<RecoveredWork> work = Recovery::decode(bytes);

@@ -1,8 +1,8 @@
 #include "TextFormCheck.h"
 
 #include "document/Document.h"
-#include "model/Limits.h"
-#include "model/TextForm.h"
+#include "core/Limits.h"
+#include "qtmodel/TextForm.h"
 #include "widgets/SourceEdit.h"
 #include "window/MainWindow.h"
 

@@ -4,7 +4,7 @@
 // follower is made to look with check(), at the moment a race needs, and
 // the queued question is let run with the events posted.
 #include "document/Document.h"
-#include "model/TextForm.h"
+#include "qtmodel/TextForm.h"
 #include "support/Fixtures.h"
 
 #include <QAction>

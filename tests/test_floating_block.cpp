@@ -4,7 +4,7 @@
 // leaves the picture as it was.
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "tools/CharacterSlots.h"
 #include "tools/FloatingBlock.h"
 #include "tools/Tool.h"
@@ -37,7 +37,7 @@ class Floating : public ::testing::Test {
 
 TEST_F(Floating, LiftedAtThePointerKeptOnThePicture) {
   struct Case {
-    tools::Cell pointer, at;
+    drawing::Cell pointer, at;
   };
   const Case cases[] = {{{2, 3}, {2, 3}}, {{0, -5}, {1, 1}}, {{9, 9}, {4, 6}}};
   for (const Case& k : cases) {
@@ -54,7 +54,7 @@ TEST_F(Floating, ArrowsMoveItACellAndOtherKeysAreNotItsOwn) {
   block.lift(c, ab());
   struct Case {
     int key;
-    tools::Cell at;
+    drawing::Cell at;
   };
   const Case cases[] = {{Qt::Key_Left, {2, 1}}, {Qt::Key_Left, {2, 0}}, {Qt::Key_Up, {1, 0}},
                         {Qt::Key_Up, {0, 0}},   {Qt::Key_Right, {0, 1}}, {Qt::Key_Down, {1, 1}}};
@@ -63,7 +63,7 @@ TEST_F(Floating, ArrowsMoveItACellAndOtherKeysAreNotItsOwn) {
     EXPECT_EQ(block.at(), k.at);
   }
   EXPECT_FALSE(block.nudge(c, Qt::Key_A));
-  EXPECT_EQ(block.at(), (tools::Cell{1, 1}));
+  EXPECT_EQ(block.at(), (drawing::Cell{1, 1}));
   EXPECT_EQ(FloatingBlock::asked(Qt::Key_Return), FloatingBlock::Ask::Place);
   EXPECT_EQ(FloatingBlock::asked(Qt::Key_Enter), FloatingBlock::Ask::Place);
   EXPECT_EQ(FloatingBlock::asked(Qt::Key_Escape), FloatingBlock::Ask::Drop);
@@ -77,8 +77,8 @@ TEST_F(Floating, PlacedWhereItFloatsInOneStepPastTheEdge) {
   c.pointer = {1, 1};
   block.lift(c, ab());
   block.follow(c, {4, 6});
-  const std::optional<tools::Rect> placed = block.place(c);
-  EXPECT_EQ(placed, (tools::Rect{4, 6, 5, 7}));
+  const std::optional<drawing::Rect> placed = block.place(c);
+  EXPECT_EQ(placed, (drawing::Rect{4, 6, 5, 7}));
   EXPECT_FALSE(block.floating());
   EXPECT_EQ(picture.at(4, 6), CellChar('a'));
   EXPECT_EQ(picture.undoCount(), 1u);
@@ -99,7 +99,7 @@ TEST_F(Floating, ReshapedInPlaceAndDroppedWithoutATrace) {
   CellGrid one(1, 1);
   one.set(1, 1, CellChar('z'));
   block.reshape(c, one);
-  EXPECT_EQ(block.at(), (tools::Cell{2, 2}));
+  EXPECT_EQ(block.at(), (drawing::Cell{2, 2}));
   ASSERT_NE(block.block(), nullptr);
   EXPECT_EQ(*block.block(), one);
   block.drop(c);

@@ -15,7 +15,7 @@
 #include "canvas/Resources.h"
 #include "document/Document.h"
 #include "glyphs/GlyphTables.h"
-#include "model/Cp437.h"
+#include "core/Cp437.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The commands that need no window, run as a user runs them: the real
 // program, with no display and no platform named in its environment.
 #include "canvas/PngExport.h"
-#include "model/FileForm.h"
-#include "model/FileFormCore.h"
+#include "qtmodel/FileFormQt.h"
+#include "core/FileForm.h"
 #include "glyphs/GlyphTables.h"
-#include "model/TextForm.h"
+#include "qtmodel/TextForm.h"
 #include "textart/TextArt.h"
 #include "support/Fixtures.h"
 

@@ -1,7 +1,7 @@
 // Undo and redo through the window: its keys, its buttons, and the steps the
 // window's commands make.
 #include "document/Document.h"
-#include "model/SauceFields.h"
+#include "qtmodel/SauceFields.h"
 #include "support/Fixtures.h"
 #include "tools/CharacterSlots.h"
 #include "widgets/SlotWidgets.h"

@@ -2,7 +2,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "document/Document.h"
-#include "model/Limits.h"
+#include "qtmodel/LimitsQt.h"
 #include "support/FileSizeLimit.h"
 #include "support/Fixtures.h"
 #include "widgets/ActionStrip.h"

@@ -1,7 +1,7 @@
 // Moving between the pages with edits of the Source text pending, and the
 // dimensions panel.
 #include "document/Document.h"
-#include "model/Limits.h"
+#include "qtmodel/LimitsQt.h"
 #include "support/Fixtures.h"
 #include "widgets/PageTabs.h"
 #include "widgets/SourceEdit.h"

@@ -4,7 +4,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "document/Document.h"
-#include "model/Tools.h"
+#include "core/Drawing.h"
 #include "support/Fixtures.h"
 #include "tools/CharacterSlots.h"
 #include "tools/ToolBox.h"
@@ -313,7 +313,7 @@ TEST_F(Paint, EachEventRepaintsOnlyTheCellsItWrote) {
   move(at(12, 20), Qt::LeftButton);
   QApplication::processEvents();
   path = QRegion();
-  const std::vector<tools::Cell> cells = tools::pathCells({5, 14}, {12, 20});
+  const std::vector<drawing::Cell> cells = drawing::pathCells({5, 14}, {12, 20});
   for (std::size_t i = 1; i < cells.size(); ++i) path += block(cells[i].row, cells[i].col);
   EXPECT_EQ(probe.region, path);
   probe.region = QRegion();

@@ -3,8 +3,8 @@
 // characters, and the file followed as it changes on disk.
 #include "document/Document.h"
 #include "document/Recovery.h"
-#include "model/Sauce.h"
-#include "model/TextForm.h"
+#include "core/Sauce.h"
+#include "qtmodel/TextForm.h"
 #include "support/Fixtures.h"
 #include "support/SauceBytes.h"
 #include "widgets/PropertiesDialog.h"

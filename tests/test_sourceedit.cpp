@@ -1,6 +1,6 @@
 // The Source page's text box: codes in and out, glyphs shown, and every way
 // text from outside enters it.
-#include "model/Cp437.h"
+#include "core/Cp437.h"
 #include "widgets/SourceEdit.h"
 
 #include <QApplication>

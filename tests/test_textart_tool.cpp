@@ -42,7 +42,7 @@ class TextArt : public ::testing::Test {
   }
   void choose() { QTest::keyClick(w.main.get(), Qt::Key_A); }
   // The lettering of the Qt-free core, placed at a cell, as the picture should hold it.
-  CellGrid expected(const char* font, const std::u32string& s, int top, int left, tools::Style style = tools::Style::Single) {
+  CellGrid expected(const char* font, const std::u32string& s, int top, int left, drawing::Style style = drawing::Style::Single) {
     CellGrid grid(20, 60);
     const std::optional<textart::Font> f = textart::bundled(font);
     EXPECT_TRUE(f);
@@ -169,7 +169,7 @@ TEST_F(TextArt, FontsFromAFileJoinTheList) {
   key(Qt::Key_Return);
   EXPECT_EQ(w.picture().grid().at(1, 1), CellChar(0xDA));
   EXPECT_EQ(w.picture().grid().at(2, 2), CellChar(0xD9));
-  w->toolBox().setStyle(tools::Style::Double);
+  w->toolBox().setStyle(drawing::Style::Double);
   w.moveTo(5, 1, Qt::NoButton);
   key(Qt::Key_Return);
   key(Qt::Key_Return);
@@ -177,7 +177,7 @@ TEST_F(TextArt, FontsFromAFileJoinTheList) {
   EXPECT_EQ(w.picture().grid().at(6, 2), CellChar(0xBC));
   // A style chosen while the block floats shows at the pointer's next move.
   key(Qt::Key_Return);
-  w->toolBox().setStyle(tools::Style::DoubleVertical);
+  w->toolBox().setStyle(drawing::Style::DoubleVertical);
   w.moveTo(8, 1, Qt::NoButton);
   key(Qt::Key_Return);
   EXPECT_EQ(w.picture().grid().at(8, 1), CellChar(0xD6));

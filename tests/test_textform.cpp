@@ -3,7 +3,7 @@
 // agree, since a file is read and written by the model's.
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
-#include "model/TextForm.h"
+#include "qtmodel/TextForm.h"
 #include "support/Fixtures.h"
 #include "widgets/SourceEdit.h"
 

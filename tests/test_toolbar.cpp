@@ -359,8 +359,8 @@ TEST(ButtonIcons, EachPictureIsDrawnForOneAndTwoPixelRatios) {
 
 TEST(ButtonIcons, EachStyleHasAPictureOfItsOwn) {
   std::vector<QImage> seen;
-  for (int s = 0; s < tools::kStyleCount; ++s) {
-    const QImage img = tool_icons::style(tools::Style(s)).pixmap(QSize(16, 16), 1).toImage();
+  for (int s = 0; s < drawing::kStyleCount; ++s) {
+    const QImage img = tool_icons::style(drawing::Style(s)).pixmap(QSize(16, 16), 1).toImage();
     ASSERT_FALSE(img.isNull()) << s;
     for (const QImage& other : seen) EXPECT_NE(img, other) << s;
     seen.push_back(img);

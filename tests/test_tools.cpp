@@ -2,8 +2,8 @@
 // step of the history, previews only over the canvas.
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
-#include "model/ClipCells.h"
-#include "model/Cp437.h"
+#include "qtmodel/ClipCells.h"
+#include "core/Cp437.h"
 #include "support/Fixtures.h"
 #include "tools/CharacterSlots.h"
 #include "tools/SelectTool.h"
@@ -54,7 +54,7 @@ class Tools : public ::testing::Test {
   }
   void button(const char* action) { QTest::mouseClick(w.button(action), Qt::LeftButton); }
   SelectTool& select() { return *w->toolBox().find<SelectTool>(); }
-  std::optional<tools::Rect> selection() { return select().selection(w->toolBox().context()); }
+  std::optional<drawing::Rect> selection() { return select().selection(w->toolBox().context()); }
 
   // The picture as text, a line a row, every cell of it, empty cells as spaces.
   QString text() {
@@ -144,7 +144,7 @@ TEST_F(Tools, TheSlotStyleLineFollowsShiftToADiagonalAndUsesTheButtonsSlot) {
   // Single, double, two mixed, single with an arrowhead, ASCII, ASCII with
   // an arrowhead, then round to the slot's character.
   for (int i = 0; i < 7; ++i) key(Qt::Key_B);
-  EXPECT_EQ(w->toolBox().style(), tools::Style::Slot);
+  EXPECT_EQ(w->toolBox().style(), drawing::Style::Slot);
   w.drag({{1, 1}, {4, 3}}, Qt::LeftButton, Qt::ShiftModifier);
   w.drag({{6, 1}, {6, 8}}, Qt::RightButton);
   EXPECT_EQ(text(), rows({u"#       ", u" #      ", u"  #     ", u"   #    ", u"        ", u"........"}));
@@ -203,7 +203,7 @@ TEST_F(Tools, TheSelectionFrameRepaintsOnlyTheEdgeCells) {
   const QRegion expected = cells(2, 2, 2, 20) + cells(10, 2, 10, 20) + cells(12, 2, 12, 20) + cells(2, 2, 12, 2) +
                            cells(2, 20, 12, 20);
   EXPECT_EQ(probe.region, expected);
-  EXPECT_EQ(selection(), (tools::Rect{2, 2, 12, 20}));
+  EXPECT_EQ(selection(), (drawing::Rect{2, 2, 12, 20}));
   canvas()->removeEventFilter(&probe);
 }
 
@@ -228,7 +228,7 @@ TEST_F(Tools, SelectCopyAndPasteBackIsExact) {
   key(Qt::Key_S);
   w.drag({{2, 2}, {3, 4}});
   ASSERT_TRUE(selection().has_value());
-  EXPECT_EQ(*selection(), (tools::Rect{2, 2, 3, 4}));
+  EXPECT_EQ(*selection(), (drawing::Rect{2, 2, 3, 4}));
   key(Qt::Key_C, Qt::ControlModifier);
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);
@@ -289,7 +289,7 @@ TEST_F(Tools, CutAndDeleteEmptyTheSelectionAndSelectAllTakesEverything) {
   EXPECT_EQ(text(), cut);
   expectUndoRedo(box, cut);
   key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(selection(), (tools::Rect{1, 1, 6, 8}));
+  EXPECT_EQ(selection(), (drawing::Rect{1, 1, 6, 8}));
   key(Qt::Key_Delete);
   EXPECT_EQ(text(), rows({u"        ", u"        ", u"        ", u"        ", u"        ", u"        "}));
   expectUndoRedo(cut, text());
@@ -302,7 +302,7 @@ TEST_F(Tools, TheSelectionShrinksWithThePictureAndTextBoxesKeepTheirEditingKeys)
   w->document().resize(3, 4, true);
   key(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"┌───\n│\n│"));
-  EXPECT_EQ(selection(), (tools::Rect{1, 1, 3, 4}));
+  EXPECT_EQ(selection(), (drawing::Rect{1, 1, 3, 4}));
   const QString kept = text();
   w.rowsEdit()->setFocus();
   QTest::keyClick(w.rowsEdit(), Qt::Key_A, Qt::ControlModifier);
@@ -390,7 +390,7 @@ TEST_F(Tools, TheEraserShowsWhatItTakesOutAndTakesItOutOnRelease) {
   key(Qt::Key_B);
   key(Qt::Key_B);
   key(Qt::Key_B);  // round to single lines
-  ASSERT_EQ(w->toolBox().style(), tools::Style::Single);
+  ASSERT_EQ(w->toolBox().style(), drawing::Style::Single);
   key(Qt::Key_L);
   w.drag({{1, 4}, {5, 4}});
   const QString crossed = rows({u"   │    ", u" ╔═╪═╗  ", u" ║ │ ║  ", u" ╚═╪═╝  ", u"   │    ", u"        "});
@@ -539,13 +539,13 @@ TEST_F(Tools, GFillsTheSelectionWithTheRampsGradientAsOneStep) {
 TEST_F(Tools, TheStyleKeyReachesTheAsciiStylesForLinesThatJoinAsAPlus) {
   key(Qt::Key_L);
   for (int i = 0; i < 5; ++i) key(Qt::Key_B);
-  ASSERT_EQ(w->toolBox().style(), tools::Style::Ascii);
+  ASSERT_EQ(w->toolBox().style(), drawing::Style::Ascii);
   EXPECT_EQ(w.button("styleAction")->toolTip(),
             "Box and line style: ASCII + - | (B); hold Ctrl to draw without joining");
   w.drag({{3, 1}, {3, 6}});
   w.drag({{1, 3}, {5, 3}});
   key(Qt::Key_B);
-  EXPECT_EQ(w->toolBox().style(), tools::Style::AsciiArrow);
+  EXPECT_EQ(w->toolBox().style(), drawing::Style::AsciiArrow);
   w.drag({{6, 1}, {6, 4}});
   w.drag({{1, 8}, {4, 6}});
   // Along the first row, then down the column through the first line.

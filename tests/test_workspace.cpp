@@ -1,10 +1,10 @@
 // The window as a workspace: it grows, its menus hold the shared actions,
 // undo names its step, and what it keeps between runs comes back.
-#include "app/SettingsFile.h"
+#include "window/SettingsFile.h"
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
-#include "model/Tools.h"
+#include "core/Drawing.h"
 #include "support/Fixtures.h"
 #include "tools/CharacterSlots.h"
 #include "tools/ToolBox.h"
@@ -142,14 +142,14 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
   w.action("lineTool")->trigger();
   EXPECT_EQ(w.currentTool(), QStringLiteral("Line"));
   // The box style's items follow the style, whoever changes it.
-  auto styleItem = [&](tools::Style s) {
+  auto styleItem = [&](drawing::Style s) {
     return w.find<QAction>(QStringLiteral("style%1Action").arg(int(s)).toLatin1().constData());
   };
   EXPECT_TRUE(styleItem(w->toolBox().style())->isChecked());
   w.action("styleAction")->trigger();
   EXPECT_TRUE(styleItem(w->toolBox().style())->isChecked());
-  styleItem(tools::Style::DoubleVertical)->trigger();
-  EXPECT_EQ(w->toolBox().style(), tools::Style::DoubleVertical);
+  styleItem(drawing::Style::DoubleVertical)->trigger();
+  EXPECT_EQ(w->toolBox().style(), drawing::Style::DoubleVertical);
 }
 
 TEST(Workspace, UndoAndRedoNameTheStepTheyWouldTake) {
@@ -223,7 +223,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
     w->canvasPane().setZoom(300);
     w.action("vga9FontAction")->trigger();
     w.action("boxTool")->trigger();
-    w->toolBox().setStyle(tools::Style::Double);
+    w->toolBox().setStyle(drawing::Style::Double);
     w->characters().setCode(CharacterSlots::Primary, CellChar(177));
     w->characters().setCode(CharacterSlots::Secondary, std::nullopt);
     // View > Guide Column... asks for the column, and shows the guide there.
@@ -241,7 +241,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   EXPECT_EQ(w->canvasPane().face(), glyph_tables::Face::Vga9);
   EXPECT_TRUE(w.action("vga9FontAction")->isChecked());
   EXPECT_EQ(w.currentTool(), QStringLiteral("Box"));
-  EXPECT_EQ(w->toolBox().style(), tools::Style::Double);
+  EXPECT_EQ(w->toolBox().style(), drawing::Style::Double);
   EXPECT_EQ(w->characters().code(CharacterSlots::Primary), CellChar(177));
   EXPECT_EQ(w->characters().code(CharacterSlots::Secondary), CellChar());
   EXPECT_EQ(w->recentFiles(), QStringList{picture});

@@ -153,7 +153,7 @@ TEST(Zoom, EveryPixelNamesTheCellDrawnThereAtTheFarZoomsAndAFit) {
     EXPECT_EQ(canvas->cellRect(50, 80).bottomRight(), QPoint(canvas->width() - 1, canvas->height() - 1)) << zoom;
     for (const int x : {0, cw - 1, cw, 2 * cw - 1, 41 * cw, canvas->width() - 1, canvas->width()}) {
       for (const int y : {0, ch - 1, ch, canvas->height() - 1}) {
-        const tools::Cell cell = canvas->cellAt(QPointF(x, y));
+        const drawing::Cell cell = canvas->cellAt(QPointF(x, y));
         if (x < canvas->width())
           EXPECT_TRUE(canvas->cellRect(cell.row, cell.col).contains(x, y)) << zoom << "% at " << x << "," << y;
         else

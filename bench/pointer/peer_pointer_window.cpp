@@ -8,7 +8,7 @@
 //
 // FILE: code page 437 bytes, rows ending in CR LF. WIDTH by HEIGHT: the
 // canvas's size in pixels, that of Glyphmill's canvas frame.
-#include "model/Cp437.h"
+#include "core/Cp437.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/SettingsFile.h"
+#include "window/SettingsFile.h"
 #include "document/Document.h"
 #include "window/MainWindow.h"
 

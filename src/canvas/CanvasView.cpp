@@ -52,7 +52,7 @@ QRect CanvasView::cellRect(int row, int col) const {
   return QRect((col - 1) * cellWidth(), (row - 1) * cellHeight(), cellWidth(), cellHeight());
 }
 
-tools::Cell CanvasView::cellAt(QPointF pos) const {
+drawing::Cell CanvasView::cellAt(QPointF pos) const {
   constexpr double lo = std::numeric_limits<std::int16_t>::min();
   constexpr double hi = std::numeric_limits<std::int16_t>::max();
   auto count = [&](double at, int size) {

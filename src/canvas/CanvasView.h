@@ -6,8 +6,8 @@
 #include "canvas/FrameClock.h"
 #include "canvas/ZoomedGlyphs.h"
 #include "glyphs/GlyphTables.h"
-#include "model/Picture.h"
-#include "model/Tools.h"
+#include "core/Picture.h"
+#include "core/Drawing.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -48,7 +48,7 @@ class CanvasView : public QWidget, public PictureObserver {
   // The cell a point of the canvas falls in, counted from 1. Counts toward
   // zero, so anything less than a cell before the canvas is still cell 1,
   // and is held to 16-bit counts, so a far-off pointer cannot wrap around.
-  tools::Cell cellAt(QPointF pos) const;
+  drawing::Cell cellAt(QPointF pos) const;
   // Draws a run of codes from cell (row, col) rightwards, as the canvas
   // draws its cells at the current zoom, in the painter's pen colour.
   void drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const;
@@ -106,10 +106,10 @@ class CanvasView : public QWidget, public PictureObserver {
   void setTextCursor(std::optional<QPoint> cell, bool shown);
 
  signals:
-  void cellPressed(tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void cellPressed(drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   // buttons: those held during the move.
-  void cellMoved(tools::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-  void cellReleased(tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void cellMoved(drawing::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  void cellReleased(drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,11 +1,11 @@
 #include "document/Document.h"
 
-#include "model/ArtFile.h"
-#include "model/Limits.h"
-#include "model/TextForm.h"
+#include "core/ArtFile.h"
+#include "core/Limits.h"
+#include "qtmodel/TextForm.h"
 
-#include "files/PictureFile.h"
-#include "files/SafeFile.h"
+#include "qtmodel/PlainFileQt.h"
+#include "core/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 // knows no widget; the window asks the questions.
 #include "document/FileFollower.h"
 #include "document/Recovery.h"
-#include "model/ArtFile.h"
-#include "model/FileForm.h"
-#include "model/Picture.h"
+#include "core/ArtFile.h"
+#include "qtmodel/FileFormQt.h"
+#include "core/Picture.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "document/FileFollower.h"
 
-#include "files/PictureFile.h"
-#include "model/Limits.h"
+#include "qtmodel/PlainFileQt.h"
+#include "core/Limits.h"
 
 #include <QFileInfo>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "document/Recovery.h"
 
 #include "document/FileFollower.h"
-#include "files/PictureFile.h"
-#include "files/SafeFile.h"
-#include "model/Limits.h"
-#include "model/TextForm.h"
+#include "qtmodel/PlainFileQt.h"
+#include "core/SafeFile.h"
+#include "core/Limits.h"
+#include "qtmodel/TextForm.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -9,10 +9,10 @@
 // window only hands over a snapshot, so painting never waits for the disk.
 // A copy that cannot be written is said once (copyFailed) and tried again
 // at the next change, until one is written.
-#include "model/CellGrid.h"
-#include "model/FileForm.h"
-#include "model/Sauce.h"
-#include "model/TextForm.h"
+#include "core/CellGrid.h"
+#include "qtmodel/FileFormQt.h"
+#include "core/Sauce.h"
+#include "qtmodel/TextForm.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #pragma once
 // A grid of cells as a PNG file: the one way the window's export and the
 // command line's write a picture as an image. No Qt.
-#include "files/SafeFile.h"
+#include "core/SafeFile.h"
 #include "glyphs/GlyphPng.h"
 #include "glyphs/GlyphTables.h"
-#include "model/CellGrid.h"
+#include "core/CellGrid.h"
 
 #include <string>
 

@@ -23,7 +23,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "model/Cp437.h"
+#include "core/Cp437.h"
 
 namespace {
 

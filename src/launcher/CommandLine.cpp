@@ -1,6 +1,6 @@
 #include "launcher/CommandLine.h"
 
-#include "model/Version.h"
+#include "core/Version.h"
 #include "textart/TextArt.h"
 
 #include <algorithm>

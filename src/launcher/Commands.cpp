@@ -1,15 +1,15 @@
 #include "launcher/Commands.h"
 
-#include "files/PlainFile.h"
-#include "files/SafeFile.h"
+#include "core/PlainFile.h"
+#include "core/SafeFile.h"
 #include "glyphs/GlyphPng.h"
 #include "glyphs/GridPng.h"
-#include "model/ArtFile.h"
-#include "model/FileFormCore.h"
-#include "model/Sauce.h"
-#include "model/Limits.h"
-#include "model/Utf8Decode.h"
-#include "model/Utf8Encode.h"
+#include "core/ArtFile.h"
+#include "core/FileForm.h"
+#include "core/Sauce.h"
+#include "core/Limits.h"
+#include "core/Utf8Decode.h"
+#include "core/Utf8Encode.h"
 #include "textart/TextArt.h"
 
 #include <algorithm>
@@ -178,11 +178,11 @@ bool importUtf8(const std::string& in, const std::string& out, std::string& fail
   return true;
 }
 
-tools::Style boxStyle(const std::string& name) {
-  return name == "double"          ? tools::Style::Double
-         : name == "double-across" ? tools::Style::DoubleHorizontal
-         : name == "double-up"     ? tools::Style::DoubleVertical
-                                   : tools::Style::Single;
+drawing::Style boxStyle(const std::string& name) {
+  return name == "double"          ? drawing::Style::Double
+         : name == "double-across" ? drawing::Style::DoubleHorizontal
+         : name == "double-up"     ? drawing::Style::DoubleVertical
+                                   : drawing::Style::Single;
 }
 
 std::string lowered(std::string s) {

@@ -2,8 +2,8 @@
 // the command line: "--window", the FILE to open ("" for none), then Qt's
 // own options, which alone QApplication takes.
 #include "app/Startup.h"
-#include "launcher/QtProgram.h"
-#include "model/Version.h"
+#include "launcher/WindowProgram.h"
+#include "core/Version.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "textart/FigletFont.h"
 
-#include "model/Utf8Decode.h"
+#include "core/Utf8Decode.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "textart/TextArt.h"
 
-#include "model/Cp437.h"
-#include "model/Limits.h"
-#include "model/Utf8Decode.h"
+#include "core/Cp437.h"
+#include "core/Limits.h"
+#include "core/Utf8Decode.h"
 #include "textart/BundledFonts.h"
 #include "textart/ZippedFont.h"
 
@@ -95,7 +95,7 @@ FontFile readFontFile(const std::string& path) {
   return file;
 }
 
-std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline, bool* tooLarge) {
+std::optional<CellGrid> letter(const Font& font, std::u32string_view text, drawing::Style outline, bool* tooLarge) {
   bool large = false;
   if (!tooLarge) tooLarge = &large;
   *tooLarge = false;

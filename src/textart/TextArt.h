@@ -2,9 +2,9 @@
 // Lettering in FIGlet and TheDraw fonts, as a block of cells. Needs no Qt:
 // the program letters with it before any Qt is loaded, and the window's
 // text-art tool with it too.
-#include "files/PlainFile.h"
-#include "model/CellGrid.h"
-#include "model/Tools.h"
+#include "core/PlainFile.h"
+#include "core/CellGrid.h"
+#include "core/Drawing.h"
 #include "textart/FigletFont.h"
 #include "textart/TheDrawFont.h"
 
@@ -51,7 +51,7 @@ FontFile readFontFile(const std::string& path);
 // letters nothing is rows of them (but for the last). None when the font
 // draws nothing of the text, or when the lettering would be larger than a
 // picture may be, as tooLarge then says.
-std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline = tools::Style::Single,
+std::optional<CellGrid> letter(const Font& font, std::u32string_view text, drawing::Style outline = drawing::Style::Single,
                                bool* tooLarge = nullptr);
 
 // UTF-8 text as characters; a byte that is no UTF-8 stands for itself.

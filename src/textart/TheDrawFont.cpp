@@ -1,6 +1,6 @@
 #include "textart/TheDrawFont.h"
 
-#include "model/Limits.h"
+#include "core/Limits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -101,7 +101,7 @@ std::optional<std::vector<Font>> read(std::string_view bytes, std::string& why) 
   return fonts;
 }
 
-std::uint8_t outlinePiece(std::uint8_t letter, tools::Style style) {
+std::uint8_t outlinePiece(std::uint8_t letter, drawing::Style style) {
   // The pieces by letter: A and B the horizontal and vertical lines, C to
   // F the corners (top left, top right, bottom left, bottom right), G to K
   // the joins (left, right, top, bottom, middle); @ a blank inside the
@@ -114,14 +114,14 @@ std::uint8_t outlinePiece(std::uint8_t letter, tools::Style style) {
   };
   if (letter == '@') return ' ';
   if (letter < 'A' || letter > 'K') return letter;
-  const int row = style == tools::Style::Double             ? 1
-                  : style == tools::Style::DoubleHorizontal ? 2
-                  : style == tools::Style::DoubleVertical   ? 3
+  const int row = style == drawing::Style::Double             ? 1
+                  : style == drawing::Style::DoubleHorizontal ? 2
+                  : style == drawing::Style::DoubleVertical   ? 3
                                                             : 0;
   return kPieces[row][letter - 'A'];
 }
 
-std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline) {
+std::optional<CellGrid> letter(const Font& font, std::u32string_view text, drawing::Style outline) {
   std::vector<const Glyph*> glyphs;
   std::int64_t width = 0;
   const int space = font.spacing + 3;

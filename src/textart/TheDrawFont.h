@@ -1,8 +1,8 @@
 #pragma once
 // TheDraw fonts (.TDF): one file holds a list of fonts, each outline,
 // block or colour, with glyphs for '!' to '~'. Needs no Qt.
-#include "model/CellGrid.h"
-#include "model/Tools.h"
+#include "core/CellGrid.h"
+#include "core/Drawing.h"
 
 #include <array>
 #include <cstdint>
@@ -42,13 +42,13 @@ std::optional<std::vector<Font>> read(std::string_view bytes, std::string& why);
 
 // The code an outline glyph's letter stands for in the box style given
 // (Slot counts as Single); any other code is itself.
-std::uint8_t outlinePiece(std::uint8_t letter, tools::Style style);
+std::uint8_t outlinePiece(std::uint8_t letter, drawing::Style style);
 
 // One line of text lettered, glyphs side by side, spacing columns between
 // them. A space is as wide as the font's spacing plus three columns; a
 // small letter the font lacks is drawn as its capital, any other character
 // it lacks is left out. Blank cells are empty. None when the line would be
 // larger than a picture may be.
-std::optional<CellGrid> letter(const Font& font, std::u32string_view text, tools::Style outline);
+std::optional<CellGrid> letter(const Font& font, std::u32string_view text, drawing::Style outline);
 
 }  // namespace thedraw

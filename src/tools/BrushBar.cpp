@@ -35,7 +35,7 @@ BrushBar::BrushBar(ToolBox& box, QWidget* parent) : QWidget(parent) {
 
   auto* size = size_ = new QSpinBox(this);
   place(size, "brushSizeBox", "The size of the square, circle and shade brushes");
-  size->setRange(tools::kMinBrushSize, tools::kMaxBrushSize);
+  size->setRange(drawing::kMinBrushSize, drawing::kMaxBrushSize);
   size->setPrefix(QStringLiteral("Size "));
   size->setValue(box.brushSize());
   connect(size, &QSpinBox::valueChanged, &box, &ToolBox::setBrushSize);

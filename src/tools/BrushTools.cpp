@@ -5,7 +5,7 @@
 // down (the right), once a stroke however often the pointer comes back.
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "tools/CharacterSlots.h"
 #include "tools/Tool.h"
 
@@ -28,9 +28,9 @@ class BrushTool : public Tool {
     last_ = e.cell;
     shaded_.clear();
     if (!stroke_) return;
-    offsets_ = kind_ == Kind::Point ? std::vector<tools::Cell>{{0, 0}}
-                                    : tools::brushOffsets(kind_ == Kind::Circle ? tools::BrushShape::Round
-                                                                                : tools::BrushShape::Square,
+    offsets_ = kind_ == Kind::Point ? std::vector<drawing::Cell>{{0, 0}}
+                                    : drawing::brushOffsets(kind_ == Kind::Circle ? drawing::BrushShape::Round
+                                                                                : drawing::BrushShape::Square,
                                                           c.brushSize);
     if (kind_ == Kind::Shade) ramp_ = rampCodes(c);
     c.picture.beginStep();
@@ -42,7 +42,7 @@ class BrushTool : public Tool {
     // Every cell on the way from the last position, so a fast drag leaves
     // no holes; the last event painted where the path starts, and an event
     // that stays in its cell writes it again.
-    std::vector<tools::Cell> path = tools::pathCells(last_, e.cell);
+    std::vector<drawing::Cell> path = drawing::pathCells(last_, e.cell);
     last_ = e.cell;
     // With both buttons (or none) held the stroke keeps to its own slot.
     const CharacterSlots::Slot slot = CharacterSlots::ofHeld(e.buttons, *stroke_);
@@ -56,9 +56,9 @@ class BrushTool : public Tool {
   }
 
  private:
-  void paintAt(ToolContext& c, tools::Cell at, CharacterSlots::Slot slot) {
+  void paintAt(ToolContext& c, drawing::Cell at, CharacterSlots::Slot slot) {
     const CellChar code = c.characters.code(slot);
-    for (const tools::Cell& o : offsets_) {
+    for (const drawing::Cell& o : offsets_) {
       const int r = at.row + o.row;
       const int k = at.col + o.col;
       if (!c.picture.contains(r, k)) continue;
@@ -76,9 +76,9 @@ class BrushTool : public Tool {
 
   Kind kind_;
   std::optional<CharacterSlots::Slot> stroke_;
-  tools::Cell last_;
+  drawing::Cell last_;
   // The stroke's brush, ramp and the cells it has shaded, fixed at its press.
-  std::vector<tools::Cell> offsets_;
+  std::vector<drawing::Cell> offsets_;
   std::vector<std::uint8_t> ramp_;
   std::set<std::pair<int, int>> shaded_;
 };

@@ -2,7 +2,7 @@
 // The two character slots: the primary one, laid by the left button, and
 // the secondary one, laid by the right. One of them is active: the
 // palette's choices fill it.
-#include "model/CellGrid.h"
+#include "core/CellGrid.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 // The fill: a click gives the button's slot character to the connected
 // region of cells that look like the clicked one, one step.
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "tools/CharacterSlots.h"
 #include "tools/Tool.h"
 
@@ -11,7 +11,7 @@ class FillTool : public Tool {
   void press(ToolContext& c, const CellEvent& e) override {
     const std::optional<CharacterSlots::Slot> slot = CharacterSlots::ofButton(e.button);
     if (!slot) return;
-    const tools::Region region = tools::fillRegion(c.picture.grid(), e.cell);
+    const drawing::Region region = drawing::fillRegion(c.picture.grid(), e.cell);
     c.picture.setRuns(region.runs, c.characters.code(*slot));
   }
 };

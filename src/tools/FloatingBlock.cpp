@@ -1,7 +1,7 @@
 #include "tools/FloatingBlock.h"
 
 #include "canvas/CanvasView.h"
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "tools/Tool.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ void FloatingBlock::reshape(ToolContext& c, CellGrid block) {
   show(c);
 }
 
-void FloatingBlock::follow(ToolContext& c, tools::Cell pointer) {
+void FloatingBlock::follow(ToolContext& c, drawing::Cell pointer) {
   if (!block_) return;
   at_ = pointer;
   show(c);
@@ -50,13 +50,13 @@ FloatingBlock::Ask FloatingBlock::asked(int key) {
   }
 }
 
-std::optional<tools::Rect> FloatingBlock::place(ToolContext& c) {
+std::optional<drawing::Rect> FloatingBlock::place(ToolContext& c) {
   if (!block_) return std::nullopt;
   const CellGrid block = std::move(*block_);
   block_.reset();
   show(c);
   c.picture.setBlock(at_.row, at_.col, block);
-  return tools::Rect{at_.row, at_.col, at_.row + block.rows() - 1, at_.col + block.cols() - 1};
+  return drawing::Rect{at_.row, at_.col, at_.row + block.rows() - 1, at_.col + block.cols() - 1};
 }
 
 void FloatingBlock::drop(ToolContext& c) {

@@ -4,8 +4,8 @@
 // the arrows move it a cell; placed, it is written where it floats in
 // one write (one step); dropped, it goes and the picture is as it was. The
 // select and text-art tools each float their blocks with one.
-#include "model/CellGrid.h"
-#include "model/Tools.h"
+#include "core/CellGrid.h"
+#include "core/Drawing.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ class FloatingBlock {
  public:
   bool floating() const { return block_.has_value(); }
   // Its top-left cell, which may lie off the picture.
-  tools::Cell at() const { return at_; }
+  drawing::Cell at() const { return at_; }
   const CellGrid* block() const { return block_ ? &*block_ : nullptr; }
 
   // Floats the block with its top-left at the pointer's cell, kept on the
@@ -25,7 +25,7 @@ class FloatingBlock {
   // lettering in another font).
   void reshape(ToolContext& c, CellGrid block);
   // The pointer moved to this cell, carrying the block with it.
-  void follow(ToolContext& c, tools::Cell pointer);
+  void follow(ToolContext& c, drawing::Cell pointer);
   // An arrow key moves the block a cell its way: true; any other key is not
   // the block's.
   bool nudge(ToolContext& c, int key);
@@ -35,12 +35,12 @@ class FloatingBlock {
   static Ask asked(int key);
   // Written into the picture where it floats; the rectangle it covers, which
   // may run past the picture's edges. None when nothing floats.
-  std::optional<tools::Rect> place(ToolContext& c);
+  std::optional<drawing::Rect> place(ToolContext& c);
   void drop(ToolContext& c);
 
  private:
   void show(ToolContext& c) const;
 
   std::optional<CellGrid> block_;
-  tools::Cell at_{1, 1};
+  drawing::Cell at_{1, 1};
 };

@@ -3,7 +3,7 @@
 // join the box-drawing characters they meet, and the eraser takes the lines
 // it crosses out of them.
 #include "canvas/CanvasView.h"
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "tools/CharacterSlots.h"
 #include "tools/Tool.h"
 
@@ -32,11 +32,11 @@ class ShapeTool : public Tool {
   void release(ToolContext& c, const CellEvent& e) override {
     if (dragButton_ == Qt::NoButton || e.button != dragButton_) return;
     follow(e);
-    const std::vector<tools::Mark> written = marks(c, e.modifiers);
+    const std::vector<drawing::Mark> written = marks(c, e.modifiers);
     c.canvas.setPreview({});
     dragButton_ = Qt::NoButton;
     c.picture.beginStep();
-    for (const tools::Mark& m : written) c.picture.set(m.at.row, m.at.col, m.code);
+    for (const drawing::Mark& m : written) c.picture.set(m.at.row, m.at.col, m.code);
     c.picture.endStep();
   }
 
@@ -48,29 +48,29 @@ class ShapeTool : public Tool {
 
  private:
   void follow(const CellEvent& e) {
-    to_ = shape_ == Shape::Line && (e.modifiers & Qt::ShiftModifier) ? tools::constrained(from_, e.cell) : e.cell;
+    to_ = shape_ == Shape::Line && (e.modifiers & Qt::ShiftModifier) ? drawing::constrained(from_, e.cell) : e.cell;
   }
 
   // Holding Ctrl draws without joining: the new lines overwrite. Not Alt,
   // which many window managers take for moving the window.
-  std::vector<tools::Mark> marks(const ToolContext& c, Qt::KeyboardModifiers modifiers) const {
-    if (shape_ == Shape::Eraser) return tools::eraseMarks(c.picture.grid(), from_, to_);
+  std::vector<drawing::Mark> marks(const ToolContext& c, Qt::KeyboardModifiers modifiers) const {
+    if (shape_ == Shape::Eraser) return drawing::eraseMarks(c.picture.grid(), from_, to_);
     const bool join = !(modifiers & Qt::ControlModifier);
     const CellChar code = c.characters.code(*CharacterSlots::ofButton(dragButton_));
-    return shape_ == Shape::Box ? tools::boxMarks(c.picture.grid(), from_, to_, c.style, code, join)
-                                : tools::lineMarks(c.picture.grid(), from_, to_, c.style, code, join);
+    return shape_ == Shape::Box ? drawing::boxMarks(c.picture.grid(), from_, to_, c.style, code, join)
+                                : drawing::lineMarks(c.picture.grid(), from_, to_, c.style, code, join);
   }
 
-  static std::vector<CanvasView::OverlayCell> overlay(const std::vector<tools::Mark>& marks) {
+  static std::vector<CanvasView::OverlayCell> overlay(const std::vector<drawing::Mark>& marks) {
     std::vector<CanvasView::OverlayCell> cells;
     cells.reserve(marks.size());
-    for (const tools::Mark& m : marks) cells.push_back({m.at.row, m.at.col, m.code});
+    for (const drawing::Mark& m : marks) cells.push_back({m.at.row, m.at.col, m.code});
     return cells;
   }
 
   Shape shape_;
   Qt::MouseButton dragButton_ = Qt::NoButton;
-  tools::Cell from_, to_;
+  drawing::Cell from_, to_;
 };
 
 }  // namespace

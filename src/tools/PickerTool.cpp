@@ -1,6 +1,6 @@
 // The picker: takes the character under the pointer into the slot of the
 // button held, for as long as it is held.
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "tools/CharacterSlots.h"
 #include "tools/Tool.h"
 
@@ -22,7 +22,7 @@ class PickerTool : public Tool {
   void release(ToolContext&, const CellEvent&) override { held_.reset(); }
 
  private:
-  static void pick(ToolContext& c, tools::Cell at, CharacterSlots::Slot slot) {
+  static void pick(ToolContext& c, drawing::Cell at, CharacterSlots::Slot slot) {
     // Outside the picture there is nothing to pick.
     if (c.picture.contains(at.row, at.col)) c.characters.setCode(slot, c.picture.at(at.row, at.col));
   }

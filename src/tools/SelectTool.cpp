@@ -1,8 +1,8 @@
 #include "tools/SelectTool.h"
 
 #include "canvas/CanvasView.h"
-#include "model/ClipCells.h"
-#include "model/Picture.h"
+#include "qtmodel/ClipCells.h"
+#include "core/Picture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 
 namespace {
 
-QRect cellsRect(const tools::Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
+QRect cellsRect(const drawing::Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void SelectTool::move(ToolContext& c, const CellEvent& e) {
     return;
   }
   if (!selecting_) return;
-  selection_ = tools::clipped(tools::Rect::spanning(anchor_, e.cell), c.picture.grid());
+  selection_ = drawing::clipped(drawing::Rect::spanning(anchor_, e.cell), c.picture.grid());
   showFrame(c);
 }
 
@@ -68,8 +68,8 @@ bool SelectTool::keyPress(ToolContext& c, QKeyEvent& e) {
 void SelectTool::place(ToolContext& c) {
   c.picture.setStepName("Paste");
   // The placed block is the selection, as far as it fell on the picture.
-  const std::optional<tools::Rect> placed = floating_.place(c);
-  selection_ = placed ? tools::clipped(*placed, c.picture.grid()) : std::nullopt;
+  const std::optional<drawing::Rect> placed = floating_.place(c);
+  selection_ = placed ? drawing::clipped(*placed, c.picture.grid()) : std::nullopt;
   showFrame(c);
 }
 
@@ -87,9 +87,9 @@ void SelectTool::forget(ToolContext& c) {
   c.canvas.setFrame(std::nullopt);
 }
 
-std::optional<tools::Rect> SelectTool::selection(ToolContext& c) {
+std::optional<drawing::Rect> SelectTool::selection(ToolContext& c) {
   if (!selection_) return std::nullopt;
-  const std::optional<tools::Rect> r = tools::clipped(*selection_, c.picture.grid());
+  const std::optional<drawing::Rect> r = drawing::clipped(*selection_, c.picture.grid());
   if (r != selection_) {
     selection_ = r;
     showFrame(c);
@@ -98,7 +98,7 @@ std::optional<tools::Rect> SelectTool::selection(ToolContext& c) {
 }
 
 void SelectTool::copy(ToolContext& c) {
-  const std::optional<tools::Rect> r = selection(c);
+  const std::optional<drawing::Rect> r = selection(c);
   if (!r) return;
   auto mime = std::make_unique<QMimeData>();
   mime->setText(clipcells::toText(c.picture.grid(), *r));
@@ -107,7 +107,7 @@ void SelectTool::copy(ToolContext& c) {
 }
 
 void SelectTool::erase(ToolContext& c) {
-  const std::optional<tools::Rect> r = selection(c);
+  const std::optional<drawing::Rect> r = selection(c);
   if (!r) return;
   c.picture.setBlock(r->top, r->left, CellGrid(r->rows(), r->cols()));
 }
@@ -118,7 +118,7 @@ void SelectTool::cut(ToolContext& c) {
 }
 
 void SelectTool::selectAll(ToolContext& c) {
-  selection_ = tools::Rect{1, 1, c.picture.rows(), c.picture.cols()};
+  selection_ = drawing::Rect{1, 1, c.picture.rows(), c.picture.cols()};
   showFrame(c);
 }
 
@@ -136,23 +136,23 @@ void SelectTool::paste(ToolContext& c) {
   c.canvas.setFocus(Qt::OtherFocusReason);
 }
 
-void SelectTool::flipLeftRight(ToolContext& c) { flipWith(c, tools::flippedLeftRight); }
-void SelectTool::flipTopBottom(ToolContext& c) { flipWith(c, tools::flippedTopBottom); }
+void SelectTool::flipLeftRight(ToolContext& c) { flipWith(c, drawing::flippedLeftRight); }
+void SelectTool::flipTopBottom(ToolContext& c) { flipWith(c, drawing::flippedTopBottom); }
 
 void SelectTool::flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&)) {
   if (const CellGrid* block = floating_.block()) {
     floating_.reshape(c, flipped(*block));
-  } else if (const std::optional<tools::Rect> r = selection(c)) {
-    c.picture.setBlock(r->top, r->left, flipped(tools::copyBlock(c.picture.grid(), *r)));
+  } else if (const std::optional<drawing::Rect> r = selection(c)) {
+    c.picture.setBlock(r->top, r->left, flipped(drawing::copyBlock(c.picture.grid(), *r)));
   }
 }
 
 void SelectTool::fillGradient(ToolContext& c) {
   if (floating_.floating()) return;
-  const std::optional<tools::Rect> r = selection(c);
+  const std::optional<drawing::Rect> r = selection(c);
   if (!r) return;
   CellGrid block(r->rows(), r->cols());
-  for (const tools::Mark& m : shading::gradientMarks(*r, rampCodes(c), c.gradient))
+  for (const drawing::Mark& m : shading::gradientMarks(*r, rampCodes(c), c.gradient))
     block.set(m.at.row - r->top + 1, m.at.col - r->left + 1, m.code);
   c.picture.setBlock(r->top, r->left, block);
 }

@@ -4,7 +4,7 @@
 // FloatingBlock), following the pointer and the arrows, until a click or
 // Enter places it (one step); while it floats it takes every pointer event,
 // whatever the tool.
-#include "model/Tools.h"
+#include "core/Drawing.h"
 #include "tools/FloatingBlock.h"
 #include "tools/Tool.h"
 
@@ -25,7 +25,7 @@ class SelectTool : public Tool {
 
   // The selection as far as it still lies on the picture (a resize or an
   // undo may have made the picture smaller since).
-  std::optional<tools::Rect> selection(ToolContext& c);
+  std::optional<drawing::Rect> selection(ToolContext& c);
   void forget(ToolContext& c);
   bool floating() const { return floating_.floating(); }
 
@@ -51,8 +51,8 @@ class SelectTool : public Tool {
   void place(ToolContext& c);
   void flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&));
 
-  std::optional<tools::Rect> selection_;
+  std::optional<drawing::Rect> selection_;
   bool selecting_ = false;
-  tools::Cell anchor_;
+  drawing::Cell anchor_;
   FloatingBlock floating_;
 };

@@ -5,8 +5,8 @@
 // it again. In the strip, where left and right move along the text, up and
 // down move the block. The strip is the tool's panel of options.
 #include "canvas/CanvasView.h"
-#include "model/Cp437.h"
-#include "model/Picture.h"
+#include "core/Cp437.h"
+#include "core/Picture.h"
 #include "textart/TextArt.h"
 #include "tools/FloatingBlock.h"
 #include "tools/Tool.h"
@@ -229,7 +229,7 @@ class TextArtTool : public Tool {
     if (context_) refloat(*context_);
   }
 
-  tools::Style style() const { return context_ ? context_->style : tools::Style::Single; }
+  drawing::Style style() const { return context_ ? context_->style : drawing::Style::Single; }
 
   // The lettering floats again: where it floats, or else at the pointer.
   void refloat(ToolContext& c) {
@@ -246,7 +246,7 @@ class TextArtTool : public Tool {
   QLabel* preview_ = nullptr;
   std::map<std::string, textart::Font> fonts_;
   std::optional<CellGrid> block_;  // the lettering of the text as it stands
-  tools::Style style_ = tools::Style::Single;
+  drawing::Style style_ = drawing::Style::Single;
   FloatingBlock floating_;
 };
 

@@ -3,8 +3,8 @@
 // typing began. A run of typing is one step, ended by Escape, another
 // click, another tool, or the keys going elsewhere.
 #include "canvas/CanvasView.h"
-#include "model/Cp437.h"
-#include "model/Picture.h"
+#include "core/Cp437.h"
+#include "core/Picture.h"
 #include "tools/Tool.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ class TextTool : public Tool {
 
   bool keyPress(ToolContext& c, QKeyEvent& e) override {
     if (!cursor_) return false;
-    tools::Cell& at = *cursor_;
+    drawing::Cell& at = *cursor_;
     const int rows = c.picture.rows(), cols = c.picture.cols();
     switch (e.key()) {
       case Qt::Key_Escape: endTyping(); return true;
@@ -115,7 +115,7 @@ class TextTool : public Tool {
   }
 
   ToolContext* context_ = nullptr;
-  std::optional<tools::Cell> cursor_;
+  std::optional<drawing::Cell> cursor_;
   int startCol_ = 1;
   bool stepOpen_ = false;
   QTimer blink_;

@@ -4,8 +4,8 @@
 // character slots through their context, never the window; its name, key
 // and picture are its row of the tool table (tools/ToolTable.h).
 #include "glyphs/InkRamps.h"
-#include "model/Shading.h"
-#include "model/Tools.h"
+#include "core/Shading.h"
+#include "core/Drawing.h"
 
 #include <QCursor>
 #include <QString>
@@ -24,7 +24,7 @@ struct ToolContext {
   CanvasView& canvas;
   CharacterSlots& characters;
   // How lines and boxes are drawn.
-  tools::Style style = tools::Style::Single;
+  drawing::Style style = drawing::Style::Single;
   // How many cells across the sized brushes lay.
   int brushSize = 3;
   // The steps of ink the shade brush and the gradient take, and the
@@ -32,7 +32,7 @@ struct ToolContext {
   ink::Ramp ramp = ink::Ramp::Blocks;
   shading::Gradient gradient = shading::Gradient::LeftToRight;
   // The cell of the pointer's last event on the canvas.
-  tools::Cell pointer{1, 1};
+  drawing::Cell pointer{1, 1};
   // Asks the user for a file to open through the window's dialogs: the
   // path, or "" when none was chosen. nameFilters in QFileDialog's form.
   std::function<QString(const QString& title, const QStringList& nameFilters)> chooseFile = nullptr;
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> rampCodes(const ToolContext& c);
 
 // A pointer event on the canvas, as the cell it falls in.
 struct CellEvent {
-  tools::Cell cell;
+  drawing::Cell cell;
   Qt::MouseButton button = Qt::NoButton;  // pressed or released; none for a move
   Qt::MouseButtons buttons;               // held
   Qt::KeyboardModifiers modifiers;

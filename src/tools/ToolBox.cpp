@@ -12,17 +12,17 @@ ToolBox::ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& character
     : QObject(parent), context_{picture, canvas, characters}, group_(new QActionGroup(this)) {
   group_->setExclusive(true);
   connect(&canvas, &CanvasView::cellPressed, this,
-          [this](tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+          [this](drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
             acting().press(context_, {cell, button, button, modifiers});
           });
   connect(&canvas, &CanvasView::cellMoved, this,
-          [this](tools::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+          [this](drawing::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
             acting().move(context_, {cell, Qt::NoButton, buttons, modifiers});
           });
   connect(&canvas, &CanvasView::cellReleased, this,
-          [this](tools::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+          [this](drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
             acting().release(context_, {cell, button, {}, modifiers});
           });
@@ -94,15 +94,15 @@ void ToolBox::choose(Tool& tool) {
   emit currentChanged(tool);
 }
 
-void ToolBox::setStyle(tools::Style style) {
+void ToolBox::setStyle(drawing::Style style) {
   context_.style = style;
   emit styleChanged(style);
 }
 
-void ToolBox::cycleStyle() { setStyle(tools::Style((int(context_.style) + 1) % tools::kStyleCount)); }
+void ToolBox::cycleStyle() { setStyle(drawing::Style((int(context_.style) + 1) % drawing::kStyleCount)); }
 
 void ToolBox::setBrushSize(int size) {
-  size = std::clamp(size, tools::kMinBrushSize, tools::kMaxBrushSize);
+  size = std::clamp(size, drawing::kMinBrushSize, drawing::kMaxBrushSize);
   if (size == context_.brushSize) return;
   context_.brushSize = size;
   emit brushSizeChanged(size);

@@ -45,12 +45,12 @@ class ToolBox : public QObject {
   void choose(Tool& tool);
 
   ToolContext& context() { return context_; }
-  tools::Style style() const { return context_.style; }
-  void setStyle(tools::Style style);
+  drawing::Style style() const { return context_.style; }
+  void setStyle(drawing::Style style);
   // The next style, round.
   void cycleStyle();
   int brushSize() const { return context_.brushSize; }
-  // Kept within tools::kMinBrushSize to kMaxBrushSize.
+  // Kept within drawing::kMinBrushSize to kMaxBrushSize.
   void setBrushSize(int size);
   ink::Ramp ramp() const { return context_.ramp; }
   void setRamp(ink::Ramp ramp);
@@ -68,7 +68,7 @@ class ToolBox : public QObject {
  signals:
   void added(Tool& tool);
   void currentChanged(Tool& tool);
-  void styleChanged(tools::Style style);
+  void styleChanged(drawing::Style style);
   void brushSizeChanged(int size);
   void rampChanged(ink::Ramp ramp);
   void gradientChanged(shading::Gradient gradient);

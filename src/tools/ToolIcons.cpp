@@ -34,13 +34,13 @@ void arm(QPainter& p, QPointF a, QPointF b, bool twin) {
 }
 
 // The brush's cells in a grid of five by five, round its middle cell.
-QIcon cells(const std::vector<tools::Cell>& painted) {
+QIcon cells(const std::vector<drawing::Cell>& painted) {
   return render([painted](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     constexpr int kPitch = 3, kCell = 2, kOrigin = 1 + 2 * kPitch;  // the middle cell's corner
     for (int r = -2; r <= 2; ++r)
       for (int c = -2; c <= 2; ++c) p.fillRect(QRect(kOrigin + c * kPitch, kOrigin + r * kPitch, kCell, kCell), kGrid);
-    for (const tools::Cell& at : painted)
+    for (const drawing::Cell& at : painted)
       p.fillRect(QRect(kOrigin + at.col * kPitch, kOrigin + at.row * kPitch, kCell, kCell), kBlue);
   });
 }
@@ -48,8 +48,8 @@ QIcon cells(const std::vector<tools::Cell>& painted) {
 }  // namespace
 
 QIcon point() { return cells({{0, 0}}); }
-QIcon square() { return cells(tools::brushOffsets(tools::BrushShape::Square, 3)); }
-QIcon circle() { return cells(tools::brushOffsets(tools::BrushShape::Round, 5)); }
+QIcon square() { return cells(drawing::brushOffsets(drawing::BrushShape::Square, 3)); }
+QIcon circle() { return cells(drawing::brushOffsets(drawing::BrushShape::Round, 5)); }
 
 QIcon picker() {
   return icons::render(kPickerSize, [](QPainter& p) {
@@ -181,11 +181,11 @@ QIcon textArt() {
   });
 }
 
-QIcon style(tools::Style style) {
+QIcon style(drawing::Style style) {
   return render([style](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(kBlue, 1));
-    if (style == tools::Style::Slot) {
+    if (style == drawing::Style::Slot) {
       QPainterPath a;
       a.moveTo(4, 13);
       a.lineTo(8, 3);
@@ -197,10 +197,10 @@ QIcon style(tools::Style style) {
       p.drawPath(a);
       return;
     }
-    const bool doubleH = style == tools::Style::Double || style == tools::Style::DoubleHorizontal;
-    const bool doubleV = style == tools::Style::Double || style == tools::Style::DoubleVertical;
+    const bool doubleH = style == drawing::Style::Double || style == drawing::Style::DoubleHorizontal;
+    const bool doubleV = style == drawing::Style::Double || style == drawing::Style::DoubleVertical;
     // The top-left corner of a box, its arms running right and down.
-    if (tools::isAscii(style)) {
+    if (drawing::isAscii(style)) {
       p.setPen(QPen(kBlue, 1, Qt::DashLine));
       p.drawLine(QPoint(7, 4), QPoint(13, 4));
       p.drawLine(QPoint(4, 7), QPoint(4, 14));
@@ -211,11 +211,11 @@ QIcon style(tools::Style style) {
       arm(p, QPointF(4, 4), QPointF(14, 4), doubleH);
       arm(p, QPointF(4, 4), QPointF(4, 14), doubleV);
     }
-    if (tools::hasArrow(style)) {
+    if (drawing::hasArrow(style)) {
       // The head at the end of the arm running right: filled for the
       // box-drawing arrow, open for the ASCII one.
       const QPointF head[] = {QPointF(15, 4), QPointF(11, 1), QPointF(11, 7)};
-      p.setBrush(tools::isAscii(style) ? Qt::NoBrush : QBrush(kBlue));
+      p.setBrush(drawing::isAscii(style) ? Qt::NoBrush : QBrush(kBlue));
       p.drawPolygon(head, 3);
     }
   });

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the drawing tools' buttons and the box style's, drawn in
 // code (1x and 2x): every tool's picture is here.
-#include "model/Tools.h"
+#include "core/Drawing.h"
 
 #include <QIcon>
 
@@ -27,6 +27,6 @@ QIcon textArt();  // a large outlined letter A
 // A box corner drawn in the style's lines (dashed with a plus for ASCII, an
 // arrowhead at the end of its arm for the arrow styles), or a letter A for
 // the slot's character.
-QIcon style(tools::Style style);
+QIcon style(drawing::Style style);
 
 }  // namespace tool_icons

@@ -1,6 +1,6 @@
 #include "widgets/PaletteList.h"
 
-#include "model/Cp437.h"
+#include "core/Cp437.h"
 #include "canvas/GlyphFont.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The palette: a list of character codes in columns. Items run down each
 // column and on into the next; a set number of columns shows at once and
 // the rest scroll sideways. Each item is drawn with its code page 437 glyph.
-#include "model/CellGrid.h"
+#include "core/CellGrid.h"
 
 #include <QListWidget>
 #include <QString>

@@ -3,7 +3,7 @@
 // comments, and whether the file has a record at all; its type, font, and
 // the width and rows a save gives it, shown. Behind a seam, so
 // tests answer it as they answer the questions.
-#include "model/SauceFields.h"
+#include "qtmodel/SauceFields.h"
 
 #include <QDialog>
 #include <optional>

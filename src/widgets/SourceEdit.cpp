@@ -1,7 +1,7 @@
 #include "widgets/SourceEdit.h"
 
-#include "model/Cp437.h"
-#include "model/Limits.h"
+#include "core/Cp437.h"
+#include "core/Limits.h"
 #include "canvas/GlyphFont.h"
 
 #include <QInputMethodEvent>

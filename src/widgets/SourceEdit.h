@@ -8,7 +8,7 @@
 //
 // The picture itself goes in and out a row a line (setPicture, picture()),
 // so no code, 13 before 10 included, is ever taken for a line break.
-#include "model/CellGrid.h"
+#include "core/CellGrid.h"
 
 #include <QByteArray>
 #include <QPlainTextEdit>

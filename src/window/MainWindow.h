@@ -4,7 +4,7 @@
 // text; the About roll). Its parts are split by aspect over the files of
 // this folder; its state is its own. Widgets carry object names, so tests
 // and styles find them.
-#include "model/FileForm.h"
+#include "qtmodel/FileFormQt.h"
 
 #include <QByteArray>
 #include <QMainWindow>

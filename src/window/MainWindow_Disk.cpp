@@ -5,9 +5,9 @@
 #include "window/MainWindow.h"
 
 #include "document/Document.h"
-#include "model/ArtFile.h"
-#include "model/Limits.h"
-#include "model/SauceFields.h"
+#include "core/ArtFile.h"
+#include "qtmodel/LimitsQt.h"
+#include "qtmodel/SauceFields.h"
 #include "tools/SelectTool.h"
 #include "tools/ToolBox.h"
 #include "widgets/Prompts.h"

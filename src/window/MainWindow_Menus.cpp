@@ -2,7 +2,7 @@
 // its key; the recent files; full screen; and the list of every key.
 #include "window/MainWindow.h"
 
-#include "model/Tools.h"
+#include "core/Drawing.h"
 #include "tools/Tool.h"
 #include "tools/ToolBox.h"
 #include "widgets/KeysDialog.h"
@@ -106,15 +106,15 @@ void MainWindow::connectMenus() {
   QMenu* styles = toolsMenu_->addMenu(QStringLiteral("Box Style"));
   styles->setObjectName(QStringLiteral("styleMenu"));
   auto* styleGroup = new QActionGroup(styles);
-  for (int i = 0; i < tools::kStyleCount; ++i) {
-    const auto style = tools::Style(i);
-    QAction* a = styles->addAction(QLatin1String(tools::styleName(style)));
+  for (int i = 0; i < drawing::kStyleCount; ++i) {
+    const auto style = drawing::Style(i);
+    QAction* a = styles->addAction(QLatin1String(drawing::styleName(style)));
     a->setObjectName(QStringLiteral("style%1Action").arg(i));
     a->setCheckable(true);
     a->setChecked(style == toolBox_->style());
     styleGroup->addAction(a);
     connect(a, &QAction::triggered, this, [this, style] { toolBox_->setStyle(style); });
-    connect(toolBox_.get(), &ToolBox::styleChanged, a, [a, style](tools::Style s) { a->setChecked(s == style); });
+    connect(toolBox_.get(), &ToolBox::styleChanged, a, [a, style](drawing::Style s) { a->setChecked(s == style); });
   }
   toolsMenu_->addAction(styleAction_);
   addNamed(this, toolsMenu_, "brushSmallerAction");

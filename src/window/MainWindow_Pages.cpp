@@ -4,7 +4,7 @@
 
 #include "canvas/CanvasPane.h"
 #include "document/Document.h"
-#include "model/Limits.h"
+#include "qtmodel/LimitsQt.h"
 #include "tools/ToolBox.h"
 #include "widgets/PageTabs.h"
 #include "widgets/Prompts.h"

@@ -2,7 +2,7 @@
 #include "window/MainWindow.h"
 
 #include "canvas/CanvasView.h"
-#include "model/Version.h"
+#include "core/Version.h"
 #include "tools/BrushBar.h"
 #include "tools/CharacterSlots.h"
 #include "tools/ToolBox.h"
@@ -27,9 +27,9 @@ namespace {
 
 const QColor kActiveSlot(0, 255, 255);  // cyan
 
-QString styleTooltip(tools::Style s) {
+QString styleTooltip(drawing::Style s) {
   return QStringLiteral("Box and line style: %1 (B); hold Ctrl to draw without joining")
-      .arg(QLatin1String(tools::styleName(s)));
+      .arg(QLatin1String(drawing::styleName(s)));
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void MainWindow::connectPaint() {
   addAction(styleAction_);
   toolStrip_->addButton(styleAction_);
   editorKeys_ << styleAction_;
-  auto showStyle = [this](tools::Style s) {
+  auto showStyle = [this](drawing::Style s) {
     styleAction_->setIcon(tool_icons::style(s));
     styleAction_->setToolTip(styleTooltip(s));
   };

@@ -1,7 +1,7 @@
 // What the window keeps between runs, in the user's settings file.
 #include "window/MainWindow.h"
 
-#include "app/SettingsFile.h"
+#include "window/SettingsFile.h"
 
 #include "canvas/CanvasPane.h"
 #include "glyphs/GlyphTables.h"
@@ -71,8 +71,8 @@ void MainWindow::restoreSettings() {
   const QString toolName = s.value(QStringLiteral("paint/tool")).toString();
   for (const auto& t : toolBox_->tools())
     if (QAction* a = toolBox_->actionFor(*t); a && a->objectName() == toolName) toolBox_->choose(*t);
-  if (const int style = s.value(QStringLiteral("paint/boxStyle")).toInt(&ok); ok && style >= 0 && style < tools::kStyleCount)
-    toolBox_->setStyle(tools::Style(style));
+  if (const int style = s.value(QStringLiteral("paint/boxStyle")).toInt(&ok); ok && style >= 0 && style < drawing::kStyleCount)
+    toolBox_->setStyle(drawing::Style(style));
   const char* const slotKeys[2] = {"paint/primary", "paint/secondary"};
   for (int i = 0; i < 2; ++i) {
     const int code = s.value(QLatin1String(slotKeys[i])).toInt(&ok);

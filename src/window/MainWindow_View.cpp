@@ -61,11 +61,11 @@ void MainWindow::connectView() {
   fileBar_->addButton(zoomOutAction_);
   zoomLabel_->setToolTip(zoomResetAction_->toolTip());
   connect(&canvas(), &CanvasView::cellMoved, this,
-          [this](tools::Cell cell, Qt::MouseButtons, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
+          [this](drawing::Cell cell, Qt::MouseButtons, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
   connect(&canvas(), &CanvasView::cellPressed, this,
-          [this](tools::Cell cell, Qt::MouseButton, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
+          [this](drawing::Cell cell, Qt::MouseButton, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
   connect(&canvas(), &CanvasView::cellReleased, this,
-          [this](tools::Cell cell, Qt::MouseButton, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
+          [this](drawing::Cell cell, Qt::MouseButton, Qt::KeyboardModifiers) { showPosition(cell.row, cell.col); });
   showZoom();
 }
 

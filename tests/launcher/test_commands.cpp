@@ -2,8 +2,8 @@
 // open and save as UTF-8, or OUT left as it was.
 #include "launcher/CommandLine.h"
 #include "launcher/Commands.h"
-#include "model/ArtFile.h"
-#include "model/FileForm.h"
+#include "core/ArtFile.h"
+#include "qtmodel/FileFormQt.h"
 #include "support/FileSizeLimit.h"
 #include "support/SauceBytes.h"
 

@@ -1,6 +1,6 @@
 // ANSI art read as a terminal places it (ansilove and a terminal under
 // tmux agree on every case here unless a case says which it follows).
-#include "model/Ansi.h"
+#include "core/Ansi.h"
 
 #include <gtest/gtest.h>
 #include <string>

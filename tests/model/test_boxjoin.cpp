@@ -1,5 +1,5 @@
-#include "model/BoxJoin.h"
-#include "model/Cp437.h"
+#include "core/BoxJoin.h"
+#include "core/Cp437.h"
 
 #include <gtest/gtest.h>
 

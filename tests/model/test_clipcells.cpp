@@ -1,4 +1,4 @@
-#include "model/ClipCells.h"
+#include "qtmodel/ClipCells.h"
 
 #include <gtest/gtest.h>
 

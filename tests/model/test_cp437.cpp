@@ -1,4 +1,4 @@
-#include "model/Cp437.h"
+#include "core/Cp437.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

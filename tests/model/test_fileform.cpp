@@ -1,8 +1,8 @@
 // The forms of a picture's file: bytes to cells and cells to bytes, with
 // no text form between them.
-#include "model/ArtFile.h"
-#include "model/FileForm.h"
-#include "model/Limits.h"
+#include "core/ArtFile.h"
+#include "qtmodel/FileFormQt.h"
+#include "core/Limits.h"
 
 #include "../support/SauceBytes.h"
 

@@ -1,5 +1,5 @@
 // The picture's history, without any widget.
-#include "model/Picture.h"
+#include "core/Picture.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/Picture.h"
+#include "core/Picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The saved mark of the picture: set by a save, reached again by undo and
 // redo, and given up for a picture that no file holds.
-#include "model/Picture.h"
+#include "core/Picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The SAUCE record at the end of a text-art file: taken off the picture's
 // text, kept as its bytes, edited by field and written back.
-#include "model/Ansi.h"
-#include "model/ArtFile.h"
-#include "model/FileFormCore.h"
-#include "model/Picture.h"
-#include "model/Sauce.h"
-#include "model/SauceFields.h"
+#include "core/Ansi.h"
+#include "core/ArtFile.h"
+#include "core/FileForm.h"
+#include "core/Picture.h"
+#include "core/Sauce.h"
+#include "qtmodel/SauceFields.h"
 
 #include "../support/SauceBytes.h"
 

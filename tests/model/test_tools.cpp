@@ -1,16 +1,16 @@
-#include "model/Cp437.h"
-#include "model/Picture.h"
-#include "model/TextForm.h"
-#include "model/Shading.h"
-#include "model/Tools.h"
+#include "core/Cp437.h"
+#include "core/Picture.h"
+#include "qtmodel/TextForm.h"
+#include "core/Shading.h"
+#include "core/Drawing.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
 #include <random>
 
-using tools::Cell;
-using tools::Style;
+using drawing::Cell;
+using drawing::Style;
 
 namespace {
 
@@ -51,13 +51,13 @@ QString rows(std::initializer_list<const char16_t*> lines) {
   return out;
 }
 
-void draw(CellGrid& g, const std::vector<tools::Mark>& marks) {
-  for (const tools::Mark& m : marks) g.set(m.at.row, m.at.col, m.code);
+void draw(CellGrid& g, const std::vector<drawing::Mark>& marks) {
+  for (const drawing::Mark& m : marks) g.set(m.at.row, m.at.col, m.code);
 }
 
 // The region as one flag a cell, from its runs; the runs must be apart, in
 // index order and inside the grid.
-std::vector<bool> covered(const CellGrid& g, const tools::Region& r) {
+std::vector<bool> covered(const CellGrid& g, const drawing::Region& r) {
   std::vector<bool> in(g.cellCount(), false);
   std::size_t count = 0;
   for (std::size_t k = 0; k < r.runs.size(); ++k) {
@@ -98,7 +98,7 @@ TEST(ToolsPath, EveryCellBetweenTwoPositionsTouchesTheOneBefore) {
   const std::pair<Cell, Cell> cases[] = {{{1, 1}, {1, 1}}, {{3, 3}, {3, 9}}, {{9, 2}, {1, 2}},
                                          {{1, 1}, {4, 12}}, {{10, 10}, {2, 5}}, {{5, 5}, {1, 9}}};
   for (const auto& [a, b] : cases) {
-    const std::vector<Cell> p = tools::pathCells(a, b);
+    const std::vector<Cell> p = drawing::pathCells(a, b);
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(p.front(), a);
     EXPECT_EQ(p.back(), b);
@@ -112,11 +112,11 @@ TEST(ToolsPath, EveryCellBetweenTwoPositionsTouchesTheOneBefore) {
 
 TEST(ToolsPath, ConstrainedLinesAreStraightOrDiagonal) {
   const Cell a{10, 10};
-  EXPECT_EQ(tools::constrained(a, {11, 20}), (Cell{10, 20}));
-  EXPECT_EQ(tools::constrained(a, {2, 11}), (Cell{2, 10}));
-  EXPECT_EQ(tools::constrained(a, {14, 13}), (Cell{14, 14}));
-  EXPECT_EQ(tools::constrained(a, {6, 7}), (Cell{6, 6}));
-  EXPECT_EQ(tools::constrained(a, {13, 5}), (Cell{15, 5}));
+  EXPECT_EQ(drawing::constrained(a, {11, 20}), (Cell{10, 20}));
+  EXPECT_EQ(drawing::constrained(a, {2, 11}), (Cell{2, 10}));
+  EXPECT_EQ(drawing::constrained(a, {14, 13}), (Cell{14, 14}));
+  EXPECT_EQ(drawing::constrained(a, {6, 7}), (Cell{6, 6}));
+  EXPECT_EQ(drawing::constrained(a, {13, 5}), (Cell{15, 5}));
 }
 
 TEST(ToolsBox, EachStyleDrawsItsOutline) {
@@ -137,8 +137,8 @@ TEST(ToolsBox, EachStyleDrawsItsOutline) {
   };
   for (const Case& c : cases) {
     CellGrid g(3, 4);
-    draw(g, tools::boxMarks(g, {3, 4}, {1, 1}, c.style, CellChar('#'), true));
-    EXPECT_EQ(text(g), rows(c.expected)) << tools::styleName(c.style);
+    draw(g, drawing::boxMarks(g, {3, 4}, {1, 1}, c.style, CellChar('#'), true));
+    EXPECT_EQ(text(g), rows(c.expected)) << drawing::styleName(c.style);
   }
 }
 
@@ -156,27 +156,27 @@ TEST(ToolsBox, ABoxAcrossAnotherJoinsItAtBothCrossings) {
   };
   for (const Case& c : cases) {
     CellGrid g(4, 6);
-    draw(g, tools::boxMarks(g, {1, 1}, {3, 4}, c.existing, {}, true));
-    draw(g, tools::boxMarks(g, {2, 3}, {4, 6}, c.added, {}, true));
-    EXPECT_EQ(text(g), rows(c.expected)) << tools::styleName(c.existing) << " / " << tools::styleName(c.added);
+    draw(g, drawing::boxMarks(g, {1, 1}, {3, 4}, c.existing, {}, true));
+    draw(g, drawing::boxMarks(g, {2, 3}, {4, 6}, c.added, {}, true));
+    EXPECT_EQ(text(g), rows(c.expected)) << drawing::styleName(c.existing) << " / " << drawing::styleName(c.added);
   }
 }
 
 TEST(ToolsBox, WithoutJoiningNewLinesOverwrite) {
   CellGrid g(4, 6);
-  draw(g, tools::boxMarks(g, {1, 1}, {3, 4}, Style::Single, {}, true));
-  draw(g, tools::boxMarks(g, {2, 3}, {4, 6}, Style::Double, {}, false));
+  draw(g, drawing::boxMarks(g, {1, 1}, {3, 4}, Style::Single, {}, true));
+  draw(g, drawing::boxMarks(g, {2, 3}, {4, 6}, Style::Double, {}, false));
   EXPECT_EQ(text(g), rows({u"┌──┐  ", u"│ ╔══╗", u"└─║┘ ║", u"  ╚══╝"}));
 }
 
 TEST(ToolsBox, ThinBoxesAreLinesAndTheGridClipsThem) {
   CellGrid g(3, 5);
-  draw(g, tools::boxMarks(g, {2, 1}, {2, 5}, Style::Single, {}, true));
-  draw(g, tools::boxMarks(g, {1, 3}, {3, 3}, Style::Double, {}, true));
+  draw(g, drawing::boxMarks(g, {2, 1}, {2, 5}, Style::Single, {}, true));
+  draw(g, drawing::boxMarks(g, {1, 3}, {3, 3}, Style::Double, {}, true));
   EXPECT_EQ(text(g), rows({u"  ║  ", u"──╫──", u"  ║  "}));
   // A box reaching past the edges writes only its cells on the grid.
   CellGrid small(2, 2);
-  const std::vector<tools::Mark> marks = tools::boxMarks(small, {0, 0}, {2, 2}, Style::Single, {}, true);
+  const std::vector<drawing::Mark> marks = drawing::boxMarks(small, {0, 0}, {2, 2}, Style::Single, {}, true);
   draw(small, marks);
   EXPECT_EQ(marks.size(), 3u);
   EXPECT_EQ(text(small), rows({u" │", u"─┘"}));
@@ -184,19 +184,19 @@ TEST(ToolsBox, ThinBoxesAreLinesAndTheGridClipsThem) {
 
 TEST(ToolsLine, LinesEndingOnABoxMakeTeesAndBendsJoinToo) {
   CellGrid g = grid({u"┌───┐", u"│   │", u"└───┘", u"     "});
-  draw(g, tools::lineMarks(g, {4, 3}, {1, 3}, Style::Single, {}, true));   // up through the box
+  draw(g, drawing::lineMarks(g, {4, 3}, {1, 3}, Style::Single, {}, true));   // up through the box
   EXPECT_EQ(text(g), rows({u"┌─┬─┐", u"│ │ │", u"└─┼─┘", u"  │  "}));
-  draw(g, tools::lineMarks(g, {2, 1}, {2, 5}, Style::Double, {}, true));   // across it
+  draw(g, drawing::lineMarks(g, {2, 1}, {2, 5}, Style::Double, {}, true));   // across it
   EXPECT_EQ(text(g), rows({u"┌─┬─┐", u"╞═╪═╡", u"└─┼─┘", u"  │  "}));
   // Not straight: along the first row, then down the last column.
   CellGrid bend(3, 4);
-  draw(bend, tools::lineMarks(bend, {1, 1}, {3, 4}, Style::Single, {}, true));
+  draw(bend, drawing::lineMarks(bend, {1, 1}, {3, 4}, Style::Single, {}, true));
   EXPECT_EQ(text(bend), rows({u"───┐", u"   │", u"   │"}));
 }
 
 TEST(ToolsLine, TheSlotStyleWritesTheSlotAlongThePathOverAnything) {
   CellGrid g = grid({u"┌──", u"│  ", u"│  "});
-  draw(g, tools::lineMarks(g, {1, 1}, {3, 3}, Style::Slot, CellChar('*'), true));
+  draw(g, drawing::lineMarks(g, {1, 1}, {3, 3}, Style::Slot, CellChar('*'), true));
   EXPECT_EQ(text(g), rows({u"*──", u"│* ", u"│ *"}));
 }
 
@@ -221,34 +221,34 @@ TEST(ToolsLine, TheArrowStylesEndInAHeadPointingTheLastWay) {
   };
   for (const Case& c : cases) {
     CellGrid g(3, 4);
-    draw(g, tools::lineMarks(g, c.from, c.to, c.style, CellChar('#'), true));
-    EXPECT_EQ(text(g), rows(c.expected)) << tools::styleName(c.style) << " to " << c.to.row << "," << c.to.col;
+    draw(g, drawing::lineMarks(g, c.from, c.to, c.style, CellChar('#'), true));
+    EXPECT_EQ(text(g), rows(c.expected)) << drawing::styleName(c.style) << " to " << c.to.row << "," << c.to.col;
   }
   // The head is the end even where it meets a line; past the grid's edge
   // there is no head.
   CellGrid g = grid({u"   │", u"   │"});
-  draw(g, tools::lineMarks(g, {1, 1}, {1, 4}, Style::SingleArrow, {}, true));
+  draw(g, drawing::lineMarks(g, {1, 1}, {1, 4}, Style::SingleArrow, {}, true));
   EXPECT_EQ(text(g), rows({u"───→", u"   │"}));
   CellGrid edge(1, 3);
-  draw(edge, tools::lineMarks(edge, {1, 1}, {1, 5}, Style::AsciiArrow, {}, true));
+  draw(edge, drawing::lineMarks(edge, {1, 1}, {1, 5}, Style::AsciiArrow, {}, true));
   EXPECT_EQ(text(edge), u"---");
 }
 
 TEST(ToolsLine, AsciiLinesJoinWhatTheyMeetAsAPlus) {
   CellGrid g(3, 5);
-  draw(g, tools::lineMarks(g, {2, 1}, {2, 5}, Style::Ascii, {}, true));
-  draw(g, tools::lineMarks(g, {1, 3}, {3, 3}, Style::Ascii, {}, true));
+  draw(g, drawing::lineMarks(g, {2, 1}, {2, 5}, Style::Ascii, {}, true));
+  draw(g, drawing::lineMarks(g, {1, 3}, {3, 3}, Style::Ascii, {}, true));
   EXPECT_EQ(text(g), rows({u"  |  ", u"--+--", u"  |  "}));
   // Ending on a line, and crossing a box-drawing one.
   CellGrid t = grid({u"─────", u"     "});
-  draw(t, tools::lineMarks(t, {2, 2}, {1, 2}, Style::Ascii, {}, true));
-  draw(t, tools::lineMarks(t, {2, 4}, {1, 4}, Style::Ascii, {}, true));
+  draw(t, drawing::lineMarks(t, {2, 2}, {1, 2}, Style::Ascii, {}, true));
+  draw(t, drawing::lineMarks(t, {2, 4}, {1, 4}, Style::Ascii, {}, true));
   EXPECT_EQ(text(t), rows({u"─+─+─", u" | | "}));
   // Box-drawing lines do not take ASCII ones for lines; without joining
   // ASCII lines overwrite.
   CellGrid b = grid({u"--", u"  "});
-  draw(b, tools::lineMarks(b, {2, 1}, {1, 1}, Style::Single, {}, true));
-  draw(b, tools::lineMarks(b, {2, 2}, {1, 2}, Style::Ascii, {}, false));
+  draw(b, drawing::lineMarks(b, {2, 1}, {1, 1}, Style::Single, {}, true));
+  draw(b, drawing::lineMarks(b, {2, 2}, {1, 2}, Style::Ascii, {}, false));
   EXPECT_EQ(text(b), rows({u"│|", u"│|"}));
 }
 
@@ -282,7 +282,7 @@ TEST(ToolsErase, TakesTheCrossedLinesOutOfEachCellAndEmptiesTheRest) {
   };
   for (const Case& c : cases) {
     CellGrid g = grid(c.before);
-    draw(g, tools::eraseMarks(g, c.from, c.to));
+    draw(g, drawing::eraseMarks(g, c.from, c.to));
     EXPECT_EQ(text(g), rows(c.after)) << c.what;
   }
 }
@@ -291,22 +291,22 @@ TEST(ToolsErase, WritesOnlyCellsOnTheGridAndEachOnce) {
   const CellGrid g = grid({u"┌┬┐", u"├┼┤", u"└┴┘"});
   for (const auto& [from, to] : {std::pair{Cell{2, 0}, Cell{2, 9}}, std::pair{Cell{0, 2}, Cell{5, 2}},
                                  std::pair{Cell{1, 1}, Cell{3, 3}}, std::pair{Cell{2, 2}, Cell{2, 2}}}) {
-    const std::vector<tools::Mark> marks = tools::eraseMarks(g, from, to);
+    const std::vector<drawing::Mark> marks = drawing::eraseMarks(g, from, to);
     for (std::size_t i = 0; i < marks.size(); ++i) {
       EXPECT_TRUE(g.contains(marks[i].at.row, marks[i].at.col)) << marks[i].at.row << "," << marks[i].at.col;
       for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(marks[i].at == marks[j].at) << marks[i].at.row;
     }
   }
   CellGrid across = g;
-  draw(across, tools::eraseMarks(across, {2, 0}, {2, 9}));
+  draw(across, drawing::eraseMarks(across, {2, 0}, {2, 9}));
   EXPECT_EQ(text(across), rows({u"┌┬┐", u"│││", u"└┴┘"}));
 }
 
 namespace {
 
 // A brush's cells drawn round the pointer's cell, marked 'o'.
-QString brushPicture(tools::BrushShape shape, int size) {
-  const std::vector<Cell> cells = tools::brushOffsets(shape, size);
+QString brushPicture(drawing::BrushShape shape, int size) {
+  const std::vector<Cell> cells = drawing::brushOffsets(shape, size);
   int lo = 0, hi = 0;
   for (const Cell& c : cells) lo = std::min({lo, c.row, c.col}), hi = std::max({hi, c.row, c.col});
   CellGrid g(hi - lo + 1, hi - lo + 1);
@@ -318,7 +318,7 @@ QString brushPicture(tools::BrushShape shape, int size) {
 }  // namespace
 
 TEST(ToolsBrush, EachSizeIsItsSquareOrTheDiscInsideIt) {
-  using tools::BrushShape;
+  using drawing::BrushShape;
   struct Case {
     BrushShape shape;
     int size;
@@ -337,9 +337,9 @@ TEST(ToolsBrush, EachSizeIsItsSquareOrTheDiscInsideIt) {
        {u"  ###  ", u" ##### ", u"#######", u"###o###", u"#######", u" ##### ", u"  ###  "}},
   };
   for (const Case& c : cases) EXPECT_EQ(brushPicture(c.shape, c.size), rows(c.picture)) << c.size;
-  for (int size = tools::kMinBrushSize; size <= tools::kMaxBrushSize; ++size) {
-    const std::vector<Cell> square = tools::brushOffsets(BrushShape::Square, size);
-    const std::vector<Cell> round = tools::brushOffsets(BrushShape::Round, size);
+  for (int size = drawing::kMinBrushSize; size <= drawing::kMaxBrushSize; ++size) {
+    const std::vector<Cell> square = drawing::brushOffsets(BrushShape::Square, size);
+    const std::vector<Cell> round = drawing::brushOffsets(BrushShape::Round, size);
     EXPECT_EQ(square.size(), std::size_t(size * size)) << size;
     ASSERT_FALSE(round.empty());
     EXPECT_EQ(square.front(), (Cell{0, 0}));
@@ -354,8 +354,8 @@ TEST(ToolsBrush, EachSizeIsItsSquareOrTheDiscInsideIt) {
     EXPECT_EQ(right - left + 1, size);
   }
   // Sizes beyond the range are its ends.
-  EXPECT_EQ(tools::brushOffsets(BrushShape::Square, 0).size(), 1u);
-  EXPECT_EQ(tools::brushOffsets(BrushShape::Square, 30).size(), 81u);
+  EXPECT_EQ(drawing::brushOffsets(BrushShape::Square, 0).size(), 1u);
+  EXPECT_EQ(drawing::brushOffsets(BrushShape::Square, 30).size(), 81u);
 }
 
 TEST(ToolsFill, FillsTheConnectedRegionOfEqualCellsOnly) {
@@ -363,7 +363,7 @@ TEST(ToolsFill, FillsTheConnectedRegionOfEqualCellsOnly) {
   struct Case {
     Cell start;
     std::size_t count;
-    tools::Rect bounds;
+    drawing::Rect bounds;
   };
   const Case cases[] = {
       {{1, 1}, 4, {1, 1, 3, 2}},   // the top left; cells touching at a corner do not connect
@@ -373,13 +373,13 @@ TEST(ToolsFill, FillsTheConnectedRegionOfEqualCellsOnly) {
       {{1, 3}, 1, {1, 3, 1, 3}},   // that # alone, on the top edge
   };
   for (const Case& c : cases) {
-    const tools::Region r = tools::fillRegion(g, c.start);
+    const drawing::Region r = drawing::fillRegion(g, c.start);
     EXPECT_EQ(r.count, c.count) << c.start.row << "," << c.start.col;
     EXPECT_EQ(r.bounds, c.bounds) << c.start.row << "," << c.start.col;
     EXPECT_EQ(covered(g, r), plainRegion(g, c.start)) << c.start.row << "," << c.start.col;
   }
-  EXPECT_EQ(tools::fillRegion(g, {0, 1}).count, 0u);
-  EXPECT_TRUE(tools::fillRegion(g, {5, 1}).runs.empty());
+  EXPECT_EQ(drawing::fillRegion(g, {0, 1}).count, 0u);
+  EXPECT_TRUE(drawing::fillRegion(g, {5, 1}).runs.empty());
 }
 
 TEST(ToolsFill, RunsCoverTheSameRegionAsACellByCellFill) {
@@ -397,7 +397,7 @@ TEST(ToolsFill, RunsCoverTheSameRegionAsACellByCellFill) {
     }
     for (int k = 0; k < 4; ++k) {
       const Cell start{1 + int(random() % unsigned(rows)), 1 + int(random() % unsigned(cols))};
-      EXPECT_EQ(covered(g, tools::fillRegion(g, start)), plainRegion(g, start))
+      EXPECT_EQ(covered(g, drawing::fillRegion(g, start)), plainRegion(g, start))
           << "round " << round << " at " << start.row << "," << start.col;
     }
   }
@@ -405,25 +405,25 @@ TEST(ToolsFill, RunsCoverTheSameRegionAsACellByCellFill) {
 
 TEST(ToolsFill, AWholeLargestCanvasFillsWithoutRecursion) {
   CellGrid g(4096, 4096);
-  const tools::Region r = tools::fillRegion(g, {2048, 2048});
+  const drawing::Region r = drawing::fillRegion(g, {2048, 2048});
   EXPECT_EQ(r.count, g.cellCount());
-  EXPECT_EQ(r.bounds, (tools::Rect{1, 1, 4096, 4096}));
+  EXPECT_EQ(r.bounds, (drawing::Rect{1, 1, 4096, 4096}));
   // A one-cell-wide winding path: as many runs as rows.
   CellGrid maze(4096, 3);
   for (int row = 1; row <= 4096; ++row) maze.set(row, row % 2 ? 3 : 1, CellChar('#'));
-  EXPECT_EQ(tools::fillRegion(maze, {1, 1}).count, 4096u * 2);
+  EXPECT_EQ(drawing::fillRegion(maze, {1, 1}).count, 4096u * 2);
 }
 
 TEST(ToolsFlip, BlocksTurnOverAndGlyphsMirror) {
   const CellGrid block = grid({u"┌╥─▌/", u"╞╝ ►↑"});
-  EXPECT_EQ(text(tools::flippedLeftRight(block)), rows({u"\\▐─╥┐", u"↑◄ ╚╡"}));
-  EXPECT_EQ(text(tools::flippedTopBottom(block)), rows({u"╞╗ ►↓", u"└╨─▌\\"}));
+  EXPECT_EQ(text(drawing::flippedLeftRight(block)), rows({u"\\▐─╥┐", u"↑◄ ╚╡"}));
+  EXPECT_EQ(text(drawing::flippedTopBottom(block)), rows({u"╞╗ ►↓", u"└╨─▌\\"}));
   // Twice is the block itself.
-  EXPECT_EQ(tools::flippedLeftRight(tools::flippedLeftRight(block)), block);
-  EXPECT_EQ(tools::flippedTopBottom(tools::flippedTopBottom(block)), block);
+  EXPECT_EQ(drawing::flippedLeftRight(drawing::flippedLeftRight(block)), block);
+  EXPECT_EQ(drawing::flippedTopBottom(drawing::flippedTopBottom(block)), block);
   for (int c = 0; c < 256; ++c) {
-    EXPECT_EQ(tools::mirroredLeftRight(tools::mirroredLeftRight(std::uint8_t(c))), c);
-    EXPECT_EQ(tools::mirroredTopBottom(tools::mirroredTopBottom(std::uint8_t(c))), c);
+    EXPECT_EQ(drawing::mirroredLeftRight(drawing::mirroredLeftRight(std::uint8_t(c))), c);
+    EXPECT_EQ(drawing::mirroredTopBottom(drawing::mirroredTopBottom(std::uint8_t(c))), c);
   }
 }
 
@@ -435,13 +435,13 @@ TEST(ToolsFill, EmptyCellsSpacesAndCodeZeroAreOneBlankRegion) {
   g.set(2, 1, CellChar(std::uint8_t(0)));
   g.set(2, 2, CellChar('#'));
   g.set(3, 2, CellChar('#'));
-  const tools::Region blank = tools::fillRegion(g, {1, 1});
+  const drawing::Region blank = drawing::fillRegion(g, {1, 1});
   EXPECT_EQ(blank.count, 10u);
-  EXPECT_EQ(blank.bounds, (tools::Rect{1, 1, 3, 4}));
+  EXPECT_EQ(blank.bounds, (drawing::Rect{1, 1, 3, 4}));
   EXPECT_EQ(blank.runs, (std::vector<CellRun>{{1, 1, 4}, {2, 1, 1}, {2, 3, 4}, {3, 1, 1}, {3, 3, 4}}));
   // From an empty cell the same region, and a glyph stays a border.
-  EXPECT_EQ(tools::fillRegion(g, {3, 4}).runs, blank.runs);
-  EXPECT_EQ(tools::fillRegion(g, {2, 2}).count, 2u);
+  EXPECT_EQ(drawing::fillRegion(g, {3, 4}).runs, blank.runs);
+  EXPECT_EQ(drawing::fillRegion(g, {2, 2}).count, 2u);
 }
 
 namespace {
@@ -504,7 +504,7 @@ TEST(ToolsFill, AFillIsOneStepThatUndoesAndRedoesExactly) {
     p.clearHistory();
     Heard heard(p);
     p.addObserver(&heard);
-    const tools::Region region = tools::fillRegion(p.grid(), c.start);
+    const drawing::Region region = drawing::fillRegion(p.grid(), c.start);
     const std::vector<bool> in = plainRegion(c.before, c.start);
     CellGrid after = c.before;
     for (std::size_t i = 0; i < after.cellCount(); ++i)
@@ -551,7 +551,7 @@ TEST(Shading, AGradientRunsTheRampFromTheFirstCellOfItsWayToTheLast) {
     // Away from the top-left corner: the marks are the rectangle's own cells.
     CellGrid g(5, 7);
     draw(g, shading::gradientMarks({2, 2, 4, 6}, ramp, c.way));
-    CellGrid inner = tools::copyBlock(g, {2, 2, 4, 6});
+    CellGrid inner = drawing::copyBlock(g, {2, 2, 4, 6});
     EXPECT_EQ(text(inner), rows(c.expected)) << shading::gradientName(c.way);
     EXPECT_EQ(g.at(1, 1), CellChar());
     EXPECT_EQ(g.at(5, 7), CellChar());

@@ -1,6 +1,6 @@
-#include "model/Cp437.h"
-#include "model/FileForm.h"
-#include "model/Utf8.h"
+#include "core/Cp437.h"
+#include "qtmodel/FileFormQt.h"
+#include "qtmodel/Utf8.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A UTF-8 file read a piece at a time: however the pieces fall, the same
 // cells, counts, size and first bad byte as the file read whole.
-#include "model/FileFormCore.h"
-#include "model/Limits.h"
+#include "core/FileForm.h"
+#include "core/Limits.h"
 
 #include <gtest/gtest.h>
 #include <string>

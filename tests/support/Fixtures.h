@@ -1,5 +1,5 @@
 #pragma once
-#include "model/Picture.h"
+#include "core/Picture.h"
 #include "widgets/CellReadout.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PropertiesDialog.h"

@@ -370,7 +370,7 @@ TEST(FigletFont, LinesOfTextStack) {
   EXPECT_EQ(narrow(*grid, 3), "ccddee  ff");
   EXPECT_FALSE(textart::letter(font, U"\n\x01"));
   bool tooLarge = false;
-  EXPECT_FALSE(textart::letter(font, std::u32string(20000, U'a'), tools::Style::Single, &tooLarge));
+  EXPECT_FALSE(textart::letter(font, std::u32string(20000, U'a'), drawing::Style::Single, &tooLarge));
   EXPECT_TRUE(tooLarge);
 }
 

@@ -110,7 +110,7 @@ TEST(TheDrawFont, ColourBytesThatLookLikeMarks) {
     std::string why;
     const auto fonts = thedraw::read(fileOf({parts}), why);
     ASSERT_TRUE(fonts) << why;
-    EXPECT_EQ(rowsOf(thedraw::letter(fonts->front(), U"A", tools::Style::Single)), (Rows{"ab", "cd"}));
+    EXPECT_EQ(rowsOf(thedraw::letter(fonts->front(), U"A", drawing::Style::Single)), (Rows{"ab", "cd"}));
   }
 }
 
@@ -121,11 +121,11 @@ TEST(TheDrawFont, LettersSideBySide) {
   const thedraw::Font& f = fonts->front();
   // One column between glyphs; a space is the spacing and three; small
   // letters as capitals; what the font lacks left out; blanks empty.
-  EXPECT_EQ(rowsOf(thedraw::letter(f, U"AB", tools::Style::Single)),
+  EXPECT_EQ(rowsOf(thedraw::letter(f, U"AB", drawing::Style::Single)),
             (Rows{"\xDB\xDB.B.", "\xDB\xDB.BB", "...B."}));
-  EXPECT_EQ(rowsOf(thedraw::letter(f, U"a b", tools::Style::Single)),
+  EXPECT_EQ(rowsOf(thedraw::letter(f, U"a b", drawing::Style::Single)),
             (Rows{"\xDB\xDB......B.", "\xDB\xDB......BB", "........B."}));
-  EXPECT_EQ(rowsOf(thedraw::letter(f, U"A?A", tools::Style::Single)), rowsOf(thedraw::letter(f, U"AA", tools::Style::Single)));
+  EXPECT_EQ(rowsOf(thedraw::letter(f, U"A?A", drawing::Style::Single)), rowsOf(thedraw::letter(f, U"AA", drawing::Style::Single)));
 }
 
 TEST(TheDrawFont, OutlinesInEachBoxStyle) {
@@ -133,21 +133,21 @@ TEST(TheDrawFont, OutlinesInEachBoxStyle) {
   const auto fonts = thedraw::read(fileOf({{"LINES", 0, 1, {{'O', {"CAD", "B@B", "EAF"}}, {'T', {"IKJ", "GxH"}}}}}), why);
   ASSERT_TRUE(fonts) << why;
   const struct {
-    tools::Style style;
+    drawing::Style style;
     Rows rows;
   } styles[] = {
-      {tools::Style::Single, {"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"}},
-      {tools::Style::Slot, {"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"}},
-      {tools::Style::Double, {"\xC9\xCD\xBB", "\xBA \xBA", "\xC8\xCD\xBC"}},
-      {tools::Style::DoubleHorizontal, {"\xD5\xCD\xB8", "\xB3 \xB3", "\xD4\xCD\xBE"}},
-      {tools::Style::DoubleVertical, {"\xD6\xC4\xB7", "\xBA \xBA", "\xD3\xC4\xBD"}},
+      {drawing::Style::Single, {"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"}},
+      {drawing::Style::Slot, {"\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"}},
+      {drawing::Style::Double, {"\xC9\xCD\xBB", "\xBA \xBA", "\xC8\xCD\xBC"}},
+      {drawing::Style::DoubleHorizontal, {"\xD5\xCD\xB8", "\xB3 \xB3", "\xD4\xCD\xBE"}},
+      {drawing::Style::DoubleVertical, {"\xD6\xC4\xB7", "\xBA \xBA", "\xD3\xC4\xBD"}},
   };
   for (const auto& s : styles)
     EXPECT_EQ(rowsOf(textart::letter({"LINES", fonts->front()}, U"O", s.style).value()), s.rows)
-        << tools::styleName(s.style);
+        << drawing::styleName(s.style);
   // The joins; a letter that names no piece is itself; a short glyph
   // ends in blanks down to the font's height.
-  EXPECT_EQ(rowsOf(thedraw::letter(fonts->front(), U"T", tools::Style::Single)), (Rows{"\xC2\xC5\xC1", "\xC3x\xB4", "..."}));
+  EXPECT_EQ(rowsOf(thedraw::letter(fonts->front(), U"T", drawing::Style::Single)), (Rows{"\xC2\xC5\xC1", "\xC3x\xB4", "..."}));
 }
 
 TEST(TheDrawFont, RefusesBrokenFiles) {
@@ -202,12 +202,12 @@ TEST(TheDrawFont, ALineTooWideForAPictureIsRefusedBeforeItsCellsAreMade) {
   ASSERT_TRUE(fonts) << why;
   // A is two columns and one between: n of them are 3n - 1 columns.
   const std::u32string widest(10922, U'A');
-  const std::optional<CellGrid> fits = thedraw::letter(fonts->front(), widest, tools::Style::Single);
+  const std::optional<CellGrid> fits = thedraw::letter(fonts->front(), widest, drawing::Style::Single);
   ASSERT_TRUE(fits);
   EXPECT_EQ(fits->cols(), 32765);
-  EXPECT_FALSE(thedraw::letter(fonts->front(), widest + U"A", tools::Style::Single));
+  EXPECT_FALSE(thedraw::letter(fonts->front(), widest + U"A", drawing::Style::Single));
   bool tooLarge = false;
-  EXPECT_FALSE(textart::letter({"t", fonts->front()}, std::u32string(131000, U'A'), tools::Style::Single, &tooLarge));
+  EXPECT_FALSE(textart::letter({"t", fonts->front()}, std::u32string(131000, U'A'), drawing::Style::Single, &tooLarge));
   EXPECT_TRUE(tooLarge);
 }
 

@@ -1,0 +1,199 @@
+#include "core/Ansi.h"
+
+#include "core/Limits.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace ansi {
+namespace {
+
+constexpr char kEscape = '\x1B';
+constexpr char kEnd = '\x1A';
+constexpr int kTabStop = 8;
+
+// A sequence's numbers; absent ones are 0.
+std::vector<int> numbersOf(std::string_view params) {
+  std::vector<int> out(1, 0);
+  for (const char c : params) {
+    if (c == ';') out.push_back(0);
+    else if (c >= '0' && c <= '9') out.back() = std::min(out.back() * 10 + (c - '0'), 1'000'000);
+  }
+  return out;
+}
+
+int numberAt(const std::vector<int>& n, std::size_t i, int absent) {
+  return i < n.size() && n[i] > 0 ? n[i] : absent;
+}
+
+bool isFinal(char c) { return c >= '@' && c <= '~'; }
+
+// The cells drawn since the last clear. A row is made when a character
+// lands in it and all are dropped at a clear, so no step costs more than
+// one row beyond what was drawn since the last clear.
+class Screen {
+ public:
+  Screen(int width, std::int64_t& work) : width_(width), work_(work) {}
+
+  void put(std::int64_t row, int col, CellChar c) {
+    // Characters mostly come along one row: its cells are kept at hand.
+    if (row != lastRow_) {
+      auto [at, made] = rows_.try_emplace(row);
+      if (made) {
+        at->second.resize(std::size_t(width_));
+        work_ += width_;
+      }
+      lastRow_ = row;
+      last_ = &at->second;
+    }
+    (*last_)[std::size_t(col)] = c;
+    height_ = std::max(height_, row + 1);
+  }
+
+  // Columns from to last of a row, both included; a row with nothing in it
+  // has nothing to empty.
+  void erase(std::int64_t row, int from, int last) {
+    const auto at = rows_.find(row);
+    if (at == rows_.end() || from > last) return;
+    std::fill(at->second.begin() + from, at->second.begin() + last + 1, CellChar());
+    work_ += last - from + 1;
+  }
+
+  void clear() {
+    work_ += std::int64_t(rows_.size());
+    rows_.clear();
+    lastRow_ = -1;
+    last_ = nullptr;
+    height_ = 0;
+  }
+
+  std::int64_t height() const { return height_; }
+
+  CellGrid grid() const {
+    CellGrid out(int(std::max<std::int64_t>(height_, 1)), width_);
+    for (const auto& [row, cells] : rows_)
+      for (std::size_t c = 0; c < cells.size(); ++c) out.setAtIndex(std::size_t(row) * std::size_t(width_) + c, cells[c]);
+    return out;
+  }
+
+ private:
+  int width_;
+  std::int64_t& work_;
+  std::map<std::int64_t, std::vector<CellChar>> rows_;
+  std::int64_t height_ = 0;
+  std::int64_t lastRow_ = -1;
+  std::vector<CellChar>* last_ = nullptr;  // the cells of lastRow_, in rows_
+};
+
+}  // namespace
+
+bool hasEscapes(std::string_view bytes) {
+  for (std::size_t at = bytes.find(kEscape); at != std::string_view::npos; at = bytes.find(kEscape, at + 1))
+    if (at + 1 < bytes.size() && bytes[at + 1] == '[') return true;
+  return false;
+}
+
+Read read(std::string_view bytes, int width) {
+  width = std::clamp(width, 1, int(limits::kMaxCount));
+  const std::int64_t maxRows = std::min<std::int64_t>(limits::kMaxCount, limits::kMaxCells / width);
+  const std::int64_t lastRow = maxRows - 1;
+  Read out;
+  Screen screen(width, out.work);
+  std::int64_t row = 0, savedRow = 0;
+  int col = 0, savedCol = 0;
+  // A full row was written and the next character goes to the next row's
+  // start; only a move or a line end cancels that. Till then the cursor
+  // stands just past the last column, for a move back or an erase.
+  bool wrapDue = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    ++out.work;
+    const char b = bytes[i];
+    if (b == kEnd) break;
+    if (b == kEscape && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < bytes.size() && !isFinal(bytes[end]) && bytes[end] != kEscape && bytes[end] != kEnd) ++end;
+      out.work += std::int64_t(end - i - 1);
+      if (end >= bytes.size()) break;
+      if (!isFinal(bytes[end])) {
+        // Unfinished: what cut it short is read again.
+        i = end - 1;
+        continue;
+      }
+      const std::vector<int> n = numbersOf(bytes.substr(i + 2, end - i - 2));
+      i = end;
+      const int at = wrapDue ? width : col;
+      switch (bytes[end]) {
+        case 'A': row = std::max<std::int64_t>(0, row - numberAt(n, 0, 1)); break;
+        case 'B': row = std::min(lastRow, row + numberAt(n, 0, 1)); break;
+        case 'C': col = std::min(width - 1, col + numberAt(n, 0, 1)); break;
+        case 'D': col = std::max(0, at - numberAt(n, 0, 1)); break;
+        case 'H':
+        case 'f':
+          row = std::min<std::int64_t>(maxRows, numberAt(n, 0, 1)) - 1;
+          col = std::min(width, numberAt(n, 1, 1)) - 1;
+          break;
+        case 'J':
+          // The whole screen, as art that starts by clearing it means; the
+          // cursor goes home, as on the PCs the art was drawn for.
+          if (n[0] != 2) continue;
+          screen.clear();
+          row = 0;
+          col = 0;
+          break;
+        case 'K':
+          screen.erase(row, n[0] == 0 ? at : 0, n[0] == 1 ? std::min(at, width - 1) : width - 1);
+          continue;
+        case 's':
+          savedRow = row;
+          savedCol = col;
+          continue;
+        case 'u':
+          row = savedRow;
+          col = savedCol;
+          break;
+        case 'm':
+          ++out.attributes;
+          continue;
+        default: continue;
+      }
+      // A move.
+      wrapDue = false;
+      continue;
+    }
+    if (b == '\r') {
+      col = 0;
+      wrapDue = false;
+      continue;
+    }
+    if (b == '\n') {
+      // Past the largest picture only when a character comes there.
+      ++row;
+      col = 0;
+      wrapDue = false;
+      continue;
+    }
+    if (b == '\t') {
+      // From the last column a tab goes nowhere, and a wrap due stays due.
+      if (!wrapDue) col = std::min(width - 1, (col / kTabStop + 1) * kTabStop);
+      continue;
+    }
+    if (wrapDue) {
+      ++row;
+      col = 0;
+      wrapDue = false;
+    }
+    if (row > lastRow) {
+      out.rows = row + 1;
+      return out;
+    }
+    screen.put(row, col, std::uint8_t(b));
+    if (col + 1 < width) ++col;
+    else wrapDue = true;
+  }
+  out.rows = screen.height();
+  out.grid = screen.grid();
+  return out;
+}
+
+}  // namespace ansi

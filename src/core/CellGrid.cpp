@@ -1,0 +1,101 @@
+#include "core/CellGrid.h"
+
+#include "core/LargePages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<CellChar>, "cells are compared and copied as bytes");
+
+void CellGrid::copyRow(int row, int firstCol, int lastCol, std::uint8_t* out) const {
+  const CellChar* src = &cells_[index(row, firstCol)];
+  for (int c = 0; c <= lastCol - firstCol; ++c) out[c] = src[c].value_or(std::uint8_t(' '));
+}
+
+int CellGrid::lastFilled(int row, int firstCol, int lastCol) const {
+  const CellChar* src = &cells_[index(row, 1)];
+  while (lastCol >= firstCol && !src[lastCol - 1]) --lastCol;
+  return lastCol;
+}
+
+bool CellGrid::runHolds(const CellRun& run, CellChar c) const {
+  const CellChar* p = cells_.data() + index(run.row, run.first);
+  std::size_t n = std::size_t(run.last - run.first + 1);
+  constexpr std::size_t kBlock = 32;
+  CellChar same[kBlock];
+  std::fill(same, same + kBlock, c);
+  // Equal bytes are equal cells, compared a block at a time; unequal bytes
+  // may still be equal cells (an empty cell keeps whatever its code byte
+  // held), so such a block is compared cell by cell.
+  for (; n >= kBlock; p += kBlock, n -= kBlock)
+    if (std::memcmp(p, same, sizeof same) != 0 && !std::equal(p, p + kBlock, same)) return false;
+  return std::all_of(p, p + n, [c](CellChar x) { return x == c; });
+}
+
+bool CellGrid::fillRun(const CellRun& run, CellChar c) {
+  CellChar* first = cells_.data() + index(run.row, run.first);
+  const std::size_t n = std::size_t(run.last - run.first + 1);
+  // Looking first spares the writes when nothing differs, and costs little
+  // when something does: the search stops at the first difference.
+  if (std::find_if(first, first + n, [c](CellChar x) { return x != c; }) == first + n) return false;
+  // Copies of what is written so far, doubling: block copies, not a store a cell.
+  first[0] = c;
+  for (std::size_t done = 1; done < n; done *= 2) std::memcpy(first + done, first, std::min(done, n - done) * sizeof(CellChar));
+  return true;
+}
+
+namespace {
+
+// A new grid's empty cells, a large one's in large pages.
+std::vector<CellChar> room(std::size_t cells) {
+  std::vector<CellChar> v;
+  v.reserve(cells);
+  largepages::advise(v.data(), cells * sizeof(CellChar));
+  v.resize(cells);
+  return v;
+}
+
+}  // namespace
+
+void CellGrid::resize(int rows, int cols, bool preserve) {
+  std::vector<CellChar> fresh = room(std::size_t(rows) * std::size_t(cols));
+  if (preserve) {
+    const int keepRows = std::min(rows, rows_);
+    const int keepCols = std::min(cols, cols_);
+    for (int r = 0; r < keepRows; ++r)
+      std::copy_n(cells_.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols_)), keepCols,
+                  fresh.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols)));
+  }
+  cells_ = std::move(fresh);
+  rows_ = rows;
+  cols_ = cols;
+}
+
+CellRows::CellRows(int rows, int cols) : rows_(rows), cols_(cols) {
+  const std::size_t cells = std::size_t(rows) * std::size_t(cols);
+  cells_.reserve(cells);
+  largepages::advise(cells_.data(), cells * sizeof(CellChar));
+}
+
+void CellRows::append(const std::uint8_t* codes, int count) {
+  if (done_ >= std::size_t(rows_)) return;
+  const std::size_t room = rowEnd() - cells_.size();
+  cells_.insert(cells_.end(), codes, codes + std::min(std::size_t(std::max(count, 0)), room));
+  endRow();
+}
+
+void CellRows::endRow() {
+  if (done_ >= std::size_t(rows_)) return;
+  cells_.resize(rowEnd());
+  ++done_;
+}
+
+CellGrid CellRows::finish() && {
+  cells_.resize(std::size_t(rows_) * std::size_t(cols_));
+  CellGrid grid;
+  grid.rows_ = rows_;
+  grid.cols_ = cols_;
+  grid.cells_ = std::move(cells_);
+  return grid;
+}

@@ -1,0 +1,381 @@
+#include "core/Picture.h"
+
+#include "core/Limits.h"
+
+#include <algorithm>
+#include <utility>
+
+std::size_t Picture::Step::bytes() const {
+  return sizeof(Step) + cells.capacity() * sizeof(CellChange) + runs.capacity() * sizeof(CellRun) +
+         (other ? other->cellCount() * sizeof(CellChar) : 0) + (recordBefore ? recordBefore->bytes().size() : 0) +
+         (recordAfter ? recordAfter->bytes().size() : 0);
+}
+
+void Picture::addObserver(PictureObserver* o) {
+  if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+
+void Picture::removeObserver(PictureObserver* o) { std::erase(observers_, o); }
+
+void Picture::notifyCell(int row, int col) {
+  for (PictureObserver* o : observers_) o->cellChanged(row, col);
+}
+
+void Picture::notifyArea(int top, int left, int bottom, int right) {
+  for (PictureObserver* o : observers_) o->areaChanged(top, left, bottom, right);
+}
+
+void Picture::notifyReset() {
+  for (PictureObserver* o : observers_) o->pictureReset();
+}
+
+void Picture::notifyHistory() {
+  for (PictureObserver* o : observers_) o->historyChanged();
+}
+
+void Picture::notifyDocument() {
+  for (PictureObserver* o : observers_) o->documentChanged();
+}
+
+void Picture::beginStep() {
+  if (depth_++ == 0) open_.clear();
+  if (depth_ == 1) notifyHistory();  // undo waits while a step is open
+}
+
+void Picture::endStep() {
+  if (depth_ == 0 || --depth_ > 0) return;
+  std::vector<CellChange> changes = std::move(open_);
+  open_ = {};
+  // A cell written more than once keeps its first before and last after.
+  // Bulk writes arrive in index order and need no sorting.
+  const auto byIndex = [](const CellChange& a, const CellChange& b) { return a.index < b.index; };
+  if (!std::is_sorted(changes.begin(), changes.end(), byIndex))
+    std::stable_sort(changes.begin(), changes.end(), byIndex);
+  std::vector<CellChange> merged;
+  merged.reserve(changes.size());
+  for (std::size_t i = 0; i < changes.size();) {
+    std::size_t j = i;
+    while (j + 1 < changes.size() && changes[j + 1].index == changes[i].index) ++j;
+    if (changes[i].before != changes[j].after) merged.push_back({changes[i].index, changes[i].before, changes[j].after});
+    i = j + 1;
+  }
+  if (merged.empty()) {
+    notifyHistory();
+    return;
+  }
+  Step step;
+  if (wholeIsCheaper(merged.size())) {
+    CellGrid before = grid_;
+    for (const CellChange& c : merged) before.setAtIndex(c.index, c.before);
+    step.other = std::move(before);
+  } else {
+    merged.shrink_to_fit();
+    step.cells = std::move(merged);
+  }
+  push(std::move(step));
+}
+
+void Picture::set(int row, int col, CellChar c) {
+  if (!grid_.contains(row, col)) return;
+  const std::size_t i = grid_.index(row, col);
+  const CellChar before = grid_.atIndex(i);
+  grid_.setAtIndex(i, c);
+  if (before != c) {
+    if (depth_ > 0) {
+      open_.push_back({std::uint32_t(i), before, c});
+    } else {
+      Step step;
+      step.cells.push_back({std::uint32_t(i), before, c});
+      push(std::move(step));
+    }
+  }
+  notifyCell(row, col);
+}
+
+void Picture::write(std::size_t i, CellChar c) {
+  const CellChar before = grid_.atIndex(i);
+  if (before == c) return;
+  grid_.setAtIndex(i, c);
+  open_.push_back({std::uint32_t(i), before, c});
+}
+
+template <typename Writes>
+void Picture::bulk(std::size_t cells, Writes writes) {
+  if (depth_ > 0 || !wholeIsCheaper(cells)) {
+    beginStep();
+    writes([this](std::size_t i, CellChar c) { write(i, c); });
+    endStep();
+    return;
+  }
+  Step step;
+  step.other = grid_;
+  bool changed = false;
+  writes([this, &changed](std::size_t i, CellChar c) {
+    if (grid_.atIndex(i) == c) return;
+    grid_.setAtIndex(i, c);
+    changed = true;
+  });
+  if (changed) push(std::move(step));
+}
+
+void Picture::setRuns(const std::vector<CellRun>& runs, CellChar c) {
+  std::vector<CellRun> inside;
+  inside.reserve(runs.size());
+  int top = rows() + 1, left = cols() + 1, bottom = 0, right = 0;
+  std::size_t count = 0;
+  for (CellRun r : runs) {
+    r.first = std::max(r.first, 1);
+    r.last = std::min(r.last, cols());
+    if (r.row < 1 || r.row > rows() || r.first > r.last) continue;
+    inside.push_back(r);
+    count += std::size_t(r.last - r.first + 1);
+    top = std::min(top, r.row);
+    bottom = std::max(bottom, r.row);
+    left = std::min(left, r.first);
+    right = std::max(right, r.last);
+  }
+  if (inside.empty()) return;
+  if (depth_ > 0 || !wholeIsCheaper(count)) {
+    beginStep();
+    for (const CellRun& r : inside) {
+      const std::size_t from = grid_.index(r.row, r.first);
+      for (int k = 0; k <= r.last - r.first; ++k) write(from + std::size_t(k), c);
+    }
+    endStep();
+  } else if (const CellChar held = grid_.atIndex(grid_.index(inside.front().row, inside.front().first));
+             std::all_of(inside.begin(), inside.end(), [&](const CellRun& r) { return grid_.runHolds(r, held); })) {
+    // The usual large fill, of a region that held one code: its runs undo
+    // it exactly, and spare the copy of the whole picture.
+    if (held != c) {
+      for (const CellRun& r : inside) grid_.fillRun(r, c);
+      Step step;
+      step.runs = std::move(inside);
+      step.runsBefore = held;
+      step.runsAfter = c;
+      push(std::move(step));
+    }
+  } else {
+    // Whole runs at once, not a cell at a time.
+    Step step;
+    step.other = grid_;
+    bool changed = false;
+    for (const CellRun& r : inside) changed |= grid_.fillRun(r, c);
+    if (changed) push(std::move(step));
+  }
+  notifyArea(top, left, bottom, right);
+}
+
+void Picture::setBlock(int top, int left, const CellGrid& block) {
+  const int firstRow = std::max(top, 1), lastRow = std::min(top + block.rows() - 1, rows());
+  const int firstCol = std::max(left, 1), lastCol = std::min(left + block.cols() - 1, cols());
+  if (firstRow > lastRow || firstCol > lastCol) return;
+  bulk(std::size_t(lastRow - firstRow + 1) * std::size_t(lastCol - firstCol + 1), [&](auto&& put) {
+    for (int r = firstRow; r <= lastRow; ++r) {
+      const std::size_t row = grid_.index(r, 1);
+      const std::size_t from = block.index(r - top + 1, 1);
+      for (int k = firstCol; k <= lastCol; ++k)
+        put(row + std::size_t(k - 1), block.atIndex(from + std::size_t(k - left)));
+    }
+  });
+  notifyArea(firstRow, firstCol, lastRow, lastCol);
+}
+
+bool Picture::resize(int rows, int cols, bool preserve) {
+  rows = std::max(rows, 1);
+  cols = std::max(cols, 1);
+  if (!limits::fits(rows, cols)) return false;
+  CellGrid next = grid_;
+  next.resize(rows, cols, preserve);
+  std::string name = std::exchange(stepName_, "Resize");
+  replace(std::move(next));
+  stepName_ = std::move(name);
+  return true;
+}
+
+void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
+                   bool partial, bool ragged, std::string print, std::string name) {
+  if (depth_ > 0) {
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+  }
+  auto doc = std::make_shared<FileState>(FileState{std::move(file), form, 0, partial, std::move(print), ragged});
+  Step step;
+  std::swap(grid, grid_);
+  step.other = std::move(grid);
+  step.docBefore = std::move(doc_);
+  step.docAfter = doc;
+  step.name = !name.empty() ? std::move(name) : doc->file.empty() ? "New" : "Open";
+  doc_ = std::move(doc);
+  step.carriesRecord = true;
+  step.recordBefore = std::move(record_);
+  if (record) record_ = std::make_shared<const sauce::Record>(std::move(*record));
+  step.recordAfter = record_;
+  notifyReset();
+  push(std::move(step));
+  // The file holds the picture just opened.
+  doc_->savedId = currentId();
+  notifyDocument();
+  notifyHistory();
+}
+
+void Picture::setFile(std::string file, fileform::Form form) {
+  doc_->partial = doc_->partial && doc_->file == file;
+  doc_->file = std::move(file);
+  doc_->form = form;
+  notifyDocument();
+}
+
+void Picture::setRecord(std::optional<sauce::Record> record) {
+  if (record ? record_ && *record_ == *record : !record_) return;
+  if (depth_ > 0) {
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+  }
+  Step step;
+  step.name = "Properties";
+  step.carriesRecord = true;
+  step.recordBefore = std::move(record_);
+  if (record) record_ = std::make_shared<const sauce::Record>(std::move(*record));
+  step.recordAfter = record_;
+  push(std::move(step));
+  notifyDocument();
+}
+
+void Picture::replace(CellGrid grid) {
+  if (grid == grid_) return;
+  if (depth_ > 0) {
+    // The open step's cell positions hold only for the grid they were made on.
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+  }
+  Step step;
+  std::swap(grid, grid_);
+  step.other = std::move(grid);
+  notifyReset();
+  push(std::move(step));
+}
+
+const std::string& Picture::undoName() const {
+  static const std::string none;
+  return canUndo() ? steps_[applied_ - 1].name : none;
+}
+
+const std::string& Picture::redoName() const {
+  static const std::string none;
+  return canRedo() ? steps_[applied_].name : none;
+}
+
+void Picture::push(Step step) {
+  // A new step drops the steps that could have been redone.
+  while (steps_.size() > applied_) {
+    bytes_ -= steps_.back().bytes();
+    steps_.pop_back();
+  }
+  step.id = nextId_++;
+  if (step.name.empty()) step.name = stepName_;
+  bytes_ += step.bytes();
+  steps_.push_back(std::move(step));
+  applied_ = steps_.size();
+  trim();
+  notifyHistory();
+}
+
+void Picture::trim() {
+  while (!steps_.empty() && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
+    if (applied_ == 0) {
+      // Everything is undone: the steps furthest from here go first.
+      bytes_ -= steps_.back().bytes();
+      steps_.pop_back();
+      continue;
+    }
+    baseId_ = steps_.front().id;
+    bytes_ -= steps_.front().bytes();
+    steps_.pop_front();
+    --applied_;
+  }
+}
+
+void Picture::swapWhole(Step& step) {
+  std::swap(*step.other, grid_);
+  notifyReset();
+}
+
+void Picture::applyStep(Step& step, CellChar CellChange::*side) {
+  if (const std::shared_ptr<FileState>& doc = side == &CellChange::before ? step.docBefore : step.docAfter) {
+    doc_ = doc;
+    notifyDocument();
+  }
+  if (step.carriesRecord) {
+    record_ = side == &CellChange::before ? step.recordBefore : step.recordAfter;
+    notifyDocument();
+  }
+  if (step.other) {
+    swapWhole(step);
+  } else if (!step.runs.empty()) {
+    const CellChar c = side == &CellChange::before ? step.runsBefore : step.runsAfter;
+    int top = grid_.rows(), left = grid_.cols(), bottom = 1, right = 1;
+    for (const CellRun& r : step.runs) {
+      grid_.fillRun(r, c);
+      top = std::min(top, r.row);
+      bottom = std::max(bottom, r.row);
+      left = std::min(left, r.first);
+      right = std::max(right, r.last);
+    }
+    notifyArea(top, left, bottom, right);
+  } else {
+    for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
+    for (const CellChange& c : step.cells)
+      notifyCell(int(c.index / std::size_t(grid_.cols())) + 1, int(c.index % std::size_t(grid_.cols())) + 1);
+  }
+  notifyHistory();
+}
+
+bool Picture::undo() {
+  if (!canUndo()) return false;
+  applyStep(steps_[--applied_], &CellChange::before);
+  return true;
+}
+
+bool Picture::redo() {
+  if (!canRedo()) return false;
+  applyStep(steps_[applied_++], &CellChange::after);
+  return true;
+}
+
+void Picture::splitOpenStep() {
+  if (depth_ == 0 || open_.empty()) return;
+  const int depth = std::exchange(depth_, 1);
+  endStep();
+  depth_ = depth;
+  open_.clear();
+}
+
+void Picture::markSaved() {
+  splitOpenStep();
+  doc_->savedId = currentId();
+  notifyHistory();
+}
+
+void Picture::markUnsaved() {
+  // An id no step has or will have.
+  doc_->savedId = nextId_++;
+  notifyHistory();
+}
+
+void Picture::clearHistory() {
+  steps_.clear();
+  applied_ = 0;
+  bytes_ = 0;
+  baseId_ = doc_->savedId = nextId_++;
+  notifyHistory();
+}
+
+void Picture::setHistoryLimits(std::size_t maxSteps, std::size_t maxBytes) {
+  maxSteps_ = maxSteps;
+  maxBytes_ = maxBytes;
+  trim();
+  notifyHistory();
+}

@@ -1,0 +1,224 @@
+#pragma once
+// The picture being edited: its grid and the history of its changes. Knows
+// no widget; whoever shows the picture listens as a PictureObserver.
+//
+// Every change is a step of the history. A cell step gathers the writes
+// between beginStep() and endStep() (a stroke, a tool's operation); a write
+// outside one is a step of its own. resize() and replace() are whole-picture
+// steps. A step that changes nothing is not recorded.
+#include "core/CellGrid.h"
+#include "core/FileForm.h"
+#include "core/Sauce.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PictureObserver {
+ public:
+  virtual ~PictureObserver() = default;
+  // A cell was written (perhaps with the code it already held).
+  virtual void cellChanged(int row, int col) = 0;
+  // The dimensions changed or every cell may have been replaced.
+  virtual void pictureReset() = 0;
+  // Any cell of rows top..bottom, columns left..right may have been written;
+  // by default each one's cellChanged.
+  virtual void areaChanged(int top, int left, int bottom, int right) {
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) cellChanged(r, c);
+  }
+  // What can be undone or redone, or whether the picture is modified, may
+  // have changed.
+  virtual void historyChanged() {}
+  // The file the picture belongs to, or its form, may have changed.
+  virtual void documentChanged() {}
+};
+
+class Picture {
+ public:
+  // The history keeps the last kMaxSteps steps in at most kMaxHistoryBytes;
+  // past either, the oldest go first. 1000 steps of a whole 4096 by 4096
+  // picture would need 32 GB, so for large pictures the bytes decide.
+  static constexpr std::size_t kMaxSteps = 1000;
+  static constexpr std::size_t kMaxHistoryBytes = std::size_t(256) << 20;
+
+  const CellGrid& grid() const { return grid_; }
+  int rows() const { return grid_.rows(); }
+  int cols() const { return grid_.cols(); }
+  bool contains(int row, int col) const { return grid_.contains(row, col); }
+  CellChar at(int row, int col) const { return grid_.at(row, col); }
+
+  void addObserver(PictureObserver* o);
+  void removeObserver(PictureObserver* o);
+
+  // Writes between these two are one step. Nested pairs join the outer one.
+  void beginStep();
+  void endStep();
+  bool inStep() const { return depth_ > 0; }
+  // Writes one cell; outside the grid nothing happens.
+  void set(int row, int col, CellChar c);
+  // Many writes at once, each a part of the open step or one step of its
+  // own; observers hear of the area the runs span once. c goes to every
+  // cell of the runs, each clipped to the grid; runs that do not overlap
+  // and come in index order are recorded fastest. A large write is kept as
+  // its runs when its cells all held one code, else as the whole picture.
+  void setRuns(const std::vector<CellRun>& runs, CellChar c);
+  // A block's cells with its top-left cell at (top, left); the part outside
+  // the grid is left out.
+  void setBlock(int top, int left, const CellGrid& block);
+
+  // A fresh grid of rows by columns (each at least 1), keeping the cells
+  // that still fit if asked. Refuses, with no change, a size too large.
+  bool resize(int rows, int cols, bool preserve);
+  // Every cell replaced by another grid's.
+  void replace(CellGrid grid);
+  // Every cell replaced, as the picture of another file (empty for none):
+  // a step that carries the document, so undoing it brings back the
+  // earlier picture with its own file, form, record and saved state. The
+  // new picture counts as saved (its file holds it). A file read only in
+  // part (the colours of ANSI art left out) is not to be saved over. One
+  // read from ragged rows (fileform::Read::ragged) is written ragged.
+  // print: what tells the bytes read from the file (opaque; empty for
+  // none), kept with the step so an undo that brings the file back can
+  // tell whether the file still holds them. name: the step's, else "Open"
+  // or "New".
+  void open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
+            bool partial = false, bool ragged = false, std::string print = {}, std::string name = {});
+
+  // The file the picture belongs to (absolute; empty for none) and its form.
+  const std::string& file() const { return doc_->file; }
+  fileform::Form form() const { return doc_->form; }
+  // The picture now belongs to another file or form (a save as); every step
+  // of this document follows.
+  void setFile(std::string file, fileform::Form form);
+  // Whether the file holds more than was read of it, so a save over it loses that.
+  bool partial() const { return doc_->partial; }
+  // What tells the bytes the file held when the picture last read or wrote
+  // it; empty when unknown.
+  const std::string& filePrint() const { return doc_->print; }
+  void setFilePrint(std::string print) { doc_->print = std::move(print); }
+  // Whether the picture came from ragged rows, so a save, in any form, ends
+  // each row at its last cell that is not empty; a new picture's are whole.
+  bool ragged() const { return doc_->ragged; }
+
+  // The SAUCE record kept with the picture, written after it; none for none.
+  const sauce::Record* record() const { return record_.get(); }
+  // Another record, or none: a step of the history, "Properties".
+  void setRecord(std::optional<sauce::Record> record);
+
+  bool canUndo() const { return depth_ == 0 && applied_ > 0; }
+  bool canRedo() const { return depth_ == 0 && applied_ < steps_.size(); }
+  // Each puts back exactly the cells and dimensions on the other side of a
+  // step; false (and nothing done) when there is none or a step is open.
+  bool undo();
+  bool redo();
+  // What the steps recorded from now on are called ("Line", "Paste"), for
+  // the undo and redo commands to name; an open or a new picture, and a
+  // resize, name their own step.
+  void setStepName(std::string name) { stepName_ = std::move(name); }
+  const std::string& stepName() const { return stepName_; }
+  // The name of the step undo or redo would take; empty for none.
+  const std::string& undoName() const;
+  const std::string& redoName() const;
+  std::size_t undoCount() const { return applied_; }
+  std::size_t redoCount() const { return steps_.size() - applied_; }
+
+  // Whether the picture differs from the one last marked saved (at the
+  // start, the empty one). Undoing back to that point counts as unchanged;
+  // the writes of a step still open count as changes.
+  bool isModified() const { return currentId() != doc_->savedId || (depth_ > 0 && !open_.empty()); }
+  // The picture as it is is what its file holds. An open step is closed
+  // first and a new one opened in its place, so the writes saved are a step
+  // of their own and whatever follows is another.
+  void markSaved();
+  // No state, this one included, counts as saved any more: the picture
+  // differs from its file in every state the history can reach.
+  void markUnsaved();
+
+  // Forgets every step; the picture as it is counts as saved.
+  void clearHistory();
+
+  // What the kept steps take in memory.
+  std::size_t historyBytes() const { return bytes_; }
+  void setHistoryLimits(std::size_t maxSteps, std::size_t maxBytes);
+
+ private:
+  struct CellChange {
+    std::uint32_t index;
+    CellChar before;
+    CellChar after;
+  };
+  // What the picture is the picture of. Shared by the steps that open
+  // or make a picture, so a save seen by one is seen by all.
+  struct FileState {
+    std::string file;  // the system's bytes of its name
+    fileform::Form form;
+    std::uint64_t savedId = 0;  // the state its file holds
+    bool partial = false;
+    std::string print;  // of the bytes its file held when last read or written
+    bool ragged = false;
+  };
+  struct Step {
+    std::uint64_t id = 0;
+    std::vector<CellChange> cells;
+    // A whole-picture step keeps the picture on its other side: the one
+    // before it while it is applied, the one after it once undone.
+    std::optional<CellGrid> other;
+    // A step that wrote one code over runs of cells that all held one other
+    // code: the runs and the code on each side.
+    std::vector<CellRun> runs;
+    CellChar runsBefore, runsAfter;
+    // A step that opens or makes a picture: the document on each side.
+    std::shared_ptr<FileState> docBefore, docAfter;
+    std::string name;
+    // A step that opens a picture or edits its record: the record on each side.
+    bool carriesRecord = false;
+    std::shared_ptr<const sauce::Record> recordBefore, recordAfter;
+    std::size_t bytes() const;
+  };
+
+  std::uint64_t currentId() const { return applied_ > 0 ? steps_[applied_ - 1].id : baseId_; }
+  void push(Step step);
+  void trim();
+  void swapWhole(Step& step);
+  // Puts back the cells before the step (undo) or after it (redo).
+  void applyStep(Step& step, CellChar CellChange::*side);
+  void notifyCell(int row, int col);
+  void notifyArea(int top, int left, int bottom, int right);
+  void write(std::size_t index, CellChar c);
+  // Whether a step of this many changed cells is smaller kept as the whole
+  // picture on its other side.
+  bool wholeIsCheaper(std::size_t cells) const {
+    return cells * sizeof(CellChange) > grid_.cellCount() * sizeof(CellChar);
+  }
+  // Runs writes of about `cells` cells: in the open step, or when they are
+  // many and no step is open, as a whole-picture step without a list of cells.
+  template <typename Writes>
+  void bulk(std::size_t cells, Writes writes);
+  void notifyReset();
+  void notifyHistory();
+  void notifyDocument();
+  // The open step's writes recorded as a step, the step kept open.
+  void splitOpenStep();
+
+  CellGrid grid_;
+  std::vector<PictureObserver*> observers_;
+
+  int depth_ = 0;
+  std::vector<CellChange> open_;
+
+  std::deque<Step> steps_;
+  std::size_t applied_ = 0;
+  std::size_t bytes_ = 0;
+  std::size_t maxSteps_ = kMaxSteps;
+  std::size_t maxBytes_ = kMaxHistoryBytes;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t baseId_ = 0;  // the state before the oldest kept step
+  std::shared_ptr<FileState> doc_ = std::make_shared<FileState>();
+  std::string stepName_;
+  std::shared_ptr<const sauce::Record> record_;
+};

@@ -1,7 +1,0 @@
-#include "model/Limits.h"
-
-#include <QString>
-
-QString limits::tooLargeMessage(std::int64_t rows, std::int64_t cols) {
-  return QString::fromStdString(tooLargeText(rows, cols));
-}
