@@ -146,7 +146,7 @@ class MainWindow : public QMainWindow {
   // Another picture takes the document's place: the hold on the one before
   // and the Source page's edits of it go, then the canvas, the dimensions,
   // the Source text and the title show the new one.
-  void holdGoes();
+  void replacingPicture();
   void pictureReplaced();
   // Kept Source text restored as pending edits on the Source page.
   void sourceRestored(const QByteArray& codes);

@@ -108,7 +108,7 @@ void MainWindow::connectFiles() {
   fileBar_->addButton(saveAsAction_);
 
   connect(document_.get(), &Document::modifiedChanged, this, &MainWindow::updateTitle);
-  connect(document_.get(), &Document::replacingPicture, this, &MainWindow::holdGoes);
+  connect(document_.get(), &Document::replacingPicture, this, &MainWindow::replacingPicture);
   connect(document_.get(), &Document::pictureReplaced, this, &MainWindow::pictureReplaced);
   connect(document_.get(), &Document::sourceRestored, this, &MainWindow::sourceRestored);
   // Not from inside a write: queued.
@@ -193,7 +193,7 @@ bool MainWindow::openFile(const QString& path) {
   return true;
 }
 
-void MainWindow::holdGoes() {
+void MainWindow::replacingPicture() {
   forgetToolHold();
   sourceEdited_ = false;
 }
