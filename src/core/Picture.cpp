@@ -186,7 +186,7 @@ bool Picture::resize(int rows, int cols, bool preserve) {
   if (!limits::fits(rows, cols)) return false;
   CellGrid next = grid_;
   next.resize(rows, cols, preserve);
-  std::string name = std::exchange(stepName_, "Resize");
+  std::string name = std::exchange(stepName_, step_name::kResize);
   replace(std::move(next));
   stepName_ = std::move(name);
   return true;
@@ -205,7 +205,7 @@ void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::op
   step.other = std::move(grid);
   step.docBefore = std::move(doc_);
   step.docAfter = doc;
-  step.name = !name.empty() ? std::move(name) : doc->file.empty() ? "New" : "Open";
+  step.name = !name.empty() ? std::move(name) : doc->file.empty() ? step_name::kNew : step_name::kOpen;
   doc_ = std::move(doc);
   step.carriesRecord = true;
   step.recordBefore = std::move(record_);
@@ -234,7 +234,7 @@ void Picture::setRecord(std::optional<sauce::Record> record) {
     depth_ = depth;
   }
   Step step;
-  step.name = "Properties";
+  step.name = step_name::kProperties;
   step.carriesRecord = true;
   step.recordBefore = std::move(record_);
   if (record) record_ = std::make_shared<const sauce::Record>(std::move(*record));

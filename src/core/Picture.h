@@ -18,6 +18,18 @@
 #include <string>
 #include <vector>
 
+// The names of the steps the picture and its document make themselves, as
+// the undo and redo commands show them; tools and commands name theirs
+// with setStepName.
+namespace step_name {
+inline constexpr char kNew[] = "New";
+inline constexpr char kOpen[] = "Open";
+inline constexpr char kReload[] = "Reload";
+inline constexpr char kProperties[] = "Properties";
+inline constexpr char kResize[] = "Resize";
+inline constexpr char kSourceText[] = "Source text";
+}  // namespace step_name
+
 class PictureObserver {
  public:
   virtual ~PictureObserver() = default;
@@ -84,8 +96,8 @@ class Picture {
   // read from ragged rows (fileform::Read::ragged) is written ragged.
   // print: what tells the bytes read from the file (opaque; empty for
   // none), kept with the step so an undo that brings the file back can
-  // tell whether the file still holds them. name: the step's, else "Open"
-  // or "New".
+  // tell whether the file still holds them. name: the step's, else
+  // step_name::kOpen or kNew.
   void open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
             bool partial = false, bool ragged = false, std::string print = {}, std::string name = {});
 
@@ -107,7 +119,7 @@ class Picture {
 
   // The SAUCE record kept with the picture, written after it; none for none.
   const sauce::Record* record() const { return record_.get(); }
-  // Another record, or none: a step of the history, "Properties".
+  // Another record, or none: a step of the history, step_name::kProperties.
   void setRecord(std::optional<sauce::Record> record);
 
   bool canUndo() const { return depth_ == 0 && applied_ > 0; }

@@ -1,18 +1,57 @@
 #include "document/Document.h"
 
 #include "core/ArtFile.h"
-#include "core/Limits.h"
+#include "qtmodel/LimitsQt.h"
 #include "qtmodel/TextForm.h"
 
 #include "qtmodel/PlainFileQt.h"
 #include "core/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringList>
+#include <algorithm>
 
 namespace {
 
 std::string printString(const QByteArray& print) { return print.toStdString(); }
+
+std::string_view bytesOf(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// What a guess found, as the question names it: only what differs from
+// code page 437 with CR LF.
+QString found(fileform::Form form) {
+  const bool utf8 = form.encoding == fileform::Encoding::Utf8;
+  const bool lf = form.lineEnd == fileform::LineEnd::Lf;
+  if (utf8 && lf) return QStringLiteral("UTF-8 text with LF line ends");
+  if (utf8) return QStringLiteral("UTF-8 text");
+  return QStringLiteral("text with LF line ends");
+}
+
+QString tooLarge(const textform::Size& size) {
+  return limits::tooLargeMessage(std::max<qint64>(size.rows, 1), std::max<qint64>(size.cols, 1));
+}
+
+// What a read changed or left out, as a message that names the file
+// (shown as name); empty when it read the file as it is.
+QString readNotes(const artfile::Read& read, const QString& name) {
+  QStringList notes;
+  if (!read.damage.empty())
+    notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2; those bytes are read as part of "
+                            "the picture.")
+                 .arg(name, QString::fromStdString(read.damage));
+  if (read.ansi) notes << QString::fromStdString(artfile::ansiText(read)) + u'.';
+  if (const QString changed = fileform::readMessage(read.picture); !changed.isEmpty()) notes << changed + u'.';
+  return notes.join(u'\n');
+}
+
+// Whether a save after the read would write other characters than the
+// file holds: characters with no glyph, now "?" or the nearest one.
+bool readLoses(const artfile::Read& read) { return read.picture.unmapped > 0 || read.picture.nearest > 0; }
 
 }  // namespace
 
@@ -144,13 +183,60 @@ void Document::pictureReset() {
 }
 
 void Document::newPicture() {
+  emit replacingPicture();
   diskChange_.reset();
+  pendingEdits_ = false;
   picture_.open(CellGrid(50, 80), std::string(), fileform::Form());
   recovery_->remove();
+  emit pictureReplaced();
+}
+
+bool Document::openFile(const QString& path, DocumentQuestions& questions) {
+  const QString name = shown(path);
+  // A UTF-8 file may be the longest: how large its picture is, only its
+  // decoding tells.
+  const picturefile::Bytes file = picturefile::read(path, limits::kMaxUtf8Bytes);
+  if (file.failure != picturefile::Bytes::Failure::None) {
+    const QString what = file.failure == picturefile::Bytes::Failure::Open ? QStringLiteral("Could not open %1:\n%2.")
+                                                                            : QStringLiteral("Could not read %1:\n%2.");
+    questions.tell(what.arg(name, file.why));
+    return false;
+  }
+  // Code page 437 is one byte a cell: a file longer than any such picture's
+  // is refused before it is decoded, and before a question about it.
+  const auto longerThanCp437 = [&](fileform::Form form) {
+    if (form.encoding != fileform::Encoding::Cp437 || file.bytes.size() <= limits::kMaxTextBytes) return false;
+    questions.tell(QStringLiteral("Could not open %1:\n%2.")
+                       .arg(name, picturefile::tooLong(file.bytes.size(), limits::kMaxTextBytes)));
+    return true;
+  };
+  // The record at the end is no text of the picture's, nor a guide to its form.
+  const artfile::Looks looks =
+      artfile::looks(bytesOf(file.bytes), artfile::ansiName(QFile::encodeName(path).toStdString()));
+  if (longerThanCp437(looks.form)) return false;
+  fileform::Form form;
+  if (looks.form != fileform::Form()) {
+    const Answer answer = questions.ask(
+        QStringLiteral("This file looks like %1. Read it as such?").arg(found(looks.form)), Choice::YesNo,
+        QStringLiteral("Open File"));
+    if (answer != Answer::Yes && answer != Answer::No) return false;
+    if (answer == Answer::Yes) form = looks.form;
+  }
+  if (longerThanCp437(form)) return false;
+  artfile::Read read = artfile::read(bytesOf(file.bytes), form, looks.ansi);
+  if (!read.picture.grid) {
+    questions.tell(tooLarge(read.picture.size));
+    return false;
+  }
+  open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi, &file.bytes,
+       read.picture.ragged);
+  if (const QString notes = readNotes(read, name); !notes.isEmpty()) questions.tell(notes);
+  return true;
 }
 
 void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
                     bool partial, const QByteArray* onDisk, bool ragged) {
+  emit replacingPicture();
   const QString absolute = QFileInfo(path).absoluteFilePath();
   diskChange_.reset();
   if (onDisk && !path.isEmpty()) follow(QFile::decodeName(QFile::encodeName(absolute)), onDisk);
@@ -159,22 +245,82 @@ void Document::open(CellGrid grid, const QString& path, fileform::Form form, std
   pendingEdits_ = false;
   recovery_->remove();
   changed();
+  emit pictureReplaced();
 }
 
-void Document::reload(CellGrid grid, std::optional<sauce::Record> record, bool partial, const QByteArray& onDisk) {
+void Document::settleDiskChange(DocumentQuestions& questions) {
+  // A question already open takes the latest bytes when answered.
+  if (!hasDiskChange() || askingAboutDisk_) return;
+  if (!isModified()) {
+    if (const std::optional<QByteArray> bytes = takeDiskChange()) reload(*bytes, questions, true);
+    return;
+  }
+  askingAboutDisk_ = true;
+  const Answer answer = questions.ask(
+      QStringLiteral("%1 was changed on disk by another program.\nReload it, and lose the changes made here, or "
+                     "keep yours and save over it when you save?")
+          .arg(displayName()),
+      Choice::ReloadKeepMine, kProgramTitle);
+  askingAboutDisk_ = false;
+  // Meanwhile another file may have taken the picture: its change is dropped.
+  const std::optional<QByteArray> bytes = takeDiskChange();
+  if (!bytes) return;
+  if (answer == Answer::Reload) reload(*bytes, questions);
+  else keepOverFile(*bytes);
+}
+
+void Document::reload(const QByteArray& onDisk, DocumentQuestions& questions, bool askIfLosing) {
+  const QString path = filePath();
+  // In the picture's form: the one it was opened or saved in.
+  artfile::Read read =
+      artfile::read(bytesOf(onDisk), form(), artfile::ansiName(QFile::encodeName(path).toStdString()));
+  if (!read.picture.grid) {
+    questions.tell(tooLarge(read.picture.size));
+    keepOverFile(onDisk);
+    return;
+  }
+  const QString notes = readNotes(read, shown(path));
+  const bool asked = askIfLosing && readLoses(read);
+  if (asked) {
+    askingAboutDisk_ = true;
+    const Answer answer = questions.ask(
+        QStringLiteral("%1 was changed on disk by another program, and reading it again changes it:\n%2\nReload it, "
+                       "or keep the picture shown and save over it when you save?")
+            .arg(displayName(), notes),
+        Choice::ReloadKeepMine, kProgramTitle);
+    askingAboutDisk_ = false;
+    // A newer change, or another file, came while the question was open:
+    // the answer is of bytes no longer there.
+    if (hasDiskChange() || filePath() != path) {
+      settleDiskChange(questions);
+      return;
+    }
+    if (answer != Answer::Reload) {
+      keepOverFile(onDisk);
+      return;
+    }
+  }
+  reloadPicture(std::move(*read.picture.grid), std::move(read.record), read.ansi, read.picture.ragged, onDisk);
+  // What the question said already is not told again.
+  if (!notes.isEmpty() && !asked) questions.tell(notes);
+}
+
+void Document::reloadPicture(CellGrid grid, std::optional<sauce::Record> record, bool partial, bool ragged,
+                             const QByteArray& onDisk) {
+  emit replacingPicture();
   diskChange_.reset();
   // The follower may not have seen them yet (read just before a save).
   follower_.know(onDisk);
   // The states the history reaches back to are no longer the file's.
   picture_.markUnsaved();
   const std::string file = picture_.file();
-  // The same file: its rows are written as they were first read.
-  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial, picture_.ragged(),
-                printString(FileFollower::fingerprintOf(onDisk)), "Reload");
+  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial, ragged,
+                printString(FileFollower::fingerprintOf(onDisk)), step_name::kReload);
   pendingEdits_ = false;
   recovery_->remove();
   changed();
   emit fileChanged();
+  emit pictureReplaced();
 }
 
 void Document::keepOverFile(const QByteArray& onDisk) {
@@ -189,6 +335,7 @@ void Document::keepOverFile(const QByteArray& onDisk) {
 
 void Document::restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
                        bool partial, bool ragged, const QByteArray& basedOn) {
+  emit replacingPicture();
   diskChange_.reset();
   picture_.open(std::move(grid), QFile::encodeName(path).toStdString(), form, std::move(record), partial, ragged);
   if (!basedOn.isEmpty()) picture_.setFilePrint(printString(basedOn));
@@ -196,6 +343,63 @@ void Document::restore(CellGrid grid, const QString& path, fileform::Form form, 
   // Unsaved work: the file, if there is one, holds something else.
   picture_.clearHistory();
   picture_.markUnsaved();
+  emit pictureReplaced();
+}
+
+void Document::offerRecovery(DocumentQuestions& questions) {
+  Recovery& recovery = *recovery_;
+  // A copy that cannot be read is never removed unasked: it may be the
+  // only trace of the work, for a later Glyphmill or a look by hand.
+  QStringList unreadable;
+  const auto tellUnreadable = qScopeGuard([&] {
+    if (!unreadable.isEmpty()) questions.tell(unreadable.join(QStringLiteral("\n\n")));
+  });
+  for (const QString& copy : recovery.orphans()) {
+    QString why;
+    const std::optional<RecoveredWork> work = Recovery::read(copy, &why);
+    if (!work) {
+      const QString aside = recovery.setAside(copy);
+      unreadable << QStringLiteral("A copy of unsaved work that Glyphmill kept could not be read: %1.\n%2")
+                        .arg(why, aside.isEmpty()
+                                      ? QStringLiteral("It could not be moved aside and is left as %1.").arg(shown(copy))
+                                      : QStringLiteral("It is kept as %1.").arg(shown(aside)));
+      continue;
+    }
+    const QString name = work->fileName.isEmpty() ? QStringLiteral("an untitled picture") : shown(work->fileName);
+    const Answer answer =
+        questions.ask(QStringLiteral("Glyphmill ended without saving the changes to %1.\nRestore them?").arg(name),
+                      Choice::YesNo, kProgramTitle);
+    if (answer == Answer::No) {
+      recovery.drop(copy);
+      continue;
+    }
+    // Dismissed: asked again at the next start.
+    if (answer != Answer::Yes) continue;
+    if (std::optional<CellGrid> grid = work->picture()) {
+      const Recovery::FileNow file = Recovery::fileNow(*work);
+      restore(std::move(*grid), work->fileName, work->form, work->record, work->partial, work->ragged,
+              work->fileFingerprint.value_or(QByteArray()));
+      recovery.adopt(copy);
+      if (file == Recovery::FileNow::Changed)
+        questions.tell(QStringLiteral("%1 has changed on disk since these changes were kept.\nSaving the "
+                                      "restored picture writes over what the file holds now.")
+                           .arg(name));
+      else if (file == Recovery::FileNow::Gone)
+        questions.tell(QStringLiteral("%1 has been removed or renamed since these changes were kept.").arg(name));
+      return;
+    }
+    // Source text too large for a picture: back as pending edits, over a
+    // blank picture that no file holds, so that no save can put the blank
+    // over the file.
+    restore(CellGrid(50, 80), QString(), work->form, work->record, work->partial, work->ragged);
+    recovery.adopt(copy);
+    emit sourceRestored(work->text);
+    questions.tell(QStringLiteral("The changes to %1 were kept as a Source text too large for a picture:\n%2\n"
+                                  "The text is back on the Source page, in an untitled picture; make it "
+                                  "smaller there to take it into the picture.")
+                       .arg(name, tooLarge(textform::measure(work->text))));
+    return;
+  }
 }
 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
@@ -221,16 +425,3 @@ bool Document::save(const QString& path, fileform::Form form, QString* why) {
   recovery_->remove();
   return true;
 }
-
-QString readNotes(const artfile::Read& read, const QString& name) {
-  QStringList notes;
-  if (!read.damage.empty())
-    notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2; those bytes are read as part of "
-                            "the picture.")
-                 .arg(name, QString::fromStdString(read.damage));
-  if (read.ansi) notes << QString::fromStdString(artfile::ansiText(read)) + u'.';
-  if (const QString changed = fileform::readMessage(read.picture); !changed.isEmpty()) notes << changed + u'.';
-  return notes.join(u'\n');
-}
-
-bool readLoses(const artfile::Read& read) { return read.picture.unmapped > 0 || read.picture.nearest > 0; }

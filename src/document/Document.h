@@ -1,11 +1,12 @@
 #pragma once
 // The picture as a document: the picture and its history, the file it
 // belongs to and that file's form, whether it differs from that file, and
-// the recovery copy of unsaved work. It loads and saves from the grid and
-// knows no widget; the window asks the questions.
+// the recovery copy of unsaved work. It reads files, reloads them as they
+// change and restores kept work, deciding what to ask; it knows no widget,
+// and whoever shows it puts the questions (DocumentQuestions).
 #include "document/FileFollower.h"
+#include "document/Questions.h"
 #include "document/Recovery.h"
-#include "core/ArtFile.h"
 #include "qtmodel/FileFormQt.h"
 #include "core/Picture.h"
 
@@ -51,6 +52,11 @@ class Document : public QObject, private PictureObserver {
   // A blank picture of 50 rows by 80 columns with no file: a step of the
   // history, as an open is.
   void newPicture();
+  // Reads the file at path and opens its picture: a file that looks like
+  // UTF-8 text or LF line ends is asked about ("Read it as such?"), one
+  // that cannot be read or is too large is told and left, and what the
+  // read changed is told after. False when nothing was opened.
+  bool openFile(const QString& path, DocumentQuestions& questions);
   // The picture of a file, in its form, and the SAUCE record taken off its
   // end: a step of the history whose undo brings back the earlier picture
   // with its own file. Partial: the file holds more than the picture (the
@@ -60,10 +66,18 @@ class Document : public QObject, private PictureObserver {
   // save keeps.
   void open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
             bool partial = false, const QByteArray* onDisk = nullptr, bool ragged = false);
-  // The file's picture read again from its bytes after it changed on disk:
-  // a step of the history like an open, whose undo brings back the picture
-  // shown before, which its file no longer holds.
-  void reload(CellGrid grid, std::optional<sauce::Record> record, bool partial, const QByteArray& onDisk);
+  // The change on disk waiting (hasDiskChange), settled: with no unsaved
+  // work it is reloaded, else the user is asked to reload it or keep the
+  // picture and save over it. Nothing while that question is open: its
+  // answer takes the latest bytes.
+  void settleDiskChange(DocumentQuestions& questions);
+  bool askingAboutDisk() const { return askingAboutDisk_; }
+  // The file's picture read again from these bytes, its new ones: a step
+  // of the history ("Reload") whose undo brings back the picture shown
+  // before, which its file no longer holds. What the read changed is told,
+  // as an open tells it; a read that would lose characters is asked about
+  // first (askIfLosing). Bytes not reloaded are kept over (keepOverFile).
+  void reload(const QByteArray& onDisk, DocumentQuestions& questions, bool askIfLosing = false);
   // The file changed on disk to these bytes and the picture is kept as it
   // is: it differs from its file whatever is undone, and a save goes over
   // them without asking again.
@@ -90,6 +104,12 @@ class Document : public QObject, private PictureObserver {
   // file changed since asks first.
   void restore(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record = {},
                bool partial = false, bool ragged = false, const QByteArray& basedOn = {});
+  // At start: offers each copy of unsaved work left by a program that did
+  // not end cleanly, until one is restored; a copy that cannot be read is
+  // set aside and told of, never removed unasked. A restored one is
+  // unsaved work with its old file name; its Source text, when too large
+  // for a picture, comes back over a blank untitled one (sourceRestored).
+  void offerRecovery(DocumentQuestions& questions);
   // Resizes the picture (counts below 1 become 1); false, with no change,
   // for a size too large.
   bool resize(int rows, int cols, bool preserve);
@@ -114,6 +134,14 @@ class Document : public QObject, private PictureObserver {
   void resized();
   // What can be undone or redone may have changed.
   void undoStateChanged();
+  // Another picture is about to take the document's place (a new one, an
+  // open, a reload, a restore): what is held over the one shown goes now.
+  void replacingPicture();
+  // Another picture has taken it; the one before is the undo's, if any.
+  void pictureReplaced();
+  // Kept Source text too large for a picture, for the Source page to show
+  // as pending edits.
+  void sourceRestored(const QByteArray& codes);
 
  private:
   void cellChanged(int row, int col) override;
@@ -126,6 +154,8 @@ class Document : public QObject, private PictureObserver {
   // a change waiting for another file is dropped.
   void follow(const QString& path, const QByteArray* known = nullptr);
   void outsideChange(const QByteArray& bytes);
+  void reloadPicture(CellGrid grid, std::optional<sauce::Record> record, bool partial, bool ragged,
+                     const QByteArray& onDisk);
 
   Picture picture_;
   bool pendingEdits_ = false;
@@ -144,11 +174,6 @@ class Document : public QObject, private PictureObserver {
     QByteArray bytes;
   };
   std::optional<DiskChange> diskChange_;
+  // The question about a change on disk is open.
+  bool askingAboutDisk_ = false;
 };
-
-// What a read changed or left out, as a message that names the file
-// (shown as name); empty when it read the file as it is.
-QString readNotes(const artfile::Read& read, const QString& name);
-// Whether a save after the read would write other characters than the
-// file holds: characters with no glyph, now "?" or the nearest one.
-bool readLoses(const artfile::Read& read);

@@ -1,19 +1,12 @@
 #pragma once
 // Every modal question and message goes through one seam, so tests can
 // answer them and nothing waits for a person.
+#include "document/Questions.h"
+
 #include <QString>
 #include <optional>
 
 class QWidget;
-
-enum class Answer { Yes, No, Cancel, None, Save, Discard, Reload, KeepMine, Overwrite };
-// SaveDiscardCancel: the question before unsaved work would be lost;
-// Save is its default, and Escape or the title bar's close are Cancel.
-// ReloadKeepMine: the file changed on disk under unsaved work; Keep mine
-// is the default, and Escape or the close keep it too.
-// OverwriteReloadCancel: a save would go over a file changed on disk;
-// Cancel is the default, and Escape or the close cancel too.
-enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel, ReloadKeepMine, OverwriteReloadCancel };
 
 class Prompts {
  public:
@@ -29,6 +22,20 @@ class Prompts {
                                        int /*value*/, int /*min*/, int /*max*/) {
     return std::nullopt;
   }
+};
+
+// The document's questions and messages put through prompts, over owner.
+class PromptedQuestions : public DocumentQuestions {
+ public:
+  PromptedQuestions(Prompts& prompts, QWidget* owner) : prompts_(prompts), owner_(owner) {}
+  Answer ask(const QString& text, Choice choice, const QString& title) override {
+    return prompts_.ask(owner_, text, choice, title);
+  }
+  void tell(const QString& text) override { prompts_.tell(owner_, text); }
+
+ private:
+  Prompts& prompts_;
+  QWidget* owner_;
 };
 
 // The real message boxes.
@@ -53,5 +60,3 @@ class QuietPrompts : public Prompts {
   }
   void tell(QWidget*, const QString&) override {}
 };
-
-inline const QString kProgramTitle = QStringLiteral("Glyphmill");

@@ -143,15 +143,18 @@ class MainWindow : public QMainWindow {
   QString dialogFolder() const;
   void copyPictureAsText();
   QString partialMessage() const;
+  // Another picture takes the document's place: the hold on the one before
+  // and the Source page's edits of it go, then the canvas, the dimensions,
+  // the Source text and the title show the new one.
+  void replacingPicture();
+  void pictureReplaced();
+  // Kept Source text restored as pending edits on the Source page.
+  void sourceRestored(const QByteArray& codes);
   // MainWindow_Disk.cpp: the file followed on disk, and its properties.
   void connectDisk();
-  // Takes the document's change on disk, or asks about it, once the user
-  // is not in the middle of something.
+  // Lets the document settle its change on disk once the user is not in
+  // the middle of something.
   void settleDiskChange();
-  // Reads the file's new bytes into the picture and says what the read
-  // changed, as an open does; a read that would lose characters of a
-  // picture with no unsaved work is asked about first (askIfLosing).
-  void reloadFrom(const QByteArray& bytes, bool askIfLosing);
   // Another picture takes the canvas: the typing, the pasted block and the
   // selection made on the one before go.
   void forgetToolHold();
@@ -284,6 +287,4 @@ class MainWindow : public QMainWindow {
   QString endMarkToldFor_;
   bool askingToClose_ = false;
   bool recoveryFailureDue_ = false;
-  // The question about a change on disk is open.
-  bool askingAboutDisk_ = false;
 };

@@ -1,19 +1,16 @@
-// The window's files: new, open and save through the document, the form
-// question, PNG export, copying the picture as text, the title, the
-// question before unsaved work is lost, drops and the recovery copy.
+// The window's files: new, open and save through the document, which asks
+// through the window's prompts, and the canvas as another picture takes
+// it; PNG export, copying the picture as text, the title, the question
+// before unsaved work is lost, drops and the recovery copy.
 #include "window/MainWindow.h"
 
 #include "canvas/CanvasPane.h"
 #include "canvas/PngExport.h"
 #include "glyphs/GridPng.h"
 #include "document/Document.h"
-#include "qtmodel/PlainFileQt.h"
 #include "core/SafeFile.h"
 #include "core/ArtFile.h"
 #include "qtmodel/FileFormQt.h"
-#include "qtmodel/LimitsQt.h"
-#include "core/Sauce.h"
-#include "core/TextSize.h"
 #include "qtmodel/Utf8.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/FileDialogs.h"
@@ -36,7 +33,6 @@
 #include <QMimeData>
 #include <QApplication>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <iterator>
@@ -46,24 +42,12 @@ namespace {
 const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans");
 const QString kAllFiles = QStringLiteral("All Files|*.*");
 
-std::string_view bytesOf(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
-
 // The one local file a drag carries, or "".
 QString droppedFile(const QMimeData* mime) {
   if (!mime || !mime->hasUrls()) return QString();
   const QList<QUrl> urls = mime->urls();
   if (urls.size() != 1 || !urls.first().isLocalFile()) return QString();
   return urls.first().toLocalFile();
-}
-
-// What a guess found, as the question names it: only what differs from
-// code page 437 with CR LF.
-QString found(fileform::Form form) {
-  const bool utf8 = form.encoding == fileform::Encoding::Utf8;
-  const bool lf = form.lineEnd == fileform::LineEnd::Lf;
-  if (utf8 && lf) return QStringLiteral("UTF-8 text with LF line ends");
-  if (utf8) return QStringLiteral("UTF-8 text");
-  return QStringLiteral("text with LF line ends");
 }
 
 // The forms as save dialog filters, code page 437 with CR LF first.
@@ -125,6 +109,9 @@ void MainWindow::connectFiles() {
   fileBar_->addButton(saveAsAction_);
 
   connect(document_.get(), &Document::modifiedChanged, this, &MainWindow::updateTitle);
+  connect(document_.get(), &Document::replacingPicture, this, &MainWindow::replacingPicture);
+  connect(document_.get(), &Document::pictureReplaced, this, &MainWindow::pictureReplaced);
+  connect(document_.get(), &Document::sourceRestored, this, &MainWindow::sourceRestored);
   // Not from inside a write: queued.
   connect(
       &document_->recovery(), &Recovery::copyFailed, this,
@@ -188,13 +175,7 @@ bool MainWindow::mayDiscardWork() {
 
 bool MainWindow::newPicture() {
   if (!mayDiscardWork()) return false;
-  forgetToolHold();
-  sourceEdited_ = false;
-  document_->setPendingEdits(false);
   document_->newPicture();
-  showDimensions();
-  refreshSource();
-  updateTitle();
   return true;
 }
 
@@ -207,55 +188,27 @@ bool MainWindow::open() {
 }
 
 bool MainWindow::openFile(const QString& path) {
-  const QString name = shown(path);
-  // A UTF-8 file may be the longest: how large its picture is, only its
-  // decoding tells.
-  const picturefile::Bytes file = picturefile::read(path, limits::kMaxUtf8Bytes);
-  if (file.failure != picturefile::Bytes::Failure::None) {
-    const QString what = file.failure == picturefile::Bytes::Failure::Open ? QStringLiteral("Could not open %1:\n%2.")
-                                                                            : QStringLiteral("Could not read %1:\n%2.");
-    prompts().tell(this, what.arg(name, file.why));
-    return false;
-  }
-  // Code page 437 is one byte a cell: a file longer than any such picture's
-  // is refused before it is decoded, and before a question about it.
-  const auto longerThanCp437 = [&](fileform::Form form) {
-    if (form.encoding != fileform::Encoding::Cp437 || file.bytes.size() <= limits::kMaxTextBytes) return false;
-    prompts().tell(this, QStringLiteral("Could not open %1:\n%2.")
-                             .arg(name, picturefile::tooLong(file.bytes.size(), limits::kMaxTextBytes)));
-    return true;
-  };
-  // The record at the end is no text of the picture's, nor a guide to its form.
-  const artfile::Looks looks =
-      artfile::looks(bytesOf(file.bytes), artfile::ansiName(QFile::encodeName(path).toStdString()));
-  const bool ansiArt = looks.ansi;
-  const fileform::Form guessed = looks.form;
-  if (longerThanCp437(guessed)) return false;
-  fileform::Form form;
-  if (guessed != fileform::Form()) {
-    const Answer answer =
-        prompts().ask(this, QStringLiteral("This file looks like %1. Read it as such?").arg(found(guessed)),
-                      Choice::YesNo, QStringLiteral("Open File"));
-    if (answer != Answer::Yes && answer != Answer::No) return false;
-    if (answer == Answer::Yes) form = guessed;
-  }
-  if (longerThanCp437(form)) return false;
-  artfile::Read read = artfile::read(bytesOf(file.bytes), form, ansiArt);
-  if (!read.picture.grid) {
-    prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(read.picture.size.rows, 1),
-                                                 std::max<qint64>(read.picture.size.cols, 1)));
-    return false;
-  }
+  PromptedQuestions questions(prompts(), this);
+  if (!document_->openFile(path, questions)) return false;
+  rememberFile(path);
+  return true;
+}
+
+void MainWindow::replacingPicture() {
   forgetToolHold();
   sourceEdited_ = false;
-  document_->open(std::move(*read.picture.grid), path, form, std::move(read.record), read.ansi, &file.bytes,
-                  read.picture.ragged);
+}
+
+void MainWindow::pictureReplaced() {
   showDimensions();
   refreshSource();
   updateTitle();
-  rememberFile(path);
-  if (const QString notes = readNotes(read, name); !notes.isEmpty()) prompts().tell(this, notes);
-  return true;
+}
+
+void MainWindow::sourceRestored(const QByteArray& codes) {
+  showPage(Source);
+  sourceEdit_->setCodes(codes);
+  sourceEdited();
 }
 
 bool MainWindow::save() {
@@ -311,7 +264,10 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
                                      "cancel the save?")
                           .arg(document_->displayName()),
                       Choice::OverwriteReloadCancel, QStringLiteral("Save File"));
-    if (answer == Answer::Reload) reloadFrom(*onDisk, false);
+    if (answer == Answer::Reload) {
+      PromptedQuestions questions(prompts(), this);
+      document_->reload(*onDisk, questions);
+    }
     if (answer != Answer::Overwrite) return false;
   }
   QString why;
@@ -421,68 +377,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::offerRecovery() {
-  Recovery& recovery = document_->recovery();
-  // A copy that cannot be read is never removed unasked: it may be the
-  // only trace of the work, for a later Glyphmill or a look by hand.
-  QStringList unreadable;
-  const auto tellUnreadable = qScopeGuard([&] {
-    if (!unreadable.isEmpty()) prompts().tell(this, unreadable.join(QStringLiteral("\n\n")));
-  });
-  for (const QString& copy : recovery.orphans()) {
-    QString why;
-    const std::optional<RecoveredWork> work = Recovery::read(copy, &why);
-    if (!work) {
-      const QString aside = recovery.setAside(copy);
-      unreadable << QStringLiteral("A copy of unsaved work that Glyphmill kept could not be read: %1.\n%2")
-                        .arg(why, aside.isEmpty()
-                                      ? QStringLiteral("It could not be moved aside and is left as %1.").arg(shown(copy))
-                                      : QStringLiteral("It is kept as %1.").arg(shown(aside)));
-      continue;
-    }
-    const QString name = work->fileName.isEmpty() ? QStringLiteral("an untitled picture") : shown(work->fileName);
-    const Answer answer =
-        prompts().ask(this, QStringLiteral("Glyphmill ended without saving the changes to %1.\nRestore them?").arg(name),
-                      Choice::YesNo, kProgramTitle);
-    if (answer == Answer::No) {
-      recovery.drop(copy);
-      continue;
-    }
-    // Dismissed: asked again at the next start.
-    if (answer != Answer::Yes) continue;
-    forgetToolHold();
-    sourceEdited_ = false;
-    if (std::optional<CellGrid> grid = work->picture()) {
-      const Recovery::FileNow file = Recovery::fileNow(*work);
-      document_->restore(std::move(*grid), work->fileName, work->form, work->record, work->partial, work->ragged,
-                         work->fileFingerprint.value_or(QByteArray()));
-      recovery.adopt(copy);
-      showDimensions();
-      refreshSource();
-      updateTitle();
-      if (file == Recovery::FileNow::Changed)
-        prompts().tell(this, QStringLiteral("%1 has changed on disk since these changes were kept.\nSaving the "
-                                            "restored picture writes over what the file holds now.")
-                                 .arg(name));
-      else if (file == Recovery::FileNow::Gone)
-        prompts().tell(this, QStringLiteral("%1 has been removed or renamed since these changes were kept.").arg(name));
-      return;
-    }
-    // Source text too large for a picture: back on the Source page as it
-    // was left, over a blank picture that no file holds, so that no save
-    // can put the blank over the file.
-    const textform::Size size = textform::measure(work->text);
-    document_->restore(CellGrid(50, 80), QString(), work->form, work->record, work->partial, work->ragged);
-    recovery.adopt(copy);
-    showDimensions();
-    updateTitle();
-    showPage(Source);
-    sourceEdit_->setCodes(work->text);
-    sourceEdited();
-    prompts().tell(this, QStringLiteral("The changes to %1 were kept as a Source text too large for a picture:\n%2\n"
-                                        "The text is back on the Source page, in an untitled picture; make it "
-                                        "smaller there to take it into the picture.")
-                             .arg(name, limits::tooLargeMessage(std::max<qint64>(size.rows, 1),
-                                                                std::max<qint64>(size.cols, 1))));
-    return;
-  }
+  PromptedQuestions questions(prompts(), this);
+  document_->offerRecovery(questions);
 }

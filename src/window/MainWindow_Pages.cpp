@@ -110,7 +110,7 @@ bool MainWindow::takeSourceEdits() {
     prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(rows, 1), std::max<qint64>(cols, 1)));
     return false;
   }
-  document_->picture().setStepName("Source text");
+  document_->picture().setStepName(step_name::kSourceText);
   document_->picture().replace(std::move(*grid));
   sourceEdited_ = false;
   document_->setPendingEdits(false);
