@@ -1,21 +1,14 @@
 // Replays the kept corpus of the file forms' fuzzing through their invariants.
 #include "FileFormCheck.h"
+#include "support/KeptCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 TEST(FileFormCorpus, EveryKeptInputKeepsTheSplitAndTheFormsInvariants) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(GLYPHMILL_FILEFORM_CORPUS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(checkSauceSplit(bytes.str()), "") << entry.path();
-    EXPECT_EQ(checkFileForms(bytes.str()), "") << entry.path();
-    ++files;
+  const std::vector<KeptInput> inputs = keptCorpus(GLYPHMILL_FILEFORM_CORPUS);
+  ASSERT_FALSE(inputs.empty()) << "no corpus in " << GLYPHMILL_FILEFORM_CORPUS;
+  for (const KeptInput& input : inputs) {
+    EXPECT_EQ(checkSauceSplit(input.bytes), "") << input.name;
+    EXPECT_EQ(checkFileForms(input.bytes), "") << input.name;
   }
-  EXPECT_GT(files, 0) << "no corpus in " << GLYPHMILL_FILEFORM_CORPUS;
 }

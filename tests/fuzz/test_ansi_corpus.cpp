@@ -1,20 +1,11 @@
 // Replays the kept ANSI fuzzing corpus through the ANSI reader's invariants.
 #include "AnsiCheck.h"
+#include "support/KeptCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 TEST(AnsiCorpus, EveryKeptInputKeepsTheAnsiInvariants) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(GLYPHMILL_ANSI_CORPUS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(checkAnsi(bytes.str()), "") << entry.path();
-    ++files;
-  }
-  EXPECT_GT(files, 0) << "no corpus in " << GLYPHMILL_ANSI_CORPUS;
+  const std::vector<KeptInput> inputs = keptCorpus(GLYPHMILL_ANSI_CORPUS);
+  ASSERT_FALSE(inputs.empty()) << "no corpus in " << GLYPHMILL_ANSI_CORPUS;
+  for (const KeptInput& input : inputs) EXPECT_EQ(checkAnsi(input.bytes), "") << input.name;
 }

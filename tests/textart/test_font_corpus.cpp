@@ -1,20 +1,11 @@
 // Replays the kept font fuzzing corpus through the font readers' invariants.
 #include "FontCheck.h"
+#include "support/KeptCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 TEST(FontCorpus, EveryKeptInputKeepsTheFontInvariants) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(GLYPHMILL_FONT_CORPUS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(checkFont(bytes.str()), "") << entry.path();
-    ++files;
-  }
-  EXPECT_GT(files, 0) << "no corpus in " << GLYPHMILL_FONT_CORPUS;
+  const std::vector<KeptInput> inputs = keptCorpus(GLYPHMILL_FONT_CORPUS);
+  ASSERT_FALSE(inputs.empty()) << "no corpus in " << GLYPHMILL_FONT_CORPUS;
+  for (const KeptInput& input : inputs) EXPECT_EQ(checkFont(input.bytes), "") << input.name;
 }
