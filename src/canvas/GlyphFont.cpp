@@ -79,6 +79,31 @@ QFont GlyphFont::widgetFont(double points) {
   return f;
 }
 
+QFont GlyphFont::faceFont(glyph_tables::Face face, int pixels) {
+  if (face == glyph_tables::Face::Terminus) {
+    QFont f = widgetFont(9);
+    f.setPixelSize(pixels);
+    return f;
+  }
+  auto familyOf = [](const char* resource) {
+    registerResources();
+    QFile file(QString::fromLatin1(resource));
+    const QStringList families = file.open(QIODevice::ReadOnly)
+                                     ? QFontDatabase::applicationFontFamilies(
+                                           QFontDatabase::addApplicationFontFromData(file.readAll()))
+                                     : QStringList();
+    return families.isEmpty() ? QStringLiteral("monospace") : families.first();
+  };
+  static const QString vga8 = familyOf(":/glyphmill/Px_IBM_VGA8.ttf");
+  static const QString vga9 = familyOf(":/glyphmill/Px_IBM_VGA9.ttf");
+  QFont f(face == glyph_tables::Face::Vga8 ? vga8 : vga9);
+  f.setPixelSize(pixels);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
 GlyphFont::GlyphFont(glyph_tables::Face face, const glyph_tables::Strike& table)
     : face_(face), table_(table), sheets_(table) {}
 

@@ -22,6 +22,10 @@ class GlyphFont {
   static int nearestStrike(double pixels);
   // A widget font of the family, for text boxes and lists.
   static QFont widgetFont(double points);
+  // A widget font of a face, `pixels` high: Terminus's own strike of that
+  // size (the nearest there is), the VGA faces' outline font at that size,
+  // crisp at whole multiples of their 16 pixels.
+  static QFont faceFont(glyph_tables::Face face, int pixels);
   // Releases every strike (and its drawn sheets) while Qt still lives:
   // done as the application ends; a process that never destroys its
   // application calls it itself before its statics go.

@@ -12,6 +12,9 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +49,78 @@ SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!filling_) emit edited();
   });
+}
+
+std::vector<int> SourceEdit::zoomSteps(glyph_tables::Face face) {
+  if (face != glyph_tables::Face::Terminus) return {100, 200, 300, 400};
+  // Terminus draws each of its strikes itself; the box's font is one of them.
+  std::vector<int> steps;
+  const int own = glyph_tables::screenStrike(face).cellHeight;
+  for (const glyph_tables::Strike& s : glyph_tables::strikes(face)) steps.push_back(s.cellHeight * 100 / own);
+  return steps;
+}
+
+void SourceEdit::setFace(std::optional<glyph_tables::Face> face) {
+  if (face == face_) return;
+  face_ = face;
+  if (!face) {
+    const bool changed = zoom_ != 100;
+    zoom_ = 100;
+    setFont(GlyphFont::widgetFont(9));
+    if (changed) emit zoomChanged(zoom_);
+    return;
+  }
+  const std::vector<int> steps = zoomSteps(*face);
+  // The nearest step of the new face at or below the zoom shown.
+  int zoom = steps.front();
+  for (int step : steps)
+    if (step <= zoom_) zoom = step;
+  const bool changed = zoom != zoom_;
+  zoom_ = zoom;
+  applyFont();
+  if (changed) emit zoomChanged(zoom_);
+}
+
+void SourceEdit::setZoom(int percent) {
+  if (!face_ || percent == zoom_) return;
+  const std::vector<int> steps = zoomSteps(*face_);
+  if (std::find(steps.begin(), steps.end(), percent) == steps.end()) return;
+  zoom_ = percent;
+  applyFont();
+  emit zoomChanged(zoom_);
+}
+
+void SourceEdit::applyFont() {
+  const int pixels = glyph_tables::screenStrike(*face_).cellHeight * zoom_ / 100;
+  setFont(GlyphFont::faceFont(*face_, pixels));
+}
+
+bool SourceEdit::canZoomIn() const { return face_ && zoom_ < zoomSteps(*face_).back(); }
+bool SourceEdit::canZoomOut() const { return face_ && zoom_ > zoomSteps(*face_).front(); }
+
+void SourceEdit::zoomIn() {
+  if (!canZoomIn()) return;
+  const std::vector<int> steps = zoomSteps(*face_);
+  setZoom(*std::upper_bound(steps.begin(), steps.end(), zoom_));
+}
+
+void SourceEdit::zoomOut() {
+  if (!canZoomOut()) return;
+  const std::vector<int> steps = zoomSteps(*face_);
+  setZoom(*std::prev(std::lower_bound(steps.begin(), steps.end(), zoom_)));
+}
+
+void SourceEdit::wheelEvent(QWheelEvent* e) {
+  if (!face_ || !(e->modifiers() & Qt::ControlModifier)) {
+    QPlainTextEdit::wheelEvent(e);
+    return;
+  }
+  // Whole notches only (120 eighths of a degree), as the canvas zooms.
+  constexpr int kNotch = 120;
+  wheelRest_ += e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+  for (; wheelRest_ >= kNotch; wheelRest_ -= kNotch) zoomIn();
+  for (; wheelRest_ <= -kNotch; wheelRest_ += kNotch) zoomOut();
+  e->accept();
 }
 
 QString SourceEdit::toDisplay(const QByteArray& bytes) { return glyphsOf(bytes, QChar(kBlockBreak)); }
