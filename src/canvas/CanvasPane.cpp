@@ -92,6 +92,9 @@ void CanvasPane::resizeEvent(QResizeEvent*) {
 
 void CanvasPane::place() {
   if (!classic()) {
+    const QSize cells(canvas_->pictureSize().width() / std::max(canvas_->cellWidth(), 1),
+                      canvas_->pictureSize().height() / std::max(canvas_->cellHeight(), 1));
+    rowRuler_->setCells(canvas_->y(), canvas_->cellHeight(), cells.height());
     // Rulers first, then the bars the picture needs in what they leave
     // (one bar taking room may call for the other), the frame in the rest.
     const int left = rulersShown_ ? rowRuler_->thickness() : 0;

@@ -51,7 +51,10 @@ int CanvasRuler::step() const { return labelStep(cell_, labelLength()); }
 
 int CanvasRuler::thickness() const {
   const QFontMetrics m(font());
-  return orientation_ == Qt::Horizontal ? m.height() + 6 : m.horizontalAdvance(QStringLiteral("00000")) + 6;
+  // Room for three digits at least, so a small picture's ruler does not
+  // narrow with each row added.
+  return orientation_ == Qt::Horizontal ? m.height() + 6
+                                        : m.horizontalAdvance(QString::number(std::max(count_, 999))) + 8;
 }
 
 QSize CanvasRuler::sizeHint() const {

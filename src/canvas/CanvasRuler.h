@@ -25,7 +25,7 @@ class CanvasRuler : public QWidget {
   static int labelStep(int cellLength, int labelLength);
   int step() const;
   // Its width (a row ruler) or height (a column ruler), from the font and
-  // the widest number it may show.
+  // the widest number it may show (the count's).
   int thickness() const;
 
   QSize sizeHint() const override;

@@ -79,12 +79,7 @@ QFont GlyphFont::widgetFont(double points) {
   return f;
 }
 
-QFont GlyphFont::faceFont(glyph_tables::Face face, int pixels) {
-  if (face == glyph_tables::Face::Terminus) {
-    QFont f = widgetFont(9);
-    f.setPixelSize(pixels);
-    return f;
-  }
+QFont GlyphFont::cellFont(glyph_tables::Face face, int times) {
   auto familyOf = [](const char* resource) {
     registerResources();
     QFile file(QString::fromLatin1(resource));
@@ -96,8 +91,9 @@ QFont GlyphFont::faceFont(glyph_tables::Face face, int pixels) {
   };
   static const QString vga8 = familyOf(":/glyphmill/Px_IBM_VGA8.ttf");
   static const QString vga9 = familyOf(":/glyphmill/Px_IBM_VGA9.ttf");
-  QFont f(face == glyph_tables::Face::Vga8 ? vga8 : vga9);
-  f.setPixelSize(pixels);
+  const glyph_tables::Strike& strike = glyph_tables::screenStrike(face);
+  QFont f(strike.cellWidth * 2 == strike.cellHeight ? vga8 : vga9);
+  f.setPixelSize(strike.cellHeight * std::max(times, 1));
   f.setStyleHint(QFont::TypeWriter);
   f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
   f.setHintingPreference(QFont::PreferNoHinting);

@@ -44,7 +44,9 @@ class SourceEdit : public QPlainTextEdit {
   // The face the text is shown in and its zoom, in percent of the face's
   // own size. Without a face (at first) the box keeps its first font
   // (Terminus's 12 pixels) at 100 % and Ctrl with the wheel scrolls as
-  // elsewhere; with one, it zooms by its steps.
+  // elsewhere. With one, the text is laid out in cells of the face and its
+  // glyphs drawn from the face's strike, as the canvas draws them; it zooms
+  // by its steps, and the text cursor stands still rather than blinking.
   std::optional<glyph_tables::Face> face() const { return face_; }
   void setFace(std::optional<glyph_tables::Face> face);
   int zoom() const { return zoom_; }
@@ -54,8 +56,7 @@ class SourceEdit : public QPlainTextEdit {
   void zoomOut();
   bool canZoomIn() const;
   bool canZoomOut() const;
-  // The zooms at which a face's glyphs stay whole pixels: Terminus's own
-  // strikes, the VGA faces' whole multiples.
+  // The zooms at which a face's glyphs stay whole pixels: whole multiples.
   static std::vector<int> zoomSteps(glyph_tables::Face face);
 
  signals:
@@ -67,6 +68,7 @@ class SourceEdit : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   // A dragged file is the window's to open, not text for the box.
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -76,8 +78,10 @@ class SourceEdit : public QPlainTextEdit {
 
  private:
   void applyFont();
+  void paintGlyphs(const QRect& area);
   bool filling_ = false;
   std::optional<glyph_tables::Face> face_;
+  QPalette shownPalette_;  // the palette before the text went transparent
   int zoom_ = 100;
   int wheelRest_ = 0;  // a wheel's turn toward the next step, in eighths of a degree
 };
