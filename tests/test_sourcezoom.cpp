@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
+#include <QTextCursor>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,39 @@ TEST(SourceZoom, DrawsTheFacesOwnGlyphsAtEachZoom) {
               << glyph_tables::faceName(face) << " " << zoom << " A " << x << "," << y;
         }
     }
+}
+
+TEST(SourceZoom, SelectedGlyphsAndTheCursorShow) {
+  Box b;
+  const QColor text = b.box.palette().color(QPalette::Text);
+  const QColor chosenText = b.box.palette().color(QPalette::HighlightedText);
+  const QColor chosenBack = b.box.palette().color(QPalette::Highlight);
+  b.box.setFace(Face::Vga8);
+  b.box.setZoom(200);
+  b.box.setCodes(QByteArray("\xDB\xDB"));
+  QTextCursor c = b.box.textCursor();
+  c.setPosition(1);
+  c.setPosition(2, QTextCursor::KeepAnchor);
+  b.box.setTextCursor(c);
+  b.box.clearFocus();
+  const QRect first = b.box.cursorRect(QTextCursor(b.box.document()));
+  QImage img = b.box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Two full blocks of 16 by 32: the first in the text's colour, the
+  // selected second in the highlighted text's, over the highlight.
+  const QPoint inFirst(first.left() + 8, first.top() + 16);
+  EXPECT_EQ(QColor(img.pixel(inFirst)), text);
+  EXPECT_EQ(QColor(img.pixel(inFirst + QPoint(16, 0))), chosenText);
+  EXPECT_NE(chosenText, chosenBack);
+  // Focused, a cursor stands (still) where the text cursor is: at the
+  // selection's end, just after the second block.
+  b.box.setFocus();
+  img = b.box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect at = b.box.cursorRect();
+  EXPECT_EQ(at.left(), first.left() + 32);
+  EXPECT_EQ(QColor(img.pixel(at.left(), at.top() + 4)), text);
+  b.box.clearFocus();
+  img = b.box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_NE(QColor(img.pixel(at.left(), at.top() + 4)), text);
 }
 
 TEST(SourceZoom, CtrlWheelZoomsByWholeNotchesOnceAFaceIsSet) {
