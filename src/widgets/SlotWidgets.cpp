@@ -30,6 +30,10 @@ GlyphLabel::GlyphLabel(QWidget* parent, const GlyphFont& font) : QWidget(parent)
 void GlyphLabel::setGlyphFont(const GlyphFont& font, int scale) {
   font_ = &font;
   scale_ = std::max(scale, 1);
+  if (scale_ > 1)
+    zoomed_.emplace(font);
+  else
+    zoomed_.reset();
   update();
 }
 
@@ -47,7 +51,7 @@ void GlyphLabel::paintEvent(QPaintEvent*) {
   if (scale_ == 1)
     font_->drawCodes(p, at, codes, int(codes_.size()));
   else
-    ZoomedGlyphs(*font_).drawCodes(p, at, codes, int(codes_.size()), 100 * scale_);
+    zoomed_->drawCodes(p, at, codes, int(codes_.size()), 100 * scale_);
 }
 
 void GlyphLabel::mousePressEvent(QMouseEvent* event) {

@@ -1,9 +1,12 @@
 #pragma once
 // Small controls of the character slots: a coloured box and a label drawn
 // with the code page 437 glyphs, both reporting clicks.
+#include "canvas/ZoomedGlyphs.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFrame>
+#include <optional>
 
 class GlyphFont;
 
@@ -50,5 +53,6 @@ class GlyphLabel : public QWidget {
  private:
   const GlyphFont* font_;
   int scale_ = 1;
+  std::optional<ZoomedGlyphs> zoomed_;  // the font's glyphs at the scale, when not 1
   QByteArray codes_;
 };

@@ -101,6 +101,7 @@ void SourceEdit::setZoom(int percent) {
 }
 
 void SourceEdit::applyFont() {
+  zoomed_.emplace(GlyphFont::forFace(*face_));
   setFont(GlyphFont::cellFont(*face_, zoom_ / 100));
   viewport()->update();
 }
@@ -113,7 +114,6 @@ void SourceEdit::paintEvent(QPaintEvent* e) {
 void SourceEdit::paintGlyphs(const QRect& area) {
   QPainter p(viewport());
   const GlyphFont& font = GlyphFont::forFace(*face_);
-  const ZoomedGlyphs zoomed(font);
   const int percent = zoom_;
   const QColor ink = shownPalette_.color(QPalette::Text);
   const QColor chosen = shownPalette_.color(QPalette::HighlightedText);
@@ -127,7 +127,7 @@ void SourceEdit::paintGlyphs(const QRect& area) {
     if (percent == 100)
       font.drawCodes(p, at, run, count);
     else
-      zoomed.drawCodes(p, at, run, count, percent);
+      zoomed_->drawCodes(p, at, run, count, percent);
   };
   for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
     const QRectF box = blockBoundingGeometry(block).translated(offset);

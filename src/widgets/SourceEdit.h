@@ -8,6 +8,7 @@
 //
 // The picture itself goes in and out a row a line (setPicture, picture()),
 // so no code, 13 before 10 included, is ever taken for a line break.
+#include "canvas/ZoomedGlyphs.h"
 #include "core/CellGrid.h"
 #include "glyphs/GlyphTables.h"
 
@@ -82,6 +83,7 @@ class SourceEdit : public QPlainTextEdit {
   bool filling_ = false;
   std::optional<glyph_tables::Face> face_;
   QPalette shownPalette_;  // the palette before the text went transparent
+  std::optional<ZoomedGlyphs> zoomed_;  // the face's glyphs, kept from paint to paint
   int zoom_ = 100;
   int wheelRest_ = 0;  // a wheel's turn toward the next step, in eighths of a degree
 };
