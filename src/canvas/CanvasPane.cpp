@@ -1,5 +1,6 @@
 #include "canvas/CanvasPane.h"
 
+#include "canvas/CanvasRuler.h"
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 
@@ -50,11 +51,17 @@ CanvasPane::CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font)
       frame_(new QFrame(this)),
       canvas_(new CanvasView(frame_, picture, font)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
-      vertical_(new QScrollBar(Qt::Vertical, this)) {
+      vertical_(new QScrollBar(Qt::Vertical, this)),
+      columnRuler_(new CanvasRuler(this, Qt::Horizontal)),
+      rowRuler_(new CanvasRuler(this, Qt::Vertical)) {
   frame_->setObjectName(QStringLiteral("canvasFrame"));
   canvas_->setObjectName(QStringLiteral("canvas"));
   horizontal_->setObjectName(QStringLiteral("horizontalBar"));
   vertical_->setObjectName(QStringLiteral("verticalBar"));
+  columnRuler_->setObjectName(QStringLiteral("columnRuler"));
+  rowRuler_->setObjectName(QStringLiteral("rowRuler"));
+  columnRuler_->hide();
+  rowRuler_->hide();
   frame_->setFrameShape(QFrame::NoFrame);
   QPalette pal = frame_->palette();
   pal.setColor(QPalette::Window, palette().color(QPalette::Button).darker(135));
@@ -64,8 +71,16 @@ CanvasPane::CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font)
     bar->setRange(0, 0);
     bar->setEnabled(false);
   }
-  connect(horizontal_, &QScrollBar::valueChanged, this, [this](int v) { canvas_->move(-v, canvas_->y()); });
-  connect(vertical_, &QScrollBar::valueChanged, this, [this](int v) { canvas_->move(canvas_->x(), -v); });
+  connect(horizontal_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvas);
+  connect(vertical_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvas);
+  auto mark = [this](drawing::Cell cell) {
+    if (!rulersShown_) return;
+    columnRuler_->setMarked(cell.col);
+    rowRuler_->setMarked(cell.row);
+  };
+  connect(canvas_, &CanvasView::cellMoved, this, mark);
+  connect(canvas_, &CanvasView::cellPressed, this, mark);
+  connect(canvas_, &CanvasView::cellReleased, this, mark);
   frame_->installEventFilter(this);
   canvas_->installEventFilter(this);
 }
@@ -76,6 +91,38 @@ void CanvasPane::resizeEvent(QResizeEvent*) {
 }
 
 void CanvasPane::place() {
+  if (!classic()) {
+    const QSize cells(canvas_->pictureSize().width() / std::max(canvas_->cellWidth(), 1),
+                      canvas_->pictureSize().height() / std::max(canvas_->cellHeight(), 1));
+    rowRuler_->setCells(canvas_->y(), canvas_->cellHeight(), cells.height());
+    // Rulers first, then the bars the picture needs in what they leave
+    // (one bar taking room may call for the other), the frame in the rest.
+    const int left = rulersShown_ ? rowRuler_->thickness() : 0;
+    const int top = rulersShown_ ? columnRuler_->thickness() : 0;
+    const QSize space(std::max(width() - left, 1), std::max(height() - top, 1));
+    const QSize picture = canvas_->pictureSize();
+    bool across = !centred_ || picture.width() > space.width();
+    bool down = !centred_ || picture.height() > space.height();
+    if (across && !down) down = picture.height() > space.height() - kBar;
+    if (down && !across) across = picture.width() > space.width() - kBar;
+    const int w = std::max(space.width() - (down ? kBar : 0), 1);
+    const int h = std::max(space.height() - (across ? kBar : 0), 1);
+    frame_->setGeometry(left, top, w, h);
+    horizontal_->setGeometry(left, top + h, w, kBar);
+    vertical_->setGeometry(left + w, top, kBar, h);
+    horizontal_->setVisible(across);
+    vertical_->setVisible(down);
+    columnRuler_->setGeometry(left, 0, w, top);
+    rowRuler_->setGeometry(0, top, left, h);
+    columnRuler_->setVisible(rulersShown_);
+    rowRuler_->setVisible(rulersShown_);
+    canvas_->setShownArea(QRect(0, 0, w, h));
+    return;
+  }
+  columnRuler_->hide();
+  rowRuler_->hide();
+  horizontal_->show();
+  vertical_->show();
   const int w = std::max(width() - kBar + 1, 1);
   const int h = std::max(height() - kBar + 1, 1);
   frame_->setGeometry(0, 0, w, h);
@@ -93,18 +140,57 @@ void CanvasPane::zoomOut() { setZoom(stepFrom(zoom(), -1)); }
 
 void CanvasPane::fitToPicture() {
   const QSize size = canvas_->pictureSize();
+  // The bars the workspace shows depend on the picture's size.
+  if (!classic()) place();
   canvas_->resize(size);
   setRange(horizontal_, size.width(), frame_->width());
   setRange(vertical_, size.height(), frame_->height());
   // A bar already at its value raised no change.
-  canvas_->move(-horizontal_->value(), -vertical_->value());
+  moveCanvas();
+}
+
+void CanvasPane::moveCanvas() {
+  const QSize size = canvas_->pictureSize();
+  auto along = [](bool centre, int frame, int picture, int value) {
+    return centre && picture <= frame ? (frame - picture) / 2 : -value;
+  };
+  canvas_->move(along(centred_, frame_->width(), size.width(), horizontal_->value()),
+                along(centred_, frame_->height(), size.height(), vertical_->value()));
+  if (!rulersShown_) return;
+  columnRuler_->setCells(canvas_->x(), canvas_->cellWidth(), size.width() / std::max(canvas_->cellWidth(), 1));
+  rowRuler_->setCells(canvas_->y(), canvas_->cellHeight(), size.height() / std::max(canvas_->cellHeight(), 1));
+}
+
+QSize CanvasPane::room() const {
+  if (!centred_) return QSize(frame_->width() - 1, frame_->height() - 1);
+  const int left = rulersShown_ ? rowRuler_->thickness() : 0;
+  const int top = rulersShown_ ? columnRuler_->thickness() : 0;
+  return QSize(width() - left, height() - top);
+}
+
+void CanvasPane::setCentred(bool on) {
+  if (on == centred_) return;
+  centred_ = on;
+  place();
+  fitToPicture();
+}
+
+void CanvasPane::setRulersShown(bool on) {
+  if (on == rulersShown_) return;
+  rulersShown_ = on;
+  if (!on) {
+    columnRuler_->setMarked(std::nullopt);
+    rowRuler_->setMarked(std::nullopt);
+  }
+  place();
+  fitToPicture();
 }
 
 void CanvasPane::showFromTop() {
   fitToPicture();
   horizontal_->setValue(0);
   vertical_->setValue(0);
-  canvas_->move(0, 0);
+  moveCanvas();
 }
 
 void CanvasPane::setZoom(int percent, std::optional<QPoint> anchor) {
@@ -113,8 +199,7 @@ void CanvasPane::setZoom(int percent, std::optional<QPoint> anchor) {
 }
 
 void CanvasPane::fitToWindow() {
-  // What the bars leave in sight of the frame.
-  const QSize room(frame_->width() - 1, frame_->height() - 1);
+  const QSize room = this->room();
   const QSize cells(canvas_->pictureSize().width() / canvas_->cellWidth(),
                     canvas_->pictureSize().height() / canvas_->cellHeight());
   const GlyphFont& font = canvas_->font();
@@ -153,7 +238,7 @@ void CanvasPane::applyZoom(int percent, std::optional<QPoint> anchor) {
   };
   keep(horizontal_, under.x(), before.width(), canvas_->cellWidth(), a.x());
   keep(vertical_, under.y(), before.height(), canvas_->cellHeight(), a.y());
-  canvas_->move(-horizontal_->value(), -vertical_->value());
+  moveCanvas();
   emit zoomChanged(percent);
 }
 
@@ -169,7 +254,7 @@ void CanvasPane::setFace(glyph_tables::Face face) {
   fitToPicture();
   horizontal_->setValue(std::clamp(roundHalfEven(col * canvas_->cellWidth()), 0, horizontal_->maximum()));
   vertical_->setValue(std::clamp(roundHalfEven(row * canvas_->cellHeight()), 0, vertical_->maximum()));
-  canvas_->move(-horizontal_->value(), -vertical_->value());
+  moveCanvas();
   emit faceChanged(face);
 }
 
@@ -195,6 +280,11 @@ void CanvasPane::wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoin
 }
 
 bool CanvasPane::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Leave && watched == canvas_) {
+    columnRuler_->setMarked(std::nullopt);
+    rowRuler_->setMarked(std::nullopt);
+    return false;
+  }
   if (event->type() != QEvent::Wheel) return false;
   auto* w = static_cast<QWheelEvent*>(event);
   const QPoint at = static_cast<QWidget*>(watched)->mapTo(frame_, w->position().toPoint());

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class CanvasRuler;
 class CanvasView;
 class GlyphFont;
 class Picture;
@@ -60,6 +61,19 @@ class CanvasPane : public QWidget {
   // step per notch about that place.
   void wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint at);
 
+  // Both off at first, the frame then as it always was: the picture at its
+  // top left, both bars always there over its last column and row.
+  // Centred, a picture smaller than the frame stands in its middle that
+  // way, and a bar shows only where the picture is larger than the frame.
+  void setCentred(bool on);
+  bool centred() const { return centred_; }
+  // Rulers of the column and row numbers along the frame's top and left,
+  // marking the cell under the pointer.
+  void setRulersShown(bool on);
+  bool rulersShown() const { return rulersShown_; }
+  CanvasRuler* columnRuler() const { return columnRuler_; }
+  CanvasRuler* rowRuler() const { return rowRuler_; }
+
  signals:
   void zoomChanged(int percent);
   void faceChanged(glyph_tables::Face face);
@@ -70,11 +84,20 @@ class CanvasPane : public QWidget {
 
  private:
   void place();
+  // The canvas where the bars (or the centring) put it, the rulers after it.
+  void moveCanvas();
+  bool classic() const { return !centred_ && !rulersShown_; }
+  // What the frame holds in sight with no bar over it.
+  QSize room() const;
   // Any percent from the least step to the most.
   void applyZoom(int percent, std::optional<QPoint> anchor);
   QFrame* frame_;
   CanvasView* canvas_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
+  CanvasRuler* columnRuler_;
+  CanvasRuler* rowRuler_;
+  bool centred_ = false;
+  bool rulersShown_ = false;
   int wheelRest_ = 0;  // a wheel's turn toward the next zoom step, in eighths of a degree
 };

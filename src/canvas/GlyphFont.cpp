@@ -79,6 +79,27 @@ QFont GlyphFont::widgetFont(double points) {
   return f;
 }
 
+QFont GlyphFont::cellFont(glyph_tables::Face face, int times) {
+  auto familyOf = [](const char* resource) {
+    registerResources();
+    QFile file(QString::fromLatin1(resource));
+    const QStringList families = file.open(QIODevice::ReadOnly)
+                                     ? QFontDatabase::applicationFontFamilies(
+                                           QFontDatabase::addApplicationFontFromData(file.readAll()))
+                                     : QStringList();
+    return families.isEmpty() ? QStringLiteral("monospace") : families.first();
+  };
+  static const QString vga8 = familyOf(":/glyphmill/Px_IBM_VGA8.ttf");
+  static const QString vga9 = familyOf(":/glyphmill/Px_IBM_VGA9.ttf");
+  const glyph_tables::Strike& strike = glyph_tables::screenStrike(face);
+  QFont f(strike.cellWidth * 2 == strike.cellHeight ? vga8 : vga9);
+  f.setPixelSize(strike.cellHeight * std::max(times, 1));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
 GlyphFont::GlyphFont(glyph_tables::Face face, const glyph_tables::Strike& table)
     : face_(face), table_(table), sheets_(table) {}
 

@@ -22,6 +22,11 @@ class GlyphFont {
   static int nearestStrike(double pixels);
   // A widget font of the family, for text boxes and lists.
   static QFont widgetFont(double points);
+  // A fixed-pitch widget font whose every character takes a cell of the
+  // face's screen strike `times` over each way: one of the VGA outline
+  // fonts at that height (Terminus's 6 by 12 cell has the 8 by 16's shape).
+  // Text laid out in it lines up with the face's glyphs drawn over it.
+  static QFont cellFont(glyph_tables::Face face, int times);
   // Releases every strike (and its drawn sheets) while Qt still lives:
   // done as the application ends; a process that never destroys its
   // application calls it itself before its statics go.

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 void setBackground(QWidget* w, const QColor& color) {
   QPalette pal = w->palette();
@@ -24,7 +25,17 @@ void ColorBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
 }
 
-GlyphLabel::GlyphLabel(QWidget* parent, const GlyphFont& font) : QWidget(parent), font_(font) {}
+GlyphLabel::GlyphLabel(QWidget* parent, const GlyphFont& font) : QWidget(parent), font_(&font) {}
+
+void GlyphLabel::setGlyphFont(const GlyphFont& font, int scale) {
+  font_ = &font;
+  scale_ = std::max(scale, 1);
+  if (scale_ > 1)
+    zoomed_.emplace(font);
+  else
+    zoomed_.reset();
+  update();
+}
 
 void GlyphLabel::setCodes(const QByteArray& codes) {
   codes_ = codes;
@@ -34,9 +45,13 @@ void GlyphLabel::setCodes(const QByteArray& codes) {
 void GlyphLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(palette().color(QPalette::ButtonText));
-  const int w = int(codes_.size()) * font_.cellWidth();
-  const QPoint at((width() - w) / 2, (height() - font_.cellHeight()) / 2);
-  font_.drawCodes(p, at, reinterpret_cast<const std::uint8_t*>(codes_.constData()), int(codes_.size()));
+  const int w = int(codes_.size()) * font_->cellWidth() * scale_;
+  const QPoint at((width() - w) / 2, (height() - font_->cellHeight() * scale_) / 2);
+  const auto* codes = reinterpret_cast<const std::uint8_t*>(codes_.constData());
+  if (scale_ == 1)
+    font_->drawCodes(p, at, codes, int(codes_.size()));
+  else
+    zoomed_->drawCodes(p, at, codes, int(codes_.size()), 100 * scale_);
 }
 
 void GlyphLabel::mousePressEvent(QMouseEvent* event) {

@@ -1,9 +1,12 @@
 #pragma once
 // Small controls of the character slots: a coloured box and a label drawn
 // with the code page 437 glyphs, both reporting clicks.
+#include "canvas/ZoomedGlyphs.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFrame>
+#include <optional>
 
 class GlyphFont;
 
@@ -34,6 +37,11 @@ class GlyphLabel : public QWidget {
   GlyphLabel(QWidget* parent, const GlyphFont& font);
   const QByteArray& codes() const { return codes_; }
   void setCodes(const QByteArray& codes);
+  // Draws in another font, each glyph pixel `scale` pixels each way (the
+  // palette's chart and the canvas show their glyphs so).
+  void setGlyphFont(const GlyphFont& font, int scale = 1);
+  const GlyphFont& glyphFont() const { return *font_; }
+  int scale() const { return scale_; }
 
  signals:
   void clicked();
@@ -43,6 +51,8 @@ class GlyphLabel : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  const GlyphFont& font_;
+  const GlyphFont* font_;
+  int scale_ = 1;
+  std::optional<ZoomedGlyphs> zoomed_;  // the font's glyphs at the scale, when not 1
   QByteArray codes_;
 };

@@ -12,6 +12,13 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +53,143 @@ SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!filling_) emit edited();
   });
+}
+
+std::vector<int> SourceEdit::zoomSteps(glyph_tables::Face) { return {100, 200, 300, 400}; }
+
+void SourceEdit::setFace(std::optional<glyph_tables::Face> face) {
+  if (face == face_) return;
+  const bool had = face_.has_value();
+  face_ = face;
+  if (!face) {
+    const bool changed = zoom_ != 100;
+    zoom_ = 100;
+    setPalette(shownPalette_);
+    setFont(GlyphFont::widgetFont(9));
+    if (changed) emit zoomChanged(zoom_);
+    return;
+  }
+  if (!had) {
+    // The box lays the text out and draws its selection; the glyphs over
+    // it are drawn from the face (paintGlyphs), so its own go unseen.
+    shownPalette_ = palette();
+    QPalette hidden = shownPalette_;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      hidden.setColor(g, QPalette::Text, Qt::transparent);
+      hidden.setColor(g, QPalette::HighlightedText, Qt::transparent);
+    }
+    setPalette(hidden);
+  }
+  const std::vector<int> steps = zoomSteps(*face);
+  // The nearest step of the new face at or below the zoom shown.
+  int zoom = steps.front();
+  for (int step : steps)
+    if (step <= zoom_) zoom = step;
+  const bool changed = zoom != zoom_;
+  zoom_ = zoom;
+  applyFont();
+  if (changed) emit zoomChanged(zoom_);
+}
+
+void SourceEdit::setZoom(int percent) {
+  if (!face_ || percent == zoom_) return;
+  const std::vector<int> steps = zoomSteps(*face_);
+  if (std::find(steps.begin(), steps.end(), percent) == steps.end()) return;
+  zoom_ = percent;
+  applyFont();
+  emit zoomChanged(zoom_);
+}
+
+void SourceEdit::applyFont() {
+  zoomed_.emplace(GlyphFont::forFace(*face_));
+  setFont(GlyphFont::cellFont(*face_, zoom_ / 100));
+  viewport()->update();
+}
+
+void SourceEdit::paintEvent(QPaintEvent* e) {
+  QPlainTextEdit::paintEvent(e);
+  if (face_) paintGlyphs(e->rect());
+}
+
+void SourceEdit::paintGlyphs(const QRect& area) {
+  QPainter p(viewport());
+  const GlyphFont& font = GlyphFont::forFace(*face_);
+  const int percent = zoom_;
+  const QColor ink = shownPalette_.color(QPalette::Text);
+  const QColor chosen = shownPalette_.color(QPalette::HighlightedText);
+  const QTextCursor cursor = textCursor();
+  const int selStart = cursor.selectionStart();
+  const int selEnd = cursor.selectionEnd();
+  const auto& table = cp437::glyphCodes();
+  const QPointF offset = contentOffset();
+  std::vector<std::uint8_t> codes;
+  auto draw = [&](QPoint at, const std::uint8_t* run, int count) {
+    if (percent == 100)
+      font.drawCodes(p, at, run, count);
+    else
+      zoomed_->drawCodes(p, at, run, count, percent);
+  };
+  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    const QRectF box = blockBoundingGeometry(block).translated(offset);
+    if (box.top() > area.bottom()) break;
+    if (!block.isVisible() || box.bottom() < area.top()) continue;
+    const QString text = block.text();
+    codes.resize(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const std::int16_t code = table[text[i].unicode()];
+      codes[std::size_t(i)] = std::uint8_t(code < 0 ? '?' : code);
+    }
+    const QTextLayout* layout = block.layout();
+    for (int l = 0; l < layout->lineCount(); ++l) {
+      const QTextLine line = layout->lineAt(l);
+      const int top = qRound(box.top() + line.y());
+      // Runs of one colour: the selected part of the line apart from the rest.
+      int from = line.textStart();
+      const int end = line.textStart() + line.textLength();
+      while (from < end) {
+        const bool selected = block.position() + from >= selStart && block.position() + from < selEnd;
+        int to = from + 1;
+        while (to < end && (block.position() + to >= selStart && block.position() + to < selEnd) == selected) ++to;
+        p.setPen(selected ? chosen : ink);
+        const int x = qRound(offset.x() + line.cursorToX(from));
+        draw(QPoint(x, top), codes.data() + from, to - from);
+        from = to;
+      }
+    }
+  }
+  // The box's own cursor went unseen with its text: a still one in its place.
+  if (hasFocus() && !isReadOnly()) {
+    const QRect c = cursorRect();
+    p.fillRect(QRect(c.left(), c.top(), std::max(1, zoom_ / 100), c.height()), ink);
+  }
+}
+
+bool SourceEdit::canZoomIn() const { return face_ && zoom_ < zoomSteps(*face_).back(); }
+bool SourceEdit::canZoomOut() const { return face_ && zoom_ > zoomSteps(*face_).front(); }
+
+void SourceEdit::zoomIn() {
+  if (!canZoomIn()) return;
+  const std::vector<int> steps = zoomSteps(*face_);
+  setZoom(*std::upper_bound(steps.begin(), steps.end(), zoom_));
+}
+
+void SourceEdit::zoomOut() {
+  if (!canZoomOut()) return;
+  const std::vector<int> steps = zoomSteps(*face_);
+  setZoom(*std::prev(std::lower_bound(steps.begin(), steps.end(), zoom_)));
+}
+
+void SourceEdit::wheelEvent(QWheelEvent* e) {
+  if (!face_ || !(e->modifiers() & Qt::ControlModifier)) {
+    QPlainTextEdit::wheelEvent(e);
+    return;
+  }
+  // Whole notches only (120 eighths of a degree), as the canvas zooms.
+  constexpr int kNotch = 120;
+  wheelRest_ += e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+  for (; wheelRest_ >= kNotch; wheelRest_ -= kNotch) zoomIn();
+  for (; wheelRest_ <= -kNotch; wheelRest_ += kNotch) zoomOut();
+  e->accept();
 }
 
 QString SourceEdit::toDisplay(const QByteArray& bytes) { return glyphsOf(bytes, QChar(kBlockBreak)); }

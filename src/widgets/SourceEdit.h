@@ -8,12 +8,15 @@
 //
 // The picture itself goes in and out a row a line (setPicture, picture()),
 // so no code, 13 before 10 included, is ever taken for a line break.
+#include "canvas/ZoomedGlyphs.h"
 #include "core/CellGrid.h"
+#include "glyphs/GlyphTables.h"
 
 #include <QByteArray>
 #include <QPlainTextEdit>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class SourceEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -39,13 +42,34 @@ class SourceEdit : public QPlainTextEdit {
   // character the glyph of its code as cp437::map gives it.
   static QString fromOutside(const QString& text);
 
+  // The face the text is shown in and its zoom, in percent of the face's
+  // own size. Without a face (at first) the box keeps its first font
+  // (Terminus's 12 pixels) at 100 % and Ctrl with the wheel scrolls as
+  // elsewhere. With one, the text is laid out in cells of the face and its
+  // glyphs drawn from the face's strike, as the canvas draws them; it zooms
+  // by its steps, and the text cursor stands still rather than blinking.
+  std::optional<glyph_tables::Face> face() const { return face_; }
+  void setFace(std::optional<glyph_tables::Face> face);
+  int zoom() const { return zoom_; }
+  // One of the face's steps; any other percent is ignored.
+  void setZoom(int percent);
+  void zoomIn();
+  void zoomOut();
+  bool canZoomIn() const;
+  bool canZoomOut() const;
+  // The zooms at which a face's glyphs stay whole pixels: whole multiples.
+  static std::vector<int> zoomSteps(glyph_tables::Face face);
+
  signals:
   // Every change the user makes to the text: typing, pasting, dropping,
   // cutting, undoing and redoing. setCodes is not one.
   void edited();
+  void zoomChanged(int percent);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   // A dragged file is the window's to open, not text for the box.
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -54,5 +78,12 @@ class SourceEdit : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  void applyFont();
+  void paintGlyphs(const QRect& area);
   bool filling_ = false;
+  std::optional<glyph_tables::Face> face_;
+  QPalette shownPalette_;  // the palette before the text went transparent
+  std::optional<ZoomedGlyphs> zoomed_;  // the face's glyphs, kept from paint to paint
+  int zoom_ = 100;
+  int wheelRest_ = 0;  // a wheel's turn toward the next step, in eighths of a degree
 };

@@ -81,6 +81,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectAbout();
   connectFonts();
   connectMenus();
+  connectWorkspace();
   setAcceptDrops(true);
 
   // The blank canvas the editor starts with, which is no step to undo.

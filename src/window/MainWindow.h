@@ -21,6 +21,7 @@ class CanvasPane;
 class CanvasView;
 class CellReadout;
 class CharacterSlots;
+class CodeChart;
 class ColorBox;
 class Document;
 class FileDialogs;
@@ -112,6 +113,18 @@ class MainWindow : public QMainWindow {
   // one is the font shown.
   QActionGroup* fontActions() const { return fontActions_; }
 
+  // The workspace's look of the canvas, the palette, the slots and the
+  // Source page, off at first (the window's look as it always was): on,
+  // the picture stands centred in its frame with bars only where it is
+  // larger, with rulers (View > Rulers); the palette is the code chart in
+  // the canvas's face, the slots draw in that face; the Source text shows
+  // in it and zooms with Ctrl and the wheel and the zoom keys.
+  void setWorkspaceLook(bool on);
+  bool workspaceLook() const { return workspaceLook_; }
+  // The palette's chart, made the first time the look is on; null before.
+  CodeChart* codeChart() const { return codeChart_; }
+  QAction* rulersAction() const { return rulersAction_; }
+
   // The About page's rolls, the newest playing.
   RollStack& aboutRolls() { return *aboutRolls_; }
   static constexpr int kAboutFrameLapse = 15;  // ms a pixel
@@ -202,6 +215,11 @@ class MainWindow : public QMainWindow {
   void startAboutRoll();
   // MainWindow_Fonts.cpp
   void connectFonts();
+  // MainWindow_Workspace.cpp
+  void connectWorkspace();
+  void showWorkspaceFace();
+  // The zoom keys zoom the Source text: the look is on and its page shows.
+  bool sourceZooms() const;
 
   Prompts& prompts() { return *prompts_; }
   FileDialogs& fileDialogs();
@@ -262,6 +280,9 @@ class MainWindow : public QMainWindow {
   QAction* fullScreenAction_ = nullptr;
   QAction* columnGuideAction_ = nullptr;
   QAction* gridAction_ = nullptr;
+  QAction* rulersAction_ = nullptr;
+  CodeChart* codeChart_ = nullptr;
+  bool workspaceLook_ = false;
   int guideColumn_ = 80;
   QAction* keysAction_ = nullptr;
   QAction* clearRecentAction_ = nullptr;

@@ -9,6 +9,7 @@
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
 #include "widgets/Prompts.h"
+#include "widgets/SourceEdit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,9 +26,12 @@ void MainWindow::connectView() {
       makeAction(QStringLiteral("zoomResetAction"), QStringLiteral("Zoom 100%"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
   zoomInAction_->setIcon(icons::zoomIn());
   zoomOutAction_->setIcon(icons::zoomOut());
-  connect(zoomInAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomIn);
-  connect(zoomOutAction_, &QAction::triggered, canvasPane_, &CanvasPane::zoomOut);
-  connect(zoomResetAction_, &QAction::triggered, this, [this] { canvasPane_->setZoom(100); });
+  connect(zoomInAction_, &QAction::triggered, this,
+          [this] { sourceZooms() ? sourceEdit_->zoomIn() : canvasPane_->zoomIn(); });
+  connect(zoomOutAction_, &QAction::triggered, this,
+          [this] { sourceZooms() ? sourceEdit_->zoomOut() : canvasPane_->zoomOut(); });
+  connect(zoomResetAction_, &QAction::triggered, this,
+          [this] { sourceZooms() ? sourceEdit_->setZoom(100) : canvasPane_->setZoom(100); });
   QAction* fit =
       makeAction(QStringLiteral("fitAction"), QStringLiteral("Fit to Window"), {QKeySequence(Qt::CTRL | Qt::Key_9)});
   connect(fit, &QAction::triggered, canvasPane_, &CanvasPane::fitToWindow);
@@ -71,8 +75,9 @@ void MainWindow::connectView() {
 
 void MainWindow::showZoom() {
   zoomLabel_->setText(QStringLiteral("Zoom: %1%").arg(canvasPane_->zoom()));
-  zoomInAction_->setEnabled(canvasPane_->canZoomIn());
-  zoomOutAction_->setEnabled(canvasPane_->canZoomOut());
+  const bool source = sourceZooms();
+  zoomInAction_->setEnabled(source ? sourceEdit_->canZoomIn() : canvasPane_->canZoomIn());
+  zoomOutAction_->setEnabled(source ? sourceEdit_->canZoomOut() : canvasPane_->canZoomOut());
 }
 
 void MainWindow::showPosition(int row, int col) { positionLabel_->showCell(row, col); }
