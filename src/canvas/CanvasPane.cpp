@@ -112,6 +112,10 @@ void CanvasPane::setZoom(int percent, std::optional<QPoint> anchor) {
   applyZoom(percent, anchor);
 }
 
+void CanvasPane::setAnyZoom(int percent) {
+  applyZoom(std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]), std::nullopt);
+}
+
 void CanvasPane::fitToWindow() {
   // What the bars leave in sight of the frame.
   const QSize room(frame_->width() - 1, frame_->height() - 1);

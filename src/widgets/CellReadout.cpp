@@ -1,6 +1,7 @@
 #include "widgets/CellReadout.h"
 
 #include "canvas/GlyphFont.h"
+#include "core/Cp437.h"
 
 #include <QPainter>
 #include <charconv>
@@ -14,8 +15,20 @@ CellReadout::CellReadout(QWidget* parent, const GlyphFont& font, FrameClock& fra
   });
 }
 
-void CellReadout::showCell(int row, int col) {
-  const Cell cell{row, col};
+void CellReadout::setShowsCode(bool on) {
+  showsCode_ = on;
+  updateGeometry();
+  update();
+}
+
+QSize CellReadout::sizeHint() const {
+  // The widest place a picture can have, five digits each way.
+  const int longest = showsCode_ ? int(std::strlen("Row 99999  Col 99999  Code 255 X")) : int(std::strlen("Pos: Row: 99999 Col: 99999 "));
+  return QSize(longest * font_.cellWidth(), font_.cellHeight() + 2);
+}
+
+void CellReadout::showCell(int row, int col, std::optional<std::uint8_t> code) {
+  const Cell cell{row, col, showsCode_ ? code : std::nullopt};
   cell_ = cell;
   if (pending_ || cell == drawn_) return;
   pending_ = true;
@@ -30,6 +43,20 @@ int CellReadout::codes(char* out, int room) const {
     std::memcpy(at, s, n);
     at += n;
   };
+  if (showsCode_) {
+    if (!cell_) return 0;
+    put("Row ");
+    at = std::to_chars(at, end, cell_->row).ptr;
+    put("  Col ");
+    at = std::to_chars(at, end, cell_->col).ptr;
+    if (cell_->code) {
+      put("  Code ");
+      at = std::to_chars(at, end, int(*cell_->code)).ptr;
+      put(" ");
+      if (at < end) *at++ = char(*cell_->code);
+    }
+    return int(at - out);
+  }
   put("Pos:");
   if (cell_) {
     put(" Row: ");
@@ -43,7 +70,10 @@ int CellReadout::codes(char* out, int room) const {
 
 QString CellReadout::text() const {
   char buffer[48];
-  return QString::fromLatin1(buffer, codes(buffer, int(sizeof buffer)));
+  const int n = codes(buffer, int(sizeof buffer));
+  QString text;
+  for (int i = 0; i < n; ++i) text += QChar(cp437::toUnicode(std::uint8_t(buffer[i])));
+  return text;
 }
 
 void CellReadout::paintEvent(QPaintEvent*) {

@@ -81,6 +81,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectAbout();
   connectFonts();
   connectMenus();
+  buildWorkspace();
   setAcceptDrops(true);
 
   // The blank canvas the editor starts with, which is no step to undo.
@@ -91,6 +92,7 @@ MainWindow::MainWindow(Prompts* prompts)
   canvasPane_->showFromTop();
   showDimensions();
   updateTitle();
+  setLayoutMode(Layout::Workspace);
 }
 
 MainWindow::~MainWindow() {
