@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -138,14 +139,15 @@ void MainWindow::buildWorkspace() {
   styleRow->addWidget(styleCaption);
   styleRow->addWidget(boxStyleBox_, 1);
   brushColumn->addLayout(styleRow);
-  brushColumn->addStretch(1);
+  // The Characters panel takes the height the others do not need.
+  brush->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   brushDock_ = addPanel(QStringLiteral("Brush"), "brushPanel", brush, Qt::RightDockWidgetArea);
 
   auto* dimensions = new QWidget;
   auto* dimensionsColumn = new QVBoxLayout(dimensions);
   dimensionsPlace_ = new QWidget;
   dimensionsColumn->addWidget(dimensionsPlace_);
-  dimensionsColumn->addStretch(1);
+  dimensions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   dimensionsDock_ = addPanel(QStringLiteral("Dimensions"), "dimensionsPanel", dimensions, Qt::RightDockWidgetArea);
   // A colour bar's panel joins these through addPanel.
 
@@ -307,6 +309,7 @@ void MainWindow::setLayoutMode(Layout layout) {
     slotRow->addStretch(1);
     auto* palette = new QVBoxLayout(palettePlace_);
     palette->setContentsMargins(0, 0, 0, 0);
+    palette_->setMinimumHeight(start_layout::kPaletteList.height());
     for (QWidget* w : std::initializer_list<QWidget*>{paletteCategory_, palette_}) {
       moveToPanel(w);
       palette->addWidget(w, w == palette_ ? 1 : 0);
@@ -327,6 +330,9 @@ void MainWindow::setLayoutMode(Layout layout) {
     for (QDockWidget* dock : std::as_const(panels_)) dock->show();
     statusBar()->show();
     if (!workspaceState_.isEmpty()) restoreState(workspaceState_);
+    // Arranged now, not at the next turn of the event loop: a look at the
+    // window right after the switch finds every control placed.
+    QWidget::layout()->activate();
     return;
   }
 
@@ -349,6 +355,7 @@ void MainWindow::setLayoutMode(Layout layout) {
   }
   classicPlaces_.clear();
   menuBar()->setFixedHeight(start_layout::kMenuBarHeight);
+  QWidget::layout()->activate();
   anchors_->setFollowing(pages_, true);
   anchors_->setFollowing(canvasPane_, true);
 }
