@@ -22,9 +22,12 @@ void CellReadout::setShowsCode(bool on) {
 }
 
 QSize CellReadout::sizeHint() const {
-  // The widest place a picture can have, five digits each way.
-  const int longest = showsCode_ ? int(std::strlen("Row 99999  Col 99999  Code 255 X")) : int(std::strlen("Pos: Row: 99999 Col: 99999 "));
-  return QSize(longest * font_.cellWidth(), font_.cellHeight() + 2);
+  // Room for four digits each way, as a picture of the largest common size
+  // needs; a larger one stretches the readout a little.
+  const char* const longest = showsCode_ ? "Row 9999  Col 9999  Code 255 X" : "Pos: Row: 9999 Col: 9999 ";
+  const QMargins m = contentsMargins();
+  return QSize(int(std::strlen(longest)) * font_.cellWidth() + m.left() + m.right(),
+               font_.cellHeight() + 2 + m.top() + m.bottom());
 }
 
 void CellReadout::showCell(int row, int col, std::optional<std::uint8_t> code) {
@@ -85,5 +88,5 @@ void CellReadout::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
   p.setPen(palette().color(QPalette::WindowText));
-  font_.drawCodes(p, QPoint(0, (height() - font_.cellHeight()) / 2), reinterpret_cast<const std::uint8_t*>(buffer), n);
+  font_.drawCodes(p, QPoint(contentsRect().left(), (height() - font_.cellHeight()) / 2), reinterpret_cast<const std::uint8_t*>(buffer), n);
 }

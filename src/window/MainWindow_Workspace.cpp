@@ -158,6 +158,7 @@ void MainWindow::buildWorkspace() {
   cellLabel_ = new CellReadout(status, GlyphFont::forPixels(12), canvas().frameClock());
   cellLabel_->setObjectName(QStringLiteral("cellLabel"));
   cellLabel_->setShowsCode(true);
+  cellLabel_->setContentsMargins(4, 0, 0, 0);
   cellLabel_->setMinimumWidth(cellLabel_->sizeHint().width());
   selectionLabel_ = new QLabel(status);
   selectionLabel_->setObjectName(QStringLiteral("selectionLabel"));
@@ -187,7 +188,6 @@ void MainWindow::buildWorkspace() {
   zoomSlider_->setObjectName(QStringLiteral("zoomSlider"));
   zoomSlider_->setRange(0, kZoomStepCount - 1);
   zoomSlider_->setPageStep(1);
-  zoomSlider_->setTickPosition(QSlider::TicksBelow);
   zoomSlider_->setFocusPolicy(Qt::NoFocus);
   zoomSlider_->setFixedWidth(16 * kZoomStepCount);
   zoomSlider_->setToolTip(QStringLiteral("The zoom steps"));
