@@ -63,10 +63,8 @@ QList<QAction*> stripActions(const ActionStrip* strip) {
   return actions;
 }
 
-// The layout a widget was put in by the workspace, its own or its parent's.
-void dropLayout(QWidget* w) {
-  delete w->layout();
-}
+// The workspace's layout of a widget goes; the widgets it placed stay.
+void dropLayout(QWidget* w) { delete w->layout(); }
 
 }  // namespace
 
