@@ -9,7 +9,8 @@ import time
 import unittest
 
 from common import BINARY
-from harness import Glyphmill, XServer
+from harness import MENU_BAR_HEIGHT, Glyphmill, XServer
+from places import AWAY, WINDOW
 
 SCREEN = (1920, 1080)
 MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
@@ -119,6 +120,52 @@ class Panels(unittest.TestCase):
         order = ["Characters", "Brush", "Dimensions"]
         self.assertEqual(len(rows), len(order), "a close button for each panel")
         return shot.width - 200, rows[order.index(name)]
+
+
+class ClassicSwitch(unittest.TestCase):
+    """View > Classic Layout on the seed's 1024 x 768 screen gives the seed's
+    window, the same to the pixel as a start in the classic layout."""
+
+    def setUp(self):
+        self.x = XServer()
+        self.addCleanup(self.x.stop)
+        self.config = tempfile.mkdtemp(prefix="glyphmill_config_")
+        self.addCleanup(shutil.rmtree, self.config, True)
+
+    def start(self, layout):
+        app = Glyphmill(self.x, BINARY, config_home=self.config, layout=layout)
+        self.addCleanup(app.kill)
+        return app
+
+    def test_view_classic_layout_gives_the_seeds_window_and_is_kept(self):
+        app = self.start(None)
+        _, _, w, h = app.geometry()
+        self.assertEqual((w, h + MENU_BAR_HEIGHT), (1024 * 3 // 4, 768 * 3 // 4))
+        # The keyboard to the window: a click on the status bar's bare middle.
+        app.click(w * 3 // 4, h - 8)
+        app.key("v", ("Alt_L",))
+        app.wait_popup()
+        app.key("Up")  # the menu's last item
+        app.key("Return")
+        app.popups_gone()
+        deadline = time.time() + 10
+        while time.time() < deadline and app.geometry()[2:] != WINDOW:
+            time.sleep(0.05)
+        self.assertEqual(app.geometry()[2:], WINDOW)
+        app.move(*AWAY)
+        app.settle()
+        app.expect_image("window_start", app.shot())
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
+
+        # Kept: the next start is classic with nothing written by the journey.
+        app = self.start(None)
+        self.assertEqual(app.geometry()[2:], WINDOW)
+        app.move(*AWAY)
+        app.settle()
+        app.expect_image("window_start", app.shot())
+        app.close()
+        self.assertEqual(app.wait_exit(), 0)
 
 
 if __name__ == "__main__":
