@@ -234,7 +234,12 @@ void MainWindow::buildWorkspace() {
   classicLayoutAction_->setCheckable(true);
   connect(classicLayoutAction_, &QAction::triggered, this, [this](bool classic) {
     setLayoutMode(classic ? Layout::Classic : Layout::Workspace);
-    if (!isMaximized() && !isFullScreen()) resize(classic ? minimumSize() : size().expandedTo(openingSize()));
+    if (!isMaximized() && !isFullScreen()) {
+      // About the same centre, so the grown workspace stays on the screen.
+      const QPoint centre = frameGeometry().center();
+      resize(classic ? minimumSize() : size().expandedTo(openingSize()));
+      move(pos() + centre - frameGeometry().center());
+    }
     emit settingsChanged();
   });
   viewMenu_->addAction(classicLayoutAction_);
