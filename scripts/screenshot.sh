@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png, the README's picture of the real program: a
-# sample picture opened from the command line, on a private Xvfb.
+# sample picture opened from the command line, on a private Xvfb, the window
+# filling the screen as a maximised one does.
+#   scripts/screenshot.sh [WIDTHxHEIGHT [QT_SCALE_FACTOR [OUT.png]]]
+# (defaults 1920x1080, 1, docs/screenshot.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+screen=${1:-1920x1080}
+scale=${2:-1}
+out=${3:-$root/docs/screenshot.png}
+width=${screen%x*}
+height=${screen#*x}
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target glyphmill >/dev/null
@@ -37,7 +45,7 @@ PY
 
 for n in $(seq 150 199); do
   [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
   [[ -e /tmp/.X11-unix/X$n ]] && break
@@ -45,20 +53,20 @@ for n in $(seq 150 199); do
   xvfb=""
 done
 [[ -n "${xvfb:-}" ]] || { echo "no X server could start" >&2; exit 1; }
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-# Settings of its own: the IBM VGA 9 x 16 font.
+export DISPLAY=":$n" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+# Settings of its own: the IBM VGA 9 x 16 font at twice its size.
 mkdir -p "$work/config/Glyphmill"
-printf '[view]\nfont=vga9\n' > "$work/config/Glyphmill/Glyphmill.ini"
+printf '[view]\nfont=vga9\nzoom=200\n' > "$work/config/Glyphmill/Glyphmill.ini"
 
 "$root/build/glyphmill" "$work/sign.txt" &
 app=$!
 window=$(xdotool search --sync --onlyvisible --name "^sign.txt - Glyphmill$" | head -n1)
-# Grown past its opening size, as a user would have it.
-xdotool windowmove "$window" 0 0 windowsize "$window" 900 560
+# The whole screen, as a maximised window has it.
+xdotool windowmove "$window" 0 0 windowsize "$window" "$width" "$height"
 sleep 0.5
-# The pointer off every control, so no tooltip shows.
-xdotool mousemove --window "$window" 898 557
+# The pointer over the picture, so the status bar tells its cell.
+xdotool mousemove "$((width / 4))" "$((height / 4))"
 sleep 1
-mkdir -p "$root/docs"
-import -window "$window" "$root/docs/screenshot.png"
-echo "wrote docs/screenshot.png"
+mkdir -p "$(dirname "$out")"
+import -window root "$out"
+echo "wrote $out"

@@ -97,6 +97,15 @@ TEST(AboutProgram, ClosingDuringTheRollsEndsTheProgramAndItsDestructorsRun) {
   // Copies of unsaved work, and any left by another run, stay out of the user's folder.
   QTemporaryDir dataHome;
   env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+  // Settings of its own, in the classic layout whose places the clicks count on.
+  QTemporaryDir configHome;
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+  {
+    ASSERT_TRUE(QDir(configHome.path()).mkpath(QStringLiteral("Glyphmill")));
+    QFile ini(configHome.filePath(QStringLiteral("Glyphmill/Glyphmill.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[window]\nlayout=classic\n");
+  }
   // A copy left by a program that ended without saving. Offered at start and
   // put off, it stays locked by the window for the window's whole life: only
   // the window's destruction lets the lock go.

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -184,13 +185,15 @@ TEST(SlotGlyph, DrawsInAnotherFontAtAScale) {
   EXPECT_EQ(box, QRect(12, 4, 16, 32));
 }
 
+using Layout = MainWindow::Layout;
+
 TEST(WorkspaceLook, ThePaletteIsTheChartInTheCanvasFace) {
-  Window w;
-  EXPECT_EQ(w.main->codeChart(), nullptr);  // the classic look makes none
-  w.main->setWorkspaceLook(true);
+  // The workspace's Characters panel holds the chart, the classic layout its list.
+  Window w(Layout::Workspace);
   auto* chart = w.main->findChild<CodeChart*>(QStringLiteral("codeChart"));
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->isVisible());
+  EXPECT_TRUE(w.main->findChild<QDockWidget*>(QStringLiteral("charactersPanel"))->isAncestorOf(chart));
   EXPECT_FALSE(w.palette()->isVisible());
   EXPECT_EQ(chart->currentCode(), CellChar(219));  // the primary slot's code
   QTest::mouseClick(chart, Qt::LeftButton, {}, chart->cellRect(3).center());
@@ -206,7 +209,7 @@ TEST(WorkspaceLook, ThePaletteIsTheChartInTheCanvasFace) {
   w.main->canvasPane().setFace(Face::Vga9);
   EXPECT_EQ(chart->face(), Face::Vga9);
   EXPECT_EQ(w.slotGlyph(1)->glyphFont().face(), Face::Vga9);
-  w.main->setWorkspaceLook(false);
+  w->setLayoutMode(Layout::Classic);
   EXPECT_FALSE(chart->isVisible());
   EXPECT_TRUE(w.palette()->isVisible());
   EXPECT_EQ(&w.slotGlyph(1)->glyphFont(), &GlyphFont::forPoints(13.5));

@@ -49,12 +49,13 @@ std::unique_ptr<QSettings> userSettings() {
 
 std::unique_ptr<MainWindow> startWindow(const QString& file, std::unique_ptr<QSettings> settings) {
   auto window = std::make_unique<MainWindow>();
-  // The first start opens at the window's own size, centred; later ones
-  // where the window was left.
+  // The first start opens at the layout's opening size, centred; later
+  // ones where the window was left.
   const bool placed =
       settings && settings->contains(QStringLiteral("window/geometry")) && settingsReadable(*settings);
   window->useSettings(std::move(settings));
   if (!placed) {
+    window->resize(window->openingSize());
     centre(*window);
     window->installEventFilter(new CentreWhenFramed(window.get()));
   }

@@ -198,6 +198,10 @@ void CanvasPane::setZoom(int percent, std::optional<QPoint> anchor) {
   applyZoom(percent, anchor);
 }
 
+void CanvasPane::setAnyZoom(int percent) {
+  applyZoom(std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]), std::nullopt);
+}
+
 void CanvasPane::fitToWindow() {
   const QSize room = this->room();
   const QSize cells(canvas_->pictureSize().width() / canvas_->cellWidth(),

@@ -34,6 +34,9 @@ class CanvasPane : public QWidget {
   void setZoom(int percent, std::optional<QPoint> anchor = std::nullopt);
   // To the next step up or down; from a zoom between steps (after a fit),
   // the nearest step that way.
+  // Any percent from the least to the most step, clamped to them (a zoom
+  // the user types).
+  void setAnyZoom(int percent);
   void zoomIn();
   void zoomOut();
   // The largest zoom, any percent between the least and the most step, at

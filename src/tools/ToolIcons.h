@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the drawing tools' buttons and the box style's, drawn in
-// code (1x and 2x): every tool's picture is here.
+// code at every scale: every tool's picture is here.
 #include "core/Drawing.h"
 
 #include <QIcon>

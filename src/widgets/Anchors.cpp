@@ -28,6 +28,14 @@ void Anchors::follow(QWidget* w, Qt::Edges edges, QSize laidOutFor) {
   w->setGeometry(place(w->geometry(), edges, laidOutFor, parent->size()));
 }
 
+void Anchors::setFollowing(QWidget* w, bool on) {
+  for (Follower& f : followers_) {
+    if (f.widget != w) continue;
+    f.on = on;
+    if (on) w->setGeometry(place(f.start, f.edges, f.from, w->parentWidget()->size()));
+  }
+}
+
 bool Anchors::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) placeAll();
   return QObject::eventFilter(watched, event);
@@ -38,5 +46,5 @@ bool Anchors::eventFilter(QObject* watched, QEvent* event) {
 // from its size at once, as those of the page in sight are.
 void Anchors::placeAll() {
   for (const Follower& f : followers_)
-    f.widget->setGeometry(place(f.start, f.edges, f.from, f.widget->parentWidget()->size()));
+    if (f.on) f.widget->setGeometry(place(f.start, f.edges, f.from, f.widget->parentWidget()->size()));
 }

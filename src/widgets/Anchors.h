@@ -23,6 +23,10 @@ class Anchors : public QObject {
   // stands within the parent at size `to`.
   static QRect place(QRect start, Qt::Edges edges, QSize from, QSize to);
 
+  // Off, w is left to whatever else places it (a layout, another parent);
+  // on again, it is back where it follows its parent from.
+  void setFollowing(QWidget* w, bool on);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -32,6 +36,7 @@ class Anchors : public QObject {
     QRect start;
     Qt::Edges edges;
     QSize from;
+    bool on = true;
   };
   void placeAll();
   std::vector<Follower> followers_;

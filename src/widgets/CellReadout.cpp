@@ -1,6 +1,7 @@
 #include "widgets/CellReadout.h"
 
 #include "canvas/GlyphFont.h"
+#include "core/Cp437.h"
 
 #include <QPainter>
 #include <charconv>
@@ -14,8 +15,23 @@ CellReadout::CellReadout(QWidget* parent, const GlyphFont& font, FrameClock& fra
   });
 }
 
-void CellReadout::showCell(int row, int col) {
-  const Cell cell{row, col};
+void CellReadout::setShowsCode(bool on) {
+  showsCode_ = on;
+  updateGeometry();
+  update();
+}
+
+QSize CellReadout::sizeHint() const {
+  // Room for four digits each way, as a picture of the largest common size
+  // needs; a larger one stretches the readout a little.
+  const char* const longest = showsCode_ ? "Row 9999  Col 9999  Code 255 X" : "Pos: Row: 9999 Col: 9999 ";
+  const QMargins m = contentsMargins();
+  return QSize(int(std::strlen(longest)) * font_.cellWidth() + m.left() + m.right(),
+               font_.cellHeight() + 2 + m.top() + m.bottom());
+}
+
+void CellReadout::showCell(int row, int col, std::optional<std::uint8_t> code) {
+  const Cell cell{row, col, showsCode_ ? code : std::nullopt};
   cell_ = cell;
   if (pending_ || cell == drawn_) return;
   pending_ = true;
@@ -30,6 +46,20 @@ int CellReadout::codes(char* out, int room) const {
     std::memcpy(at, s, n);
     at += n;
   };
+  if (showsCode_) {
+    if (!cell_) return 0;
+    put("Row ");
+    at = std::to_chars(at, end, cell_->row).ptr;
+    put("  Col ");
+    at = std::to_chars(at, end, cell_->col).ptr;
+    if (cell_->code) {
+      put("  Code ");
+      at = std::to_chars(at, end, int(*cell_->code)).ptr;
+      put(" ");
+      if (at < end) *at++ = char(*cell_->code);
+    }
+    return int(at - out);
+  }
   put("Pos:");
   if (cell_) {
     put(" Row: ");
@@ -43,7 +73,10 @@ int CellReadout::codes(char* out, int room) const {
 
 QString CellReadout::text() const {
   char buffer[48];
-  return QString::fromLatin1(buffer, codes(buffer, int(sizeof buffer)));
+  const int n = codes(buffer, int(sizeof buffer));
+  QString text;
+  for (int i = 0; i < n; ++i) text += QChar(cp437::toUnicode(std::uint8_t(buffer[i])));
+  return text;
 }
 
 void CellReadout::paintEvent(QPaintEvent*) {
@@ -55,5 +88,5 @@ void CellReadout::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
   p.setPen(palette().color(QPalette::WindowText));
-  font_.drawCodes(p, QPoint(0, (height() - font_.cellHeight()) / 2), reinterpret_cast<const std::uint8_t*>(buffer), n);
+  font_.drawCodes(p, QPoint(contentsRect().left(), (height() - font_.cellHeight()) / 2), reinterpret_cast<const std::uint8_t*>(buffer), n);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The pointer's cell, "Pos: Row: 3 Col: 7 ", under the canvas. A pointer
+// The pointer's cell, "Pos: Row: 3 Col: 7 ", under the canvas; or, in the
+// status bar, "Row 3  Col 7  Code 219 " and the character itself. A pointer
 // moves many times a frame, so a move only records the cell: the readout
 // repaints at most once a display frame, on the canvas's frames, and draws
 // its text as glyph codes of a bitmap strike, with no text layout.
@@ -19,8 +20,13 @@ class CellReadout : public QWidget {
 
   CellReadout(QWidget* parent, const GlyphFont& font, FrameClock& frames);
 
-  // Records the cell; it is drawn by the end of the frame.
-  void showCell(int row, int col);
+  // The status bar's form: the code and its character follow the place.
+  void setShowsCode(bool on);
+  // Records the cell, and the code it holds (none for an empty cell); it
+  // is drawn by the end of the frame.
+  void showCell(int row, int col, std::optional<std::uint8_t> code = std::nullopt);
+  // As wide as the longest text it shows.
+  QSize sizeHint() const override;
   // The text shown, or to be shown once the pending repaint is drawn:
   // "Pos:" before any cell.
   QString text() const;
@@ -33,6 +39,7 @@ class CellReadout : public QWidget {
  private:
   struct Cell {
     int row, col;
+    std::optional<std::uint8_t> code;
     bool operator==(const Cell&) const = default;
   };
   // The text as single-byte codes, the same characters in code page 437 and ASCII.
@@ -43,5 +50,6 @@ class CellReadout : public QWidget {
   std::optional<Cell> cell_;
   std::optional<Cell> drawn_;
   bool pending_ = false;  // a frame is asked for
+  bool showsCode_ = false;
   std::int64_t paints_ = 0;
 };

@@ -17,8 +17,11 @@ const QColor kOutline(64, 64, 64);
 
 QIcon render(int size, const std::function<void(QPainter&)>& draw) {
   QIcon icon;
-  for (const int ratio : {1, 2}) {
-    QPixmap pm(size * ratio, size * ratio);
+  // Drawn at each scale a tool bar's sizes (16, 24, 32) meet on screens of
+  // scale 1 and 2, so no picture is ever stretched.
+  for (const qreal ratio : {1.0, 1.5, 2.0, 3.0, 4.0}) {
+    const int pixels = qRound(size * ratio);
+    QPixmap pm(pixels, pixels);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

@@ -81,7 +81,8 @@ MainWindow::MainWindow(Prompts* prompts)
   connectAbout();
   connectFonts();
   connectMenus();
-  connectWorkspace();
+  connectLook();
+  buildWorkspace();
   setAcceptDrops(true);
 
   // The blank canvas the editor starts with, which is no step to undo.
@@ -92,6 +93,7 @@ MainWindow::MainWindow(Prompts* prompts)
   canvasPane_->showFromTop();
   showDimensions();
   updateTitle();
+  setLayoutMode(Layout::Workspace);
 }
 
 MainWindow::~MainWindow() {

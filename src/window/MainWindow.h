@@ -4,6 +4,7 @@
 // text; the About roll). Its parts are split by aspect over the files of
 // this folder; its state is its own. Widgets carry object names, so tests
 // and styles find them.
+#include "core/Drawing.h"
 #include "qtmodel/FileFormQt.h"
 
 #include <QByteArray>
@@ -11,8 +12,15 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ActionStrip;
+class BrushBar;
+class QDockWidget;
+class QSlider;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
 class KeysDialog;
 class QMenu;
 class QSettings;
@@ -64,6 +72,27 @@ class MainWindow : public QMainWindow {
   CharacterSlots& characters() { return *characters_; }
   CanvasPane& canvasPane() { return *canvasPane_; }
   CanvasView& canvas();
+
+  // Workspace: the canvas in the middle, the slots and palette, the brush
+  // and the dimensions in dock panels ("charactersPanel", "brushPanel",
+  // "dimensionsPanel"), the tools and file commands on tool bars ("toolBar",
+  // "fileToolBar") and the readouts and zoom in the status bar. Classic:
+  // the window of earlier versions, every control in its fixed place
+  // (StartLayout.h), which scripted checks click at. A new window is a
+  // workspace; the settings' window/layout=classic makes it classic.
+  enum class Layout { Workspace, Classic };
+  Layout layoutMode() const { return layout_; }
+  void setLayoutMode(Layout layout);
+  // With no place kept: classic, its own size; a workspace, three quarters
+  // of the screen, at least the least size.
+  QSize openingSize() const;
+  // The tool bars' icons: 16, 24 or 32 pixels (View > Icon Size).
+  static constexpr int kIconSizes[] = {16, 24, 32};
+  int toolIconSize() const { return toolIconSize_; }
+  void setToolIconSize(int pixels);
+  // The panel for a dock's contents, in the panels' menu; the colour bar
+  // joins them so.
+  QDockWidget* addPanel(const QString& title, const char* name, QWidget* contents, Qt::DockWidgetArea area);
 
   Page currentPage() const;
   // Shows a page as the user's pick of its tab does, questions included.
@@ -207,6 +236,15 @@ class MainWindow : public QMainWindow {
   void connectMenus();
   void rememberFile(const QString& path);
   void showRecentFiles();
+  // MainWindow_Workspace.cpp
+  void buildWorkspace();
+  // The default for the screen: larger icons where its text is scaled.
+  int defaultIconSize() const;
+  // A control moves to the workspace's panels; where it stood is kept for
+  // the classic layout.
+  void moveToPanel(QWidget* w);
+  void showPointer(drawing::Cell cell, Qt::MouseButtons buttons);
+  void showWorkspaceZoom();
   // MainWindow_Settings.cpp
   void restoreSettings();
   void saveViewSettings();
@@ -216,7 +254,7 @@ class MainWindow : public QMainWindow {
   // MainWindow_Fonts.cpp
   void connectFonts();
   // MainWindow_Workspace.cpp
-  void connectWorkspace();
+  void connectLook();
   void showWorkspaceFace();
   // The zoom keys zoom the Source text: the look is on and its page shows.
   bool sourceZooms() const;
@@ -258,6 +296,42 @@ class MainWindow : public QMainWindow {
   RollDisplay* rollView_ = nullptr;  // the About page's panel
   RollStack* aboutRolls_ = nullptr;  // the rolls on it, the newest playing
   QActionGroup* fontActions_ = nullptr;
+  BrushBar* brushBar_ = nullptr;
+
+  // The workspace's parts, made once; hidden in the classic layout.
+  Layout layout_ = Layout::Classic;  // as built; the constructor makes it a workspace
+  QToolBar* fileToolBar_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QDockWidget* charactersDock_ = nullptr;
+  QDockWidget* brushDock_ = nullptr;
+  QDockWidget* dimensionsDock_ = nullptr;
+  QList<QDockWidget*> panels_;
+  QWidget* slotsPlace_ = nullptr;    // the slots' row in the Characters panel
+  QWidget* palettePlace_ = nullptr;  // the palette's place in the Characters panel
+  QWidget* dimensionsPlace_ = nullptr;
+  QWidget* brushPlace_ = nullptr;
+  QComboBox* boxStyleBox_ = nullptr;
+  CellReadout* cellLabel_ = nullptr;
+  QLabel* selectionLabel_ = nullptr;
+  QLabel* statusFormLabel_ = nullptr;
+  QSpinBox* zoomBox_ = nullptr;
+  QToolButton* fitButton_ = nullptr;
+  QSlider* zoomSlider_ = nullptr;
+  QLabel* statusVersionLabel_ = nullptr;
+  QMenu* panelsMenu_ = nullptr;
+  QMenu* iconSizeMenu_ = nullptr;
+  QActionGroup* iconSizeActions_ = nullptr;
+  QAction* classicLayoutAction_ = nullptr;
+  int toolIconSize_ = 24;
+  // Where each control the panels take stood in the classic layout.
+  struct ClassicPlace {
+    QWidget* widget;
+    QWidget* parent;
+    QRect geometry;
+  };
+  std::vector<ClassicPlace> classicPlaces_;
+  // The panels' and bars' arrangement (saveState), kept while classic.
+  QByteArray workspaceState_;
 
   // Made after the canvas and gone before it: the tools refer to it.
   std::unique_ptr<ToolBox> toolBox_;

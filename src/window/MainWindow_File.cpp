@@ -145,24 +145,29 @@ void MainWindow::showForm() {
   const bool missing = document_->fileGone();
   const bool changed = !missing && document_->changedOnDisk();
   QString text = fileform::shortName(form);
+  QString whole = text;
   if (missing || changed) {
     // Beside the form where the readout has room for both; else alone,
     // shortened if need be, the whole still in the tooltip.
     const QString state = missing ? QStringLiteral("not on disk") : QStringLiteral("changed on disk");
     const QString candidates[] = {QStringLiteral("%1 \u00B7 %2").arg(text, state), state,
                                   missing ? state : QStringLiteral("changed")};
+    whole = candidates[0];
     for (const QString& candidate : candidates) {
       text = candidate;
       if (formLabel_->fontMetrics().horizontalAdvance(text) <= formLabel_->contentsRect().width()) break;
     }
   }
   formLabel_->setText(text);
+  // The status bar's form has the room for the whole.
+  if (statusFormLabel_) statusFormLabel_->setText(whole);
   formLabel_->setToolTip(
       QStringLiteral("The picture's file: %1%2")
           .arg(fileform::description(form),
                missing   ? QStringLiteral(", no longer on disk: a save writes it anew")
                : changed ? QStringLiteral(", changed on disk by another program since it was read or saved here")
                          : QString()));
+  if (statusFormLabel_) statusFormLabel_->setToolTip(formLabel_->toolTip());
 }
 
 bool MainWindow::mayDiscardWork() {

@@ -105,7 +105,8 @@ void MainWindow::connectPaint() {
 }
 
 void MainWindow::connectBrushBar() {
-  auto* bar = new BrushBar(*toolBox_, pages_->page(Editor));
+  auto* bar = brushBar_ = new BrushBar(*toolBox_, pages_->page(Editor));
+  bar->setObjectName(QStringLiteral("brushBar"));
   bar->setGeometry(start_layout::kBrushBar);
   QAction* smaller =
       makeAction(QStringLiteral("brushSmallerAction"), QStringLiteral("Smaller brush"), {QKeySequence(Qt::Key_BracketLeft)});

@@ -50,13 +50,19 @@ void MainWindow::useSettings(std::unique_ptr<QSettings> settings) {
 
 void MainWindow::restoreSettings() {
   QSettings& s = *settings_;
+  const bool classic = s.value(QStringLiteral("window/layout")).toString() == QStringLiteral("classic");
+  setLayoutMode(classic ? Layout::Classic : Layout::Workspace);
   if (const QByteArray geometry = s.value(QStringLiteral("window/geometry")).toByteArray(); !geometry.isEmpty())
     restoreGeometry(geometry);
   // Full screen is for this run: the window opens as it was before it (a
   // file kept by an older Glyphmill may say otherwise).
   if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
-  if (const QByteArray state = s.value(QStringLiteral("window/state")).toByteArray(); !state.isEmpty())
-    restoreState(state);
+  // The panels' arrangement, kept for the workspace while classic.
+  workspaceState_ = s.value(QStringLiteral("window/state")).toByteArray();
+  if (!classic && !workspaceState_.isEmpty()) restoreState(workspaceState_);
+  bool sized = false;
+  const int iconSize = s.value(QStringLiteral("view/iconSize")).toInt(&sized);
+  if (sized) setToolIconSize(iconSize);
 
   bool ok = false;
   const std::string font = s.value(QStringLiteral("view/font")).toString().toStdString();
@@ -92,7 +98,11 @@ void MainWindow::saveSettings() {
   QSettings& s = *settings_;
   s.setValue(QStringLiteral("window/geometry"),
              isFullScreen() && !geometryBeforeFullScreen_.isEmpty() ? geometryBeforeFullScreen_ : saveGeometry());
-  s.setValue(QStringLiteral("window/state"), saveState());
+  // The classic layout is kept as asked; the workspace is the default.
+  if (layout_ == Layout::Classic) s.setValue(QStringLiteral("window/layout"), QStringLiteral("classic"));
+  else s.remove(QStringLiteral("window/layout"));
+  s.setValue(QStringLiteral("window/state"), layout_ == Layout::Workspace ? saveState() : workspaceState_);
+  s.setValue(QStringLiteral("view/iconSize"), toolIconSize_);
   s.setValue(QStringLiteral("view/zoom"), canvasPane_->zoom());
   const std::string_view font = glyph_tables::faceName(canvasPane_->face());
   s.setValue(QStringLiteral("view/font"), QString::fromLatin1(font.data(), qsizetype(font.size())));

@@ -210,15 +210,47 @@ class XServer:
 
 # ---------------------------------------------------------------- the program
 
+def set_layout(config_home, layout):
+    """Writes window/layout into the program's settings file in config_home,
+    keeping whatever else it holds (a file the program could not read stays
+    unreadable: the line goes at its end)."""
+    folder = os.path.join(config_home, "Glyphmill")
+    path = os.path.join(folder, "Glyphmill.ini")
+    os.makedirs(folder, exist_ok=True)
+    try:
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\n")
+    except FileNotFoundError:
+        lines = []
+    except IsADirectoryError:
+        return
+    entry = b"layout=" + layout.encode()
+    lines = [l for l in lines if not (l.startswith(b"layout=") and l.rstrip(b"\r") != entry)]
+    if entry in (l.rstrip(b"\r") for l in lines):
+        return
+    if b"[window]" in (l.rstrip(b"\r") for l in lines):
+        at = [l.rstrip(b"\r") for l in lines].index(b"[window]") + 1
+        lines.insert(at, entry)
+    else:
+        if lines and lines[-1] == b"":
+            lines.pop()
+        lines += [b"[window]", entry, b""]
+    with open(path, "wb") as f:
+        f.write(b"\n".join(lines))
+
+
 class Glyphmill:
     def __init__(self, server, binary, cwd=None, args=(), data_home=None, title="Glyphmill", file_size_limit=None,
-                 config_home=None):
+                 config_home=None, layout="classic"):
         """args: the command line after the program's name. data_home: the
         user's data folder (copies of unsaved work live there); a fresh one,
         removed with the program, when not given. config_home: likewise
         the user's settings folder. title: the main window's
         title at start. file_size_limit: bytes past which every write of the
-        program fails, as on a full disk."""
+        program fails, as on a full disk. layout: "classic" writes
+        layout=classic into the settings, so the controls stand at the places
+        of places.py; None leaves the settings as they are (the workspace
+        when they say nothing)."""
         self.server = server
         self.dpy = server.dpy
         self.root = self.dpy.screen().root
@@ -226,6 +258,8 @@ class Glyphmill:
         self.data_home = data_home or tempfile.mkdtemp(prefix="glyphmill_data_")
         self.own_config = config_home is None
         self.config_home = config_home or tempfile.mkdtemp(prefix="glyphmill_config_")
+        if layout:
+            set_layout(self.config_home, layout)
         env = dict(os.environ, DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=self.data_home,
                    XDG_CONFIG_HOME=self.config_home)
         env.pop("WAYLAND_DISPLAY", None)

@@ -48,7 +48,12 @@ std::optional<int> ScriptedPrompts::askNumber(QWidget*, const QString& title, co
   return n;
 }
 
-Window::Window() : main(std::make_unique<MainWindow>(&prompts)) {
+Window::Window(MainWindow::Layout layout) : main(std::make_unique<MainWindow>(&prompts)) {
+  // The tests find controls at their classic places unless they ask for the workspace.
+  if (layout == MainWindow::Layout::Classic) {
+    main->setLayoutMode(layout);
+    main->resize(main->minimumSize());
+  }
   // Repaints counted write by write; the pacing has its own tests.
   main->canvas().setFramePacing(false);
   main->show();

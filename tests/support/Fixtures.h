@@ -54,7 +54,7 @@ class ScriptedPrompts : public Prompts {
 // A main window with scripted prompts, shown on the offscreen screen, and
 // its controls found by their object names as a user would find them.
 struct Window {
-  Window();
+  explicit Window(MainWindow::Layout layout = MainWindow::Layout::Classic);
   ~Window();
   ScriptedPrompts prompts;
   std::unique_ptr<MainWindow> main;
