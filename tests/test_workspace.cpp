@@ -231,6 +231,9 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
     w.action("guideColumnAction")->trigger();
     EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
     w.action("gridAction")->trigger();
+    // On at first; turned off, it stays off.
+    EXPECT_TRUE(w.action("rulersAction")->isChecked());
+    w.action("rulersAction")->trigger();
     ASSERT_TRUE(w->openFile(picture));
     EXPECT_TRUE(w->close());
   }
@@ -247,6 +250,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   EXPECT_EQ(w->recentFiles(), QStringList{picture});
   EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
   EXPECT_TRUE(w.action("gridAction")->isChecked());
+  EXPECT_FALSE(w.action("rulersAction")->isChecked());
   EXPECT_EQ(w.canvas()->columnGuide(), 100);
   EXPECT_TRUE(w.canvas()->gridShown());
   // With no file yet, the dialogs start where that one was opened.
