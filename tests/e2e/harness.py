@@ -325,6 +325,32 @@ class Glyphmill:
         t = w.translate_coords(self.root, 0, 0)
         return -t.x, -t.y + top
 
+    # ------------------------------------------------ the window manager's states
+
+    MAXIMISED = frozenset({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
+    FULL_SCREEN = frozenset({"_NET_WM_STATE_FULLSCREEN"})
+
+    def wm_states(self):
+        """The names of the states the window manager gives the main window."""
+        prop = self.win.get_full_property(self.dpy.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
+        return {self.dpy.get_atom_name(a) for a in (prop.value if prop else [])}
+
+    def ask_wm_state(self, add, *names):
+        """Asks the window manager to add or drop up to two states, as its title bar's buttons do."""
+        atoms = [self.dpy.intern_atom(n) for n in names] + [0] * (2 - len(names))
+        ev = protocol.event.ClientMessage(window=self.win, client_type=self.dpy.intern_atom("_NET_WM_STATE"),
+                                          data=(32, [1 if add else 0, atoms[0], atoms[1], 1, 0]))
+        self.root.send_event(ev, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.dpy.sync()
+
+    def wait_wm_states(self, want, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline and self.wm_states() != set(want):
+            time.sleep(0.05)
+        if self.wm_states() != set(want):
+            raise E2EError("the window's states are %s, not %s" % (sorted(self.wm_states()), sorted(want)))
+        self.settle()
+
     def geometry(self, w=None):
         """Where a window (the main window's body) is on the screen, and its size."""
         top = MENU_BAR_HEIGHT if w is None or w.id == self.win.id else 0

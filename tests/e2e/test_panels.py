@@ -16,7 +16,7 @@ SCREEN = (1920, 1080)
 # Where the pointer rests for a look: the empty middle of the tool bars, off
 # the canvas (whose rulers and readout follow the pointer) and every control.
 PARKED = (SCREEN[0] // 2, 12)
-MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+MAXIMISED = Glyphmill.MAXIMISED
 
 
 class Panels(unittest.TestCase):
@@ -33,30 +33,6 @@ class Panels(unittest.TestCase):
         self.addCleanup(app.kill)
         return app
 
-    def states(self, app):
-        from Xlib import X as Xc
-        dpy = self.x.dpy
-        prop = app.win.get_full_property(dpy.intern_atom("_NET_WM_STATE"), Xc.AnyPropertyType)
-        return {dpy.get_atom_name(a) for a in (prop.value if prop else [])}
-
-    def maximise(self, app):
-        from Xlib import X as Xc
-        from Xlib.protocol import event
-        dpy = self.x.dpy
-        atoms = [dpy.intern_atom(n) for n in sorted(MAXIMISED)]
-        ev = event.ClientMessage(window=app.win, client_type=dpy.intern_atom("_NET_WM_STATE"),
-                                 data=(32, [1, atoms[0], atoms[1], 1, 0]))
-        dpy.screen().root.send_event(ev, event_mask=Xc.SubstructureRedirectMask | Xc.SubstructureNotifyMask)
-        dpy.sync()
-        self.wait_states(app, MAXIMISED)
-
-    def wait_states(self, app, want):
-        deadline = time.time() + 10
-        while time.time() < deadline and self.states(app) != want:
-            time.sleep(0.05)
-        self.assertEqual(self.states(app), want)
-        app.settle()
-
     def client_size(self, app):
         g = app.win.get_geometry()
         return g.width, g.height
@@ -70,7 +46,8 @@ class Panels(unittest.TestCase):
         self.assertLessEqual(abs(x - (SCREEN[0] - width) // 2), 8)
         self.assertLessEqual(abs(y + height // 2 - SCREEN[1] // 2), 40)
 
-        self.maximise(app)
+        app.ask_wm_state(True, *sorted(MAXIMISED))
+        app.wait_wm_states(MAXIMISED)
         self.assertEqual(self.client_size(app)[0], SCREEN[0])
         app.move(*PARKED)  # the tool bars' empty middle: off the canvas, whose rulers mark the pointer
         app.settle()
@@ -99,7 +76,7 @@ class Panels(unittest.TestCase):
         self.assertEqual(app.wait_exit(), 0)
 
         app = self.start()
-        self.wait_states(app, MAXIMISED)
+        app.wait_wm_states(MAXIMISED)
         app.move(*PARKED)
         app.settle()
         app.expect_image("panels_moved", app.shot())

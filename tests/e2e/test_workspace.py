@@ -114,26 +114,15 @@ class Managed(unittest.TestCase):
             time.sleep(0.05)
         self.assertEqual(self.app.geometry()[2:], size)
 
-    def net_wm_state(self, add, *names):
-        """Asks the window manager to change the window's state, as its title bar's buttons do."""
-        from Xlib import X as Xc
-        from Xlib.protocol import event
-        dpy = self.x.dpy
-        atoms = [dpy.intern_atom(n) for n in names] + [0] * (2 - len(names))
-        ev = event.ClientMessage(window=self.app.win, client_type=dpy.intern_atom("_NET_WM_STATE"),
-                                 data=(32, [1 if add else 0, atoms[0], atoms[1], 1, 0]))
-        dpy.screen().root.send_event(ev, event_mask=Xc.SubstructureRedirectMask | Xc.SubstructureNotifyMask)
-        dpy.sync()
-
     def test_maximised_the_window_fills_the_screen_and_f11_fills_all_of_it(self):
         app = self.app
-        self.net_wm_state(True, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+        app.ask_wm_state(True, *sorted(Glyphmill.MAXIMISED))
         app.settle()
         _, _, w, h = app.geometry()
         # All the width, the height less the title bar.
         self.assertEqual(w, 1024)
         self.assertGreater(h, 600)
-        self.net_wm_state(False, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+        app.ask_wm_state(False, *sorted(Glyphmill.MAXIMISED))
         self.wait_size(WINDOW)
         app.focus()
         app.key("F11")
@@ -195,36 +184,21 @@ class RestartManaged(Restart):
         super().setUp()
         self.x.start_window_manager()
 
-    def states(self, app):
-        from Xlib import X as Xc
-        dpy = self.x.dpy
-        prop = app.win.get_full_property(dpy.intern_atom("_NET_WM_STATE"), Xc.AnyPropertyType)
-        return {dpy.get_atom_name(a) for a in (prop.value if prop else [])}
-
-    def wait_states(self, app, want):
-        deadline = time.time() + 10
-        while time.time() < deadline and self.states(app) != want:
-            time.sleep(0.05)
-        self.assertEqual(self.states(app), want)
-        app.settle()
-
     def test_full_screen_is_not_kept_the_next_start_opens_as_before_it(self):
-        maximised = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
-        full = {"_NET_WM_STATE_FULLSCREEN"}
+        maximised, full = Glyphmill.MAXIMISED, Glyphmill.FULL_SCREEN
         for was in (set(), maximised):
             app = self.start()
             if was:
-                self.app = app  # the window the window manager is asked about
-                Managed.net_wm_state(self, True, *sorted(maximised))
-                self.wait_states(app, was)
+                app.ask_wm_state(True, *sorted(maximised))
+                app.wait_wm_states(was)
             app.focus()
             app.key("F11")
-            self.wait_states(app, full)
+            app.wait_wm_states(full)
             app.close()
             self.assertEqual(app.wait_exit(), 0)
 
             app = self.start()
-            self.wait_states(app, was)
+            app.wait_wm_states(was)
             _, _, w, h = app.geometry()
             self.assertNotEqual((w, h), (1024, 768 - 22))  # never the whole screen
             if not was:
@@ -234,9 +208,9 @@ class RestartManaged(Restart):
                 # Leaving full screen goes back to the maximised window.
                 app.focus()
                 app.key("F11")
-                self.wait_states(app, full)
+                app.wait_wm_states(full)
                 app.key("F11")
-                self.wait_states(app, maximised)
+                app.wait_wm_states(maximised)
             app.close()
             self.assertEqual(app.wait_exit(), 0)
 
