@@ -111,15 +111,17 @@ class Screen {
 };
 
 // The colours SGR sets, kept apart so that bold, blink and inverse can be
-// undone on their own.
+// undone on their own. Inverse swaps the colours but, as on the PC, bold
+// still brightens the foreground and blink still sets the background's
+// high bit.
 struct Pen {
-  std::uint8_t fg = 7;  // 0-15, brightness from bold added on top
-  std::uint8_t bg = 0;  // 0-15, the high bit from blink added on top
+  std::uint8_t fg = 7;  // 0-15
+  std::uint8_t bg = 0;  // 0-15
   bool bold = false, blink = false, inverse = false;
 
   std::uint8_t attribute() const {
-    std::uint8_t f = std::uint8_t(fg | (bold ? 8 : 0)), b = std::uint8_t(bg | (blink ? 8 : 0));
-    if (inverse) std::swap(f, b);
+    const std::uint8_t f = std::uint8_t((inverse ? bg : fg) | (bold ? 8 : 0));
+    const std::uint8_t b = std::uint8_t((inverse ? fg : bg) | (blink ? 8 : 0));
     return std::uint8_t(b << 4 | f);
   }
 

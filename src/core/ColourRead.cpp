@@ -62,7 +62,7 @@ bool endsWith(std::string_view name, std::string_view suffix) {
 }  // namespace
 
 Read readAnsiArt(std::string_view bytes, const sauce::Record* record) {
-  const int width = record ? record->width().value_or(kAnsiWidth) : kAnsiWidth;
+  const int width = std::min(record ? record->width().value_or(kAnsiWidth) : kAnsiWidth, int(limits::kMaxCount));
   Read out;
   std::vector<std::uint8_t> attributes;
   ansi::Read read = ansi::read(bytes, width, attributes);
