@@ -285,7 +285,8 @@ TEST(ColourRead, DamagedBinIsCutSayingWhere) {
   narrow.fileType = 1;
   std::string text(2 * 2 * 32767, 'x');
   text += "YZ";
-  const sauce::Split parts = sauce::split(withRecord(text, narrow));
+  const std::string bytes = withRecord(text, narrow);
+  const sauce::Split parts = sauce::split(bytes);
   ASSERT_TRUE(parts.record);
   const colour::Read tall = colour::readBin(parts.text, &*parts.record);
   ASSERT_TRUE(tall.art);
