@@ -39,13 +39,18 @@ std::string checkColourArt(std::string_view bytes) {
     if (coloured.grid && attributes.size() != coloured.grid->cellCount()) return "attributes not the grid's size";
     if (!coloured.grid && !attributes.empty()) return "attributes without a grid";
   }
-  // An XBin's cells are those its header gives, whatever its data.
+  // An XBin is as wide as its header says, and as tall unless cut.
   if (bytes.size() >= 11 && bytes.substr(0, 5) == std::string_view("XBIN\x1A", 5)) {
     const colour::Read read = colour::readXBin(bytes);
     if (read.art) {
       const int width = std::uint8_t(bytes[5]) | std::uint8_t(bytes[6]) << 8;
       const int height = std::uint8_t(bytes[7]) | std::uint8_t(bytes[8]) << 8;
-      if (read.art->grid.cols() != width || read.art->grid.rows() != height) return "an XBin of another size";
+      if (read.art->grid.cols() != width) return "an XBin of another width";
+      if (read.message.empty() ? read.art->grid.rows() != height : read.art->grid.rows() > height)
+        return "an XBin of other rows than its header's";
+      // A run's three bytes make at most 64 cells: the picture is as large
+      // as the data makes it, whatever the header promises.
+      if (read.art->grid.cellCount() > 64 * bytes.size() + std::size_t(width)) return "more cells than the data makes";
     }
   }
   // A BIN as wide as 160 columns, as many rows as its pairs fill.

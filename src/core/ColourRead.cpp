@@ -167,16 +167,21 @@ Read readXBin(std::string_view bytes) {
     at += size;
   }
 
-  Cells cells(height, width);
+  // The cells are decoded before the grid is made, so that a header
+  // promising more than its data holds costs what the data holds.
+  const std::size_t total = std::size_t(width) * std::size_t(height);
+  std::vector<std::uint8_t> pairs;
+  const auto full = [&] { return pairs.size() >= 2 * total; };
   const std::string_view data = bytes.substr(at);
   std::size_t i = 0;
   if (!(flags & kCompressed)) {
-    for (; i + 1 < data.size() && !cells.full(); i += 2)
-      cells.put(std::uint8_t(data[i]), std::uint8_t(data[i + 1]));
+    const std::size_t n = std::min(data.size() / 2, total);
+    pairs.assign(data.begin(), data.begin() + std::ptrdiff_t(2 * n));
+    i = 2 * n;
   } else {
     // Runs of up to 64 cells: the top two bits of the run's byte say which
     // of character and attribute are given once for the run.
-    while (i < data.size() && !cells.full()) {
+    while (i < data.size() && !full()) {
       const std::uint8_t kind = std::uint8_t(data[i]) >> 6;
       const std::size_t count = (std::uint8_t(data[i]) & 0x3F) + 1u;
       const bool oneChar = kind == 1 || kind == 3, oneAttribute = kind == 2 || kind == 3;
@@ -185,17 +190,22 @@ Read readXBin(std::string_view bytes) {
       if (next + need > data.size()) break;
       const std::uint8_t c0 = oneChar ? std::uint8_t(data[next++]) : 0;
       const std::uint8_t a0 = oneAttribute ? std::uint8_t(data[next++]) : 0;
-      for (std::size_t k = 0; k < count && !cells.full(); ++k) {
-        const std::uint8_t c = oneChar ? c0 : std::uint8_t(data[next++]);
-        const std::uint8_t a = oneAttribute ? a0 : std::uint8_t(data[next++]);
-        cells.put(c, a);
+      for (std::size_t k = 0; k < count && !full(); ++k) {
+        pairs.push_back(oneChar ? c0 : std::uint8_t(data[next++]));
+        pairs.push_back(oneAttribute ? a0 : std::uint8_t(data[next++]));
       }
       i = i + 1 + need;
     }
   }
-  if (!cells.full())
+  // A picture cut short keeps the rows its data reached.
+  const std::size_t cellsRead = pairs.size() / 2;
+  const int rows =
+      full() ? height : int(std::max<std::size_t>(1, (cellsRead + std::size_t(width) - 1) / std::size_t(width)));
+  Cells cells(rows, width);
+  for (std::size_t k = 0; k < cellsRead; ++k) cells.put(pairs[2 * k], pairs[2 * k + 1]);
+  if (!full())
     out.message = "This XBin's picture ends at byte " + std::to_string(at + i) + ", at " + cells.where() +
-                  " of " + std::to_string(height) + " rows: the cells after it are left empty";
+                  " of its " + std::to_string(height) + " rows: it is cut there";
   Art art = std::move(cells.art);
   art.palette = palette;
   art.ice = (flags & kNonBlink) != 0;

@@ -377,6 +377,8 @@ TEST(ColourRead, DamagedXBinIsRefusedOrCutSayingWhy) {
       {"cells cut short", xbin(4, 2, 16, 0, "A\x07" "B\x07" "C"), true, "at byte 15, at row 1, column 3"},
       {"a run cut short", xbin(4, 2, 16, 4, std::string("\xC1" "z\x4F" "\x03" "ab", 6)), true,
        "at byte 14, at row 1, column 3"},
+      {"a large picture of little data", xbin(4096, 4096, 16, 4, std::string("\xFF" "z\x4F", 3)), true,
+       "at byte 14, at row 1, column 65 of its 4096 rows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,6 +387,8 @@ TEST(ColourRead, DamagedXBinIsRefusedOrCutSayingWhy) {
     EXPECT_NE(read.message.find(c.says), std::string::npos) << read.message;
     if (read.art) {
       EXPECT_EQ(read.art->attributes.size(), read.art->grid.cellCount());
+      // Cut after the row the data reached.
+      EXPECT_EQ(read.art->grid.rows(), 1);
     }
   }
 }
