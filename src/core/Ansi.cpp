@@ -1,5 +1,6 @@
 #include "core/Ansi.h"
 
+#include "core/ColourArt.h"
 #include "core/Limits.h"
 
 #include <algorithm>
@@ -31,32 +32,39 @@ bool isFinal(char c) { return c >= '@' && c <= '~'; }
 
 // The cells drawn since the last clear. A row is made when a character
 // lands in it and all are dropped at a clear, so no step costs more than
-// one row beyond what was drawn since the last clear.
+// one row beyond what was drawn since the last clear. With colours each row
+// also has its cells' attributes; without, it has none and costs as before.
 class Screen {
  public:
-  Screen(int width, std::int64_t& work) : width_(width), work_(work) {}
+  Screen(int width, bool colours, std::int64_t& work) : width_(width), colours_(colours), work_(work) {}
 
-  void put(std::int64_t row, int col, CellChar c) {
+  void put(std::int64_t row, int col, CellChar c, std::uint8_t attribute) {
     // Characters mostly come along one row: its cells are kept at hand.
     if (row != lastRow_) {
       auto [at, made] = rows_.try_emplace(row);
       if (made) {
-        at->second.resize(std::size_t(width_));
+        at->second.cells.resize(std::size_t(width_));
+        if (colours_) at->second.attributes.resize(std::size_t(width_), colour::kDefaultAttribute);
         work_ += width_;
       }
       lastRow_ = row;
       last_ = &at->second;
     }
-    (*last_)[std::size_t(col)] = c;
+    last_->cells[std::size_t(col)] = c;
+    if (colours_) last_->attributes[std::size_t(col)] = attribute;
     height_ = std::max(height_, row + 1);
   }
 
   // Columns from to last of a row, both included; a row with nothing in it
-  // has nothing to empty.
+  // has nothing to empty. Erased cells take the default colours, as an
+  // unwritten cell has.
   void erase(std::int64_t row, int from, int last) {
     const auto at = rows_.find(row);
     if (at == rows_.end() || from > last) return;
-    std::fill(at->second.begin() + from, at->second.begin() + last + 1, CellChar());
+    std::fill(at->second.cells.begin() + from, at->second.cells.begin() + last + 1, CellChar());
+    if (colours_)
+      std::fill(at->second.attributes.begin() + from, at->second.attributes.begin() + last + 1,
+                colour::kDefaultAttribute);
     work_ += last - from + 1;
   }
 
@@ -72,18 +80,68 @@ class Screen {
 
   CellGrid grid() const {
     CellGrid out(int(std::max<std::int64_t>(height_, 1)), width_);
-    for (const auto& [row, cells] : rows_)
-      for (std::size_t c = 0; c < cells.size(); ++c) out.setAtIndex(std::size_t(row) * std::size_t(width_) + c, cells[c]);
+    for (const auto& [row, r] : rows_)
+      for (std::size_t c = 0; c < r.cells.size(); ++c)
+        out.setAtIndex(std::size_t(row) * std::size_t(width_) + c, r.cells[c]);
+    return out;
+  }
+
+  // The attribute plane of grid(): rows nothing landed in in the default colours.
+  std::vector<std::uint8_t> attributes() const {
+    if (!colours_) return {};
+    std::vector<std::uint8_t> out(std::size_t(std::max<std::int64_t>(height_, 1)) * std::size_t(width_),
+                                  colour::kDefaultAttribute);
+    for (const auto& [row, r] : rows_)
+      std::copy(r.attributes.begin(), r.attributes.end(), out.begin() + std::ptrdiff_t(row * width_));
     return out;
   }
 
  private:
+  struct Row {
+    std::vector<CellChar> cells;
+    std::vector<std::uint8_t> attributes;  // empty without colours
+  };
   int width_;
+  bool colours_;
   std::int64_t& work_;
-  std::map<std::int64_t, std::vector<CellChar>> rows_;
+  std::map<std::int64_t, Row> rows_;
   std::int64_t height_ = 0;
   std::int64_t lastRow_ = -1;
-  std::vector<CellChar>* last_ = nullptr;  // the cells of lastRow_, in rows_
+  Row* last_ = nullptr;  // lastRow_'s, in rows_
+};
+
+// The colours SGR sets, kept apart so that bold, blink and inverse can be
+// undone on their own. Inverse swaps the colours but, as on the PC, bold
+// still brightens the foreground and blink still sets the background's
+// high bit.
+struct Pen {
+  std::uint8_t fg = 7;  // 0-15
+  std::uint8_t bg = 0;  // 0-15
+  bool bold = false, blink = false, inverse = false;
+
+  std::uint8_t attribute() const {
+    const std::uint8_t f = std::uint8_t((inverse ? bg : fg) | (bold ? 8 : 0));
+    const std::uint8_t b = std::uint8_t((inverse ? fg : bg) | (blink ? 8 : 0));
+    return std::uint8_t(b << 4 | f);
+  }
+
+  void apply(const std::vector<int>& n) {
+    for (const int v : n) {
+      if (v == 0) *this = Pen();
+      else if (v == 1) bold = true;
+      else if (v == 5) blink = true;
+      else if (v == 7) inverse = true;
+      else if (v == 22) bold = false;
+      else if (v == 25) blink = false;
+      else if (v == 27) inverse = false;
+      else if (v >= 30 && v <= 37) fg = colour::kAnsiToPc[std::size_t(v - 30)];
+      else if (v == 39) fg = 7;
+      else if (v >= 40 && v <= 47) bg = colour::kAnsiToPc[std::size_t(v - 40)];
+      else if (v == 49) bg = 0;
+      else if (v >= 90 && v <= 97) fg = std::uint8_t(colour::kAnsiToPc[std::size_t(v - 90)] | 8);
+      else if (v >= 100 && v <= 107) bg = std::uint8_t(colour::kAnsiToPc[std::size_t(v - 100)] | 8);
+    }
+  }
 };
 
 }  // namespace
@@ -94,12 +152,15 @@ bool hasEscapes(std::string_view bytes) {
   return false;
 }
 
-Read read(std::string_view bytes, int width) {
+namespace {
+
+Read readScreen(std::string_view bytes, int width, std::vector<std::uint8_t>* attributes) {
   width = std::clamp(width, 1, int(limits::kMaxCount));
   const std::int64_t maxRows = std::min<std::int64_t>(limits::kMaxCount, limits::kMaxCells / width);
   const std::int64_t lastRow = maxRows - 1;
   Read out;
-  Screen screen(width, out.work);
+  Screen screen(width, attributes != nullptr, out.work);
+  Pen pen;
   std::int64_t row = 0, savedRow = 0;
   int col = 0, savedCol = 0;
   // A full row was written and the next character goes to the next row's
@@ -154,6 +215,7 @@ Read read(std::string_view bytes, int width) {
           break;
         case 'm':
           ++out.attributes;
+          if (attributes) pen.apply(n);
           continue;
         default: continue;
       }
@@ -187,13 +249,23 @@ Read read(std::string_view bytes, int width) {
       out.rows = row + 1;
       return out;
     }
-    screen.put(row, col, std::uint8_t(b));
+    screen.put(row, col, std::uint8_t(b), pen.attribute());
     if (col + 1 < width) ++col;
     else wrapDue = true;
   }
   out.rows = screen.height();
   out.grid = screen.grid();
+  if (attributes) *attributes = screen.attributes();
   return out;
+}
+
+}  // namespace
+
+Read read(std::string_view bytes, int width) { return readScreen(bytes, width, nullptr); }
+
+Read read(std::string_view bytes, int width, std::vector<std::uint8_t>& attributes) {
+  attributes.clear();
+  return readScreen(bytes, width, &attributes);
 }
 
 }  // namespace ansi

@@ -1,13 +1,14 @@
 #pragma once
 // The characters of a picture drawn with ANSI escape sequences (the colour
 // art of the boards), read as a terminal would place them: cursor moves,
-// tabs, line ends and line wraps applied, colours and attributes dropped.
-// Needs no Qt.
+// tabs, line ends and line wraps applied, colours and attributes dropped
+// or, when asked for, kept as PC attributes. Needs no Qt.
 #include "core/CellGrid.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ansi {
 
@@ -35,5 +36,11 @@ struct Read {
 // the picture. Other sequences do nothing. The picture is as tall as its
 // last row that a character landed in since the last clear.
 Read read(std::string_view bytes, int width);
+// The same with the colours kept: each cell's PC attribute, in the grid's
+// index order, from SGR 0, 1, 5, 7, 22, 25, 27, 30-37, 39, 40-47, 49,
+// 90-97 and 100-107 (other numbers change nothing); cells no character
+// landed in, and erased ones, in the default colours. Empty when the
+// reading gives no grid.
+Read read(std::string_view bytes, int width, std::vector<std::uint8_t>& attributes);
 
 }  // namespace ansi

@@ -57,6 +57,9 @@ class Record {
   std::uint8_t dataType() const { return byte(94); }
   std::uint8_t fileType() const { return byte(95); }
   std::uint16_t info(int n) const;  // TInfo1..TInfo4
+  // TFlags: for character and binary text, bit 0 non-blink (iCE colours),
+  // bits 1-2 the letter spacing (1: 8 pixels, 2: 9 pixels).
+  std::uint8_t flags() const { return byte(105); }
   // Whether the record's type gives the picture's width and rows in TInfo1
   // and TInfo2: the character pictures of the text, ANSI and related types.
   bool givesSize() const;

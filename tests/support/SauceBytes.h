@@ -15,6 +15,8 @@ struct Fields {
   std::uint16_t width = 0, rows = 0;
   std::vector<std::string> comments;
   std::uint8_t commentCount = 0xFF;  // the comments' own count unless set
+  std::uint8_t flags = 0;
+  std::string font;  // TInfoS, padded with NULs
 };
 
 inline std::string le(std::uint32_t v, int n) {
@@ -37,7 +39,7 @@ inline std::string trailer(const Fields& f, bool mark = true) {
   std::string r = "SAUCE00" + pad(f.title, 35) + pad(f.author, 20) + pad(f.group, 20) + pad(f.date, 8) +
                   le(f.fileSize, 4) + char(f.dataType) + char(f.fileType) + le(f.width, 2) + le(f.rows, 2) +
                   le(0, 4) + char(f.commentCount == 0xFF ? std::uint8_t(f.comments.size()) : f.commentCount) +
-                  char(0) + std::string(22, '\0');
+                  char(f.flags) + (f.font + std::string(22, '\0')).substr(0, 22);
   return out + r;
 }
 

@@ -1,0 +1,235 @@
+#include "core/ColourRead.h"
+
+#include "core/Ansi.h"
+#include "core/Limits.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace colour {
+namespace {
+
+constexpr int kAnsiWidth = 80;
+constexpr int kBinWidth = 160;
+constexpr std::uint8_t kCharacterData = 1;
+constexpr std::uint8_t kBinaryText = 5;
+
+// The record's flags, for the types whose flags mean colours and spacing.
+void takeFlags(Art& art, const sauce::Record* record) {
+  if (!record) return;
+  art.fontName = record->fontName();
+  if (record->dataType() != kCharacterData && record->dataType() != kBinaryText) return;
+  art.ice = (record->flags() & 1) != 0;
+  art.nineColumns = ((record->flags() >> 1) & 3) == 2;
+}
+
+// A grid of rows by cols whose cells come from a byte stream a cell at a
+// time; cells not reached stay empty in the default colours.
+struct Cells {
+  Art art;
+  std::size_t at = 0;
+  std::size_t count = 0;
+
+  Cells(int rows, int cols) {
+    art.grid = CellGrid(rows, cols);
+    count = art.grid.cellCount();
+    art.attributes.assign(count, kDefaultAttribute);
+  }
+  bool full() const { return at >= count; }
+  void put(std::uint8_t c, std::uint8_t attribute) {
+    art.grid.setAtIndex(at, c);
+    art.attributes[at] = attribute;
+    ++at;
+  }
+  // "row 3, column 7" of the next cell, counted from 1.
+  std::string where() const {
+    const std::size_t cols = std::size_t(art.grid.cols());
+    return "row " + std::to_string(at / cols + 1) + ", column " + std::to_string(at % cols + 1);
+  }
+};
+
+std::uint16_t le16(std::string_view b, std::size_t at) {
+  return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
+}
+
+bool endsWith(std::string_view name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  const std::string_view end = name.substr(name.size() - suffix.size());
+  return std::equal(end.begin(), end.end(), suffix.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+}  // namespace
+
+Read readAnsiArt(std::string_view bytes, const sauce::Record* record) {
+  const int width = std::min(record ? record->width().value_or(kAnsiWidth) : kAnsiWidth, int(limits::kMaxCount));
+  Read out;
+  std::vector<std::uint8_t> attributes;
+  ansi::Read read = ansi::read(bytes, width, attributes);
+  if (!read.grid) {
+    out.message = "A character lands in row " + std::to_string(read.rows) + ", past the largest picture: " +
+                  limits::tooLargeText(read.rows, width);
+    return out;
+  }
+  Art art;
+  art.grid = std::move(*read.grid);
+  art.attributes = std::move(attributes);
+  takeFlags(art, record);
+  out.art = std::move(art);
+  return out;
+}
+
+Read readBin(std::string_view bytes, const sauce::Record* record) {
+  int width = kBinWidth;
+  if (record && record->dataType() == kBinaryText && record->fileType() > 0) width = 2 * int(record->fileType());
+  Read out;
+  std::string cut;
+  if (bytes.size() % 2 != 0) {
+    cut = "The file's length is odd (" + std::to_string(bytes.size()) + " bytes): its last byte, at offset " +
+          std::to_string(bytes.size() - 1) + ", is left out";
+    bytes.remove_suffix(1);
+  }
+  const std::int64_t pairs = std::int64_t(bytes.size() / 2);
+  std::int64_t rows = std::max<std::int64_t>(1, (pairs + width - 1) / width);
+  const std::int64_t maxRows = std::min<std::int64_t>(limits::kMaxCount, limits::kMaxCells / width);
+  if (rows > maxRows) {
+    cut = "The picture's " + std::to_string(rows) + " rows of " + std::to_string(width) +
+          " columns are past the largest picture: it is cut after row " + std::to_string(maxRows) +
+          " (byte " + std::to_string(maxRows * width * 2) + ")";
+    rows = maxRows;
+  }
+  Cells cells(int(rows), width);
+  for (std::size_t i = 0; i + 1 < bytes.size() && !cells.full(); i += 2)
+    cells.put(std::uint8_t(bytes[i]), std::uint8_t(bytes[i + 1]));
+  takeFlags(cells.art, record);
+  out.art = std::move(cells.art);
+  out.message = std::move(cut);
+  return out;
+}
+
+Read readXBin(std::string_view bytes) {
+  constexpr std::size_t kHeader = 11;
+  constexpr std::size_t kPalette = 48;
+  enum : std::uint8_t { kHasPalette = 1, kHasFont = 2, kCompressed = 4, kNonBlink = 8, kFiveTwelve = 16 };
+  Read out;
+  const std::string_view id("XBIN\x1A", 5);
+  if (bytes.substr(0, id.size()) != id) {
+    out.message = "This is no XBin: it does not start with \"XBIN\" and the end-of-file mark";
+    return out;
+  }
+  if (bytes.size() < kHeader) {
+    out.message = "This XBin's header is cut short: " + std::to_string(bytes.size()) + " of its 11 bytes";
+    return out;
+  }
+  const int width = le16(bytes, 5), height = le16(bytes, 7);
+  const int fontHeight = std::uint8_t(bytes[9]);
+  const std::uint8_t flags = std::uint8_t(bytes[10]);
+  if (flags & kFiveTwelve) {
+    out.message = "This XBin has a font of 512 characters, which needs two attribute bits for the character: "
+                  "pictures here have 256 characters and 16 colours a cell";
+    return out;
+  }
+  if (width == 0 || height == 0) {
+    out.message = "This XBin's header gives a picture of " + std::to_string(width) + " by " +
+                  std::to_string(height) + " cells: it has none";
+    return out;
+  }
+  if (!limits::fits(height, width)) {
+    out.message = limits::tooLargeText(height, width);
+    return out;
+  }
+  if ((flags & kHasFont) && (fontHeight < 1 || fontHeight > 32)) {
+    out.message = "This XBin's font is " + std::to_string(fontHeight) + " rows high: a font has 1 to 32";
+    return out;
+  }
+  std::size_t at = kHeader;
+  Palette palette = kVgaPalette;
+  if (flags & kHasPalette) {
+    if (bytes.size() < at + kPalette) {
+      out.message = "This XBin ends inside its palette, at byte " + std::to_string(bytes.size());
+      return out;
+    }
+    for (std::size_t i = 0; i < kPalette; ++i) {
+      const std::uint8_t v = std::uint8_t(bytes[at + i]) & 0x3F;
+      palette[i / 3][i % 3] = std::uint8_t(v << 2 | v >> 4);
+    }
+    at += kPalette;
+  }
+  std::vector<std::uint8_t> font;
+  if (flags & kHasFont) {
+    const std::size_t size = 256 * std::size_t(fontHeight);
+    if (bytes.size() < at + size) {
+      out.message = "This XBin ends inside its font, at byte " + std::to_string(bytes.size()) + " of " +
+                    std::to_string(at + size);
+      return out;
+    }
+    font.assign(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + size));
+    at += size;
+  }
+
+  // The cells are decoded before the grid is made, so that a header
+  // promising more than its data holds costs what the data holds.
+  const std::size_t total = std::size_t(width) * std::size_t(height);
+  std::vector<std::uint8_t> pairs;
+  const auto full = [&] { return pairs.size() >= 2 * total; };
+  const std::string_view data = bytes.substr(at);
+  std::size_t i = 0;
+  if (!(flags & kCompressed)) {
+    const std::size_t n = std::min(data.size() / 2, total);
+    pairs.assign(data.begin(), data.begin() + std::ptrdiff_t(2 * n));
+    i = 2 * n;
+  } else {
+    // Runs of up to 64 cells: the top two bits of the run's byte say which
+    // of character and attribute are given once for the run.
+    while (i < data.size() && !full()) {
+      const std::uint8_t kind = std::uint8_t(data[i]) >> 6;
+      const std::size_t count = (std::uint8_t(data[i]) & 0x3F) + 1u;
+      const bool oneChar = kind == 1 || kind == 3, oneAttribute = kind == 2 || kind == 3;
+      std::size_t next = i + 1;
+      const std::size_t need = (oneChar ? 1 : count) + (oneAttribute ? 1 : count);
+      if (next + need > data.size()) break;
+      const std::uint8_t c0 = oneChar ? std::uint8_t(data[next++]) : 0;
+      const std::uint8_t a0 = oneAttribute ? std::uint8_t(data[next++]) : 0;
+      for (std::size_t k = 0; k < count && !full(); ++k) {
+        pairs.push_back(oneChar ? c0 : std::uint8_t(data[next++]));
+        pairs.push_back(oneAttribute ? a0 : std::uint8_t(data[next++]));
+      }
+      i = i + 1 + need;
+    }
+  }
+  // A picture cut short keeps the rows its data reached.
+  const std::size_t cellsRead = pairs.size() / 2;
+  const int rows =
+      full() ? height : int(std::max<std::size_t>(1, (cellsRead + std::size_t(width) - 1) / std::size_t(width)));
+  Cells cells(rows, width);
+  for (std::size_t k = 0; k < cellsRead; ++k) cells.put(pairs[2 * k], pairs[2 * k + 1]);
+  if (!full())
+    out.message = "This XBin's picture ends at byte " + std::to_string(at + i) + ", at " + cells.where() +
+                  " of its " + std::to_string(height) + " rows: it is cut there";
+  Art art = std::move(cells.art);
+  art.palette = palette;
+  art.ice = (flags & kNonBlink) != 0;
+  if (!font.empty()) {
+    art.font = std::move(font);
+    art.fontHeight = fontHeight;
+  }
+  out.art = std::move(art);
+  return out;
+}
+
+Read readArt(std::string_view bytes, std::string_view fileName) {
+  const sauce::Split parts = sauce::split(bytes);
+  const sauce::Record* record = parts.record ? &*parts.record : nullptr;
+  if (endsWith(fileName, ".ans")) return readAnsiArt(parts.text, record);
+  if (endsWith(fileName, ".bin")) return readBin(parts.text, record);
+  if (endsWith(fileName, ".xb")) {
+    Read read = readXBin(parts.text);
+    if (read.art && record) read.art->fontName = record->fontName();
+    return read;
+  }
+  Read out;
+  out.message = "Only .ANS, .BIN and .XB files are read with their colours";
+  return out;
+}
+
+}  // namespace colour

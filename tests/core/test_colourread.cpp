@@ -1,0 +1,411 @@
+// Coloured art read from .ANS, .BIN and .XB bytes made here byte by byte.
+#include "core/Ansi.h"
+#include "core/ColourRead.h"
+#include "support/SauceBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The grid's rows, "." an empty cell.
+std::vector<std::string> rowsOf(const CellGrid& grid) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= grid.rows(); ++r) {
+    std::string row;
+    for (int col = 1; col <= grid.cols(); ++col) row += grid.at(r, col) ? char(*grid.at(r, col)) : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Each row's attributes as two hex digits a cell, separated by spaces.
+std::vector<std::string> coloursOf(const colour::Art& art) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= art.grid.rows(); ++r) {
+    std::string row;
+    for (int col = 1; col <= art.grid.cols(); ++col) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", art.at(r, col));
+      row += (col > 1 ? " " : "") + std::string(hex);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// n cells of one attribute, as coloursOf gives a row.
+std::string sameCells(const std::string& attribute, int n) {
+  std::string out = attribute;
+  for (int i = 1; i < n; ++i) out += " " + attribute;
+  return out;
+}
+
+std::string hex2(int v) {
+  char out[3];
+  std::snprintf(out, sizeof out, "%02X", v);
+  return out;
+}
+
+std::string withRecord(const std::string& text, saucebytes::Fields f) {
+  f.fileSize = std::uint32_t(text.size());
+  return text + saucebytes::trailer(f);
+}
+
+std::string xbin(int width, int height, int fontHeight, int flags, const std::string& rest) {
+  std::string out("XBIN\x1A", 5);
+  out += saucebytes::le(std::uint32_t(width), 2) + saucebytes::le(std::uint32_t(height), 2);
+  out += char(fontHeight);
+  out += char(flags);
+  return out + rest;
+}
+
+}  // namespace
+
+TEST(ColourRead, EachSgrGivesItsAttribute) {
+  struct Case {
+    std::string what, in, attribute;
+  };
+  std::vector<Case> cases = {
+      {"the default", "A", "07"},
+      {"bold brightens the foreground", "\x1B[1mA", "0F"},
+      {"bold with a colour", "\x1B[1;31mA", "0C"},
+      {"blink sets the background's high bit", "\x1B[5mA", "87"},
+      {"blink with a background", "\x1B[5;44mA", "97"},
+      {"inverse swaps the colours", "\x1B[7;31;44mA", "41"},
+      {"inverse keeps bold on the foreground", "\x1B[1;7mA", "78"},
+      {"inverse keeps blink on the background", "\x1B[5;7mA", "F0"},
+      {"inverse swaps bright colours", "\x1B[7;91;44mA", "C1"},
+      {"22 ends bold", "\x1B[1;31m\x1B[22mA", "04"},
+      {"25 ends blink", "\x1B[5m\x1B[25mA", "07"},
+      {"27 ends inverse", "\x1B[7;32m\x1B[27mA", "02"},
+      {"39 is the default foreground, bold kept", "\x1B[1;31;39mA", "0F"},
+      {"49 is the default background", "\x1B[44;49mA", "07"},
+      {"0 resets all", "\x1B[1;5;7;31;44m\x1B[0mA", "07"},
+      {"no number is 0", "\x1B[1;31m\x1B[mA", "07"},
+      {"0 amid others resets what came before it", "\x1B[1;0;32mA", "02"},
+      {"bold with a bright colour stays bright", "\x1B[1;92mA", "0A"},
+      {"numbers not read change nothing", "\x1B[3;4;53mA", "07"},
+      {"the last of two colours", "\x1B[31;32mA", "02"},
+  };
+  constexpr int kPc[] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = std::to_string(i);
+    cases.push_back({"foreground 3" + n, "\x1B[3" + n + "mA", hex2(kPc[i])});
+    cases.push_back({"background 4" + n, "\x1B[4" + n + "mA", hex2(kPc[i] << 4 | 7)});
+    cases.push_back({"bright foreground 9" + n, "\x1B[9" + n + "mA", hex2(kPc[i] | 8)});
+    cases.push_back({"bright background 10" + n, "\x1B[10" + n + "mA", hex2((kPc[i] | 8) << 4 | 7)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const colour::Read read = colour::readAnsiArt(c.in, nullptr);
+    ASSERT_TRUE(read.art);
+    EXPECT_EQ(read.message, "");
+    EXPECT_EQ(read.art->grid.cols(), 80);
+    EXPECT_EQ(read.art->grid.at(1, 1), CellChar('A'));
+    EXPECT_EQ(coloursOf(*read.art)[0].substr(0, 5), c.attribute + " 07");
+  }
+}
+
+TEST(ColourRead, ColoursGoWhereTheCharactersGo) {
+  struct Case {
+    const char* what;
+    std::string in;
+    int width;
+    std::vector<std::string> rows, colours;
+  };
+  const Case cases[] = {
+      {"a colour holds till changed", "A\x1B[32mB\x1B[0mC", 4, {"ABC."}, {"07 02 07 07"}},
+      {"a wrap keeps the colour", "\x1B[41mABC", 2, {"AB", "C."}, {"47 47", "47 07"}},
+      {"cells passed over keep the default", "\x1B[44m\x1B[2CA", 4, {"..A."}, {"07 07 17 07"}},
+      {"an erase empties to the default", "\x1B[44mABC\x1B[2D\x1B[K", 4, {"A..."}, {"17 07 07 07"}},
+      {"a clear keeps the pen", "\x1B[41mAB\x1B[2JC", 3, {"C.."}, {"47 07 07"}},
+      {"a restore moves the cursor, not the pen", "\x1B[31mA\x1B[s\x1B[32m\r\nB\x1B[uC", 3, {"AC.", "B.."},
+       {"04 02 07", "02 07 07"}},
+      {"a tab passes over cells", "\x1B[42mA\tB", 10, {"A.......B."}, {"27 07 07 07 07 07 07 07 27 07"}},
+      {"moves to a place", "\x1B[2;2H\x1B[35mX\x1B[1;1H\x1B[36mY", 2, {"Y.", ".X"}, {"03 07", "07 05"}},
+      {"up and down", "\x1B[33mA\x1B[B\x1B[34mB\x1B[A\x1B[1mC", 3, {"A.C", ".B."}, {"06 07 09", "07 01 07"}},
+      {"rows with nothing in them", "\x1B[31mA\r\n\r\nB", 2, {"A.", "..", "B."}, {"04 07", "07 07", "04 07"}},
+      {"an unknown sequence is skipped whole", "\x1B[31m\x1B[?25hA", 2, {"A."}, {"04 07"}},
+      {"an ESC starts the sequence again", "\x1B[4\x1B[31mA", 2, {"A."}, {"04 07"}},
+      {"the end mark ends the colours too", "\x1B[31mA\x1A\x1B[32mB", 2, {"A."}, {"04 07"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    saucebytes::Fields f;
+    f.fileType = 1;
+    f.width = std::uint16_t(c.width);
+    const colour::Read read = colour::readArt(withRecord(c.in, f), "art.ans");
+    ASSERT_TRUE(read.art);
+    EXPECT_EQ(rowsOf(read.art->grid), c.rows);
+    EXPECT_EQ(coloursOf(*read.art), c.colours);
+    // The characters are the character-only reading's.
+    EXPECT_EQ(ansi::read(c.in, c.width).grid, read.art->grid);
+  }
+}
+
+TEST(ColourRead, AnsiTakesTheRecordsWidthFlagsAndFont) {
+  struct Case {
+    const char* what;
+    std::uint8_t dataType, fileType, flags;
+    std::uint16_t width;
+    int cols;
+    bool ice, nine;
+  };
+  const Case cases[] = {
+      {"no width is 80 columns", 1, 1, 0, 0, 80, false, false},
+      {"the record's width", 1, 1, 0, 40, 40, false, false},
+      {"iCE colours", 1, 1, 0x01, 0, 80, true, false},
+      {"9-pixel spacing", 1, 1, 0x04, 0, 80, false, true},
+      {"8-pixel spacing", 1, 1, 0x02, 0, 80, false, false},
+      {"both", 1, 1, 0x05, 12, 12, true, true},
+      {"flags of another type mean nothing", 2, 0, 0x05, 12, 80, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    saucebytes::Fields f;
+    f.dataType = c.dataType;
+    f.fileType = c.fileType;
+    f.width = c.width;
+    f.flags = c.flags;
+    f.font = "IBM VGA";
+    const colour::Read read = colour::readArt(withRecord("\x1B[5mA", f), "ART.ANS");
+    ASSERT_TRUE(read.art);
+    EXPECT_EQ(read.art->grid.cols(), c.cols);
+    EXPECT_EQ(read.art->ice, c.ice);
+    EXPECT_EQ(read.art->nineColumns, c.nine);
+    EXPECT_EQ(read.art->fontName, "IBM VGA");
+    // The record is no part of the picture.
+    EXPECT_EQ(read.art->grid.rows(), 1);
+    EXPECT_EQ(read.art->at(1, 1), 0x87);
+  }
+  const colour::Read plain = colour::readArt("A", "a.ans");
+  ASSERT_TRUE(plain.art);
+  EXPECT_FALSE(plain.art->ice);
+  EXPECT_EQ(plain.art->fontName, "");
+}
+
+TEST(ColourRead, AnsiPastTheLargestPictureIsRefusedSayingWhere) {
+  std::string in = "\x1B[31mA";
+  for (int i = 0; i < 40000; ++i) in += "\r\n";
+  const colour::Read past = colour::readAnsiArt(in + "X", nullptr);
+  EXPECT_FALSE(past.art);
+  EXPECT_NE(past.message.find("row 40001"), std::string::npos) << past.message;
+  EXPECT_NE(past.message.find("too large"), std::string::npos) << past.message;
+  // Moves are held within the limits, and line ends with nothing after
+  // them make no rows.
+  const colour::Read held = colour::readAnsiArt("\x1B[99999B\x1B[32mX" + in, nullptr);
+  ASSERT_TRUE(held.art);
+  EXPECT_EQ(held.message, "");
+  EXPECT_EQ(held.art->grid.rows(), 32767);
+  EXPECT_EQ(held.art->at(32767, 1), 0x02);
+  EXPECT_EQ(held.art->attributes.size(), held.art->grid.cellCount());
+}
+
+TEST(ColourRead, BinIsPairsInRowsOfTheRecordsWidth) {
+  struct Case {
+    const char* what;
+    std::optional<saucebytes::Fields> record;
+    int pairs, cols, rows;
+  };
+  saucebytes::Fields four;
+  four.dataType = 5;
+  four.fileType = 2;
+  saucebytes::Fields zero = four;
+  zero.fileType = 0;
+  saucebytes::Fields ansi;
+  ansi.fileType = 1;
+  ansi.width = 4;
+  saucebytes::Fields wide = four;
+  wide.fileType = 255;
+  const Case cases[] = {
+      {"no record: 160 columns", std::nullopt, 3, 160, 1},
+      {"a row and a bit", std::nullopt, 161, 160, 2},
+      {"twice the file type", four, 10, 4, 3},
+      {"no file type: 160", zero, 10, 160, 1},
+      {"another type's width is not a BIN's", ansi, 10, 160, 1},
+      {"the widest record", wide, 511, 510, 2},
+      {"empty", std::nullopt, 0, 160, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (int i = 0; i < c.pairs; ++i) {
+      text += char('A' + i % 26);
+      text += char(i % 256);
+    }
+    const std::string bytes = c.record ? withRecord(text, *c.record) : text;
+    const colour::Read read = colour::readArt(bytes, "x.Bin");
+    ASSERT_TRUE(read.art);
+    EXPECT_EQ(read.message, "");
+    const colour::Art& art = *read.art;
+    ASSERT_EQ(art.grid.cols(), c.cols);
+    ASSERT_EQ(art.grid.rows(), c.rows);
+    ASSERT_EQ(art.attributes.size(), art.grid.cellCount());
+    for (int i = 0; i < c.pairs; ++i) {
+      EXPECT_EQ(art.grid.atIndex(std::size_t(i)), CellChar(std::uint8_t('A' + i % 26)));
+      EXPECT_EQ(art.attributes[std::size_t(i)], i % 256);
+    }
+    // A short last row ends in empty cells of the default colours.
+    for (std::size_t i = std::size_t(c.pairs); i < art.grid.cellCount(); ++i) {
+      EXPECT_FALSE(art.grid.atIndex(i));
+      EXPECT_EQ(art.attributes[i], colour::kDefaultAttribute);
+    }
+  }
+}
+
+TEST(ColourRead, BinTakesTheRecordsFlags) {
+  saucebytes::Fields f;
+  f.dataType = 5;
+  f.fileType = 1;
+  f.flags = 0x05;
+  f.font = "IBM VGA50";
+  const colour::Read read = colour::readArt(withRecord(std::string("A\x9F", 2), f), "x.bin");
+  ASSERT_TRUE(read.art);
+  EXPECT_TRUE(read.art->ice);
+  EXPECT_TRUE(read.art->nineColumns);
+  EXPECT_EQ(read.art->fontName, "IBM VGA50");
+  EXPECT_EQ(coloursOf(*read.art), std::vector<std::string>{"9F 07"});
+}
+
+TEST(ColourRead, DamagedBinIsCutSayingWhere) {
+  const colour::Read odd = colour::readBin(std::string("A\x1F" "B", 3), nullptr);
+  ASSERT_TRUE(odd.art);
+  EXPECT_NE(odd.message.find("odd (3 bytes)"), std::string::npos) << odd.message;
+  EXPECT_NE(odd.message.find("offset 2"), std::string::npos) << odd.message;
+  EXPECT_EQ(odd.art->grid.at(1, 1), CellChar('A'));
+  EXPECT_FALSE(odd.art->grid.at(1, 2));
+
+  // Two columns of 32767 rows are the most: the pairs after them are cut.
+  saucebytes::Fields narrow;
+  narrow.dataType = 5;
+  narrow.fileType = 1;
+  std::string text(2 * 2 * 32767, 'x');
+  text += "YZ";
+  const std::string bytes = withRecord(text, narrow);
+  const sauce::Split parts = sauce::split(bytes);
+  ASSERT_TRUE(parts.record);
+  const colour::Read tall = colour::readBin(parts.text, &*parts.record);
+  ASSERT_TRUE(tall.art);
+  EXPECT_EQ(tall.art->grid.rows(), 32767);
+  EXPECT_EQ(tall.art->grid.cols(), 2);
+  EXPECT_NE(tall.message.find("cut after row 32767"), std::string::npos) << tall.message;
+}
+
+TEST(ColourRead, XBinHeaderPaletteAndFont) {
+  const std::string cells = std::string("A\x07" "B\x1F" "C\x8E" "D\x40", 8);
+  {
+    SCOPED_TRACE("plain");
+    const colour::Read read = colour::readXBin(xbin(2, 2, 16, 0, cells));
+    ASSERT_TRUE(read.art);
+    EXPECT_EQ(read.message, "");
+    EXPECT_EQ(rowsOf(read.art->grid), (std::vector<std::string>{"AB", "CD"}));
+    EXPECT_EQ(coloursOf(*read.art), (std::vector<std::string>{"07 1F", "8E 40"}));
+    EXPECT_EQ(read.art->palette, colour::kVgaPalette);
+    EXPECT_TRUE(read.art->font.empty());
+    EXPECT_FALSE(read.art->ice);
+  }
+  {
+    SCOPED_TRACE("palette, font, non-blink");
+    std::string palette;
+    for (int i = 0; i < 48; ++i) palette += char(i == 47 ? 63 : i);
+    std::string font;
+    for (int i = 0; i < 256 * 8; ++i) font += char(i % 251);
+    const colour::Read read = colour::readXBin(xbin(2, 2, 8, 1 | 2 | 8, palette + font + cells));
+    ASSERT_TRUE(read.art);
+    EXPECT_EQ(read.message, "");
+    EXPECT_EQ(rowsOf(read.art->grid), (std::vector<std::string>{"AB", "CD"}));
+    // Six bits widened to eight: the top bits copied into the bottom two.
+    EXPECT_EQ(read.art->palette[0], (colour::Rgb{0, 4, 8}));
+    EXPECT_EQ(read.art->palette[1], (colour::Rgb{12, 16, 20}));
+    EXPECT_EQ(read.art->palette[15], (colour::Rgb{45 << 2 | 2, 46 << 2 | 2, 255}));
+    ASSERT_EQ(read.art->fontHeight, 8);
+    ASSERT_EQ(read.art->font.size(), 256u * 8u);
+    EXPECT_EQ(read.art->font[300], 300 % 251);
+    EXPECT_TRUE(read.art->ice);
+  }
+}
+
+TEST(ColourRead, XBinRunsOfEachKind) {
+  struct Case {
+    const char* what;
+    std::string data;
+    int width, height;
+    std::vector<std::string> rows, colours;
+  };
+  const Case cases[] = {
+      {"no run: pairs", std::string("\x01" "a\x07" "b\x08", 5), 2, 1, {"ab"}, {"07 08"}},
+      {"a character run", std::string("\x42" "c\x01\x02\x03", 5), 3, 1, {"ccc"}, {"01 02 03"}},
+      {"an attribute run", std::string("\x82\x1E" "def", 5), 3, 1, {"def"}, {"1E 1E 1E"}},
+      {"a run of both", std::string("\xC3" "z\x4F", 3), 2, 2, {"zz", "zz"}, {"4F 4F", "4F 4F"}},
+      {"runs go on over row ends", std::string("\x01" "a\x07" "b\x08" "\xC3" "z\x4F", 8), 3, 2, {"abz", "zzz"},
+       {"07 08 4F", "4F 4F 4F"}},
+      {"64 cells a run", std::string("\xFF" "q\x09", 3), 64, 1, {std::string(64, 'q')},
+       {sameCells("09", 64)}},
+      {"a run longer than the picture ends with it", std::string("\xC9" "q\x09", 3), 2, 1, {"qq"}, {"09 09"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const colour::Read read = colour::readXBin(xbin(c.width, c.height, 16, 4, c.data));
+    ASSERT_TRUE(read.art);
+    EXPECT_EQ(rowsOf(read.art->grid), c.rows);
+    EXPECT_EQ(coloursOf(*read.art), c.colours);
+    EXPECT_EQ(read.message, "");
+  }
+}
+
+TEST(ColourRead, DamagedXBinIsRefusedOrCutSayingWhy) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool art;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"512 characters", xbin(8, 1, 16, 16, std::string(16, 'x')), false, "512 characters"},
+      {"a font of no rows", xbin(8, 1, 0, 2, ""), false, "0 rows high"},
+      {"a font of 33 rows", xbin(8, 1, 33, 2, std::string(256 * 33, 'x')), false, "33 rows high"},
+      {"too large", xbin(65535, 65535, 16, 0, ""), false, "too large"},
+      {"no cells", xbin(0, 25, 16, 0, ""), false, "0 by 25"},
+      {"not an XBin", "XBIM\x1A" + std::string(20, '\0'), false, "no XBin"},
+      {"a header cut short", std::string("XBIN\x1A\x50\x00", 7), false, "7 of its 11 bytes"},
+      {"a palette cut short", xbin(2, 2, 16, 1, std::string(20, '\0')), false, "inside its palette, at byte 31"},
+      {"a font cut short", xbin(2, 2, 8, 2, std::string(100, '\0')), false, "inside its font, at byte 111"},
+      {"cells cut short", xbin(4, 2, 16, 0, "A\x07" "B\x07" "C"), true, "at byte 15, at row 1, column 3"},
+      {"a run cut short", xbin(4, 2, 16, 4, std::string("\xC1" "z\x4F" "\x03" "ab", 6)), true,
+       "at byte 14, at row 1, column 3"},
+      {"a large picture of little data", xbin(4096, 4096, 16, 4, std::string("\xFF" "z\x4F", 3)), true,
+       "at byte 14, at row 1, column 65 of its 4096 rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const colour::Read read = colour::readArt(c.bytes, "damaged.xb");
+    EXPECT_EQ(bool(read.art), c.art);
+    EXPECT_NE(read.message.find(c.says), std::string::npos) << read.message;
+    if (read.art) {
+      EXPECT_EQ(read.art->attributes.size(), read.art->grid.cellCount());
+      // Cut after the row the data reached.
+      EXPECT_EQ(read.art->grid.rows(), 1);
+    }
+  }
+}
+
+TEST(ColourRead, TheNameChoosesTheReader) {
+  const std::string bin("A\x1F", 2);
+  const colour::Read asBin = colour::readArt(bin, "PIC.BIN");
+  ASSERT_TRUE(asBin.art);
+  EXPECT_EQ(asBin.art->grid.cols(), 160);
+  const colour::Read asAnsi = colour::readArt(bin, "pic.Ans");
+  ASSERT_TRUE(asAnsi.art);
+  EXPECT_EQ(asAnsi.art->grid.cols(), 80);
+  EXPECT_EQ(asAnsi.art->grid.at(1, 2), CellChar(0x1F));
+  const colour::Read asXBin = colour::readArt(xbin(1, 1, 16, 0, bin), "pic.XB");
+  ASSERT_TRUE(asXBin.art);
+  EXPECT_EQ(asXBin.art->grid.cols(), 1);
+  const colour::Read other = colour::readArt(bin, "pic.txt");
+  EXPECT_FALSE(other.art);
+  EXPECT_NE(other.message.find(".ANS, .BIN and .XB"), std::string::npos);
+}
