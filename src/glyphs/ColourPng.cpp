@@ -113,7 +113,9 @@ bool writeColour(const colour::Art& art, glyph_tables::Face face, const glyph_pn
     palette[i] = {art.palette[i][0], art.palette[i][1], art.palette[i][2]};
   const CellGrid& grid = art.grid;
   const int cols = grid.cols();
-  const png_strips::Image image{grid.rows(), cols, m.cellWidth, m.cellHeight, 4, palette};
+  // Four bits a pixel are four times the plain image's to deflate: every
+  // core there is, each with more strips a batch.
+  const png_strips::Image image{grid.rows(), cols, m.cellWidth, m.cellHeight, 4, palette, 32, 8};
   const Shades shades = shadesOf(art.ice);
   std::vector<std::uint8_t> codes;
   int top = 0;

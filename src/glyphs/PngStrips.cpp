@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -16,9 +17,6 @@ namespace {
 // this short into a single block, which the strips' join needs; and a
 // strip's own Huffman codes still cost next to nothing.
 constexpr std::size_t kStripBytes = 60000;
-// Strips a thread takes in a batch of cell rows.
-constexpr std::size_t kStripsPerThread = 4;
-constexpr unsigned kMostThreads = 8;
 // Cells of a few colours compress well at the fastest level; harder work
 // costs more time than it saves bytes.
 constexpr int kLevel = 1;
@@ -57,7 +55,9 @@ std::size_t lineBytesOf(const Image& image) {
   return 1 + (std::size_t(image.cols) * std::size_t(image.cellWidth) * std::size_t(image.bitDepth) + 7) / 8;
 }
 
-std::size_t threadCount() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads); }
+std::size_t threadCount(const Image& image) {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(image.mostThreads, 1u));
+}
 
 // Image rows of a batch of cell rows, deflated on their own. The
 // compressor ends its stream with a final block padded to a byte; strips
@@ -141,7 +141,7 @@ bool write(const Image& image, const Batch& batch, const Line& line, const glyph
   if (rows < 1 || image.cols < 1 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) return fail("no image has that size");
   const std::size_t lineBytes = lineBytesOf(image);
   const int stripLines = int(std::max<std::size_t>(kStripBytes / lineBytes, 1));
-  const std::size_t threads = threadCount();
+  const std::size_t threads = threadCount(image);
   const int batchRows = png_strips::batchRows(image);
   const std::size_t batchLines = std::size_t(batchRows) * std::size_t(image.cellHeight);
   const std::size_t batchStrips = (batchLines + std::size_t(stripLines) - 1) / std::size_t(stripLines);
@@ -178,9 +178,12 @@ bool write(const Image& image, const Batch& batch, const Line& line, const glyph
       strips[i].firstLine = int(i) * stripLines;
       strips[i].lines = std::min(stripLines, lines - strips[i].firstLine);
     }
+    // Each worker takes the next strip no one has, so one held up by the
+    // system holds up no other's share.
+    std::atomic<std::size_t> next = 0;
     auto work = [&](std::size_t k) {
       Worker& w = workers[k];
-      for (std::size_t i = k; i < count; i += workers.size()) {
+      for (std::size_t i = next++; i < count; i = next++) {
         strips[i].make(line, lineBytes);
         strips[i].deflate(w.compressor.get(), w.decompressor.get());
       }
@@ -218,8 +221,9 @@ bool write(const Image& image, const Batch& batch, const Line& line, const glyph
 
 int batchRows(const Image& image) {
   const std::size_t cellBytes = lineBytesOf(image) * std::size_t(image.cellHeight);
-  return int(std::clamp<std::size_t>(threadCount() * kStripsPerThread * kStripBytes / std::max<std::size_t>(cellBytes, 1),
-                                     1, std::size_t(std::max(image.rows, 1))));
+  const std::size_t strips = threadCount(image) * std::size_t(std::max(image.stripsPerThread, 1));
+  return int(std::clamp<std::size_t>(strips * kStripBytes / std::max<std::size_t>(cellBytes, 1), 1,
+                                     std::size_t(std::max(image.rows, 1))));
 }
 
 }  // namespace png_strips

@@ -19,6 +19,10 @@ struct Image {
   int cellHeight = 0;
   int bitDepth = 1;                         // of a palette index: 1, 2, 4 or 8
   std::span<const glyph_png::Rgb> palette;  // at most 1 << bitDepth
+  // Threads that deflate strips at once, at most, and the strips each takes
+  // in a batch of cell rows: more of both for pixels that take longer.
+  unsigned mostThreads = 8;
+  int stripsPerThread = 4;
 };
 
 // Takes the cells of the next batch, rows first to first + count - 1 (from
