@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kRows = 1000;
 constexpr int kCols = 160;
+// The command line's output is not synced to the disk, as no converter's is.
+constexpr safefile::Options kAsCommand{.sync = false};
 
 struct Random {
   colour::Art art;
@@ -61,7 +63,7 @@ void BM_ColourPng_Glyphmill(benchmark::State& state, glyph_tables::Face face) {
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const grid_png::Written w = grid_png::writeColourFile(p.art, face, path);
+    const grid_png::Written w = grid_png::writeColourFile(p.art, face, path, kAsCommand);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!w.whole) {
       state.SkipWithError("the image was not written");
@@ -85,7 +87,8 @@ void BM_ColourPng_Plain(benchmark::State& state, glyph_tables::Face face) {
   const std::string path = p.out("plain.png");
   const glyph_png::ColourPair& pair = glyph_png::colourPair(glyph_png::kDefaultColours);
   for (auto _ : state)
-    if (!grid_png::writeFile(p.art.grid, glyph_tables::screenStrike(face), pair.paper, pair.ink, path).whole) {
+    if (!grid_png::writeFile(p.art.grid, glyph_tables::screenStrike(face), pair.paper, pair.ink, path, kAsCommand)
+             .whole) {
       state.SkipWithError("the image was not written");
       return;
     }
