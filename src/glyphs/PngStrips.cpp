@@ -149,6 +149,7 @@ bool write(const Image& image, const Batch& batch, const Line& line, const glyph
   for (const Worker& w : workers)
     if (!w.compressor || !w.decompressor) return fail("out of memory");
   std::vector<Strip> strips(batchStrips);
+  std::vector<std::atomic<bool>> done(batchStrips);
 
   // The signature, the header (indexed, no interlace) and the colours.
   std::string head("\x89PNG\r\n\x1A\n", 8);
@@ -181,31 +182,39 @@ bool write(const Image& image, const Batch& batch, const Line& line, const glyph
     // Each worker takes the next strip no one has, so one held up by the
     // system holds up no other's share.
     std::atomic<std::size_t> next = 0;
-    auto work = [&](std::size_t k) {
-      Worker& w = workers[k];
-      for (std::size_t i = next++; i < count; i = next++) {
-        strips[i].make(line, lineBytes);
-        strips[i].deflate(w.compressor.get(), w.decompressor.get());
-      }
+    for (std::size_t i = 0; i < count; ++i) done[i].store(false, std::memory_order_relaxed);
+    auto take = [&](Worker& w) {
+      const std::size_t i = next++;
+      if (i >= count) return false;
+      strips[i].make(line, lineBytes);
+      strips[i].deflate(w.compressor.get(), w.decompressor.get());
+      done[i].store(true, std::memory_order_release);
+      done[i].notify_one();
+      return true;
     };
-    {
-      const std::size_t busy = std::min(workers.size(), count);
-      std::vector<std::jthread> helpers;
-      std::size_t helped = 1;
-      try {
-        for (; helped < busy; ++helped) helpers.emplace_back(work, helped);
-      } catch (const std::system_error&) {
-        // No more threads to be had: this one does the rest.
-      }
-      for (std::size_t k = helped; k < busy; ++k) work(k);
-      work(0);
+    std::vector<std::jthread> helpers;
+    try {
+      for (std::size_t k = 1; k < std::min(workers.size(), count); ++k)
+        helpers.emplace_back([&take, &w = workers[k]] {
+          while (take(w)) {
+          }
+        });
+    } catch (const std::system_error&) {
+      // No more threads to be had: this one does the rest.
     }
+    // This thread writes the strips out in order as they are done, and
+    // while the one due is not, deflates the next itself.
     for (std::size_t i = 0; i < count; ++i) {
+      while (!done[i].load(std::memory_order_acquire))
+        if (!take(workers[0])) done[i].wait(false, std::memory_order_acquire);
       const Strip& s = strips[i];
       adler = libdeflate_adler32(adler, s.pixels.data(), s.pixels.size());
       chunk.clear();
       appendChunk(chunk, "IDAT", s.deflated.data(), s.deflated.size());
-      if (!sink(chunk)) return refused();
+      if (!sink(chunk)) {
+        next = count;
+        return refused();
+      }
     }
   }
 
