@@ -6,6 +6,7 @@
 #include "glyphs/GlyphTables.h"
 #include "core/CellGrid.h"
 
+#include <functional>
 #include <string>
 
 namespace grid_png {
@@ -26,5 +27,9 @@ struct Written {
 // whole.
 Written writeFile(const CellGrid& grid, const glyph_tables::Strike& strike, glyph_png::Rgb paper, glyph_png::Rgb ink,
                   const std::string& path, safefile::Options options = {});
+
+// An image that write(sink, error) makes, as writeFile writes it.
+using Image = std::function<bool(const glyph_png::Sink& out, std::string* error)>;
+Written writeImageFile(const Image& image, const std::string& path, safefile::Options options = {});
 
 }  // namespace grid_png

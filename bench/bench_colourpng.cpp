@@ -1,0 +1,123 @@
+// Coloured art as a PNG: 160 by 1000 cells of random codes and attributes
+// drawn in the program, against ansilove drawing the same cells from a .BIN
+// (its 160 columns) in the same font. The plain picture's PNG of the same
+// codes beside them.
+#include "Processes.h"
+
+#include "glyphs/ColourPng.h"
+#include "glyphs/GridPng.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kCols = 160;
+// The command line's output is not synced to the disk, as no converter's is.
+constexpr safefile::Options kAsCommand{.sync = false};
+
+struct Random {
+  colour::Art art;
+  QTemporaryDir dir;
+  std::string bin;
+  Random() {
+    std::mt19937 random(kCols);
+    art.grid = CellGrid(kRows, kCols);
+    art.attributes.resize(art.grid.cellCount());
+    QByteArray pairs;
+    pairs.reserve(qsizetype(art.grid.cellCount()) * 2);
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 1; c <= kCols; ++c) {
+        const auto v = random();
+        art.grid.set(r, c, CellChar(std::uint8_t(v)));
+        art.attributes[art.grid.index(r, c)] = std::uint8_t(v >> 8);
+        pairs.append(char(v)).append(char(v >> 8));
+      }
+    bin = dir.filePath("random.bin").toStdString();
+    QFile f(QString::fromStdString(bin));
+    if (f.open(QIODevice::WriteOnly)) f.write(pairs);
+  }
+  std::string out(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
+};
+
+const Random& picture() {
+  static const Random p;
+  return p;
+}
+
+void counters(benchmark::State& state, double total) {
+  state.counters["seconds"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+  state.counters["s_per_cell"] =
+      benchmark::Counter(total / (double(kRows) * kCols), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ColourPng_Glyphmill(benchmark::State& state, glyph_tables::Face face) {
+  const Random& p = picture();
+  const std::string path = p.out("glyphmill.png");
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const grid_png::Written w = grid_png::writeColourFile(p.art, face, path, kAsCommand);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!w.whole) {
+      state.SkipWithError("the image was not written");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  counters(state, total);
+  state.counters["bytes"] = double(QFile(QString::fromStdString(path)).size());
+}
+BENCHMARK_CAPTURE(BM_ColourPng_Glyphmill, vga8, glyph_tables::Face::Vga8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ColourPng_Glyphmill, vga9, glyph_tables::Face::Vga9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ColourPng_Plain(benchmark::State& state, glyph_tables::Face face) {
+  const Random& p = picture();
+  const std::string path = p.out("plain.png");
+  const glyph_png::ColourPair& pair = glyph_png::colourPair(glyph_png::kDefaultColours);
+  for (auto _ : state)
+    if (!grid_png::writeFile(p.art.grid, glyph_tables::screenStrike(face), pair.paper, pair.ink, path, kAsCommand)
+             .whole) {
+      state.SkipWithError("the image was not written");
+      return;
+    }
+}
+BENCHMARK_CAPTURE(BM_ColourPng_Plain, vga9, glyph_tables::Face::Vga9)->Unit(benchmark::kMillisecond);
+
+// ansilove on the same cells: its default font is the VGA's 8 x 16, -b 9
+// its 9 x 16.
+void BM_ColourPng_Ansilove(benchmark::State& state, const char* bits) {
+  if (std::system("command -v ansilove >/dev/null 2>&1") != 0) {
+    state.SkipWithError("ansilove is not installed");
+    return;
+  }
+  const Random& p = picture();
+  const std::vector<std::string> args = {"ansilove", "-q", "-b", bits, "-o", p.out("ansilove.png"), p.bin};
+  double total = 0;
+  for (auto _ : state) {
+    const bench::Sample s = bench::run(args);
+    if (!s.ok) {
+      state.SkipWithError("the process failed");
+      return;
+    }
+    state.SetIterationTime(s.seconds);
+    total += s.seconds;
+  }
+  counters(state, total);
+  state.counters["bytes"] = double(QFile(QString::fromStdString(p.out("ansilove.png"))).size());
+}
+BENCHMARK_CAPTURE(BM_ColourPng_Ansilove, vga8, "8")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ColourPng_Ansilove, vga9, "9")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

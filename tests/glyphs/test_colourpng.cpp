@@ -1,0 +1,270 @@
+// Coloured art as a PNG, read back with libpng alone: every pixel against
+// the glyph tables, the art's own font and its palette.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "glyphs/ColourPng.h"
+#include "glyphs/GlyphTables.h"
+
+namespace {
+
+using glyph_tables::Face;
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // three bytes a pixel
+  colour::Rgb at(int x, int y) const {
+    const std::uint8_t* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+Decoded decode(const std::string& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Decoded d;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return d;
+  image.format = PNG_FORMAT_RGB;
+  d.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr)) return d;
+  d.width = int(image.width);
+  d.height = int(image.height);
+  return d;
+}
+
+std::string render(const colour::Art& art, Face face, std::string* why = nullptr) {
+  std::string bytes;
+  std::string reason;
+  if (!grid_png::writeColour(
+          art, face, [&bytes](std::string_view b) { return bytes.append(b), true; }, &reason)) {
+    if (why) *why = reason;
+    return {};
+  }
+  return bytes;
+}
+
+// An art of rows by cols cells, each code and attribute as asked.
+template <typename Cell>
+colour::Art artOf(int rows, int cols, Cell cell) {
+  colour::Art art;
+  art.grid = CellGrid(rows, cols);
+  art.attributes.resize(art.grid.cellCount());
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) {
+      const auto [code, attribute] = cell(r, c);
+      art.grid.set(r, c, code);
+      art.attributes[art.grid.index(r, c)] = attribute;
+    }
+  return art;
+}
+
+// Pixels that are not their cell's ink in the foreground's colour or else
+// the expected background's; inked(code, x, y) says which.
+template <typename Inked, typename Back>
+long wrongPixels(const Decoded& d, const colour::Art& art, int cellWidth, int cellHeight, Inked inked, Back back) {
+  long wrong = 0;
+  for (int y = 0; y < d.height; ++y)
+    for (int x = 0; x < d.width; ++x) {
+      const int row = y / cellHeight + 1;
+      const int col = x / cellWidth + 1;
+      const std::uint8_t code = art.grid.at(row, col).value_or(' ');
+      const std::uint8_t a = art.at(row, col);
+      const int index = inked(code, x % cellWidth, y % cellHeight) ? (a & 0x0F) : back(a);
+      wrong += index < 0 || d.at(x, y) != art.palette[std::size_t(index)];
+    }
+  return wrong;
+}
+
+struct Attribute {
+  std::uint8_t attribute;
+  int fore;
+  int backBlinking;  // the background without iCE colours
+  int backIce;
+};
+// Each foreground and background low and bright, blinking ones with a dark
+// and a light background.
+constexpr Attribute kAttributes[] = {
+    {0x07, 7, 0, 0},  {0x70, 0, 7, 7},  {0x1E, 14, 1, 1}, {0x4F, 15, 4, 4},  {0x2A, 10, 2, 2},
+    {0x8F, 15, 0, 8}, {0xF4, 4, 7, 15}, {0xC9, 9, 4, 12}, {0x98, 8, 1, 9},   {0xE6, 6, 6, 14},
+    {0x3D, 13, 3, 3}, {0xB5, 5, 3, 11}, {0x00, 0, 0, 0},  {0xFF, 15, 7, 15}, {0x6B, 11, 6, 6},
+};
+
+// Codes of every kind: line drawing, shades, a letter, blanks.
+constexpr std::uint8_t kCodes[] = {0xC4, 0xDB, 0xB1, 'A', 0x00, 0xDF, 0xE0, 0x03, 'g', ' ', 0xC0, 0xBF, 0x7F};
+
+}  // namespace
+
+TEST(ColourPng, EachCellIsItsGlyphInItsForegroundOnItsBackgroundInEveryFace) {
+  // Three rows of five: an odd count of 9-pixel cells ends a row inside a byte.
+  constexpr int kRows = 3;
+  constexpr int kCols = 5;
+  auto which = [](int r, int c) { return std::size_t((r - 1) * kCols + (c - 1)); };
+  for (const bool ice : {false, true})
+    for (const Face face : glyph_tables::kFaces) {
+      SCOPED_TRACE(std::string(glyph_tables::faceName(face)) + (ice ? " iCE" : " blink"));
+      colour::Art art = artOf(kRows, kCols, [&](int r, int c) {
+        const std::size_t i = which(r, c);
+        return std::pair{CellChar(kCodes[i % std::size(kCodes)]), kAttributes[i % std::size(kAttributes)].attribute};
+      });
+      art.ice = ice;
+      art.grid.set(2, 3, std::nullopt);  // an empty cell draws as a space
+      const glyph_tables::Strike& s = glyph_tables::screenStrike(face);
+      std::string why;
+      const Decoded d = decode(render(art, face, &why));
+      ASSERT_EQ(why, "");
+      ASSERT_EQ(d.width, kCols * s.cellWidth);
+      ASSERT_EQ(d.height, kRows * s.cellHeight);
+      EXPECT_EQ(
+          wrongPixels(
+              d, art, s.cellWidth, s.cellHeight, [&](std::uint8_t code, int x, int y) { return s.inked(code, x, y); },
+              [&](std::uint8_t a) {
+                for (const Attribute& k : kAttributes)
+                  if (k.attribute == a) return ice ? k.backIce : k.backBlinking;
+                return -1;
+              }),
+          0);
+    }
+}
+
+TEST(ColourPng, TheArtsOwnPaletteColoursTheImageInFourBitIndices) {
+  colour::Art art = artOf(2, 16, [](int r, int c) {
+    return std::pair{CellChar(std::uint8_t(c % 2 ? 0xDB : 0xB0)), std::uint8_t((c - 1) | (16 - c + r) << 4)};
+  });
+  art.ice = true;
+  for (std::size_t i = 0; i < 16; ++i)
+    art.palette[i] = {std::uint8_t(i * 13 + 5), std::uint8_t(250 - i * 7), std::uint8_t(i * i)};
+  const std::string bytes = render(art, Face::Vga8);
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes[24], 4);  // bits a pixel
+  EXPECT_EQ(bytes[25], 3);  // indexed
+  const glyph_tables::Strike& s = glyph_tables::screenStrike(Face::Vga8);
+  const Decoded d = decode(bytes);
+  ASSERT_EQ(d.width, 16 * 8);
+  ASSERT_EQ(d.height, 2 * 16);
+  EXPECT_EQ(wrongPixels(
+                d, art, 8, 16, [&](std::uint8_t code, int x, int y) { return s.inked(code, x, y); },
+                [](std::uint8_t a) { return a >> 4; }),
+            0);
+}
+
+TEST(ColourPng, AnArtsOwnFontDrawsInPlaceOfTheFacesWithOrWithoutTheNinthColumn) {
+  // An 8 x 8 font whose glyphs all differ, their rightmost column inked in
+  // some rows, so the ninth column shows whether it repeats it.
+  constexpr int kHeight = 8;
+  std::vector<std::uint8_t> font(256 * kHeight);
+  for (std::size_t i = 0; i < font.size(); ++i) font[i] = std::uint8_t(i * 37 + (i >> 3) * 11 + 1);
+  auto fontInked = [&](std::uint8_t code, int x, int y) {
+    return (font[std::size_t(code) * kHeight + std::size_t(y)] >> (7 - x) & 1) != 0;
+  };
+  for (const bool nine : {false, true}) {
+    SCOPED_TRACE(nine ? "9 columns" : "8 columns");
+    colour::Art art = artOf(2, 7, [](int r, int c) {
+      constexpr std::uint8_t codes[] = {0xC0, 0xDF, 0xBF, 0xE0, 'A', 0xC5, 0x01};
+      return std::pair{CellChar(codes[(c - 1 + r) % 7]), std::uint8_t(0x1E + c + r * 0x10)};
+    });
+    art.font = font;
+    art.fontHeight = kHeight;
+    art.nineColumns = nine;
+    const Decoded d = decode(render(art, Face::Terminus));
+    const int width = nine ? 9 : 8;
+    ASSERT_EQ(d.width, 7 * width);
+    ASSERT_EQ(d.height, 2 * kHeight);
+    long repeated = 0;
+    EXPECT_EQ(wrongPixels(
+                  d, art, width, kHeight,
+                  [&](std::uint8_t code, int x, int y) {
+                    if (x < 8) return fontInked(code, x, y);
+                    // The VGA repeats the eighth column in the line-drawing
+                    // codes alone.
+                    const bool repeats = code >= 0xC0 && code <= 0xDF && fontInked(code, 7, y);
+                    repeated += repeats;
+                    return repeats;
+                  },
+                  [](std::uint8_t a) { return (a >> 4) & 7; }),
+              0);
+    if (nine) {
+      EXPECT_GT(repeated, 0);  // the fixture has inked ninth columns to compare
+    }
+  }
+}
+
+TEST(ColourPng, Vga9sNinthColumnRepeatsTheEighthInTheLineDrawingCodesAloneAndIsElseBlank) {
+  // Every code, once on a light background, so the ninth column shows.
+  const colour::Art art = artOf(16, 16, [](int r, int c) {
+    return std::pair{CellChar(std::uint8_t((r - 1) * 16 + c - 1)), std::uint8_t(0x71)};
+  });
+  const Decoded nine = decode(render(art, Face::Vga9));
+  ASSERT_EQ(nine.width, 16 * 9);
+  ASSERT_EQ(nine.height, 16 * 16);
+  long wrong = 0;
+  int lineDrawingInked = 0;
+  for (int y = 0; y < nine.height; ++y)
+    for (int x = 8; x < nine.width; x += 9) {
+      const int code = (y / 16) * 16 + x / 9;
+      const bool lineDrawing = code >= 0xC0 && code <= 0xDF;
+      const colour::Rgb want = lineDrawing ? nine.at(x - 1, y) : art.palette[7];
+      wrong += nine.at(x, y) != want;
+      lineDrawingInked += lineDrawing && want == art.palette[1];
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(lineDrawingInked, 0);
+}
+
+TEST(ColourPng, ALargeRandomArtIsEveryCellAcrossStripsAndBatches) {
+  // Odd widths, many strips and more than one batch of them.
+  for (const Face face : {Face::Vga9, Face::Terminus}) {
+    SCOPED_TRACE(std::string(glyph_tables::faceName(face)));
+    std::mt19937 random(7);
+    colour::Art art = artOf(400, 161, [&](int, int) {
+      const auto v = random();
+      return std::pair{CellChar(std::uint8_t(v)), std::uint8_t(v >> 8)};
+    });
+    const glyph_tables::Strike& s = glyph_tables::screenStrike(face);
+    const Decoded d = decode(render(art, face));
+    ASSERT_EQ(d.width, 161 * s.cellWidth);
+    ASSERT_EQ(d.height, 400 * s.cellHeight);
+    EXPECT_EQ(
+        wrongPixels(
+            d, art, s.cellWidth, s.cellHeight, [&](std::uint8_t code, int x, int y) { return s.inked(code, x, y); },
+            [](std::uint8_t a) { return (a >> 4) & 7; }),
+        0);
+  }
+}
+
+TEST(ColourPng, ArtWhoseColoursOrFontDoNotFitItsCellsIsRefusedWithAReason) {
+  colour::Art fewer = artOf(2, 2, [](int, int) { return std::pair{CellChar('x'), std::uint8_t(7)}; });
+  fewer.attributes.pop_back();
+  colour::Art shortFont = artOf(2, 2, [](int, int) { return std::pair{CellChar('x'), std::uint8_t(7)}; });
+  shortFont.fontHeight = 8;
+  shortFont.font.assign(255 * 8, 0xFF);
+  for (const colour::Art* art : {&fewer, &shortFont}) {
+    std::string why;
+    EXPECT_EQ(render(*art, Face::Vga8, &why), "");
+    EXPECT_NE(why, "");
+  }
+}
+
+TEST(ColourPng, TheFileHoldsTheImageTheSinkIsGiven) {
+  const colour::Art art = artOf(3, 4, [](int r, int c) {
+    return std::pair{CellChar(std::uint8_t(r * 40 + c)), std::uint8_t(r * 16 + c)};
+  });
+  char dir[] = "/tmp/colourpng.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/art.png";
+  const grid_png::Written w = grid_png::writeColourFile(art, Face::Vga9, path);
+  ASSERT_TRUE(w.whole) << w.why;
+  std::ifstream in(path, std::ios::binary);
+  const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(file, render(art, Face::Vga9));
+  std::remove(path.c_str());
+  rmdir(dir);
+}
