@@ -80,6 +80,8 @@ Line parse(int argc, char** argv) {
   Valued colours;
   bool textArt = false;
   bool boxSet = false;
+  bool ice = false;
+  bool noIce = false;
   std::vector<std::string> unknown;
   std::string valueFault;
   bool positionalOnly = false;
@@ -135,6 +137,8 @@ Line parse(int argc, char** argv) {
                  : name == "import-utf8"              ? &fromUtf8
                  : name == "text-art"                 ? &textArt
                  : name == "crlf"                     ? &line.crlf
+                 : name == "ice"                      ? &ice
+                 : name == "no-ice"                   ? &noIce
                                                       : nullptr;
     if (!flag) unknown.push_back(name);
     else if (hasValue && valueFault.empty()) valueFault = "Unexpected value after '--" + name + "'.";
@@ -163,7 +167,13 @@ Line parse(int argc, char** argv) {
     return fault("Unknown options: " + names + ".");
   }
   if (!valueFault.empty()) return fault(valueFault);
-  const char* const pngOption = scale.set ? "--scale" : font.set ? "--font" : colours.set ? "--colors" : nullptr;
+  if (ice && noIce) return fault("give --ice or --no-ice, not both.");
+  const char* const pngOption = scale.set     ? "--scale"
+                                : font.set    ? "--font"
+                                : colours.set ? "--colors"
+                                : ice         ? "--ice"
+                                : noIce       ? "--no-ice"
+                                              : nullptr;
   if (!command) {
     if (line.files.size() > 1) return fault("give at most one FILE to open.");
     if (pngOption) return fault(std::string(pngOption) + " goes only with --export-png.");
@@ -203,6 +213,7 @@ Line parse(int argc, char** argv) {
     if (!pair) return fault("--colors is " + namesOf(colourNames()) + ", not \"" + colours.value + "\".");
     line.colours = *pair;
   }
+  if (ice || noIce) line.ice = ice;
   line.action = png ? Line::Action::ExportPng : toUtf8 ? Line::Action::ExportUtf8 : Line::Action::ImportUtf8;
   return line;
 }
@@ -218,7 +229,8 @@ std::string helpText(const std::string& program) {
          "  --help-all     Displays help including Qt specific options.\n"
          "  -v, --version  Displays version information.\n"
          "  --export-png   Write the code page 437 file IN as a PNG image OUT, drawn as\n"
-         "                 the canvas draws it, without a window.\n"
+         "                 the canvas draws it, without a window; ANSI, BIN and XBin\n"
+         "                 art (.ans, .bin, .xb) in its own colours.\n"
          "  --export-utf8  Write the code page 437 file IN as UTF-8 text OUT with LF line\n"
          "                 ends.\n"
          "  --import-utf8  Write the UTF-8 text IN (any line ends) as a code page 437\n"
@@ -231,6 +243,9 @@ std::string helpText(const std::string& program) {
          "  --colors <NAME>\n"
          "                 With --export-png: black-on-white (the default), screen for\n"
          "                 the canvas's own, grey-on-black for light grey on black.\n"
+         "  --ice, --no-ice\n"
+         "                 With --export-png of coloured art: bright backgrounds, or\n"
+         "                 blinking ones, whatever its SAUCE record says.\n"
          "  --crlf         With --export-utf8: CR LF line ends instead of LF.\n"
          "  --text-art     Write TEXT lettered in FONT as a code page 437 file OUT with\n"
          "                 CR LF line ends: --text-art FONT TEXT OUT. FONT is a .flf,\n"

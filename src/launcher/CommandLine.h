@@ -1,8 +1,9 @@
 #pragma once
 // The program's command line, read once, with no Qt:
 //   [FILE]                            the window, with a picture to open
-//   --export-png IN OUT [--scale 2] [--font NAME] [--colors NAME]
-//                                     a code page 437 file as a PNG
+//   --export-png IN OUT [--scale 2] [--font NAME] [--colors NAME] [--ice | --no-ice]
+//                                     a code page 437 file as a PNG, coloured
+//                                     art (.ans, .bin, .xb) in its colours
 //   --export-utf8 IN OUT [--crlf]     a code page 437 file as UTF-8 text
 //   --import-utf8 IN OUT              UTF-8 text as a code page 437 file
 //   --text-art FONT TEXT OUT [--box STYLE]  TEXT lettered in a FIGlet or
@@ -11,6 +12,7 @@
 // Qt's own options (one dash: -platform NAME, -style NAME, -reverse...) are
 // the window's, handed on as they are; any other option is a fault, and a
 // FILE (after "--" too) is never taken for one.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct Line {
   glyph_tables::Face face = glyph_tables::kDefaultFace;
   glyph_png::Colours colours = glyph_png::kDefaultColours;
   bool crlf = false;
+  // Coloured art's bright backgrounds (iCE colours) against its record's
+  // flag; none keeps the record's.
+  std::optional<bool> ice;
   std::string box = "single";  // the box style of an outline font's lettering
   std::vector<std::string> qtOptions;  // with their values, in order
 };

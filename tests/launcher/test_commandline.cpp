@@ -103,6 +103,9 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
       {{"--export-png", "a", "b", "--font"}, "Missing value after '--font'.", false},
       {{"--export-utf8", "a", "b", "--colors", "screen"}, "--colors goes only with --export-png.", false},
       {{"pic.txt", "--font", "vga8"}, "--font goes only with --export-png.", true},
+      {{"--export-utf8", "a", "b", "--ice"}, "--ice goes only with --export-png.", false},
+      {{"--export-png", "a", "b", "--ice", "--no-ice"}, "give --ice or --no-ice, not both.", false},
+      {{"--export-png", "a", "b", "--no-ice=1"}, "Unexpected value after '--no-ice'.", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -149,3 +152,17 @@ TEST(CommandLine, TheHelpNamesTheProgramAsRun) {
 }
 
 }  // namespace
+
+TEST(CommandLine, IceColoursFollowTheRecordUnlessTold) {
+  const struct {
+    std::vector<std::string> extra;
+    std::optional<bool> ice;
+  } cases[] = {{{}, std::nullopt}, {{"--ice"}, true}, {{"--no-ice"}, false}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--export-png", "a.ans", "b.png"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const cli::Line line = parse(args);
+    EXPECT_EQ(line.action, Action::ExportPng);
+    EXPECT_EQ(line.ice, c.ice);
+  }
+}
