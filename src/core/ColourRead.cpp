@@ -217,6 +217,10 @@ Read readXBin(std::string_view bytes) {
   return out;
 }
 
+bool artName(std::string_view fileName) {
+  return endsWith(fileName, ".ans") || endsWith(fileName, ".bin") || endsWith(fileName, ".xb");
+}
+
 Read readArt(std::string_view bytes, std::string_view fileName) {
   const sauce::Split parts = sauce::split(bytes);
   const sauce::Record* record = parts.record ? &*parts.record : nullptr;

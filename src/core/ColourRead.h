@@ -29,6 +29,8 @@ Read readBin(std::string_view bytes, const sauce::Record* record);
 // An XBin: its header, palette, font and picture, compressed or not.
 // 512-character fonts are refused.
 Read readXBin(std::string_view bytes);
+// Whether a file of this name is coloured art: .ans, .bin or .xb, in any case.
+bool artName(std::string_view fileName);
 // The file read by its name's extension (.ans, .bin, .xb, in any case),
 // its SAUCE record taken off first.
 Read readArt(std::string_view bytes, std::string_view fileName);

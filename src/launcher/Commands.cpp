@@ -5,6 +5,8 @@
 #include "glyphs/GlyphPng.h"
 #include "glyphs/GridPng.h"
 #include "core/ArtFile.h"
+#include "core/ColourRead.h"
+#include "glyphs/ColourPng.h"
 #include "core/FileForm.h"
 #include "core/Sauce.h"
 #include "core/Limits.h"
@@ -69,7 +71,34 @@ bool fitsForm(const std::string& in, const std::string& bytes, fileform::Form fo
   return false;
 }
 
+// Coloured art (.ans, .bin, .xb) in its own colours and font: the face the
+// line names, its 9-pixel spacing when the art's record asks for it.
+bool exportColourPng(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
+  colour::Read read;
+  {
+    // Two bytes a cell for binary text; escapes may make ANSI art longer
+    // still: the window's longest text is the bound.
+    const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
+    if (!bytes) return false;
+    read = colour::readArt(*bytes, in);
+  }
+  if (!read.art) {
+    failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
+    return false;
+  }
+  // What was cut is said; the rest is drawn.
+  if (!read.message.empty()) std::fprintf(stderr, "glyphmill: %s: %s.\n", in.c_str(), read.message.c_str());
+  colour::Art& art = *read.art;
+  if (line.ice) art.ice = *line.ice;
+  glyph_tables::Face face = line.face;
+  if (face == glyph_tables::Face::Vga8 && art.nineColumns) face = glyph_tables::Face::Vga9;
+  const grid_png::Written written = grid_png::writeColourFile(art, face, out, outOptions(in, out));
+  if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
+  return written.whole;
+}
+
 bool exportPng(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
+  if (colour::artName(in)) return exportColourPng(in, out, line, failure);
   std::optional<CellGrid> grid;
   {
     // The file's bytes go before the image is made: the grid is all it

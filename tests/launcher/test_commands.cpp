@@ -3,6 +3,8 @@
 #include "launcher/CommandLine.h"
 #include "launcher/Commands.h"
 #include "core/ArtFile.h"
+#include "core/ColourRead.h"
+#include "glyphs/ColourPng.h"
 #include "qtmodel/FileFormQt.h"
 #include "support/FileSizeLimit.h"
 #include "support/SauceBytes.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -225,4 +228,47 @@ TEST_F(Commands, AnImportWhoseEndReadsAsARecordReopensAsItsPicture) {
               fileform::fileBytes(*wanted.grid, fileform::Form()));
     EXPECT_EQ(back.record.has_value(), c.recordAfter);
   }
+}
+
+// Coloured art by its name: the image its reader and the coloured writer
+// make, in the face the line names, iCE colours as the line says.
+TEST_F(Commands, ColouredArtExportsInItsColours) {
+  // Four cells of binary text: a blinking background, a bright one.
+  const QByteArray pairs("\xDB\x1F" "A\x9E" "B\x07" "C\xC4", 8);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    std::vector<std::string> extra;
+    glyph_tables::Face face;
+    std::optional<bool> ice;
+  };
+  const Case cases[] = {
+      {"art.bin", pairs, {"--font", "vga8"}, glyph_tables::Face::Vga8, std::nullopt},
+      {"art.BIN", pairs, {"--font", "vga9", "--ice"}, glyph_tables::Face::Vga9, true},
+      {"art.ans", "\x1b[1;33;44mHi\x1b[0m!", {"--font", "vga8", "--no-ice"}, glyph_tables::Face::Vga8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = write(c.name, c.bytes);
+    std::vector<std::string> args{"--export-png", in, path("out.png")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ASSERT_TRUE(run(args));
+    colour::Read art = colour::readArt(std::string_view(c.bytes.constData(), std::size_t(c.bytes.size())), c.name);
+    ASSERT_TRUE(art.art);
+    if (c.ice) art.art->ice = *c.ice;
+    std::string image;
+    ASSERT_TRUE(grid_png::writeColour(*art.art, c.face, [&](std::string_view b) { return image.append(b), true; }, nullptr));
+    EXPECT_EQ(read(path("out.png")), QByteArray(image.data(), qsizetype(image.size())));
+  }
+  // A plain text file keeps its two colours.
+  const std::string plain = write("art.txt", "Hi");
+  ASSERT_TRUE(run({"--export-png", plain, path("plain.png")}));
+  EXPECT_NE(read(path("plain.png")), read(path("out.png")));
+}
+
+TEST_F(Commands, ColouredArtThatCannotBeReadWritesNothing) {
+  // An XBin asking for a font of 512 characters.
+  const std::string in = write("big.xb", QByteArray("XBIN\x1a\x02\x00\x01\x00\x10\x10", 11));
+  EXPECT_FALSE(run({"--export-png", in, path("big.png")}));
+  EXPECT_FALSE(exists(path("big.png")));
 }
