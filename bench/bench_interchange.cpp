@@ -132,6 +132,36 @@ void BM_Interchange_PngAnsilove(benchmark::State& state) {
 }
 BENCHMARK(BM_Interchange_PngAnsilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Coloured art, 160 columns by 1000 rows of random character and attribute
+// pairs as binary text, which both programs read by its name.
+constexpr int kBinCols = 160;
+constexpr int kBinRows = 1000;
+const std::string& binaryText() {
+  static const std::string path = [] {
+    std::mt19937 random(kBinRows);
+    QByteArray pairs(2 * kBinCols * kBinRows, '\0');
+    for (char& b : pairs) b = char(random() & 0xFF);
+    return picture().write("coloured.bin", pairs);
+  }();
+  return path;
+}
+
+void BM_Interchange_ColourPngGlyphmill(benchmark::State& state) {
+  measure(state, {GLYPHMILL_PROGRAM, "--export-png", binaryText(), picture().out("coloured.png"), "--font", "vga8"},
+          double(kBinCols) * kBinRows);
+}
+BENCHMARK(BM_Interchange_ColourPngGlyphmill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Interchange_ColourPngAnsilove(benchmark::State& state) {
+  if (!installed("ansilove")) {
+    state.SkipWithError("ansilove is not installed (scripts/bench-report.sh installs it)");
+    return;
+  }
+  measure(state, {"ansilove", "-q", "-o", picture().out("coloured-ansilove.png"), binaryText()},
+          double(kBinCols) * kBinRows);
+}
+BENCHMARK(BM_Interchange_ColourPngAnsilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Interchange_PngGlyphmillLargest(benchmark::State& state) {
   measure(state, {GLYPHMILL_PROGRAM, "--export-png", largest().cp437, largest().out("largest.png")},
           double(kLargest) * kLargest);

@@ -83,6 +83,8 @@ TARGETS = [
 RATIOS = [
     ("BM_Interchange_PngAnsilove", "BM_Interchange_PngGlyphmill", "PNG export per cell: ansilove / Glyphmill",
      "s_per_cell", "ratio", 40),
+    ("BM_Interchange_ColourPngAnsilove", "BM_Interchange_ColourPngGlyphmill",
+     "coloured PNG export (binary text, 160 by 1000), whole process: ansilove / Glyphmill", "s_per_cell", "ratio", 40),
     ("BM_Interchange_Utf8Iconv", "BM_Interchange_Utf8Glyphmill", "UTF-8 export, whole process: iconv / Glyphmill",
      "s_per_cell", "ratio", 1),
     ("BM_Interchange_ImportIconv", "BM_Interchange_ImportGlyphmill", "UTF-8 import, whole process: iconv / Glyphmill",
