@@ -1,4 +1,5 @@
 // Coloured art read from .ANS, .BIN and .XB bytes made here byte by byte.
+#include "support/GridRows.h"
 #include "core/Ansi.h"
 #include "core/ColourRead.h"
 #include "support/SauceBytes.h"
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The grid's rows, "." an empty cell.
-std::vector<std::string> rowsOf(const CellGrid& grid) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= grid.rows(); ++r) {
-    std::string row;
-    for (int col = 1; col <= grid.cols(); ++col) row += grid.at(r, col) ? char(*grid.at(r, col)) : '.';
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 // Each row's attributes as two hex digits a cell, separated by spaces.
 std::vector<std::string> coloursOf(const colour::Art& art) {

@@ -13,33 +13,13 @@
 
 #include "glyphs/ColourPng.h"
 #include "glyphs/GlyphTables.h"
+#include "support/PngRead.h"
 
 namespace {
 
 using glyph_tables::Face;
 
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // three bytes a pixel
-  colour::Rgb at(int x, int y) const {
-    const std::uint8_t* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-Decoded decode(const std::string& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded d;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return d;
-  image.format = PNG_FORMAT_RGB;
-  d.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr)) return d;
-  d.width = int(image.width);
-  d.height = int(image.height);
-  return d;
-}
+using Decoded = DecodedPng;
 
 std::string render(const colour::Art& art, Face face, std::string* why = nullptr) {
   std::string bytes;
@@ -119,7 +99,7 @@ TEST(ColourPng, EachCellIsItsGlyphInItsForegroundOnItsBackgroundInEveryFace) {
       art.grid.set(2, 3, std::nullopt);  // an empty cell draws as a space
       const glyph_tables::Strike& s = glyph_tables::screenStrike(face);
       std::string why;
-      const Decoded d = decode(render(art, face, &why));
+      const Decoded d = decodePng(render(art, face, &why));
       ASSERT_EQ(why, "");
       ASSERT_EQ(d.width, kCols * s.cellWidth);
       ASSERT_EQ(d.height, kRows * s.cellHeight);
@@ -147,7 +127,7 @@ TEST(ColourPng, TheArtsOwnPaletteColoursTheImageInFourBitIndices) {
   EXPECT_EQ(bytes[24], 4);  // bits a pixel
   EXPECT_EQ(bytes[25], 3);  // indexed
   const glyph_tables::Strike& s = glyph_tables::screenStrike(Face::Vga8);
-  const Decoded d = decode(bytes);
+  const Decoded d = decodePng(bytes);
   ASSERT_EQ(d.width, 16 * 8);
   ASSERT_EQ(d.height, 2 * 16);
   EXPECT_EQ(wrongPixels(
@@ -174,7 +154,7 @@ TEST(ColourPng, AnArtsOwnFontDrawsInPlaceOfTheFacesWithOrWithoutTheNinthColumn) 
     art.font = font;
     art.fontHeight = kHeight;
     art.nineColumns = nine;
-    const Decoded d = decode(render(art, Face::Terminus));
+    const Decoded d = decodePng(render(art, Face::Terminus));
     const int width = nine ? 9 : 8;
     ASSERT_EQ(d.width, 7 * width);
     ASSERT_EQ(d.height, 2 * kHeight);
@@ -202,7 +182,7 @@ TEST(ColourPng, Vga9sNinthColumnRepeatsTheEighthInTheLineDrawingCodesAloneAndIsE
   const colour::Art art = artOf(16, 16, [](int r, int c) {
     return std::pair{CellChar(std::uint8_t((r - 1) * 16 + c - 1)), std::uint8_t(0x71)};
   });
-  const Decoded nine = decode(render(art, Face::Vga9));
+  const Decoded nine = decodePng(render(art, Face::Vga9));
   ASSERT_EQ(nine.width, 16 * 9);
   ASSERT_EQ(nine.height, 16 * 16);
   long wrong = 0;
@@ -229,7 +209,7 @@ TEST(ColourPng, ALargeRandomArtIsEveryCellAcrossStripsAndBatches) {
       return std::pair{CellChar(std::uint8_t(v)), std::uint8_t(v >> 8)};
     });
     const glyph_tables::Strike& s = glyph_tables::screenStrike(face);
-    const Decoded d = decode(render(art, face));
+    const Decoded d = decodePng(render(art, face));
     ASSERT_EQ(d.width, 161 * s.cellWidth);
     ASSERT_EQ(d.height, 400 * s.cellHeight);
     EXPECT_EQ(

@@ -9,31 +9,15 @@
 #include <vector>
 
 #include "glyphs/GlyphPng.h"
+#include "support/PngRead.h"
 #include "glyphs/GlyphTables.h"
 
 namespace {
 
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // three bytes a pixel
-  bool same(int x, int y, glyph_png::Rgb c) const {
-    const std::uint8_t* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
-    return p[0] == c.red && p[1] == c.green && p[2] == c.blue;
-  }
-};
-
-Decoded decode(const std::string& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded d;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return d;
-  image.format = PNG_FORMAT_RGB;
-  d.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr)) return d;
-  d.width = int(image.width);
-  d.height = int(image.height);
-  return d;
+// The image's pixel at x, y is c.
+bool same(const DecodedPng& d, int x, int y, glyph_png::Rgb c) {
+  const auto p = d.at(x, y);
+  return p[0] == c.red && p[1] == c.green && p[2] == c.blue;
 }
 
 // An image read a row at a time as palette indices, one byte a pixel, so a
@@ -106,14 +90,14 @@ TEST(GlyphPng, EachCellIsItsGlyphInkOnPaperAtEveryStrikeOfEveryFace) {
           },
           s, kPaper, kInk, [&bytes](std::string_view b) { return bytes.append(b), true; }, &why))
           << why;
-      const Decoded d = decode(bytes);
+      const DecodedPng d = decodePng(bytes);
       ASSERT_EQ(d.width, kCols * s.cellWidth);
       ASSERT_EQ(d.height, kRows * s.cellHeight);
       int wrong = 0;
       for (int y = 0; y < d.height; ++y)
         for (int x = 0; x < d.width; ++x) {
           const std::uint8_t code = codeAt(y / s.cellHeight + 1, x / s.cellWidth);
-          wrong += !d.same(x, y, s.inked(code, x % s.cellWidth, y % s.cellHeight) ? kInk : kPaper);
+          wrong += !same(d, x, y, s.inked(code, x % s.cellWidth, y % s.cellHeight) ? kInk : kPaper);
         }
       EXPECT_EQ(wrong, 0);
     }

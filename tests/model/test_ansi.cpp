@@ -1,5 +1,6 @@
 // ANSI art read as a terminal places it (ansilove and a terminal under
 // tmux agree on every case here unless a case says which it follows).
+#include "support/GridRows.h"
 #include "core/Ansi.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,6 @@
 #include <vector>
 
 namespace {
-
-// The grid's rows, "." an empty cell.
-std::vector<std::string> rowsOf(const CellGrid& grid) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= grid.rows(); ++r) {
-    std::string row;
-    for (int col = 1; col <= grid.cols(); ++col) row += grid.at(r, col) ? char(*grid.at(r, col)) : '.';
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
