@@ -1,9 +1,7 @@
 // Coloured art as a PNG: 160 by 1000 cells of random codes and attributes
-// drawn in the program, against ansilove drawing the same cells from a .BIN
-// (its 160 columns) in the same font. The plain picture's PNG of the same
-// codes beside them.
-#include "Processes.h"
-
+// drawn in the program, the plain picture's PNG of the same codes beside
+// them. The whole command against ansilove on the same size of binary text
+// is bench_interchange's.
 #include "glyphs/ColourPng.h"
 #include "glyphs/GridPng.h"
 
@@ -11,7 +9,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -25,23 +22,16 @@ constexpr safefile::Options kAsCommand{.sync = false};
 struct Random {
   colour::Art art;
   QTemporaryDir dir;
-  std::string bin;
   Random() {
     std::mt19937 random(kCols);
     art.grid = CellGrid(kRows, kCols);
     art.attributes.resize(art.grid.cellCount());
-    QByteArray pairs;
-    pairs.reserve(qsizetype(art.grid.cellCount()) * 2);
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) {
         const auto v = random();
         art.grid.set(r, c, CellChar(std::uint8_t(v)));
         art.attributes[art.grid.index(r, c)] = std::uint8_t(v >> 8);
-        pairs.append(char(v)).append(char(v >> 8));
       }
-    bin = dir.filePath("random.bin").toStdString();
-    QFile f(QString::fromStdString(bin));
-    if (f.open(QIODevice::WriteOnly)) f.write(pairs);
   }
   std::string out(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
 };
@@ -94,30 +84,5 @@ void BM_ColourPng_Plain(benchmark::State& state, glyph_tables::Face face) {
     }
 }
 BENCHMARK_CAPTURE(BM_ColourPng_Plain, vga9, glyph_tables::Face::Vga9)->Unit(benchmark::kMillisecond);
-
-// ansilove on the same cells: its default font is the VGA's 8 x 16, -b 9
-// its 9 x 16.
-void BM_ColourPng_Ansilove(benchmark::State& state, const char* bits) {
-  if (std::system("command -v ansilove >/dev/null 2>&1") != 0) {
-    state.SkipWithError("ansilove is not installed");
-    return;
-  }
-  const Random& p = picture();
-  const std::vector<std::string> args = {"ansilove", "-q", "-b", bits, "-o", p.out("ansilove.png"), p.bin};
-  double total = 0;
-  for (auto _ : state) {
-    const bench::Sample s = bench::run(args);
-    if (!s.ok) {
-      state.SkipWithError("the process failed");
-      return;
-    }
-    state.SetIterationTime(s.seconds);
-    total += s.seconds;
-  }
-  counters(state, total);
-  state.counters["bytes"] = double(QFile(QString::fromStdString(p.out("ansilove.png"))).size());
-}
-BENCHMARK_CAPTURE(BM_ColourPng_Ansilove, vga8, "8")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_ColourPng_Ansilove, vga9, "9")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
