@@ -20,17 +20,17 @@ constexpr int kCols = 160;
 constexpr safefile::Options kAsCommand{.sync = false};
 
 struct Random {
-  colour::Art art;
+  CellGrid art;
   QTemporaryDir dir;
   Random() {
     std::mt19937 random(kCols);
-    art.grid = CellGrid(kRows, kCols);
-    art.attributes.resize(art.grid.cellCount());
+    art = CellGrid(kRows, kCols);
+    art.setLook(colour::Look{});
     for (int r = 1; r <= kRows; ++r)
       for (int c = 1; c <= kCols; ++c) {
         const auto v = random();
-        art.grid.set(r, c, CellChar(std::uint8_t(v)));
-        art.attributes[art.grid.index(r, c)] = std::uint8_t(v >> 8);
+        art.set(r, c, CellChar(std::uint8_t(v)));
+        art.setAttribute(r, c, std::uint8_t(v >> 8));
       }
   }
   std::string out(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -77,7 +77,7 @@ void BM_ColourPng_Plain(benchmark::State& state, glyph_tables::Face face) {
   const std::string path = p.out("plain.png");
   const glyph_png::ColourPair& pair = glyph_png::colourPair(glyph_png::kDefaultColours);
   for (auto _ : state)
-    if (!grid_png::writeFile(p.art.grid, glyph_tables::screenStrike(face), pair.paper, pair.ink, path, kAsCommand)
+    if (!grid_png::writeFile(p.art, glyph_tables::screenStrike(face), pair.paper, pair.ink, path, kAsCommand)
              .whole) {
       state.SkipWithError("the image was not written");
       return;

@@ -12,10 +12,10 @@ namespace {
 
 std::string checkArt(const colour::Read& read) {
   if (!read.art) return read.message.empty() ? "refused without a message" : "";
-  const colour::Art& art = *read.art;
-  const CellGrid& grid = art.grid;
+  const CellGrid& grid = *read.art;
+  const colour::Look& art = grid.look();
   if (grid.rows() < 1 || grid.cols() < 1 || !limits::fits(grid.rows(), grid.cols())) return "beyond the limits";
-  if (art.attributes.size() != grid.cellCount()) return "the attribute plane is not the grid's size";
+  if (!grid.coloured() || grid.attributeBytes() != grid.cellCount()) return "the attribute plane is not the grid's size";
   if (!art.font.empty() && (art.fontHeight < 1 || art.fontHeight > 32 ||
                             art.font.size() != 256 * std::size_t(art.fontHeight)))
     return "a font of another size than its height gives";
@@ -45,12 +45,12 @@ std::string checkColourArt(std::string_view bytes) {
     if (read.art) {
       const int width = std::uint8_t(bytes[5]) | std::uint8_t(bytes[6]) << 8;
       const int height = std::uint8_t(bytes[7]) | std::uint8_t(bytes[8]) << 8;
-      if (read.art->grid.cols() != width) return "an XBin of another width";
-      if (read.message.empty() ? read.art->grid.rows() != height : read.art->grid.rows() > height)
+      if (read.art->cols() != width) return "an XBin of another width";
+      if (read.message.empty() ? read.art->rows() != height : read.art->rows() > height)
         return "an XBin of other rows than its header's";
       // A run's three bytes make at most 64 cells: the picture is as large
       // as the data makes it, whatever the header promises.
-      if (read.art->grid.cellCount() > 64 * bytes.size() + std::size_t(width)) return "more cells than the data makes";
+      if (read.art->cellCount() > 64 * bytes.size() + std::size_t(width)) return "more cells than the data makes";
     }
   }
   // A BIN as wide as 160 columns, as many rows as its pairs fill.
@@ -59,7 +59,7 @@ std::string checkColourArt(std::string_view bytes) {
     if (!read.art) return "a BIN refused";
     const std::size_t pairs = bytes.size() / 2;
     const std::size_t rows = std::max<std::size_t>(1, (pairs + 159) / 160);
-    if (read.art->grid.cols() != 160 || std::size_t(read.art->grid.rows()) != std::min<std::size_t>(rows, 32767))
+    if (read.art->cols() != 160 || std::size_t(read.art->rows()) != std::min<std::size_t>(rows, 32767))
       return "a BIN of another size";
     if ((bytes.size() % 2 != 0 || rows > 32767) == read.message.empty()) return "a BIN cut without a message";
   }

@@ -59,17 +59,50 @@ std::vector<CellChar> room(std::size_t cells) {
 }  // namespace
 
 void CellGrid::resize(int rows, int cols, bool preserve) {
-  std::vector<CellChar> fresh = room(std::size_t(rows) * std::size_t(cols));
+  const std::size_t count = std::size_t(rows) * std::size_t(cols);
+  std::vector<CellChar> fresh = room(count);
+  std::vector<std::uint8_t> freshAttrs;
+  if (look_) freshAttrs.assign(count, colour::kDefaultAttribute);
   if (preserve) {
     const int keepRows = std::min(rows, rows_);
     const int keepCols = std::min(cols, cols_);
-    for (int r = 0; r < keepRows; ++r)
-      std::copy_n(cells_.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols_)), keepCols,
-                  fresh.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(cols)));
+    for (int r = 0; r < keepRows; ++r) {
+      const std::size_t from = std::size_t(r) * std::size_t(cols_), to = std::size_t(r) * std::size_t(cols);
+      std::copy_n(cells_.begin() + std::ptrdiff_t(from), keepCols, fresh.begin() + std::ptrdiff_t(to));
+      if (look_)
+        std::copy_n(attrs_.begin() + std::ptrdiff_t(from), keepCols, freshAttrs.begin() + std::ptrdiff_t(to));
+    }
   }
   cells_ = std::move(fresh);
+  attrs_ = std::move(freshAttrs);
   rows_ = rows;
   cols_ = cols;
+}
+
+const colour::Look& CellGrid::look() const {
+  static const colour::Look plain;
+  return look_ ? *look_ : plain;
+}
+
+void CellGrid::setLook(std::shared_ptr<const colour::Look> look) {
+  if (!look) {
+    attrs_ = {};
+  } else if (!look_) {
+    attrs_.assign(cells_.size(), colour::kDefaultAttribute);
+  }
+  look_ = std::move(look);
+}
+
+bool CellGrid::setColours(std::vector<std::uint8_t> attributes, colour::Look look) {
+  if (attributes.size() != cells_.size()) return false;
+  attrs_ = std::move(attributes);
+  look_ = std::make_shared<const colour::Look>(std::move(look));
+  return true;
+}
+
+bool CellGrid::operator==(const CellGrid& other) const {
+  return rows_ == other.rows_ && cols_ == other.cols_ && cells_ == other.cells_ && attrs_ == other.attrs_ &&
+         (look_ == other.look_ || (look_ && other.look_ && *look_ == *other.look_));
 }
 
 CellRows::CellRows(int rows, int cols) : rows_(rows), cols_(cols) {

@@ -1,7 +1,12 @@
 #pragma once
 // The picture's cells, rows by columns, indexed from 1. A cell is empty or
-// holds one 8-bit code. Plain data: Picture owns the grid on screen and
-// tells its observers what changed.
+// holds one 8-bit code. A coloured grid also holds an attribute a cell (as
+// PC text mode: foreground in the low four bits, background in the high
+// four) and the look it is drawn with; a plain grid has neither, and costs
+// nothing for them. Plain data: Picture owns the grid on screen and tells
+// its observers what changed.
+#include "core/ColourLook.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,8 +40,36 @@ class CellGrid {
   // firstCol - 1 when all are.
   int lastFilled(int row, int firstCol, int lastCol) const;
 
-  // A fresh grid of empty cells; keeps the cells that still fit if asked.
+  // A fresh grid of empty cells (in the default colours); keeps the cells
+  // that still fit if asked.
   void resize(int rows, int cols, bool preserve);
+
+  // Whether the grid holds colours.
+  bool coloured() const { return look_ != nullptr; }
+  // The look of a coloured grid; the default one for a plain grid.
+  const colour::Look& look() const;
+  const std::shared_ptr<const colour::Look>& sharedLook() const { return look_; }
+  // Colours for every cell, each in the default pair where the grid had
+  // none, drawn with look; or, given none, a plain grid (the colours gone).
+  void setLook(std::shared_ptr<const colour::Look> look);
+  void setLook(colour::Look look) { setLook(std::make_shared<const colour::Look>(std::move(look))); }
+  // A plane of attributes, one a cell in index order, and the look: false,
+  // and no change, when the plane is not the grid's size.
+  bool setColours(std::vector<std::uint8_t> attributes, colour::Look look);
+  // A cell's attribute; the default one in a plain grid.
+  std::uint8_t attributeAt(int row, int col) const { return attributeAtIndex(index(row, col)); }
+  std::uint8_t attributeAtIndex(std::size_t i) const { return look_ ? attrs_[i] : colour::kDefaultAttribute; }
+  // Ignored in a plain grid.
+  void setAttributeAtIndex(std::size_t i, std::uint8_t a) {
+    if (look_) attrs_[i] = a;
+  }
+  void setAttribute(int row, int col, std::uint8_t a) {
+    if (look_ && contains(row, col)) attrs_[index(row, col)] = a;
+  }
+  // A coloured row's attributes from column 1; null in a plain grid.
+  const std::uint8_t* rowAttributes(int row) const { return look_ ? attrs_.data() + index(row, 1) : nullptr; }
+  // What the attribute plane takes: 0 for a plain grid.
+  std::size_t attributeBytes() const { return attrs_.size(); }
   // Writes one cell; outside the grid nothing happens.
   void set(int row, int col, CellChar c) {
     if (contains(row, col)) cells_[index(row, col)] = c;
@@ -53,13 +86,16 @@ class CellGrid {
   // c into every cell of a run within the grid; whether any cell differed.
   bool fillRun(const CellRun& run, CellChar c);
 
-  bool operator==(const CellGrid&) const = default;
+  // Equal cells, colours and looks.
+  bool operator==(const CellGrid& other) const;
 
  private:
   friend class CellRows;
   int rows_ = 0;
   int cols_ = 0;
   std::vector<CellChar> cells_;
+  std::vector<std::uint8_t> attrs_;  // empty unless coloured
+  std::shared_ptr<const colour::Look> look_;
 };
 
 // A grid written once, row after row, as a file is read: each cell is made

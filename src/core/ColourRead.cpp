@@ -15,35 +15,39 @@ constexpr std::uint8_t kCharacterData = 1;
 constexpr std::uint8_t kBinaryText = 5;
 
 // The record's flags, for the types whose flags mean colours and spacing.
-void takeFlags(Art& art, const sauce::Record* record) {
+void takeFlags(Look& look, const sauce::Record* record) {
   if (!record) return;
-  art.fontName = record->fontName();
+  look.fontName = record->fontName();
   if (record->dataType() != kCharacterData && record->dataType() != kBinaryText) return;
-  art.ice = (record->flags() & 1) != 0;
-  art.nineColumns = ((record->flags() >> 1) & 3) == 2;
+  look.ice = (record->flags() & 1) != 0;
+  look.nineColumns = ((record->flags() >> 1) & 3) == 2;
 }
 
 // A grid of rows by cols whose cells come from a byte stream a cell at a
 // time; cells not reached stay empty in the default colours.
 struct Cells {
-  Art art;
+  CellGrid grid;
+  std::vector<std::uint8_t> attributes;
   std::size_t at = 0;
   std::size_t count = 0;
 
-  Cells(int rows, int cols) {
-    art.grid = CellGrid(rows, cols);
-    count = art.grid.cellCount();
-    art.attributes.assign(count, kDefaultAttribute);
+  Cells(int rows, int cols) : grid(rows, cols) {
+    count = grid.cellCount();
+    attributes.assign(count, kDefaultAttribute);
   }
   bool full() const { return at >= count; }
   void put(std::uint8_t c, std::uint8_t attribute) {
-    art.grid.setAtIndex(at, c);
-    art.attributes[at] = attribute;
+    grid.setAtIndex(at, c);
+    attributes[at] = attribute;
     ++at;
+  }
+  CellGrid finish(Look look) && {
+    grid.setColours(std::move(attributes), std::move(look));
+    return std::move(grid);
   }
   // "row 3, column 7" of the next cell, counted from 1.
   std::string where() const {
-    const std::size_t cols = std::size_t(art.grid.cols());
+    const std::size_t cols = std::size_t(grid.cols());
     return "row " + std::to_string(at / cols + 1) + ", column " + std::to_string(at % cols + 1);
   }
 };
@@ -71,11 +75,10 @@ Read readAnsiArt(std::string_view bytes, const sauce::Record* record) {
                   limits::tooLargeText(read.rows, width);
     return out;
   }
-  Art art;
-  art.grid = std::move(*read.grid);
-  art.attributes = std::move(attributes);
-  takeFlags(art, record);
-  out.art = std::move(art);
+  Look look;
+  takeFlags(look, record);
+  read.grid->setColours(std::move(attributes), std::move(look));
+  out.art = std::move(*read.grid);
   return out;
 }
 
@@ -101,8 +104,9 @@ Read readBin(std::string_view bytes, const sauce::Record* record) {
   Cells cells(int(rows), width);
   for (std::size_t i = 0; i + 1 < bytes.size() && !cells.full(); i += 2)
     cells.put(std::uint8_t(bytes[i]), std::uint8_t(bytes[i + 1]));
-  takeFlags(cells.art, record);
-  out.art = std::move(cells.art);
+  Look look;
+  takeFlags(look, record);
+  out.art = std::move(cells).finish(std::move(look));
   out.message = std::move(cut);
   return out;
 }
@@ -206,14 +210,14 @@ Read readXBin(std::string_view bytes) {
   if (!full())
     out.message = "This XBin's picture ends at byte " + std::to_string(at + i) + ", at " + cells.where() +
                   " of its " + std::to_string(height) + " rows: it is cut there";
-  Art art = std::move(cells.art);
-  art.palette = palette;
-  art.ice = (flags & kNonBlink) != 0;
+  Look look;
+  look.palette = palette;
+  look.ice = (flags & kNonBlink) != 0;
   if (!font.empty()) {
-    art.font = std::move(font);
-    art.fontHeight = fontHeight;
+    look.font = std::move(font);
+    look.fontHeight = fontHeight;
   }
-  out.art = std::move(art);
+  out.art = std::move(cells).finish(std::move(look));
   return out;
 }
 
@@ -228,7 +232,11 @@ Read readArt(std::string_view bytes, std::string_view fileName) {
   if (endsWith(fileName, ".bin")) return readBin(parts.text, record);
   if (endsWith(fileName, ".xb")) {
     Read read = readXBin(parts.text);
-    if (read.art && record) read.art->fontName = record->fontName();
+    if (read.art && record) {
+      Look look = read.art->look();
+      look.fontName = record->fontName();
+      read.art->setLook(std::move(look));
+    }
     return read;
   }
   Read out;

@@ -13,7 +13,7 @@
 namespace colour {
 
 struct Read {
-  std::optional<Art> art;  // none when refused
+  std::optional<CellGrid> art;  // a coloured grid; none when refused
   // What was cut or refused, and where; empty when the file was read whole.
   std::string message;
 };

@@ -6,10 +6,34 @@
 #include <utility>
 
 std::size_t Picture::Step::bytes() const {
-  return sizeof(Step) + cells.capacity() * sizeof(CellChange) + runs.capacity() * sizeof(CellRun) +
-         (other ? other->cellCount() * sizeof(CellChar) : 0) + (recordBefore ? recordBefore->bytes().size() : 0) +
-         (recordAfter ? recordAfter->bytes().size() : 0);
+  return sizeof(Step) + cells.capacity() * sizeof(CellChange) + colours.capacity() * sizeof(ColourChange) +
+         runs.capacity() * sizeof(CellRun) +
+         (other ? other->cellCount() * sizeof(CellChar) + other->attributeBytes() : 0) +
+         (recordBefore ? recordBefore->bytes().size() : 0) + (recordAfter ? recordAfter->bytes().size() : 0);
 }
+
+namespace {
+
+// A step's changes in index order, a cell written more than once with its
+// first before and last after, a cell that came back to what it held left
+// out. Bulk writes arrive in index order and need no sorting.
+template <typename Change>
+std::vector<Change> merged(std::vector<Change> changes) {
+  const auto byIndex = [](const Change& a, const Change& b) { return a.index < b.index; };
+  if (!std::is_sorted(changes.begin(), changes.end(), byIndex))
+    std::stable_sort(changes.begin(), changes.end(), byIndex);
+  std::vector<Change> out;
+  out.reserve(changes.size());
+  for (std::size_t i = 0; i < changes.size();) {
+    std::size_t j = i;
+    while (j + 1 < changes.size() && changes[j + 1].index == changes[i].index) ++j;
+    if (changes[i].before != changes[j].after) out.push_back({changes[i].index, changes[i].before, changes[j].after});
+    i = j + 1;
+  }
+  return out;
+}
+
+}  // namespace
 
 void Picture::addObserver(PictureObserver* o) {
   if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
@@ -38,39 +62,32 @@ void Picture::notifyDocument() {
 }
 
 void Picture::beginStep() {
-  if (depth_++ == 0) open_.clear();
+  if (depth_++ == 0) {
+    open_.clear();
+    openColours_.clear();
+  }
   if (depth_ == 1) notifyHistory();  // undo waits while a step is open
 }
 
 void Picture::endStep() {
   if (depth_ == 0 || --depth_ > 0) return;
-  std::vector<CellChange> changes = std::move(open_);
-  open_ = {};
-  // A cell written more than once keeps its first before and last after.
-  // Bulk writes arrive in index order and need no sorting.
-  const auto byIndex = [](const CellChange& a, const CellChange& b) { return a.index < b.index; };
-  if (!std::is_sorted(changes.begin(), changes.end(), byIndex))
-    std::stable_sort(changes.begin(), changes.end(), byIndex);
-  std::vector<CellChange> merged;
-  merged.reserve(changes.size());
-  for (std::size_t i = 0; i < changes.size();) {
-    std::size_t j = i;
-    while (j + 1 < changes.size() && changes[j + 1].index == changes[i].index) ++j;
-    if (changes[i].before != changes[j].after) merged.push_back({changes[i].index, changes[i].before, changes[j].after});
-    i = j + 1;
-  }
-  if (merged.empty()) {
+  std::vector<CellChange> cells = merged(std::exchange(open_, {}));
+  std::vector<ColourChange> colours = merged(std::exchange(openColours_, {}));
+  if (cells.empty() && colours.empty()) {
     notifyHistory();
     return;
   }
   Step step;
-  if (wholeIsCheaper(merged.size())) {
+  if (wholeIsCheaper(cells.size(), colours.size())) {
     CellGrid before = grid_;
-    for (const CellChange& c : merged) before.setAtIndex(c.index, c.before);
+    for (const CellChange& c : cells) before.setAtIndex(c.index, c.before);
+    for (const ColourChange& c : colours) before.setAttributeAtIndex(c.index, c.before);
     step.other = std::move(before);
   } else {
-    merged.shrink_to_fit();
-    step.cells = std::move(merged);
+    cells.shrink_to_fit();
+    colours.shrink_to_fit();
+    step.cells = std::move(cells);
+    step.colours = std::move(colours);
   }
   push(std::move(step));
 }
@@ -92,6 +109,20 @@ void Picture::set(int row, int col, CellChar c) {
   notifyCell(row, col);
 }
 
+void Picture::setCell(int row, int col, CellChar c, std::uint8_t attribute) {
+  if (!grid_.coloured()) {
+    set(row, col, c);
+    return;
+  }
+  if (!grid_.contains(row, col)) return;
+  const std::size_t i = grid_.index(row, col);
+  beginStep();
+  write(i, c);
+  writeColour(i, attribute);
+  endStep();
+  notifyCell(row, col);
+}
+
 void Picture::write(std::size_t i, CellChar c) {
   const CellChar before = grid_.atIndex(i);
   if (before == c) return;
@@ -99,26 +130,40 @@ void Picture::write(std::size_t i, CellChar c) {
   open_.push_back({std::uint32_t(i), before, c});
 }
 
+void Picture::writeColour(std::size_t i, std::uint8_t a) {
+  const std::uint8_t before = grid_.attributeAtIndex(i);
+  if (before == a || !grid_.coloured()) return;
+  grid_.setAttributeAtIndex(i, a);
+  openColours_.push_back({std::uint32_t(i), before, a});
+}
+
 template <typename Writes>
 void Picture::bulk(std::size_t cells, Writes writes) {
   if (depth_ > 0 || !wholeIsCheaper(cells)) {
     beginStep();
-    writes([this](std::size_t i, CellChar c) { write(i, c); });
+    writes([this](std::size_t i, CellChar c) { write(i, c); },
+           [this](std::size_t i, std::uint8_t a) { writeColour(i, a); });
     endStep();
     return;
   }
   Step step;
   step.other = grid_;
   bool changed = false;
-  writes([this, &changed](std::size_t i, CellChar c) {
-    if (grid_.atIndex(i) == c) return;
-    grid_.setAtIndex(i, c);
-    changed = true;
-  });
+  writes(
+      [this, &changed](std::size_t i, CellChar c) {
+        if (grid_.atIndex(i) == c) return;
+        grid_.setAtIndex(i, c);
+        changed = true;
+      },
+      [this, &changed](std::size_t i, std::uint8_t a) {
+        if (grid_.attributeAtIndex(i) == a) return;
+        grid_.setAttributeAtIndex(i, a);
+        changed = true;
+      });
   if (changed) push(std::move(step));
 }
 
-void Picture::setRuns(const std::vector<CellRun>& runs, CellChar c) {
+void Picture::setRuns(const std::vector<CellRun>& runs, CellChar c, std::optional<std::uint8_t> attribute) {
   std::vector<CellRun> inside;
   inside.reserve(runs.size());
   int top = rows() + 1, left = cols() + 1, bottom = 0, right = 0;
@@ -135,13 +180,32 @@ void Picture::setRuns(const std::vector<CellRun>& runs, CellChar c) {
     right = std::max(right, r.last);
   }
   if (inside.empty()) return;
-  if (depth_ > 0 || !wholeIsCheaper(count)) {
+  // Colours that are already the ones asked need no writing, so the large
+  // fill keeps its runs.
+  const std::uint8_t paint = attribute.value_or(colour::kDefaultAttribute);
+  const bool colours = attribute && grid_.coloured() && !std::all_of(inside.begin(), inside.end(), [&](const CellRun& r) {
+    const std::uint8_t* a = grid_.rowAttributes(r.row);
+    return std::all_of(a + r.first - 1, a + r.last, [paint](std::uint8_t x) { return x == paint; });
+  });
+  if (depth_ > 0 || !wholeIsCheaper(count, colours ? count : 0)) {
     beginStep();
     for (const CellRun& r : inside) {
       const std::size_t from = grid_.index(r.row, r.first);
-      for (int k = 0; k <= r.last - r.first; ++k) write(from + std::size_t(k), c);
+      for (int k = 0; k <= r.last - r.first; ++k) {
+        write(from + std::size_t(k), c);
+        if (colours) writeColour(from + std::size_t(k), paint);
+      }
     }
     endStep();
+  } else if (colours) {
+    Step step;
+    step.other = grid_;
+    for (const CellRun& r : inside) {
+      grid_.fillRun(r, c);
+      const std::size_t from = grid_.index(r.row, r.first);
+      for (int k = 0; k <= r.last - r.first; ++k) grid_.setAttributeAtIndex(from + std::size_t(k), paint);
+    }
+    push(std::move(step));
   } else if (const CellChar held = grid_.atIndex(grid_.index(inside.front().row, inside.front().first));
              std::all_of(inside.begin(), inside.end(), [&](const CellRun& r) { return grid_.runHolds(r, held); })) {
     // The usual large fill, of a region that held one code: its runs undo
@@ -169,12 +233,15 @@ void Picture::setBlock(int top, int left, const CellGrid& block) {
   const int firstRow = std::max(top, 1), lastRow = std::min(top + block.rows() - 1, rows());
   const int firstCol = std::max(left, 1), lastCol = std::min(left + block.cols() - 1, cols());
   if (firstRow > lastRow || firstCol > lastCol) return;
-  bulk(std::size_t(lastRow - firstRow + 1) * std::size_t(lastCol - firstCol + 1), [&](auto&& put) {
+  const bool colours = block.coloured() && grid_.coloured();
+  bulk(std::size_t(lastRow - firstRow + 1) * std::size_t(lastCol - firstCol + 1), [&](auto&& put, auto&& putColour) {
     for (int r = firstRow; r <= lastRow; ++r) {
       const std::size_t row = grid_.index(r, 1);
       const std::size_t from = block.index(r - top + 1, 1);
-      for (int k = firstCol; k <= lastCol; ++k)
+      for (int k = firstCol; k <= lastCol; ++k) {
         put(row + std::size_t(k - 1), block.atIndex(from + std::size_t(k - left)));
+        if (colours) putColour(row + std::size_t(k - 1), block.attributeAtIndex(from + std::size_t(k - left)));
+      }
     }
   });
   notifyArea(firstRow, firstCol, lastRow, lastCol);
@@ -241,6 +308,21 @@ void Picture::setRecord(std::optional<sauce::Record> record) {
   step.recordAfter = record_;
   push(std::move(step));
   notifyDocument();
+}
+
+void Picture::setLook(colour::Look look) {
+  if (!grid_.coloured() || look == grid_.look()) return;
+  if (depth_ > 0) {
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+  }
+  Step step;
+  step.lookBefore = grid_.sharedLook();
+  grid_.setLook(std::move(look));
+  step.lookAfter = grid_.sharedLook();
+  push(std::move(step));
+  notifyReset();
 }
 
 void Picture::replace(CellGrid grid) {
@@ -314,6 +396,9 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
   }
   if (step.other) {
     swapWhole(step);
+  } else if (step.lookBefore) {
+    grid_.setLook(side == &CellChange::before ? step.lookBefore : step.lookAfter);
+    notifyReset();
   } else if (!step.runs.empty()) {
     const CellChar c = side == &CellChange::before ? step.runsBefore : step.runsAfter;
     int top = grid_.rows(), left = grid_.cols(), bottom = 1, right = 1;
@@ -326,9 +411,14 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
     }
     notifyArea(top, left, bottom, right);
   } else {
+    const bool before = side == &CellChange::before;
     for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
-    for (const CellChange& c : step.cells)
-      notifyCell(int(c.index / std::size_t(grid_.cols())) + 1, int(c.index % std::size_t(grid_.cols())) + 1);
+    for (const ColourChange& c : step.colours) grid_.setAttributeAtIndex(c.index, before ? c.before : c.after);
+    const auto notifyIndex = [this](std::size_t i) {
+      notifyCell(int(i / std::size_t(grid_.cols())) + 1, int(i % std::size_t(grid_.cols())) + 1);
+    };
+    for (const CellChange& c : step.cells) notifyIndex(c.index);
+    for (const ColourChange& c : step.colours) notifyIndex(c.index);
   }
   notifyHistory();
 }
@@ -346,11 +436,12 @@ bool Picture::redo() {
 }
 
 void Picture::splitOpenStep() {
-  if (depth_ == 0 || open_.empty()) return;
+  if (depth_ == 0 || (open_.empty() && openColours_.empty())) return;
   const int depth = std::exchange(depth_, 1);
   endStep();
   depth_ = depth;
   open_.clear();
+  openColours_.clear();
 }
 
 void Picture::markSaved() {

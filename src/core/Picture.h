@@ -63,6 +63,11 @@ class Picture {
   int cols() const { return grid_.cols(); }
   bool contains(int row, int col) const { return grid_.contains(row, col); }
   CellChar at(int row, int col) const { return grid_.at(row, col); }
+  // Whether each cell holds colours as well as its character (see CellGrid).
+  bool coloured() const { return grid_.coloured(); }
+  // A cell's attribute; the default pair in a plain picture.
+  std::uint8_t attributeAt(int row, int col) const { return grid_.attributeAt(row, col); }
+  const colour::Look& look() const { return grid_.look(); }
 
   void addObserver(PictureObserver* o);
   void removeObserver(PictureObserver* o);
@@ -71,17 +76,27 @@ class Picture {
   void beginStep();
   void endStep();
   bool inStep() const { return depth_ > 0; }
-  // Writes one cell; outside the grid nothing happens.
+  // Writes one cell's character, keeping its colours; outside the grid
+  // nothing happens.
   void set(int row, int col, CellChar c);
+  // Writes one cell's character and attribute; in a plain picture, the
+  // character alone.
+  void setCell(int row, int col, CellChar c, std::uint8_t attribute);
   // Many writes at once, each a part of the open step or one step of its
   // own; observers hear of the area the runs span once. c goes to every
   // cell of the runs, each clipped to the grid; runs that do not overlap
   // and come in index order are recorded fastest. A large write is kept as
   // its runs when its cells all held one code, else as the whole picture.
-  void setRuns(const std::vector<CellRun>& runs, CellChar c);
+  // Given an attribute, a coloured picture's cells of the runs take it too;
+  // else they keep their colours.
+  void setRuns(const std::vector<CellRun>& runs, CellChar c, std::optional<std::uint8_t> attribute = {});
   // A block's cells with its top-left cell at (top, left); the part outside
-  // the grid is left out.
+  // the grid is left out. A coloured block's colours come with its cells
+  // into a coloured picture; a plain block's cells keep the colours there.
   void setBlock(int top, int left, const CellGrid& block);
+  // Another look for a coloured picture (iCE colours, palette, font): a step
+  // of its own; nothing in a plain picture.
+  void setLook(colour::Look look);
 
   // A fresh grid of rows by columns (each at least 1), keeping the cells
   // that still fit if asked. Refuses, with no change, a size too large.
@@ -142,7 +157,9 @@ class Picture {
   // Whether the picture differs from the one last marked saved (at the
   // start, the empty one). Undoing back to that point counts as unchanged;
   // the writes of a step still open count as changes.
-  bool isModified() const { return currentId() != doc_->savedId || (depth_ > 0 && !open_.empty()); }
+  bool isModified() const {
+    return currentId() != doc_->savedId || (depth_ > 0 && (!open_.empty() || !openColours_.empty()));
+  }
   // The picture as it is is what its file holds. An open step is closed
   // first and a new one opened in its place, so the writes saved are a step
   // of their own and whatever follows is another.
@@ -164,6 +181,13 @@ class Picture {
     CellChar before;
     CellChar after;
   };
+  // A coloured cell's attribute, kept apart from its character so that a
+  // plain picture's steps cost what they did.
+  struct ColourChange {
+    std::uint32_t index;
+    std::uint8_t before;
+    std::uint8_t after;
+  };
   // What the picture is the picture of. Shared by the steps that open
   // or make a picture, so a save seen by one is seen by all.
   struct FileState {
@@ -177,6 +201,7 @@ class Picture {
   struct Step {
     std::uint64_t id = 0;
     std::vector<CellChange> cells;
+    std::vector<ColourChange> colours;
     // A whole-picture step keeps the picture on its other side: the one
     // before it while it is applied, the one after it once undone.
     std::optional<CellGrid> other;
@@ -190,6 +215,8 @@ class Picture {
     // A step that opens a picture or edits its record: the record on each side.
     bool carriesRecord = false;
     std::shared_ptr<const sauce::Record> recordBefore, recordAfter;
+    // A step that changes a coloured picture's look alone.
+    std::shared_ptr<const colour::Look> lookBefore, lookAfter;
     std::size_t bytes() const;
   };
 
@@ -202,10 +229,12 @@ class Picture {
   void notifyCell(int row, int col);
   void notifyArea(int top, int left, int bottom, int right);
   void write(std::size_t index, CellChar c);
-  // Whether a step of this many changed cells is smaller kept as the whole
-  // picture on its other side.
-  bool wholeIsCheaper(std::size_t cells) const {
-    return cells * sizeof(CellChange) > grid_.cellCount() * sizeof(CellChar);
+  void writeColour(std::size_t index, std::uint8_t a);
+  // Whether a step of this many changed cells (and colours) is smaller kept
+  // as the whole picture on its other side.
+  bool wholeIsCheaper(std::size_t cells, std::size_t colours = 0) const {
+    return cells * sizeof(CellChange) + colours * sizeof(ColourChange) >
+           grid_.cellCount() * sizeof(CellChar) + grid_.attributeBytes();
   }
   // Runs writes of about `cells` cells: in the open step, or when they are
   // many and no step is open, as a whole-picture step without a list of cells.
@@ -222,6 +251,7 @@ class Picture {
 
   int depth_ = 0;
   std::vector<CellChange> open_;
+  std::vector<ColourChange> openColours_;
 
   std::deque<Step> steps_;
   std::size_t applied_ = 0;

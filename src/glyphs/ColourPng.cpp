@@ -30,7 +30,7 @@ Shades shadesOf(bool ice) {
   constexpr std::uint64_t kEvery = 0x1111111111111111ull;
   for (int a = 0; a < 256; ++a) {
     s[std::size_t(a)].fore = colour::foreground(std::uint8_t(a)) * kEvery;
-    s[std::size_t(a)].back = shownBackground(std::uint8_t(a), ice) * kEvery;
+    s[std::size_t(a)].back = colour::shownBackground(std::uint8_t(a), ice) * kEvery;
   }
   return s;
 }
@@ -73,18 +73,18 @@ void colourLine(const std::uint8_t* codes, const std::uint8_t* attributes, int c
   if (held == 1) *out = std::uint8_t((acc & 0xF) << 4);
 }
 
-const char* unfit(const colour::Art& art) {
-  if (art.attributes.size() != art.grid.cellCount()) return "the picture's colours do not match its cells";
-  if (!art.font.empty() &&
-      (art.fontHeight < 1 || art.fontHeight > 32 || art.font.size() != 256 * std::size_t(art.fontHeight)))
+const char* unfit(const CellGrid& art) {
+  if (!art.coloured()) return "the picture has no colours";
+  const colour::Look& look = art.look();
+  if (!look.font.empty() && (!look.hasOwnFont() || look.fontHeight > 32))
     return "the picture's font is not 256 glyphs of 1 to 32 rows";
   return nullptr;
 }
 
 }  // namespace
 
-ArtStrike::ArtStrike(const colour::Art& art, glyph_tables::Face face) : strike_(glyph_tables::screenStrike(face)) {
-  if (art.font.empty() || art.fontHeight < 1 || art.font.size() != 256 * std::size_t(art.fontHeight)) return;
+ArtStrike::ArtStrike(const colour::Look& art, glyph_tables::Face face) : strike_(glyph_tables::screenStrike(face)) {
+  if (!art.hasOwnFont()) return;
   const std::size_t height = std::size_t(art.fontHeight);
   own_.resize(256 * height);
   for (std::size_t code = 0; code < 256; ++code)
@@ -96,11 +96,12 @@ ArtStrike::ArtStrike(const colour::Art& art, glyph_tables::Face face) : strike_(
   strike_ = {0, art.nineColumns ? 9 : 8, art.fontHeight, own_.data()};
 }
 
-bool writeColour(const colour::Art& art, glyph_tables::Face face, const glyph_png::Sink& out, std::string* error) {
-  if (const char* why = unfit(art)) {
+bool writeColour(const CellGrid& grid, glyph_tables::Face face, const glyph_png::Sink& out, std::string* error) {
+  if (const char* why = unfit(grid)) {
     if (error) *error = why;
     return false;
   }
+  const colour::Look& art = grid.look();
   const ArtStrike strike(art, face);
   const glyph_tables::Strike& m = strike.strike();
   // A line's accumulator holds one cell of at most 9 pixels.
@@ -111,7 +112,6 @@ bool writeColour(const colour::Art& art, glyph_tables::Face face, const glyph_pn
   std::array<glyph_png::Rgb, 16> palette;
   for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = {art.palette[i][0], art.palette[i][1], art.palette[i][2]};
-  const CellGrid& grid = art.grid;
   const int cols = grid.cols();
   // Four bits a pixel are four times the plain image's to deflate: every
   // core there is, each with more strips a batch.
@@ -130,12 +130,12 @@ bool writeColour(const colour::Art& art, glyph_tables::Face face, const glyph_pn
       [&](int line, std::uint8_t* pixels) {
         const int row = line / m.cellHeight;
         colourLine(codes.data() + std::size_t(row) * std::size_t(cols),
-                   art.attributes.data() + grid.index(top + row + 1, 1), cols, m, line % m.cellHeight, shades, pixels);
+                   grid.rowAttributes(top + row + 1), cols, m, line % m.cellHeight, shades, pixels);
       },
       out, error);
 }
 
-Written writeColourFile(const colour::Art& art, glyph_tables::Face face, const std::string& path,
+Written writeColourFile(const CellGrid& art, glyph_tables::Face face, const std::string& path,
                         safefile::Options options) {
   return writeImageFile(
       [&](const glyph_png::Sink& out, std::string* error) { return writeColour(art, face, out, error); }, path,

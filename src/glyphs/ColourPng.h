@@ -20,7 +20,7 @@ namespace grid_png {
 // draws it (the face, not the art's spacing, chooses vga8 or vga9).
 class ArtStrike {
  public:
-  ArtStrike(const colour::Art& art, glyph_tables::Face face);
+  ArtStrike(const colour::Look& art, glyph_tables::Face face);
   ArtStrike(const ArtStrike&) = delete;
   ArtStrike& operator=(const ArtStrike&) = delete;
   const glyph_tables::Strike& strike() const { return strike_; }
@@ -30,19 +30,12 @@ class ArtStrike {
   glyph_tables::Strike strike_;
 };
 
-// The colour index a cell's background is drawn in: with iCE colours the
-// attribute's high four bits, else their low three, a blinking cell shown
-// in the phase its glyph is on.
-inline std::uint8_t shownBackground(std::uint8_t attribute, bool ice) {
-  return ice ? colour::background(attribute) : std::uint8_t(colour::background(attribute) & 7);
-}
-
-// Every cell of art into out; as glyph_png::write. Refused with a reason
-// when the art's attributes or font do not fit its cells.
-bool writeColour(const colour::Art& art, glyph_tables::Face face, const glyph_png::Sink& out, std::string* error);
+// Every cell of a coloured grid into out; as glyph_png::write. Refused with
+// a reason when the grid is plain or its font is not whole.
+bool writeColour(const CellGrid& art, glyph_tables::Face face, const glyph_png::Sink& out, std::string* error);
 
 // writeColour into the file at path, as writeFile.
-Written writeColourFile(const colour::Art& art, glyph_tables::Face face, const std::string& path,
+Written writeColourFile(const CellGrid& art, glyph_tables::Face face, const std::string& path,
                         safefile::Options options = {});
 
 }  // namespace grid_png

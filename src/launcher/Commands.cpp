@@ -88,10 +88,14 @@ bool exportColourPng(const std::string& in, const std::string& out, const cli::L
   }
   // What was cut is said; the rest is drawn.
   if (!read.message.empty()) std::fprintf(stderr, "glyphmill: %s: %s.\n", in.c_str(), read.message.c_str());
-  colour::Art& art = *read.art;
-  if (line.ice) art.ice = *line.ice;
+  CellGrid& art = *read.art;
+  if (line.ice && *line.ice != art.look().ice) {
+    colour::Look look = art.look();
+    look.ice = *line.ice;
+    art.setLook(std::move(look));
+  }
   glyph_tables::Face face = line.face;
-  if (face == glyph_tables::Face::Vga8 && art.nineColumns) face = glyph_tables::Face::Vga9;
+  if (face == glyph_tables::Face::Vga8 && art.look().nineColumns) face = glyph_tables::Face::Vga9;
   const grid_png::Written written = grid_png::writeColourFile(art, face, out, outOptions(in, out));
   if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
   return written.whole;

@@ -13,13 +13,13 @@
 namespace {
 
 // Each row's attributes as two hex digits a cell, separated by spaces.
-std::vector<std::string> coloursOf(const colour::Art& art) {
+std::vector<std::string> coloursOf(const CellGrid& art) {
   std::vector<std::string> rows;
-  for (int r = 1; r <= art.grid.rows(); ++r) {
+  for (int r = 1; r <= art.rows(); ++r) {
     std::string row;
-    for (int col = 1; col <= art.grid.cols(); ++col) {
+    for (int col = 1; col <= art.cols(); ++col) {
       char hex[4];
-      std::snprintf(hex, sizeof hex, "%02X", art.at(r, col));
+      std::snprintf(hex, sizeof hex, "%02X", art.attributeAt(r, col));
       row += (col > 1 ? " " : "") + std::string(hex);
     }
     rows.push_back(row);
@@ -94,8 +94,8 @@ TEST(ColourRead, EachSgrGivesItsAttribute) {
     const colour::Read read = colour::readAnsiArt(c.in, nullptr);
     ASSERT_TRUE(read.art);
     EXPECT_EQ(read.message, "");
-    EXPECT_EQ(read.art->grid.cols(), 80);
-    EXPECT_EQ(read.art->grid.at(1, 1), CellChar('A'));
+    EXPECT_EQ(read.art->cols(), 80);
+    EXPECT_EQ(read.art->at(1, 1), CellChar('A'));
     EXPECT_EQ(coloursOf(*read.art)[0].substr(0, 5), c.attribute + " 07");
   }
 }
@@ -130,10 +130,12 @@ TEST(ColourRead, ColoursGoWhereTheCharactersGo) {
     f.width = std::uint16_t(c.width);
     const colour::Read read = colour::readArt(withRecord(c.in, f), "art.ans");
     ASSERT_TRUE(read.art);
-    EXPECT_EQ(rowsOf(read.art->grid), c.rows);
+    EXPECT_EQ(rowsOf(*read.art), c.rows);
     EXPECT_EQ(coloursOf(*read.art), c.colours);
     // The characters are the character-only reading's.
-    EXPECT_EQ(ansi::read(c.in, c.width).grid, read.art->grid);
+    CellGrid characters = *read.art;
+    characters.setLook(nullptr);
+    EXPECT_EQ(ansi::read(c.in, c.width).grid, characters);
   }
 }
 
@@ -164,18 +166,18 @@ TEST(ColourRead, AnsiTakesTheRecordsWidthFlagsAndFont) {
     f.font = "IBM VGA";
     const colour::Read read = colour::readArt(withRecord("\x1B[5mA", f), "ART.ANS");
     ASSERT_TRUE(read.art);
-    EXPECT_EQ(read.art->grid.cols(), c.cols);
-    EXPECT_EQ(read.art->ice, c.ice);
-    EXPECT_EQ(read.art->nineColumns, c.nine);
-    EXPECT_EQ(read.art->fontName, "IBM VGA");
+    EXPECT_EQ(read.art->cols(), c.cols);
+    EXPECT_EQ(read.art->look().ice, c.ice);
+    EXPECT_EQ(read.art->look().nineColumns, c.nine);
+    EXPECT_EQ(read.art->look().fontName, "IBM VGA");
     // The record is no part of the picture.
-    EXPECT_EQ(read.art->grid.rows(), 1);
-    EXPECT_EQ(read.art->at(1, 1), 0x87);
+    EXPECT_EQ(read.art->rows(), 1);
+    EXPECT_EQ(read.art->attributeAt(1, 1), 0x87);
   }
   const colour::Read plain = colour::readArt("A", "a.ans");
   ASSERT_TRUE(plain.art);
-  EXPECT_FALSE(plain.art->ice);
-  EXPECT_EQ(plain.art->fontName, "");
+  EXPECT_FALSE(plain.art->look().ice);
+  EXPECT_EQ(plain.art->look().fontName, "");
 }
 
 TEST(ColourRead, AnsiPastTheLargestPictureIsRefusedSayingWhere) {
@@ -190,9 +192,9 @@ TEST(ColourRead, AnsiPastTheLargestPictureIsRefusedSayingWhere) {
   const colour::Read held = colour::readAnsiArt("\x1B[99999B\x1B[32mX" + in, nullptr);
   ASSERT_TRUE(held.art);
   EXPECT_EQ(held.message, "");
-  EXPECT_EQ(held.art->grid.rows(), 32767);
-  EXPECT_EQ(held.art->at(32767, 1), 0x02);
-  EXPECT_EQ(held.art->attributes.size(), held.art->grid.cellCount());
+  EXPECT_EQ(held.art->rows(), 32767);
+  EXPECT_EQ(held.art->attributeAt(32767, 1), 0x02);
+  EXPECT_EQ(held.art->attributeBytes(), held.art->cellCount());
 }
 
 TEST(ColourRead, BinIsPairsInRowsOfTheRecordsWidth) {
@@ -231,18 +233,18 @@ TEST(ColourRead, BinIsPairsInRowsOfTheRecordsWidth) {
     const colour::Read read = colour::readArt(bytes, "x.Bin");
     ASSERT_TRUE(read.art);
     EXPECT_EQ(read.message, "");
-    const colour::Art& art = *read.art;
-    ASSERT_EQ(art.grid.cols(), c.cols);
-    ASSERT_EQ(art.grid.rows(), c.rows);
-    ASSERT_EQ(art.attributes.size(), art.grid.cellCount());
+    const CellGrid& art = *read.art;
+    ASSERT_EQ(art.cols(), c.cols);
+    ASSERT_EQ(art.rows(), c.rows);
+    ASSERT_EQ(art.attributeBytes(), art.cellCount());
     for (int i = 0; i < c.pairs; ++i) {
-      EXPECT_EQ(art.grid.atIndex(std::size_t(i)), CellChar(std::uint8_t('A' + i % 26)));
-      EXPECT_EQ(art.attributes[std::size_t(i)], i % 256);
+      EXPECT_EQ(art.atIndex(std::size_t(i)), CellChar(std::uint8_t('A' + i % 26)));
+      EXPECT_EQ(art.attributeAtIndex(std::size_t(i)), i % 256);
     }
     // A short last row ends in empty cells of the default colours.
-    for (std::size_t i = std::size_t(c.pairs); i < art.grid.cellCount(); ++i) {
-      EXPECT_FALSE(art.grid.atIndex(i));
-      EXPECT_EQ(art.attributes[i], colour::kDefaultAttribute);
+    for (std::size_t i = std::size_t(c.pairs); i < art.cellCount(); ++i) {
+      EXPECT_FALSE(art.atIndex(i));
+      EXPECT_EQ(art.attributeAtIndex(i), colour::kDefaultAttribute);
     }
   }
 }
@@ -255,9 +257,9 @@ TEST(ColourRead, BinTakesTheRecordsFlags) {
   f.font = "IBM VGA50";
   const colour::Read read = colour::readArt(withRecord(std::string("A\x9F", 2), f), "x.bin");
   ASSERT_TRUE(read.art);
-  EXPECT_TRUE(read.art->ice);
-  EXPECT_TRUE(read.art->nineColumns);
-  EXPECT_EQ(read.art->fontName, "IBM VGA50");
+  EXPECT_TRUE(read.art->look().ice);
+  EXPECT_TRUE(read.art->look().nineColumns);
+  EXPECT_EQ(read.art->look().fontName, "IBM VGA50");
   EXPECT_EQ(coloursOf(*read.art), std::vector<std::string>{"9F 07"});
 }
 
@@ -266,8 +268,8 @@ TEST(ColourRead, DamagedBinIsCutSayingWhere) {
   ASSERT_TRUE(odd.art);
   EXPECT_NE(odd.message.find("odd (3 bytes)"), std::string::npos) << odd.message;
   EXPECT_NE(odd.message.find("offset 2"), std::string::npos) << odd.message;
-  EXPECT_EQ(odd.art->grid.at(1, 1), CellChar('A'));
-  EXPECT_FALSE(odd.art->grid.at(1, 2));
+  EXPECT_EQ(odd.art->at(1, 1), CellChar('A'));
+  EXPECT_FALSE(odd.art->at(1, 2));
 
   // Two columns of 32767 rows are the most: the pairs after them are cut.
   saucebytes::Fields narrow;
@@ -280,8 +282,8 @@ TEST(ColourRead, DamagedBinIsCutSayingWhere) {
   ASSERT_TRUE(parts.record);
   const colour::Read tall = colour::readBin(parts.text, &*parts.record);
   ASSERT_TRUE(tall.art);
-  EXPECT_EQ(tall.art->grid.rows(), 32767);
-  EXPECT_EQ(tall.art->grid.cols(), 2);
+  EXPECT_EQ(tall.art->rows(), 32767);
+  EXPECT_EQ(tall.art->cols(), 2);
   EXPECT_NE(tall.message.find("cut after row 32767"), std::string::npos) << tall.message;
 }
 
@@ -292,11 +294,11 @@ TEST(ColourRead, XBinHeaderPaletteAndFont) {
     const colour::Read read = colour::readXBin(xbin(2, 2, 16, 0, cells));
     ASSERT_TRUE(read.art);
     EXPECT_EQ(read.message, "");
-    EXPECT_EQ(rowsOf(read.art->grid), (std::vector<std::string>{"AB", "CD"}));
+    EXPECT_EQ(rowsOf(*read.art), (std::vector<std::string>{"AB", "CD"}));
     EXPECT_EQ(coloursOf(*read.art), (std::vector<std::string>{"07 1F", "8E 40"}));
-    EXPECT_EQ(read.art->palette, colour::kVgaPalette);
-    EXPECT_TRUE(read.art->font.empty());
-    EXPECT_FALSE(read.art->ice);
+    EXPECT_EQ(read.art->look().palette, colour::kVgaPalette);
+    EXPECT_TRUE(read.art->look().font.empty());
+    EXPECT_FALSE(read.art->look().ice);
   }
   {
     SCOPED_TRACE("palette, font, non-blink");
@@ -307,15 +309,15 @@ TEST(ColourRead, XBinHeaderPaletteAndFont) {
     const colour::Read read = colour::readXBin(xbin(2, 2, 8, 1 | 2 | 8, palette + font + cells));
     ASSERT_TRUE(read.art);
     EXPECT_EQ(read.message, "");
-    EXPECT_EQ(rowsOf(read.art->grid), (std::vector<std::string>{"AB", "CD"}));
+    EXPECT_EQ(rowsOf(*read.art), (std::vector<std::string>{"AB", "CD"}));
     // Six bits widened to eight: the top bits copied into the bottom two.
-    EXPECT_EQ(read.art->palette[0], (colour::Rgb{0, 4, 8}));
-    EXPECT_EQ(read.art->palette[1], (colour::Rgb{12, 16, 20}));
-    EXPECT_EQ(read.art->palette[15], (colour::Rgb{45 << 2 | 2, 46 << 2 | 2, 255}));
-    ASSERT_EQ(read.art->fontHeight, 8);
-    ASSERT_EQ(read.art->font.size(), 256u * 8u);
-    EXPECT_EQ(read.art->font[300], 300 % 251);
-    EXPECT_TRUE(read.art->ice);
+    EXPECT_EQ(read.art->look().palette[0], (colour::Rgb{0, 4, 8}));
+    EXPECT_EQ(read.art->look().palette[1], (colour::Rgb{12, 16, 20}));
+    EXPECT_EQ(read.art->look().palette[15], (colour::Rgb{45 << 2 | 2, 46 << 2 | 2, 255}));
+    ASSERT_EQ(read.art->look().fontHeight, 8);
+    ASSERT_EQ(read.art->look().font.size(), 256u * 8u);
+    EXPECT_EQ(read.art->look().font[300], 300 % 251);
+    EXPECT_TRUE(read.art->look().ice);
   }
 }
 
@@ -341,7 +343,7 @@ TEST(ColourRead, XBinRunsOfEachKind) {
     SCOPED_TRACE(c.what);
     const colour::Read read = colour::readXBin(xbin(c.width, c.height, 16, 4, c.data));
     ASSERT_TRUE(read.art);
-    EXPECT_EQ(rowsOf(read.art->grid), c.rows);
+    EXPECT_EQ(rowsOf(*read.art), c.rows);
     EXPECT_EQ(coloursOf(*read.art), c.colours);
     EXPECT_EQ(read.message, "");
   }
@@ -376,9 +378,9 @@ TEST(ColourRead, DamagedXBinIsRefusedOrCutSayingWhy) {
     EXPECT_EQ(bool(read.art), c.art);
     EXPECT_NE(read.message.find(c.says), std::string::npos) << read.message;
     if (read.art) {
-      EXPECT_EQ(read.art->attributes.size(), read.art->grid.cellCount());
+      EXPECT_EQ(read.art->attributeBytes(), read.art->cellCount());
       // Cut after the row the data reached.
-      EXPECT_EQ(read.art->grid.rows(), 1);
+      EXPECT_EQ(read.art->rows(), 1);
     }
   }
 }
@@ -387,14 +389,14 @@ TEST(ColourRead, TheNameChoosesTheReader) {
   const std::string bin("A\x1F", 2);
   const colour::Read asBin = colour::readArt(bin, "PIC.BIN");
   ASSERT_TRUE(asBin.art);
-  EXPECT_EQ(asBin.art->grid.cols(), 160);
+  EXPECT_EQ(asBin.art->cols(), 160);
   const colour::Read asAnsi = colour::readArt(bin, "pic.Ans");
   ASSERT_TRUE(asAnsi.art);
-  EXPECT_EQ(asAnsi.art->grid.cols(), 80);
-  EXPECT_EQ(asAnsi.art->grid.at(1, 2), CellChar(0x1F));
+  EXPECT_EQ(asAnsi.art->cols(), 80);
+  EXPECT_EQ(asAnsi.art->at(1, 2), CellChar(0x1F));
   const colour::Read asXBin = colour::readArt(xbin(1, 1, 16, 0, bin), "pic.XB");
   ASSERT_TRUE(asXBin.art);
-  EXPECT_EQ(asXBin.art->grid.cols(), 1);
+  EXPECT_EQ(asXBin.art->cols(), 1);
   const colour::Read other = colour::readArt(bin, "pic.txt");
   EXPECT_FALSE(other.art);
   EXPECT_NE(other.message.find(".ANS, .BIN and .XB"), std::string::npos);

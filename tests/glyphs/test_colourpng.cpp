@@ -21,7 +21,7 @@ using glyph_tables::Face;
 
 using Decoded = DecodedPng;
 
-std::string render(const colour::Art& art, Face face, std::string* why = nullptr) {
+std::string render(const CellGrid& art, Face face, std::string* why = nullptr) {
   std::string bytes;
   std::string reason;
   if (!grid_png::writeColour(
@@ -34,15 +34,14 @@ std::string render(const colour::Art& art, Face face, std::string* why = nullptr
 
 // An art of rows by cols cells, each code and attribute as asked.
 template <typename Cell>
-colour::Art artOf(int rows, int cols, Cell cell) {
-  colour::Art art;
-  art.grid = CellGrid(rows, cols);
-  art.attributes.resize(art.grid.cellCount());
+CellGrid artOf(int rows, int cols, Cell cell, colour::Look look = {}) {
+  CellGrid art(rows, cols);
+  art.setLook(std::move(look));
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= cols; ++c) {
       const auto [code, attribute] = cell(r, c);
-      art.grid.set(r, c, code);
-      art.attributes[art.grid.index(r, c)] = attribute;
+      art.set(r, c, code);
+      art.setAttribute(r, c, attribute);
     }
   return art;
 }
@@ -50,16 +49,16 @@ colour::Art artOf(int rows, int cols, Cell cell) {
 // Pixels that are not their cell's ink in the foreground's colour or else
 // the expected background's; inked(code, x, y) says which.
 template <typename Inked, typename Back>
-long wrongPixels(const Decoded& d, const colour::Art& art, int cellWidth, int cellHeight, Inked inked, Back back) {
+long wrongPixels(const Decoded& d, const CellGrid& art, int cellWidth, int cellHeight, Inked inked, Back back) {
   long wrong = 0;
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) {
       const int row = y / cellHeight + 1;
       const int col = x / cellWidth + 1;
-      const std::uint8_t code = art.grid.at(row, col).value_or(' ');
-      const std::uint8_t a = art.at(row, col);
+      const std::uint8_t code = art.at(row, col).value_or(' ');
+      const std::uint8_t a = art.attributeAt(row, col);
       const int index = inked(code, x % cellWidth, y % cellHeight) ? (a & 0x0F) : back(a);
-      wrong += index < 0 || d.at(x, y) != art.palette[std::size_t(index)];
+      wrong += index < 0 || d.at(x, y) != art.look().palette[std::size_t(index)];
     }
   return wrong;
 }
@@ -91,12 +90,16 @@ TEST(ColourPng, EachCellIsItsGlyphInItsForegroundOnItsBackgroundInEveryFace) {
   for (const bool ice : {false, true})
     for (const Face face : glyph_tables::kFaces) {
       SCOPED_TRACE(std::string(glyph_tables::faceName(face)) + (ice ? " iCE" : " blink"));
-      colour::Art art = artOf(kRows, kCols, [&](int r, int c) {
-        const std::size_t i = which(r, c);
-        return std::pair{CellChar(kCodes[i % std::size(kCodes)]), kAttributes[i % std::size(kAttributes)].attribute};
-      });
-      art.ice = ice;
-      art.grid.set(2, 3, std::nullopt);  // an empty cell draws as a space
+      colour::Look look;
+      look.ice = ice;
+      CellGrid art = artOf(
+          kRows, kCols,
+          [&](int r, int c) {
+            const std::size_t i = which(r, c);
+            return std::pair{CellChar(kCodes[i % std::size(kCodes)]), kAttributes[i % std::size(kAttributes)].attribute};
+          },
+          look);
+      art.set(2, 3, std::nullopt);  // an empty cell draws as a space
       const glyph_tables::Strike& s = glyph_tables::screenStrike(face);
       std::string why;
       const Decoded d = decodePng(render(art, face, &why));
@@ -116,12 +119,16 @@ TEST(ColourPng, EachCellIsItsGlyphInItsForegroundOnItsBackgroundInEveryFace) {
 }
 
 TEST(ColourPng, TheArtsOwnPaletteColoursTheImageInFourBitIndices) {
-  colour::Art art = artOf(2, 16, [](int r, int c) {
-    return std::pair{CellChar(std::uint8_t(c % 2 ? 0xDB : 0xB0)), std::uint8_t((c - 1) | (16 - c + r) << 4)};
-  });
-  art.ice = true;
+  colour::Look look;
+  look.ice = true;
   for (std::size_t i = 0; i < 16; ++i)
-    art.palette[i] = {std::uint8_t(i * 13 + 5), std::uint8_t(250 - i * 7), std::uint8_t(i * i)};
+    look.palette[i] = {std::uint8_t(i * 13 + 5), std::uint8_t(250 - i * 7), std::uint8_t(i * i)};
+  const CellGrid art = artOf(
+      2, 16,
+      [](int r, int c) {
+        return std::pair{CellChar(std::uint8_t(c % 2 ? 0xDB : 0xB0)), std::uint8_t((c - 1) | (16 - c + r) << 4)};
+      },
+      look);
   const std::string bytes = render(art, Face::Vga8);
   ASSERT_GT(bytes.size(), 26u);
   EXPECT_EQ(bytes[24], 4);  // bits a pixel
@@ -147,13 +154,17 @@ TEST(ColourPng, AnArtsOwnFontDrawsInPlaceOfTheFacesWithOrWithoutTheNinthColumn) 
   };
   for (const bool nine : {false, true}) {
     SCOPED_TRACE(nine ? "9 columns" : "8 columns");
-    colour::Art art = artOf(2, 7, [](int r, int c) {
-      constexpr std::uint8_t codes[] = {0xC0, 0xDF, 0xBF, 0xE0, 'A', 0xC5, 0x01};
-      return std::pair{CellChar(codes[(c - 1 + r) % 7]), std::uint8_t(0x1E + c + r * 0x10)};
-    });
-    art.font = font;
-    art.fontHeight = kHeight;
-    art.nineColumns = nine;
+    colour::Look look;
+    look.font = font;
+    look.fontHeight = kHeight;
+    look.nineColumns = nine;
+    const CellGrid art = artOf(
+        2, 7,
+        [](int r, int c) {
+          constexpr std::uint8_t codes[] = {0xC0, 0xDF, 0xBF, 0xE0, 'A', 0xC5, 0x01};
+          return std::pair{CellChar(codes[(c - 1 + r) % 7]), std::uint8_t(0x1E + c + r * 0x10)};
+        },
+        look);
     const Decoded d = decodePng(render(art, Face::Terminus));
     const int width = nine ? 9 : 8;
     ASSERT_EQ(d.width, 7 * width);
@@ -179,7 +190,7 @@ TEST(ColourPng, AnArtsOwnFontDrawsInPlaceOfTheFacesWithOrWithoutTheNinthColumn) 
 
 TEST(ColourPng, Vga9sNinthColumnRepeatsTheEighthInTheLineDrawingCodesAloneAndIsElseBlank) {
   // Every code, once on a light background, so the ninth column shows.
-  const colour::Art art = artOf(16, 16, [](int r, int c) {
+  const CellGrid art = artOf(16, 16, [](int r, int c) {
     return std::pair{CellChar(std::uint8_t((r - 1) * 16 + c - 1)), std::uint8_t(0x71)};
   });
   const Decoded nine = decodePng(render(art, Face::Vga9));
@@ -191,9 +202,9 @@ TEST(ColourPng, Vga9sNinthColumnRepeatsTheEighthInTheLineDrawingCodesAloneAndIsE
     for (int x = 8; x < nine.width; x += 9) {
       const int code = (y / 16) * 16 + x / 9;
       const bool lineDrawing = code >= 0xC0 && code <= 0xDF;
-      const colour::Rgb want = lineDrawing ? nine.at(x - 1, y) : art.palette[7];
+      const colour::Rgb want = lineDrawing ? nine.at(x - 1, y) : art.look().palette[7];
       wrong += nine.at(x, y) != want;
-      lineDrawingInked += lineDrawing && want == art.palette[1];
+      lineDrawingInked += lineDrawing && want == art.look().palette[1];
     }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(lineDrawingInked, 0);
@@ -204,7 +215,7 @@ TEST(ColourPng, ALargeRandomArtIsEveryCellAcrossStripsAndBatches) {
   for (const Face face : {Face::Vga9, Face::Terminus}) {
     SCOPED_TRACE(std::string(glyph_tables::faceName(face)));
     std::mt19937 random(7);
-    colour::Art art = artOf(400, 161, [&](int, int) {
+    CellGrid art = artOf(400, 161, [&](int, int) {
       const auto v = random();
       return std::pair{CellChar(std::uint8_t(v)), std::uint8_t(v >> 8)};
     });
@@ -220,13 +231,13 @@ TEST(ColourPng, ALargeRandomArtIsEveryCellAcrossStripsAndBatches) {
   }
 }
 
-TEST(ColourPng, ArtWhoseColoursOrFontDoNotFitItsCellsIsRefusedWithAReason) {
-  colour::Art fewer = artOf(2, 2, [](int, int) { return std::pair{CellChar('x'), std::uint8_t(7)}; });
-  fewer.attributes.pop_back();
-  colour::Art shortFont = artOf(2, 2, [](int, int) { return std::pair{CellChar('x'), std::uint8_t(7)}; });
-  shortFont.fontHeight = 8;
-  shortFont.font.assign(255 * 8, 0xFF);
-  for (const colour::Art* art : {&fewer, &shortFont}) {
+TEST(ColourPng, APlainGridOrAFontThatDoesNotFitItsGlyphsIsRefusedWithAReason) {
+  const CellGrid plain(2, 2);
+  colour::Look look;
+  look.fontHeight = 8;
+  look.font.assign(255 * 8, 0xFF);
+  const CellGrid shortFont = artOf(2, 2, [](int, int) { return std::pair{CellChar('x'), std::uint8_t(7)}; }, look);
+  for (const CellGrid* art : {&plain, &shortFont}) {
     std::string why;
     EXPECT_EQ(render(*art, Face::Vga8, &why), "");
     EXPECT_NE(why, "");
@@ -234,7 +245,7 @@ TEST(ColourPng, ArtWhoseColoursOrFontDoNotFitItsCellsIsRefusedWithAReason) {
 }
 
 TEST(ColourPng, TheFileHoldsTheImageTheSinkIsGiven) {
-  const colour::Art art = artOf(3, 4, [](int r, int c) {
+  const CellGrid art = artOf(3, 4, [](int r, int c) {
     return std::pair{CellChar(std::uint8_t(r * 40 + c)), std::uint8_t(r * 16 + c)};
   });
   char dir[] = "/tmp/colourpng.XXXXXX";

@@ -255,7 +255,11 @@ TEST_F(Commands, ColouredArtExportsInItsColours) {
     ASSERT_TRUE(run(args));
     colour::Read art = colour::readArt(std::string_view(c.bytes.constData(), std::size_t(c.bytes.size())), c.name);
     ASSERT_TRUE(art.art);
-    if (c.ice) art.art->ice = *c.ice;
+    if (c.ice) {
+      colour::Look look = art.art->look();
+      look.ice = *c.ice;
+      art.art->setLook(std::move(look));
+    }
     std::string image;
     ASSERT_TRUE(grid_png::writeColour(*art.art, c.face, [&](std::string_view b) { return image.append(b), true; }, nullptr));
     EXPECT_EQ(read(path("out.png")), QByteArray(image.data(), qsizetype(image.size())));
