@@ -8,6 +8,7 @@
 #include "tools/CharacterSlots.h"
 #include "tools/FloatingBlock.h"
 #include "tools/Tool.h"
+#include "support/ColouredCells.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,58 @@ TEST_F(Floating, ReshapedInPlaceAndDroppedWithoutATrace) {
   EXPECT_EQ(block.block(), nullptr);
   EXPECT_EQ(picture.grid(), CellGrid(4, 6));
   EXPECT_FALSE(picture.canUndo());
+}
+
+// A lifted block of coloured cells keeps its colours through the moves and
+// the flips; placed in a coloured picture they come with it and an undo
+// gives back the picture's own, placed in a plain one only the characters
+// do; dropped, nothing changes.
+TEST_F(Floating, ALiftedBlockCarriesItsColoursWhereverItIsPlaced) {
+  const CellGrid lifted = colouredCells(ab());  // attributes at 0, 1 over 2, 3
+  const std::uint8_t a[2][2] = {{testAttribute(0), testAttribute(1)}, {testAttribute(2), testAttribute(3)}};
+  struct Case {
+    const char* name;
+    bool colouredPicture;
+    bool flip;
+    // The block's cell (1-based) that lands at the block's top-left and
+    // the cell right of it.
+    CellChar topLeft, topRight;
+    std::uint8_t topLeftAttribute, topRightAttribute;
+  };
+  const Case cases[] = {
+      {"coloured", true, false, 'a', 'b', a[0][0], a[0][1]},
+      {"coloured, flipped", true, true, 'b', 'a', a[0][1], a[0][0]},
+      {"plain", false, false, 'a', 'b', colour::kDefaultAttribute, colour::kDefaultAttribute},
+  };
+  for (const Case& k : cases) {
+    const CellGrid start = k.colouredPicture ? colouredCells(CellGrid(4, 6)) : CellGrid(4, 6);
+    picture.replace(start);
+    picture.clearHistory();
+    c.pointer = {1, 1};
+    block.lift(c, lifted);
+    block.nudge(c, Qt::Key_Right);
+    block.nudge(c, Qt::Key_Down);
+    block.follow(c, {3, 4});
+    if (k.flip) block.reshape(c, drawing::flippedLeftRight(*block.block()));
+    block.place(c);
+    EXPECT_EQ(picture.coloured(), k.colouredPicture) << k.name;
+    EXPECT_EQ(picture.at(3, 4), k.topLeft) << k.name;
+    EXPECT_EQ(picture.at(3, 5), k.topRight) << k.name;
+    EXPECT_EQ(picture.attributeAt(3, 4), k.topLeftAttribute) << k.name;
+    EXPECT_EQ(picture.attributeAt(3, 5), k.topRightAttribute) << k.name;
+    // The cells round it keep theirs.
+    EXPECT_EQ(picture.attributeAt(2, 4), start.attributeAt(2, 4)) << k.name;
+    EXPECT_EQ(picture.attributeAt(3, 6), start.attributeAt(3, 6)) << k.name;
+    ASSERT_TRUE(picture.undo()) << k.name;
+    EXPECT_EQ(picture.grid(), start) << k.name;
+    ASSERT_TRUE(picture.redo()) << k.name;
+    EXPECT_EQ(picture.attributeAt(3, 4), k.topLeftAttribute) << k.name;
+
+    picture.replace(start);
+    block.lift(c, lifted);
+    block.drop(c);
+    EXPECT_EQ(picture.grid(), start) << k.name;
+  }
 }
 
 }  // namespace

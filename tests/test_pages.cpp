@@ -2,6 +2,7 @@
 // dimensions panel.
 #include "document/Document.h"
 #include "qtmodel/LimitsQt.h"
+#include "support/ColouredCells.h"
 #include "support/Fixtures.h"
 #include "widgets/PageTabs.h"
 #include "widgets/SourceEdit.h"
@@ -297,6 +298,36 @@ TEST(Dimensions, SetResizesWithOrWithoutThePicture) {
     EXPECT_EQ(w.columnsEdit()->text(), QString::number(c.wantCols));
     EXPECT_EQ(w.picture().at(1, 1), c.keptA ? CellChar(std::uint8_t('A')) : CellChar());
     EXPECT_TRUE(w.prompts.told.isEmpty());
+  }
+}
+
+// The panel's resize of a coloured picture: the cells that stay keep their
+// colours, new ones come in the default pair, without Preserve all do; the
+// picture stays coloured in its look either way, and the undo brings all back.
+TEST(Dimensions, AColouredPictureKeepsTheColoursOfTheCellsThatStay) {
+  colour::Look look;
+  look.ice = true;
+  const CellGrid was = colouredCells(CellGrid(4, 5), look);
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    SCOPED_TRACE(int(answer));
+    Window w;
+    w.picture().replace(was);
+    w.picture().clearHistory();
+    w.rowsEdit()->setText("6");
+    w.columnsEdit()->setText("3");
+    w.prompts.answers = {answer};
+    QTest::mouseClick(w.setDimensionsButton(), Qt::LeftButton);
+    ASSERT_EQ(w.picture().rows(), 6);
+    ASSERT_TRUE(w.picture().coloured());
+    EXPECT_EQ(w.picture().look(), look);
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 3; ++c) {
+        const bool stays = answer == Answer::Yes && r <= 4;
+        EXPECT_EQ(int(w.picture().attributeAt(r, c)), int(stays ? was.attributeAt(r, c) : colour::kDefaultAttribute))
+            << r << "," << c;
+      }
+    w->undo();
+    EXPECT_EQ(w.picture().grid(), was);
   }
 }
 

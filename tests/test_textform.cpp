@@ -4,6 +4,7 @@
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
 #include "qtmodel/TextForm.h"
+#include "support/ColouredCells.h"
 #include "support/Fixtures.h"
 #include "widgets/SourceEdit.h"
 
@@ -183,4 +184,78 @@ TEST(TextForm, TextTooLargeIsRefusedAndThePictureStays) {
     EXPECT_EQ(w->currentPage(), MainWindow::Source);
     EXPECT_TRUE(w->document().pendingEdits());
   }
+}
+
+// A Source text makes characters only; the picture it came from gives them
+// their colours. Rows alike at the start and the end are matched, so a row
+// added or taken out moves no colour onto the wrong row; a changed cell
+// keeps its own; what the text adds is in the default pair.
+TEST(TextForm, ATextKeepsTheColoursOfThePictureItWasMadeFrom) {
+  colour::Look look;
+  look.ice = true;
+  look.fontName = "IBM VGA";
+  const CellGrid was = colouredCells(*textform::textToGrid("abc\r\ndef\r\nghi"), look);
+  struct Case {
+    const char* text;
+    // The row of `was` each row takes its colours from; 0 for a row added.
+    std::vector<int> from;
+  };
+  const Case cases[] = {
+      {"abc\r\ndef\r\nghi", {1, 2, 3}},
+      {"abc\r\ndXf\r\nghi", {1, 2, 3}},
+      {"abc\r\nnew\r\ndef\r\nghi", {1, 0, 2, 3}},
+      {"top\r\nabc\r\ndef\r\nghi", {0, 1, 2, 3}},
+      {"abc\r\ndef\r\nghi\r\nend", {1, 2, 3, 0}},
+      {"abc\r\nghi", {1, 3}},
+      {"abc\r\ndefXY\r\nghi", {1, 2, 3}},
+      {"abc\r\nDEF\r\nxyz\r\nghi", {1, 2, 0, 3}},
+      {"ab\r\nde", {1, 2}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    CellGrid grid = *textform::textToGrid(k.text);
+    const CellGrid text = grid;
+    textform::keepColours(grid, was);
+    ASSERT_TRUE(grid.coloured());
+    EXPECT_EQ(grid.look(), look);
+    ASSERT_EQ(grid.rows(), int(k.from.size()));
+    for (int r = 1; r <= grid.rows(); ++r)
+      for (int c = 1; c <= grid.cols(); ++c) {
+        EXPECT_EQ(grid.at(r, c), text.at(r, c)) << "the characters are the text's";
+        const int f = k.from[std::size_t(r - 1)];
+        const std::uint8_t want = f > 0 && c <= was.cols() ? was.attributeAt(f, c) : colour::kDefaultAttribute;
+        EXPECT_EQ(int(grid.attributeAt(r, c)), int(want)) << r << "," << c;
+      }
+  }
+  // From a plain picture a text stays plain.
+  CellGrid plain = *textform::textToGrid("abc");
+  textform::keepColours(plain, *textform::textToGrid("xyz"));
+  EXPECT_FALSE(plain.coloured());
+}
+
+// On the Source page of a coloured picture: an edit taken keeps the colours
+// and the look (one step, which the undo takes back whole); a text taken
+// unchanged is no step at all.
+TEST(TextForm, TheSourcePageOfAColouredPictureKeepsItsColours) {
+  Window w;
+  colour::Look look;
+  look.nineColumns = true;
+  const CellGrid was = colouredCells(*textform::textToGrid("abc\r\ndef"), look);
+  w.picture().replace(was);
+  w.picture().clearHistory();
+  ASSERT_TRUE(takeAsEdit(w, "abc\r\ndef"));
+  EXPECT_EQ(w.picture().grid(), was);
+  EXPECT_FALSE(w.picture().canUndo());
+
+  ASSERT_TRUE(takeAsEdit(w, "aXc\r\nnew\r\ndef"));
+  EXPECT_EQ(rowsOf(w.picture().grid()), (std::vector<std::string>{"aXc", "new", "def"}));
+  ASSERT_TRUE(w.picture().coloured());
+  EXPECT_EQ(w.picture().look(), look);
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(w.picture().attributeAt(1, c), was.attributeAt(1, c)) << c;
+    EXPECT_EQ(w.picture().attributeAt(2, c), colour::kDefaultAttribute) << c;
+    EXPECT_EQ(w.picture().attributeAt(3, c), was.attributeAt(2, c)) << c;
+  }
+  w->undo();
+  EXPECT_EQ(w.picture().grid(), was);
 }

@@ -4,6 +4,7 @@
 #include "document/Document.h"
 #include "qtmodel/ClipCells.h"
 #include "core/Cp437.h"
+#include "support/ColouredCells.h"
 #include "support/Fixtures.h"
 #include "tools/CharacterSlots.h"
 #include "tools/SelectTool.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 void PrintTo(const QString& s, std::ostream* os) { *os << "\n" << s.toStdString(); }
 
@@ -566,3 +569,204 @@ TEST_F(Tools, NoTwoActionsOfTheWindowShareAKey) {
 }
 
 }  // namespace
+
+// The same tools on a coloured picture: what carries cells carries their
+// colours, and what only writes characters leaves each cell's own.
+class ColouredTools : public Tools {
+ protected:
+  ColouredTools() { reset(start()); }
+  // Letters along row 4, the rest empty, every cell in a pair of its own.
+  static CellGrid start(colour::Look look = {}) {
+    CellGrid g(6, 8);
+    for (int c = 1; c <= 8; ++c) g.set(4, c, CellChar('a' + c - 1));
+    return colouredCells(g, std::move(look));
+  }
+  void reset(const CellGrid& g) {
+    w.picture().replace(g);
+    w.picture().clearHistory();
+  }
+  QMimeData* clipboardOf(const CellGrid& g, drawing::Rect r, bool withBytes = true, bool withText = true) {
+    auto* mime = new QMimeData;
+    if (withText) mime->setText(clipcells::toText(g, r));
+    if (withBytes) mime->setData(QLatin1String(clipcells::kMimeType), clipcells::toBytes(g, r));
+    return mime;
+  }
+  // Each cell's pair as it should be: the start's, except the cells given,
+  // which are in the default pair.
+  void expectColours(const CellGrid& was, std::initializer_list<drawing::Rect> emptied, const char* name) {
+    for (int r = 1; r <= was.rows(); ++r)
+      for (int c = 1; c <= was.cols(); ++c) {
+        bool fresh = false;
+        for (const drawing::Rect& e : emptied) fresh |= e.contains({r, c});
+        EXPECT_EQ(int(w.picture().attributeAt(r, c)), int(fresh ? colour::kDefaultAttribute : was.attributeAt(r, c)))
+            << name << " at " << r << "," << c;
+      }
+  }
+};
+
+TEST_F(ColouredTools, EachToolWritesCharactersAndKeepsTheColoursAndTheEraserEmptiesToTheDefault) {
+  struct Case {
+    const char* name;
+    std::function<void()> use;
+    std::vector<drawing::Rect> emptied;
+  };
+  const Case cases[] = {
+      {"point", [this] { key(Qt::Key_P); w.drag({{2, 2}, {2, 5}, {5, 5}}); }, {}},
+      {"square", [this] { key(Qt::Key_Q); click(3, 3); }, {}},
+      {"circle", [this] { key(Qt::Key_C); click(4, 4, Qt::RightButton); }, {}},
+      {"line", [this] { key(Qt::Key_L); w.drag({{2, 1}, {5, 6}}); }, {}},
+      {"box", [this] { key(Qt::Key_R); w.drag({{2, 2}, {5, 7}}); }, {}},
+      {"fill", [this] { key(Qt::Key_F); click(1, 1); }, {}},
+      {"text",
+       [this] {
+         key(Qt::Key_T);
+         click(4, 2);
+         key(Qt::Key_X);
+         key(Qt::Key_Y);
+         key(Qt::Key_Backspace);
+         key(Qt::Key_Escape);
+       },
+       {}},
+      {"text art",
+       [this] {
+         hover(2, 2);
+         key(Qt::Key_A);
+         QTest::keyClicks(w.find<QLineEdit>("textArtText"), QStringLiteral("o"));
+         key(Qt::Key_Return);
+       },
+       {}},
+      {"shade", [this] { key(Qt::Key_D); w.drag({{4, 1}, {4, 8}, {1, 8}}); }, {}},
+      {"gradient",
+       [this] {
+         key(Qt::Key_S);
+         w.drag({{3, 2}, {5, 7}});
+         key(Qt::Key_G);
+       },
+       {}},
+      // Every cell the eraser empties is fresh again, a blank one too.
+      {"eraser", [this] { key(Qt::Key_E); w.drag({{4, 2}, {4, 5}, {6, 5}}); },
+       {{4, 2, 4, 5}, {5, 5, 6, 5}}},
+  };
+  for (const Case& k : cases) {
+    const CellGrid was = start();
+    reset(was);
+    k.use();
+    const CellGrid after = w.picture().grid();
+    EXPECT_TRUE(after.coloured()) << k.name;
+    bool wrote = false;
+    for (std::size_t i = 0; i < after.cellCount(); ++i) wrote |= after.atIndex(i) != was.atIndex(i);
+    EXPECT_TRUE(wrote) << k.name << " wrote nothing";
+    std::initializer_list<drawing::Rect> none;
+    if (k.emptied.empty()) expectColours(was, none, k.name);
+    else expectColours(was, {k.emptied[0], k.emptied[1]}, k.name);
+    ASSERT_TRUE(w.picture().canUndo()) << k.name;
+    w->undo();
+    EXPECT_EQ(w.picture().grid(), was) << k.name << ": the undo gives the colours back";
+    w->redo();
+    EXPECT_EQ(w.picture().grid(), after) << k.name;
+    if (w->toolBox().find<SelectTool>()->floating()) key(Qt::Key_Escape);
+  }
+}
+
+TEST_F(ColouredTools, CutAndDeleteEmptyTheSelectionToTheDefaultPair) {
+  for (const int k : {int(Qt::Key_X), int(Qt::Key_Delete)}) {
+    const CellGrid was = start();
+    reset(was);
+    key(Qt::Key_S);
+    w.drag({{3, 2}, {4, 5}});
+    key(k, k == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier);
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(w.picture().at(4, c), CellChar()) << k;
+    expectColours(was, {{3, 2, 4, 5}}, k == Qt::Key_X ? "cut" : "delete");
+    w->undo();
+    EXPECT_EQ(w.picture().grid(), was) << k;
+  }
+}
+
+TEST_F(ColouredTools, AFlippedSelectionTakesItsColoursAlongAndTheUndoBringsThemBack) {
+  const CellGrid was = start();
+  struct Case {
+    int key;
+    drawing::Cell (*from)(int r, int c);  // where each cell of the flipped rows came from
+  };
+  // The selection: rows 3 to 4, columns 2 to 5.
+  const Case cases[] = {{Qt::Key_H, [](int r, int c) { return drawing::Cell{r, 7 - c}; }},
+                        {Qt::Key_V, [](int r, int c) { return drawing::Cell{7 - r, c}; }}};
+  for (const Case& k : cases) {
+    reset(was);
+    key(Qt::Key_S);
+    w.drag({{3, 2}, {4, 5}});
+    key(k.key);
+    for (int r = 3; r <= 4; ++r)
+      for (int c = 2; c <= 5; ++c) {
+        const drawing::Cell f = k.from(r, c);
+        EXPECT_EQ(w.picture().at(r, c), was.at(f.row, f.col)) << k.key << " " << r << "," << c;
+        EXPECT_EQ(w.picture().attributeAt(r, c), was.attributeAt(f.row, f.col)) << k.key << " " << r << "," << c;
+      }
+    EXPECT_EQ(w.picture().attributeAt(4, 6), was.attributeAt(4, 6));
+    w->undo();
+    EXPECT_EQ(w.picture().grid(), was);
+  }
+}
+
+// Copied from a coloured picture, cells carry their colours in Glyphmill's
+// own type, beside a text of characters only: into another coloured picture
+// (the clipboard as this run left it, or as another run's, read afresh)
+// they bring them; into a plain picture only the characters go. Text and
+// copies made before colours write characters over the colours there.
+TEST_F(ColouredTools, PastedCellsBringTheirColoursWhereThePictureHasColours) {
+  const CellGrid source = start();
+  const drawing::Rect copied{4, 2, 4, 4};  // "bcd"
+  colour::Look ice;
+  ice.ice = true;
+  CellGrid other = CellGrid(5, 6);
+  std::vector<std::uint8_t> blue(other.cellCount(), 0x1E);
+  other.setColours(blue, ice);
+  enum class Clip { Copied, FreshBytes, TextOnly, BeforeColours };
+  struct Case {
+    const char* name;
+    Clip clip;
+    bool colouredTarget;
+    bool bringsColours;
+  };
+  const Case cases[] = {
+      {"copied into coloured", Clip::Copied, true, true},
+      {"another run's bytes into coloured", Clip::FreshBytes, true, true},
+      {"copied into plain", Clip::Copied, false, false},
+      {"text into coloured", Clip::TextOnly, true, false},
+      {"the form before colours into coloured", Clip::BeforeColours, true, false},
+  };
+  for (const Case& k : cases) {
+    reset(source);
+    key(Qt::Key_S);
+    w.drag({{copied.top, copied.left}, {copied.bottom, copied.right}});
+    key(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->text(), QStringLiteral("bcd")) << "characters only";
+    const std::optional<CellGrid> bytes = clipcells::fromBytes(mime->data(QLatin1String(clipcells::kMimeType)));
+    ASSERT_TRUE(bytes && bytes->coloured());
+    CellGrid plainSource(6, 8);
+    for (int c = 1; c <= 8; ++c) plainSource.set(4, c, source.at(4, c));
+    switch (k.clip) {
+      case Clip::Copied: break;
+      case Clip::FreshBytes: QApplication::clipboard()->setMimeData(clipboardOf(source, copied, true, false)); break;
+      case Clip::TextOnly: QApplication::clipboard()->setMimeData(clipboardOf(source, copied, false, true)); break;
+      case Clip::BeforeColours: QApplication::clipboard()->setMimeData(clipboardOf(plainSource, copied)); break;
+    }
+    const CellGrid target = k.colouredTarget ? other : CellGrid(5, 6);
+    reset(target);
+    hover(2, 3);
+    key(Qt::Key_V, Qt::ControlModifier);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.picture().coloured(), k.colouredTarget) << k.name;
+    EXPECT_EQ(w.picture().look(), target.look()) << k.name << ": the picture keeps its look";
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(w.picture().at(2, 3 + c), source.at(4, 2 + c)) << k.name;
+      const std::uint8_t want = k.bringsColours ? source.attributeAt(4, 2 + c) : target.attributeAt(2, 3 + c);
+      EXPECT_EQ(int(w.picture().attributeAt(2, 3 + c)), int(want)) << k.name << " column " << 3 + c;
+    }
+    EXPECT_EQ(w.picture().attributeAt(2, 6), target.attributeAt(2, 6)) << k.name;
+    w->undo();
+    EXPECT_EQ(w.picture().grid(), target) << k.name;
+  }
+}

@@ -405,10 +405,24 @@ Region fillRegion(const CellGrid& grid, Cell start) {
   return region;
 }
 
+namespace {
+
+// An empty grid of this size, coloured in the look of `like` when that is.
+CellGrid emptyLike(const CellGrid& like, int rows, int cols) {
+  CellGrid out(rows, cols);
+  if (like.coloured()) out.setLook(like.sharedLook());
+  return out;
+}
+
+}  // namespace
+
 CellGrid copyBlock(const CellGrid& grid, Rect r) {
-  CellGrid block(r.rows(), r.cols());
+  CellGrid block = emptyLike(grid, r.rows(), r.cols());
   for (int row = 0; row < r.rows(); ++row)
-    for (int col = 0; col < r.cols(); ++col) block.set(row + 1, col + 1, grid.at(r.top + row, r.left + col));
+    for (int col = 0; col < r.cols(); ++col) {
+      block.set(row + 1, col + 1, grid.at(r.top + row, r.left + col));
+      block.setAttribute(row + 1, col + 1, grid.attributeAt(r.top + row, r.left + col));
+    }
   return block;
 }
 
@@ -449,17 +463,24 @@ CellChar mirrorCell(CellChar c, const std::array<std::uint8_t, 256>& table) {
 std::uint8_t mirroredLeftRight(std::uint8_t code) { return kLeftRight[code]; }
 std::uint8_t mirroredTopBottom(std::uint8_t code) { return kTopBottom[code]; }
 
+// A mirror keeps each cell's colours: the glyph turns over, not its pair.
 CellGrid flippedLeftRight(const CellGrid& block) {
-  CellGrid out(block.rows(), block.cols());
+  CellGrid out = emptyLike(block, block.rows(), block.cols());
   for (int r = 1; r <= block.rows(); ++r)
-    for (int c = 1; c <= block.cols(); ++c) out.set(r, block.cols() + 1 - c, mirrorCell(block.at(r, c), kLeftRight));
+    for (int c = 1; c <= block.cols(); ++c) {
+      out.set(r, block.cols() + 1 - c, mirrorCell(block.at(r, c), kLeftRight));
+      out.setAttribute(r, block.cols() + 1 - c, block.attributeAt(r, c));
+    }
   return out;
 }
 
 CellGrid flippedTopBottom(const CellGrid& block) {
-  CellGrid out(block.rows(), block.cols());
+  CellGrid out = emptyLike(block, block.rows(), block.cols());
   for (int r = 1; r <= block.rows(); ++r)
-    for (int c = 1; c <= block.cols(); ++c) out.set(block.rows() + 1 - r, c, mirrorCell(block.at(r, c), kTopBottom));
+    for (int c = 1; c <= block.cols(); ++c) {
+      out.set(block.rows() + 1 - r, c, mirrorCell(block.at(r, c), kTopBottom));
+      out.setAttribute(block.rows() + 1 - r, c, block.attributeAt(r, c));
+    }
   return out;
 }
 

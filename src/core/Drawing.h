@@ -98,13 +98,14 @@ struct Region {
 };
 Region fillRegion(const CellGrid& grid, Cell start);
 
-// The cells of a rectangle as a grid of their own.
+// The cells of a rectangle as a grid of their own, with their colours and
+// the grid's look when it is coloured.
 CellGrid copyBlock(const CellGrid& grid, Rect r);
 // The code whose glyph mirrors this one's (┌ and ┐, ▌ and ▐, / and \),
 // or the code itself.
 std::uint8_t mirroredLeftRight(std::uint8_t code);
 std::uint8_t mirroredTopBottom(std::uint8_t code);
-// A block turned over, every glyph mirrored.
+// A block turned over, every glyph mirrored, each cell's colours with it.
 CellGrid flippedLeftRight(const CellGrid& block);
 CellGrid flippedTopBottom(const CellGrid& block);
 

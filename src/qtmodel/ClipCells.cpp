@@ -5,6 +5,7 @@
 #include "qtmodel/Utf8.h"
 
 #include <QtEndian>
+#include <vector>
 
 namespace clipcells {
 
@@ -21,10 +22,13 @@ std::optional<CellGrid> fromText(const QString& text) {
   return std::move(read.grid);
 }
 
-// Rows and columns as 32-bit little-endian counts, then two bytes a cell:
-// 1 and the code, or 0 and 0 for an empty cell.
+// Rows and columns as 32-bit little-endian counts, then a cell at a time:
+// 1 and the code, or 0 and 0 for an empty cell; a coloured block follows
+// each pair with the cell's attribute. The length tells the two apart.
 QByteArray toBytes(const CellGrid& grid, drawing::Rect r) {
-  QByteArray out(8 + qsizetype(r.rows()) * r.cols() * 2, '\0');
+  const bool colours = grid.coloured();
+  const qsizetype width = colours ? 3 : 2;
+  QByteArray out(8 + qsizetype(r.rows()) * r.cols() * width, '\0');
   char* p = out.data();
   qToLittleEndian<qint32>(r.rows(), p);
   qToLittleEndian<qint32>(r.cols(), p + 4);
@@ -34,6 +38,7 @@ QByteArray toBytes(const CellGrid& grid, drawing::Rect r) {
       const CellChar c = grid.at(row, col);
       *p++ = c ? 1 : 0;
       *p++ = c ? char(*c) : 0;
+      if (colours) *p++ = char(grid.attributeAt(row, col));
     }
   return out;
 }
@@ -42,13 +47,20 @@ std::optional<CellGrid> fromBytes(const QByteArray& bytes) {
   if (bytes.size() < 8) return std::nullopt;
   const qint64 rows = qFromLittleEndian<qint32>(bytes.constData());
   const qint64 cols = qFromLittleEndian<qint32>(bytes.constData() + 4);
-  if (rows < 1 || cols < 1 || !limits::fits(rows, cols) || bytes.size() != 8 + rows * cols * 2) return std::nullopt;
+  if (rows < 1 || cols < 1 || !limits::fits(rows, cols)) return std::nullopt;
+  const qint64 cells = rows * cols;
+  const qint64 width = bytes.size() - 8 == cells * 2 ? 2 : bytes.size() - 8 == cells * 3 ? 3 : 0;
+  if (width == 0) return std::nullopt;
   CellGrid block{int(rows), int(cols)};
+  std::vector<std::uint8_t> attributes;
+  if (width == 3) attributes.resize(block.cellCount());
   const char* p = bytes.constData() + 8;
-  for (std::size_t i = 0; i < block.cellCount(); ++i, p += 2) {
+  for (std::size_t i = 0; i < block.cellCount(); ++i, p += width) {
     if (p[0] == 1) block.setAtIndex(i, std::uint8_t(p[1]));
     else if (p[0] != 0) return std::nullopt;
+    if (width == 3) attributes[i] = std::uint8_t(p[2]);
   }
+  if (width == 3) block.setColours(std::move(attributes), colour::Look{});
   return block;
 }
 

@@ -2,7 +2,8 @@
 // Cells on the clipboard: as Unicode text for any program (each code's
 // glyph, rows by line breaks, each up to its last cell that is not empty,
 // empty cells before it as spaces), and as raw bytes under Glyphmill's own
-// type, so a copy pasted back is exact.
+// type, so a copy pasted back is exact: the characters, and a coloured
+// picture's attributes with them. The text holds characters only.
 #include "core/CellGrid.h"
 #include "core/Drawing.h"
 
@@ -21,8 +22,11 @@ QString toText(const CellGrid& grid, drawing::Rect r);
 // a block too large for a picture.
 std::optional<CellGrid> fromText(const QString& text);
 
+// A coloured grid's cells carry their attributes; a plain grid's bytes are
+// those of the form before colours, which older copies of the program read.
 QByteArray toBytes(const CellGrid& grid, drawing::Rect r);
-// None for bytes that are not a block.
+// Either form; a coloured block comes back coloured (in the default look:
+// the attributes are what it carries). None for bytes that are not a block.
 std::optional<CellGrid> fromBytes(const QByteArray& bytes);
 
 }  // namespace clipcells

@@ -27,6 +27,40 @@ std::optional<CellGrid> textToGrid(const QByteArray& text) {
   return grid;
 }
 
+namespace {
+
+// Whether row a of one grid holds the characters of row b of the other,
+// cells past either's width counting as empty.
+bool sameRow(const CellGrid& x, int a, const CellGrid& y, int b) {
+  const CellChar* p = x.rowCells(a);
+  const CellChar* q = y.rowCells(b);
+  const int common = std::min(x.cols(), y.cols());
+  if (!std::equal(p, p + common, q)) return false;
+  const auto empty = [](CellChar c) { return !c; };
+  return std::all_of(p + common, p + x.cols(), empty) && std::all_of(q + common, q + y.cols(), empty);
+}
+
+}  // namespace
+
+void keepColours(CellGrid& grid, const CellGrid& was) {
+  if (!was.coloured()) return;
+  grid.setLook(was.sharedLook());
+  const int rows = grid.rows(), old = was.rows();
+  int head = 0;
+  while (head < rows && head < old && sameRow(grid, head + 1, was, head + 1)) ++head;
+  int tail = 0;
+  while (tail < rows - head && tail < old - head && sameRow(grid, rows - tail, was, old - tail)) ++tail;
+  const int cols = std::min(grid.cols(), was.cols());
+  const auto copyRow = [&](int to, int from) {
+    const std::uint8_t* a = was.rowAttributes(from);
+    const std::size_t at = grid.index(to, 1);
+    for (int c = 0; c < cols; ++c) grid.setAttributeAtIndex(at + std::size_t(c), a[c]);
+  };
+  for (int r = 1; r <= rows - tail; ++r)
+    if (r <= old - tail) copyRow(r, r);
+  for (int k = 0; k < tail; ++k) copyRow(rows - k, old - k);
+}
+
 QByteArray gridToText(const CellGrid& grid) {
   const std::string text = gridBytes(grid);
   return QByteArray(text.data(), qsizetype(text.size()));

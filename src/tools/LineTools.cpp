@@ -36,7 +36,12 @@ class ShapeTool : public Tool {
     c.canvas.setPreview({});
     dragButton_ = Qt::NoButton;
     c.picture.beginStep();
-    for (const drawing::Mark& m : written) c.picture.set(m.at.row, m.at.col, m.code);
+    for (const drawing::Mark& m : written) {
+      // An emptied cell is a fresh one, in the default pair; a line
+      // character the eraser only thinned keeps its colours.
+      if (shape_ == Shape::Eraser && !m.code) c.picture.setCell(m.at.row, m.at.col, m.code, colour::kDefaultAttribute);
+      else c.picture.set(m.at.row, m.at.col, m.code);
+    }
     c.picture.endStep();
   }
 

@@ -109,7 +109,11 @@ void SelectTool::copy(ToolContext& c) {
 void SelectTool::erase(ToolContext& c) {
   const std::optional<drawing::Rect> r = selection(c);
   if (!r) return;
-  c.picture.setBlock(r->top, r->left, CellGrid(r->rows(), r->cols()));
+  // In a coloured picture the emptied cells take the default pair, as a
+  // fresh cell has: an empty block in the picture's look carries it.
+  CellGrid empty(r->rows(), r->cols());
+  if (c.picture.coloured()) empty.setLook(c.picture.grid().sharedLook());
+  c.picture.setBlock(r->top, r->left, empty);
 }
 
 void SelectTool::cut(ToolContext& c) {

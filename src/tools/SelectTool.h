@@ -29,14 +29,18 @@ class SelectTool : public Tool {
   void forget(ToolContext& c);
   bool floating() const { return floating_.floating(); }
 
-  // Cells as Unicode text for any program and as Glyphmill's own bytes.
+  // Cells as Unicode text for any program and as Glyphmill's own bytes
+  // (with a coloured picture's attributes).
   void copy(ToolContext& c);
   void cut(ToolContext& c);
-  // Empties the selection's cells, one step.
+  // Empties the selection's cells, one step; in a coloured picture they
+  // take the default pair.
   void erase(ToolContext& c);
   void selectAll(ToolContext& c);
   // Glyphmill's own cells exactly, or else any text, as a floating block
-  // hung from the pointer's cell by its top-left corner.
+  // hung from the pointer's cell by its top-left corner. Placed in a
+  // coloured picture a coloured block brings its colours; in a plain
+  // picture only its characters.
   void paste(ToolContext& c);
   // The floating block, or else the selection's cells (one step), turned
   // over with every glyph mirrored.

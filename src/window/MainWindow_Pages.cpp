@@ -5,6 +5,7 @@
 #include "canvas/CanvasPane.h"
 #include "document/Document.h"
 #include "qtmodel/LimitsQt.h"
+#include "qtmodel/TextForm.h"
 #include "tools/ToolBox.h"
 #include "widgets/PageTabs.h"
 #include "widgets/Prompts.h"
@@ -38,6 +39,13 @@ std::optional<int> countOf(const QString& text) {
   return int(value);
 }
 
+// The picture a Source text makes, in the colours of the picture it was
+// made from: the text itself holds characters only.
+std::optional<CellGrid> colouredAs(std::optional<CellGrid> grid, const CellGrid& was) {
+  if (grid) textform::keepColours(*grid, was);
+  return grid;
+}
+
 }  // namespace
 
 void MainWindow::connectPages() {
@@ -46,7 +54,7 @@ void MainWindow::connectPages() {
   connect(cancelDimensionsButton_, &QPushButton::clicked, this, &MainWindow::cancelDimensions);
   connect(setDimensionsButton_, &QPushButton::clicked, this, &MainWindow::setDimensions);
   connect(document_.get(), &Document::resized, this, &MainWindow::showDimensions);
-  document_->setPendingPicture([this] { return sourceEdit_->picture(); }, [this] { return sourceEdit_->codes(); });
+  document_->setPendingPicture([this] { return colouredAs(sourceEdit_->picture(), document_->picture().grid()); }, [this] { return sourceEdit_->codes(); });
 }
 
 MainWindow::Page MainWindow::currentPage() const { return Page(pages_->currentPage()); }
@@ -105,7 +113,7 @@ void MainWindow::refreshSource() {
 
 bool MainWindow::takeSourceEdits() {
   qint64 rows = 0, cols = 0;
-  std::optional<CellGrid> grid = sourceEdit_->picture(&rows, &cols);
+  std::optional<CellGrid> grid = colouredAs(sourceEdit_->picture(&rows, &cols), document_->picture().grid());
   if (!grid) {
     prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(rows, 1), std::max<qint64>(cols, 1)));
     return false;

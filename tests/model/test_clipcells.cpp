@@ -1,5 +1,7 @@
 #include "qtmodel/ClipCells.h"
 
+#include "support/ColouredCells.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -48,6 +50,57 @@ TEST(ClipCells, BytesThatAreNoBlockAreRefused) {
   const QByteArray cases[] = {QByteArray(), good.left(7), good.left(good.size() - 1), good + "x",
                               QByteArray::fromHex("0000000001000000"), QByteArray::fromHex("ffffffff01000000"),
                               QByteArray::fromHex("0100000001000000" "0241")};
+  for (const QByteArray& b : cases) EXPECT_FALSE(clipcells::fromBytes(b).has_value()) << b.toHex().toStdString();
+}
+
+// A coloured picture's copy carries each cell's attribute with its code; a
+// plain picture's stays in the form before colours, two bytes a cell.
+TEST(ClipCells, ColouredCellsComeBackWithTheirAttributesAndPlainOnesAsBefore) {
+  colour::Look ice;
+  ice.ice = true;
+  struct Case {
+    const char* name;
+    CellGrid grid;
+    drawing::Rect r;
+  };
+  const Case cases[] = {{"plain", sample(), {1, 1, 3, 4}},
+                        {"coloured", colouredCells(sample()), {1, 1, 3, 4}},
+                        {"coloured part", colouredCells(sample(), ice), {2, 2, 3, 4}}};
+  for (const Case& k : cases) {
+    const QByteArray bytes = clipcells::toBytes(k.grid, k.r);
+    const qsizetype cells = qsizetype(k.r.rows()) * k.r.cols();
+    EXPECT_EQ(bytes.size(), 8 + cells * (k.grid.coloured() ? 3 : 2)) << k.name;
+    const std::optional<CellGrid> back = clipcells::fromBytes(bytes);
+    ASSERT_TRUE(back.has_value()) << k.name;
+    const CellGrid want = drawing::copyBlock(k.grid, k.r);
+    EXPECT_EQ(back->coloured(), k.grid.coloured()) << k.name;
+    for (int r = 1; r <= want.rows(); ++r)
+      for (int c = 1; c <= want.cols(); ++c) {
+        EXPECT_EQ(back->at(r, c), want.at(r, c)) << k.name << " " << r << "," << c;
+        EXPECT_EQ(back->attributeAt(r, c), want.attributeAt(r, c)) << k.name << " " << r << "," << c;
+      }
+  }
+  // The text is the characters alone, the same as a plain copy's.
+  EXPECT_EQ(clipcells::toText(colouredCells(sample()), {1, 1, 3, 4}), clipcells::toText(sample(), {1, 1, 3, 4}));
+}
+
+// Bytes as a copy made before colours wrote them: one row, "A" and an empty
+// cell whose code byte is not 0.
+TEST(ClipCells, TheFormBeforeColoursStillReads) {
+  const std::optional<CellGrid> old = clipcells::fromBytes(QByteArray::fromHex("0100000002000000" "0141" "0020"));
+  ASSERT_TRUE(old.has_value());
+  EXPECT_FALSE(old->coloured());
+  EXPECT_EQ(old->at(1, 1), CellChar('A'));
+  EXPECT_EQ(old->at(1, 2), CellChar());
+}
+
+TEST(ClipCells, ColouredBytesThatAreNoBlockAreRefused) {
+  const QByteArray good = clipcells::toBytes(colouredCells(sample()), {1, 1, 3, 4});
+  ASSERT_TRUE(clipcells::fromBytes(good).has_value());
+  QByteArray badFlag = good;
+  badFlag[8 + 3] = 2;  // the second cell's flag
+  const QByteArray cases[] = {good.left(good.size() - 1), good + "x", badFlag,
+                              QByteArray::fromHex("0100000001000000" "014107" "00")};
   for (const QByteArray& b : cases) EXPECT_FALSE(clipcells::fromBytes(b).has_value()) << b.toHex().toStdString();
 }
 

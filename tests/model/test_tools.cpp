@@ -3,6 +3,7 @@
 #include "qtmodel/TextForm.h"
 #include "core/Shading.h"
 #include "core/Drawing.h"
+#include "support/ColouredCells.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -412,6 +413,42 @@ TEST(ToolsFill, AWholeLargestCanvasFillsWithoutRecursion) {
   CellGrid maze(4096, 3);
   for (int row = 1; row <= 4096; ++row) maze.set(row, row % 2 ? 3 : 1, CellChar('#'));
   EXPECT_EQ(drawing::fillRegion(maze, {1, 1}).count, 4096u * 2);
+}
+
+// A copied or flipped block of a coloured grid holds each cell's colours
+// where its character goes; the look comes with it.
+TEST(ToolsFlip, ColoursGoWhereTheirCellsGo) {
+  colour::Look look;
+  look.ice = true;
+  const CellGrid g = colouredCells(grid({u"┌╥─▌/", u"╞╝ ►↑", u"abcde"}), look);
+  const CellGrid block = drawing::copyBlock(g, {1, 2, 2, 5});
+  ASSERT_TRUE(block.coloured());
+  EXPECT_EQ(block.look(), look);
+  struct Case {
+    const char* name;
+    CellGrid out;
+    // The cell of the block each cell's colours come from.
+    Cell (*from)(int r, int c);
+    QString text;
+  };
+  const Case cases[] = {
+      {"copy", block, [](int r, int c) { return Cell{r, c}; }, rows({u"╥─▌/", u"╝ ►↑"})},
+      {"left to right", drawing::flippedLeftRight(block), [](int r, int c) { return Cell{r, 5 - c}; },
+       rows({u"\\▐─╥", u"↑◄ ╚"})},
+      {"top to bottom", drawing::flippedTopBottom(block), [](int r, int c) { return Cell{3 - r, c}; },
+       rows({u"╗ ►↓", u"╨─▌\\"})},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(text(k.out), k.text) << k.name;
+    ASSERT_TRUE(k.out.coloured()) << k.name;
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 4; ++c) {
+        const Cell f = k.from(r, c);
+        EXPECT_EQ(k.out.attributeAt(r, c), g.attributeAt(f.row, f.col + 1)) << k.name << " " << r << "," << c;
+      }
+  }
+  // A plain grid's blocks stay plain: they cost no colours.
+  EXPECT_FALSE(drawing::flippedLeftRight(drawing::copyBlock(grid({u"ab"}), {1, 1, 1, 2})).coloured());
 }
 
 TEST(ToolsFlip, BlocksTurnOverAndGlyphsMirror) {
