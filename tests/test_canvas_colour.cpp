@@ -195,6 +195,27 @@ TEST(CanvasColour, GuidesAndFrameLieOverTheColours) {
   EXPECT_EQ(over.copy(inside), bare.copy(inside));
 }
 
+// A coloured block floats in its own colours; a plain one in the tools' preview colours.
+TEST(CanvasColour, AFloatingBlockShowsItsColours) {
+  Picture picture;
+  picture.replace(colouredGrid());
+  CanvasView view(nullptr, picture, GlyphFont::forFace(Face::Vga8));
+  CellGrid block(1, 2);
+  block.setLook(colour::Look{});
+  block.set(1, 1, CellChar(219));
+  block.setAttribute(1, 1, 0x1C);
+  block.setAttribute(1, 2, 0x50);
+  view.setFloating(&block, 2, 3);
+  const QImage image = drawn(view);
+  EXPECT_TRUE(allOf(image, view.cellRect(2, 3).adjusted(1, 1, -1, -1), vga(12)));
+  EXPECT_TRUE(allOf(image, view.cellRect(2, 4).adjusted(1, 1, -1, -1), vga(5)));
+  CellGrid plain(1, 1);
+  plain.set(1, 1, CellChar(219));
+  view.setFloating(&plain, 1, 1);
+  EXPECT_TRUE(allOf(drawn(view), view.cellRect(1, 1).adjusted(1, 1, -1, -1), qRgb(0, 0, 160)));
+  view.setFloating(nullptr, 1, 1);
+}
+
 // A plain picture in the theme's colours, its cells' glyphs in the ink.
 TEST(CanvasColour, PlainPictureKeepsTheThemesColours) {
   Picture picture;
