@@ -122,7 +122,7 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
   EXPECT_EQ(actionNames(menuNamed(w, "fontMenu")),
             (QStringList{"terminusFontAction", "vga8FontAction", "vga9FontAction"}));
   for (const char* name : {"zoomInAction", "zoomOutAction", "zoomResetAction", "fitAction", "columnGuideAction",
-                           "guideColumnAction", "gridAction", "fullScreenAction"})
+                           "guideColumnAction", "gridAction", "blinkAction", "fullScreenAction"})
     EXPECT_TRUE(view.contains(QLatin1String(name))) << name;
   EXPECT_EQ(actionNames(menuNamed(w, "helpMenu")), (QStringList{"keysAction", "aboutAction"}));
 
@@ -231,7 +231,9 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
     w.action("guideColumnAction")->trigger();
     EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
     w.action("gridAction")->trigger();
-    // On at first; turned off, it stays off.
+    // Blink and the rulers are on at first; turned off, they stay off.
+    EXPECT_TRUE(w.action("blinkAction")->isChecked());
+    w.action("blinkAction")->trigger();
     EXPECT_TRUE(w.action("rulersAction")->isChecked());
     w.action("rulersAction")->trigger();
     ASSERT_TRUE(w->openFile(picture));
@@ -251,6 +253,8 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
   EXPECT_TRUE(w.action("gridAction")->isChecked());
   EXPECT_FALSE(w.action("rulersAction")->isChecked());
+  EXPECT_FALSE(w.action("blinkAction")->isChecked());
+  EXPECT_FALSE(w.canvas()->blinkEnabled());
   EXPECT_EQ(w.canvas()->columnGuide(), 100);
   EXPECT_TRUE(w.canvas()->gridShown());
   // With no file yet, the dialogs start where that one was opened.

@@ -83,6 +83,7 @@ CanvasPane::CanvasPane(QWidget* parent, Picture& picture, const GlyphFont& font)
   connect(canvas_, &CanvasView::cellReleased, this, mark);
   frame_->installEventFilter(this);
   canvas_->installEventFilter(this);
+  connect(canvas_, &CanvasView::cellSizeChanged, this, &CanvasPane::fitToPicture);
 }
 
 void CanvasPane::resizeEvent(QResizeEvent*) {

@@ -1,8 +1,10 @@
 #include "canvas/CanvasView.h"
 
 #include "canvas/GlyphFont.h"
+#include "glyphs/ColourPng.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,9 +26,54 @@ CanvasView::CanvasView(QWidget* parent, Picture& picture, const GlyphFont& font)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);  // typing and the keys of a floating block
+  blinkTimer_ = new QTimer(this);
+  blinkTimer_->setInterval(kBlinkMs);
+  connect(blinkTimer_, &QTimer::timeout, this, &CanvasView::stepBlink);
+  followLook();
 }
 
 CanvasView::~CanvasView() { picture_.removeObserver(this); }
+
+const glyph_tables::Strike& CanvasView::strike() const {
+  return artStrike_ ? artStrike_->strike() : font_->table();
+}
+
+void CanvasView::useStrike() {
+  zoomed_ = ZoomedGlyphs(strike());
+  cell_ = zoomed_.cellSize(zoom_);
+}
+
+bool CanvasView::followLook() {
+  if (grid_.sharedLook() == look_) return false;
+  const std::shared_ptr<const colour::Look> before = std::exchange(look_, grid_.sharedLook());
+  const bool ownFontBefore = before && before->hasOwnFont();
+  const bool ownFont = look_ && look_->hasOwnFont();
+  if (ownFont || ownFontBefore) {
+    const QSize cell = cell_;
+    artStrike_ = ownFont ? std::make_unique<grid_png::ArtStrike>(*look_, face()) : nullptr;
+    useStrike();
+    if (cell_ != cell) emit cellSizeChanged();
+  }
+  mayBlink_ = look_ && !look_->ice && blinksIn(1, 1, grid_.rows(), grid_.cols());
+  if (!mayBlink_) blinkHidden_ = false;
+  makeShades();
+  updateBlinkTimer();
+  emit lookChanged();
+  return true;
+}
+
+void CanvasView::makeShades() {
+  if (!look_) return;
+  const colour::Palette& palette = look_->palette;
+  auto rgb = [&](std::uint8_t i) { return qRgb(palette[i][0], palette[i][1], palette[i][2]); };
+  const bool hide = blinkEnabled_ && blinkHidden_;
+  for (int a = 0; a < 256; ++a) {
+    const auto attribute = std::uint8_t(a);
+    ZoomedGlyphs::Shade& s = shades_[std::size_t(a)];
+    s.back = rgb(colour::shownBackground(attribute, look_->ice));
+    s.ink = hide && colour::blinks(attribute, look_->ice) ? s.back : rgb(colour::foreground(attribute));
+  }
+}
 
 void CanvasView::setZoom(int percent) {
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
@@ -41,8 +88,8 @@ glyph_tables::Face CanvasView::face() const { return font_->face(); }
 void CanvasView::setFace(glyph_tables::Face face) {
   if (face == this->face()) return;
   font_ = &GlyphFont::forFace(face);
-  zoomed_ = ZoomedGlyphs(*font_);
-  cell_ = zoomed_.cellSize(zoom_);
+  // An own font's ninth column follows the art, not the face.
+  if (!artStrike_) useStrike();
   pictureReset();
 }
 
@@ -72,12 +119,14 @@ QRect CanvasView::shownRect() const {
 }
 
 void CanvasView::cellChanged(int row, int col) {
+  blinkingWritten(row, col, row, col);
   if (wholePending_) return;
   const QRect r = cellRect(row, col) & shownRect();
   if (!r.isEmpty()) repaintLater(r);
 }
 
 void CanvasView::areaChanged(int top, int left, int bottom, int right) {
+  blinkingWritten(top, left, bottom, right);
   if (wholePending_) return;
   const QRect r = cellRect(top, left).united(cellRect(bottom, right)) & shownRect();
   if (!r.isEmpty()) repaintLater(r);
@@ -123,6 +172,11 @@ void CanvasView::flushRepaints() {
 }
 
 void CanvasView::pictureReset() {
+  // Every cell may be another: a new look has been looked through already.
+  if (!followLook() && look_ && !mayBlink_ && !look_->ice) {
+    mayBlink_ = blinksIn(1, 1, grid_.rows(), grid_.cols());
+    updateBlinkTimer();
+  }
   wholePending_ = true;
   // The whole repaint takes in whatever was held.
   held_ = QRegion();
@@ -148,7 +202,19 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     return;
   }
   const std::size_t cols = std::size_t(lastCol - firstCol + 1);
-  if (zoom_ != 100) {
+  if (look_) {
+    const std::size_t rows = std::size_t(lastRow - firstRow + 1);
+    std::vector<std::uint8_t> cells(cols * rows);
+    std::vector<std::uint8_t> attributes(cols * rows);
+    for (int row = firstRow; row <= lastRow; ++row) {
+      const std::size_t at = std::size_t(row - firstRow) * cols;
+      grid_.copyRow(row, firstCol, lastCol, cells.data() + at);
+      const std::uint8_t* from = grid_.rowAttributes(row) + (firstCol - 1);
+      std::copy(from, from + cols, attributes.begin() + std::ptrdiff_t(at));
+    }
+    zoomed_.drawColourCells(p, cellRect(firstRow, firstCol).topLeft(), cells.data(), attributes.data(), int(cols),
+                            int(rows), zoom_, shades_);
+  } else if (zoom_ != 100) {
     // The canvas is whole cells, so the cells touching the rectangle cover it.
     std::vector<std::uint8_t> cells(cols * std::size_t(lastRow - firstRow + 1));
     for (int row = firstRow; row <= lastRow; ++row)
@@ -171,8 +237,9 @@ void CanvasView::paintEvent(QPaintEvent* event) {
 void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const {
   const QPoint at = cellRect(row, col).topLeft();
   // At 100 % the strike draws itself (a double-density screen takes its
-  // double strike); other zooms scale the same strike's glyphs.
-  if (zoom_ == 100)
+  // double strike); other zooms, and a picture's own font, scale the same
+  // strike's glyphs.
+  if (zoom_ == 100 && !artStrike_)
     font_->drawCodes(p, at, codes, count);
   else
     zoomed_.drawCodes(p, at, codes, count, zoom_);
@@ -190,4 +257,106 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
 }
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
   emit cellReleased(cellAt(event->position()), event->button(), event->modifiers());
+}
+
+bool CanvasView::blinksIn(int top, int left, int bottom, int right) const {
+  for (int row = std::max(top, 1); row <= std::min(bottom, grid_.rows()); ++row) {
+    const std::uint8_t* a = grid_.rowAttributes(row);
+    if (!a) return false;
+    for (int col = std::max(left, 1); col <= std::min(right, grid_.cols()); ++col)
+      if (a[col - 1] & 0x80) return true;
+  }
+  return false;
+}
+
+void CanvasView::blinkingWritten(int top, int left, int bottom, int right) {
+  // Cells that stop blinking are found out at the next phase.
+  if (mayBlink_ || !look_ || look_->ice || !blinksIn(top, left, bottom, right)) return;
+  mayBlink_ = true;
+  updateBlinkTimer();
+}
+
+bool CanvasView::blinkApplies() const { return look_ && !look_->ice && blinkEnabled_ && mayBlink_; }
+
+bool CanvasView::blinkRunning() const { return blinkTimer_->isActive(); }
+
+void CanvasView::updateBlinkTimer() {
+  const QWidget* top = window();
+  const bool run = blinkApplies() && mapped_ && isVisible() && !(top && top->isMinimized());
+  if (run == blinkTimer_->isActive()) return;
+  if (run) {
+    blinkTimer_->start();
+    return;
+  }
+  blinkTimer_->stop();
+  // Stopped in the hidden phase, the glyphs come back.
+  if (blinkHidden_) stepBlink();
+}
+
+void CanvasView::setBlinkEnabled(bool on) {
+  if (on == blinkEnabled_) return;
+  blinkEnabled_ = on;
+  // Off in the hidden phase, the glyphs come back at once.
+  if (!on && blinkHidden_) stepBlink();
+  updateBlinkTimer();
+}
+
+void CanvasView::stepBlink() {
+  if (!look_ || look_->ice || (!blinkEnabled_ && !blinkHidden_)) return;
+  blinkHidden_ = !blinkHidden_;
+  makeShades();
+  // The blinking cells in sight, a run of a row at a time.
+  const QRect shown = shownRect();
+  QRegion due;
+  if (!shown.isEmpty() && !wholePending_) {
+    const drawing::Cell first = cellAt(shown.topLeft());
+    const drawing::Cell last = cellAt(shown.bottomRight());
+    for (int row = std::max(first.row, 1); row <= std::min(last.row, grid_.rows()); ++row) {
+      const std::uint8_t* a = grid_.rowAttributes(row);
+      const int end = std::min(last.col, grid_.cols());
+      for (int col = std::max(first.col, 1); col <= end; ++col) {
+        if (!(a[col - 1] & 0x80)) continue;
+        int to = col;
+        while (to < end && (a[to] & 0x80)) ++to;
+        due += cellRect(row, col).united(cellRect(row, to));
+        col = to;
+      }
+    }
+  }
+  if (!due.isEmpty()) {
+    update(due & shown);
+  } else if (!wholePending_ && !blinksIn(1, 1, grid_.rows(), grid_.cols())) {
+    // None left anywhere: the timer rests until one is written.
+    mayBlink_ = false;
+    blinkHidden_ = false;
+    makeShades();
+    updateBlinkTimer();
+  }
+}
+
+void CanvasView::showEvent(QShowEvent*) {
+  mapped_ = true;
+  QWidget* top = window();
+  if (top != this && top != watchedWindow_) {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = top;
+    top->installEventFilter(this);
+  }
+  updateBlinkTimer();
+}
+
+void CanvasView::hideEvent(QHideEvent*) {
+  mapped_ = false;
+  updateBlinkTimer();
+}
+
+// A canvas that is a window of its own is minimised itself.
+void CanvasView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) updateBlinkTimer();
+  QWidget::changeEvent(event);
+}
+
+bool CanvasView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) updateBlinkTimer();
+  return QWidget::eventFilter(watched, event);
 }

@@ -2,21 +2,29 @@
 // The canvas on screen: draws the cells of the picture one glyph per cell,
 // at a zoom. Nothing is kept in pixels: every paint draws the visible cells
 // from the grid, and a written cell repaints only its own rectangle.
-// Pointer events come out as the cells they fall in.
+// Pointer events come out as the cells they fall in. A plain picture is
+// drawn in the theme's two colours; a coloured one in its cells' own, in
+// its own font if it has one, its blinking cells blinking.
 #include "canvas/FrameClock.h"
 #include "canvas/ZoomedGlyphs.h"
 #include "glyphs/GlyphTables.h"
 #include "core/Picture.h"
 #include "core/Drawing.h"
 
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class GlyphFont;
 class QPainter;
+class QTimer;
+namespace grid_png {
+class ArtStrike;
+}
 
 class CanvasView : public QWidget, public PictureObserver {
   Q_OBJECT
@@ -36,6 +44,9 @@ class CanvasView : public QWidget, public PictureObserver {
   // the cells' size and repaints the canvas; its size is the caller's to set.
   glyph_tables::Face face() const;
   void setFace(glyph_tables::Face face);
+  // The glyphs the cells are drawn with: a coloured picture's own font
+  // when it has one, else the face's.
+  const glyph_tables::Strike& strike() const;
   // The whole picture's size on screen at the current zoom.
   QSize pictureSize() const;
 
@@ -77,6 +88,21 @@ class CanvasView : public QWidget, public PictureObserver {
   void areaChanged(int top, int left, int bottom, int right) override;
   void pictureReset() override;
 
+  // ---- blink: without iCE colours, a cell whose background's high bit is
+  // set shows its glyph and hides it (draws it in its background) by turns,
+  // a phase every kBlinkMs, as the PC did. Only those cells repaint. No
+  // timer runs for a plain picture, one without such cells, or while the
+  // canvas is hidden or its window minimised. ----
+  static constexpr int kBlinkMs = 229;  // 16 frames of the VGA's 70 Hz
+  // Off, blinking cells show their glyphs steadily. On at first.
+  void setBlinkEnabled(bool on);
+  bool blinkEnabled() const { return blinkEnabled_; }
+  // Whether blinking cells are in the phase that hides their glyphs.
+  bool blinkHidden() const { return blinkHidden_; }
+  bool blinkRunning() const;
+  // The next phase, as the timer steps it.
+  void stepBlink();
+
   // ---- guides, drawn over the cells and the overlay; both off at first ----
   // A thin line after a column (on that column's last pixel column), at
   // every zoom; nullopt for none. A change repaints only the lines' pixels.
@@ -110,14 +136,43 @@ class CanvasView : public QWidget, public PictureObserver {
   // buttons: those held during the move.
   void cellMoved(drawing::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
   void cellReleased(drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  // The cells' size changed with the picture (a font of its own came or
+  // went): the canvas's size is the caller's to set again.
+  void cellSizeChanged();
+  // The picture became coloured or plain, or its look changed.
+  void lookChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The picture's look as last drawn; a new one rebuilds what hangs on it
+  // (and says so).
+  bool followLook();
+  void useStrike();
+  void makeShades();
+  // Whether any cell of rows top..bottom, columns left..right blinks.
+  bool blinksIn(int top, int left, int bottom, int right) const;
+  void blinkingWritten(int top, int left, int bottom, int right);
+  bool blinkApplies() const;
+  void updateBlinkTimer();
+  std::shared_ptr<const colour::Look> look_;
+  std::unique_ptr<grid_png::ArtStrike> artStrike_;  // a look's own font
+  ZoomedGlyphs::Shades shades_{};
+  bool blinkEnabled_ = true;
+  bool blinkHidden_ = false;
+  bool mayBlink_ = false;  // some cell may blink; false only when none does
+  bool mapped_ = false;    // shown by the window system
+  QTimer* blinkTimer_ = nullptr;
+  QPointer<QWidget> watchedWindow_;
+
   // Overlay drawing and repaints (CanvasView_Overlay.cpp).
   void paintOverlay(QPainter& p, const QRect& r);
   void paintGuides(QPainter& p, const QRect& r);

@@ -100,9 +100,21 @@ void CanvasView::paintOverlay(QPainter& p, const QRect& r) {
     const int last = std::min(floating_->rows(), r.bottom() / ch + 1 - floatingAt_.y() + 1);
     const int firstCol = std::max(1, r.left() / cw + 1 - floatingAt_.x() + 1);
     const int lastCol = std::min(floating_->cols(), r.right() / cw + 1 - floatingAt_.x() + 1);
-    for (int row = first; row <= last; ++row)
-      for (int col = firstCol; col <= lastCol; ++col)
-        drawCell(floatingAt_.y() + row - 1, floatingAt_.x() + col - 1, floating_->at(row, col));
+    if (look_ && floating_->coloured()) {
+      // A coloured block floats in its own colours, as it would land.
+      std::vector<std::uint8_t> codes;
+      for (int row = first; row <= last && firstCol <= lastCol; ++row) {
+        codes.resize(std::size_t(lastCol - firstCol + 1));
+        floating_->copyRow(row, firstCol, lastCol, codes.data());
+        zoomed_.drawColourCells(p, cellRect(floatingAt_.y() + row - 1, floatingAt_.x() + firstCol - 1).topLeft(),
+                                codes.data(), floating_->rowAttributes(row) + (firstCol - 1), int(codes.size()), 1,
+                                zoom_, shades_);
+      }
+    } else {
+      for (int row = first; row <= last; ++row)
+        for (int col = firstCol; col <= lastCol; ++col)
+          drawCell(floatingAt_.y() + row - 1, floatingAt_.x() + col - 1, floating_->at(row, col));
+    }
   }
   const std::optional<QRect> frame =
       floating_ ? std::optional<QRect>(QRect(floatingAt_, QSize(floating_->cols(), floating_->rows()))) : frame_;

@@ -1,5 +1,7 @@
 #include "canvas/PngExport.h"
 
+#include "glyphs/ColourPng.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -16,6 +18,14 @@ glyph_png::ColourPair colourPair(glyph_png::Colours colours) {
     pair.ink = rgb(palette.color(QPalette::ButtonText));
   }
   return pair;
+}
+
+glyph_tables::Face colourFace(const CellGrid& art, glyph_tables::Face shown) {
+  return shown == glyph_tables::Face::Vga8 && art.look().nineColumns ? glyph_tables::Face::Vga9 : shown;
+}
+
+grid_png::Written writeColour(const CellGrid& art, glyph_tables::Face shown, const std::string& path) {
+  return grid_png::writeColourFile(art, colourFace(art, shown), path);
 }
 
 }  // namespace png_export

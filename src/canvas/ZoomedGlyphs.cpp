@@ -47,6 +47,26 @@ std::vector<std::vector<Part>> parts(int from, int to) {
   return out;
 }
 
+// The share, 0 to 255, of the glyph's area under one sheet pixel that is inked.
+int shareOf(const glyph_tables::Strike& strike, int code, const std::vector<Part>& across,
+            const std::vector<Part>& down) {
+  int ink = 0;
+  int all = 0;
+  for (const Part& gy : down)
+    for (const Part& gx : across) {
+      const int w = gx.weight * gy.weight;
+      ink += strike.inked(std::uint8_t(code), gx.glyph, gy.glyph) ? w : 0;
+      all += w;
+    }
+  return ink == 0 ? 0 : (ink * 255 * 2 + all) / (2 * all);
+}
+
+// Ink over the background by a share, in 0 to 255, each channel rounded.
+QRgb mix(QRgb ink, QRgb back, int share) {
+  auto channel = [&](int i, int under) { return (i * share + under * (255 - share) + 127) / 255; };
+  return qRgb(channel(qRed(ink), qRed(back)), channel(qGreen(ink), qGreen(back)), channel(qBlue(ink), qBlue(back)));
+}
+
 }  // namespace
 
 ZoomedGlyphs::ZoomedGlyphs(const GlyphFont& font) : ZoomedGlyphs(font.table()) {}
@@ -81,12 +101,6 @@ const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(QSize cell, QRgb colour, bool opa
   QImage image(kSheetColumns * cw, (256 / kSheetColumns) * ch,
                opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
   image.fill(opaque ? back : 0);
-  // Ink over the background by a share, in 0 to 255, each channel rounded.
-  auto mix = [&](int share) {
-    auto channel = [&](int ink, int under) { return (ink * share + under * (255 - share) + 127) / 255; };
-    return qRgb(channel(qRed(colour), qRed(back)), channel(qGreen(colour), qGreen(back)),
-                channel(qBlue(colour), qBlue(back)));
-  };
   const auto across = parts(cellWidth_, cw);
   const auto down = parts(cellHeight_, ch);
   for (int code = 0; code < 256; ++code) {
@@ -95,19 +109,10 @@ const ZoomedGlyphs::Sheet& ZoomedGlyphs::sheet(QSize cell, QRgb colour, bool opa
     for (int y = 0; y < ch; ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(top + y)) + left;
       for (int x = 0; x < cw; ++x) {
-        // The share of the glyph's area under this sheet pixel that is inked.
-        int ink = 0;
-        int all = 0;
-        for (const Part& gy : down[std::size_t(y)])
-          for (const Part& gx : across[std::size_t(x)]) {
-            const int w = gx.weight * gy.weight;
-            ink += inked(code, gx.glyph, gy.glyph) ? w : 0;
-            all += w;
-          }
-        if (ink == 0) continue;
-        const int share = (ink * 255 * 2 + all) / (2 * all);
+        const int share = shareOf(*strike_, code, across[std::size_t(x)], down[std::size_t(y)]);
+        if (share == 0) continue;
         if (opaque) {
-          line[x] = mix(share);
+          line[x] = mix(colour, back, share);
         } else {
           const int alpha = (share * qAlpha(colour) + 127) / 255;
           line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
@@ -215,9 +220,65 @@ void ZoomedGlyphs::drawCells(QPainter& p, QPoint topLeft, const std::uint8_t* co
     case 4: compose(copyCell<4>); break;
     default: compose(copyCell<0>); break;
   }
-  const QRect source(0, 0, cols * scw, rows * sch);
+  drawComposed(p, topLeft, cols, rows, scale);
+}
+
+void ZoomedGlyphs::drawComposed(QPainter& p, QPoint topLeft, int cols, int rows, const Scale& scale) const {
+  const QRect source(0, 0, cols * scale.device.width(), rows * scale.device.height());
   if (scale.device == scale.cell)
     p.drawImage(topLeft, cells_, source);
   else
     p.drawImage(QRect(topLeft, QSize(cols * scale.cell.width(), rows * scale.cell.height())), cells_, source);
+}
+
+const ZoomedGlyphs::Shares& ZoomedGlyphs::shares(QSize cell) const {
+  for (const Shares& s : shares_)
+    if (s.cell == cell) return s;
+  if (shares_.size() >= kMaxSheets) shares_.clear();
+  const int cw = cell.width();
+  const int ch = cell.height();
+  const auto across = parts(cellWidth_, cw);
+  const auto down = parts(cellHeight_, ch);
+  std::vector<std::uint8_t> share(std::size_t(256) * std::size_t(cw) * std::size_t(ch));
+  std::uint8_t* at = share.data();
+  for (int code = 0; code < 256; ++code)
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) *at++ = std::uint8_t(shareOf(*strike_, code, across[std::size_t(x)], down[std::size_t(y)]));
+  shares_.push_back(Shares{cell, std::move(share)});
+  return shares_.back();
+}
+
+void ZoomedGlyphs::drawColourCells(QPainter& p, QPoint topLeft, const std::uint8_t* codes,
+                                   const std::uint8_t* attributes, int cols, int rows, int percent,
+                                   const Shades& shades) const {
+  if (cols < 1 || rows < 1) return;
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const Scale scale = scaleFor(percent, dpr);
+  const int scw = scale.device.width();
+  const int sch = scale.device.height();
+  const std::uint8_t* const share = shares(scale.device).share.data();
+  const std::size_t glyph = std::size_t(scw) * std::size_t(sch);
+  if (cells_.width() < cols * scw || cells_.height() < rows * sch)
+    cells_ = QImage(std::max(cells_.width(), cols * scw), std::max(cells_.height(), rows * sch), QImage::Format_RGB32);
+  uchar* const to = cells_.bits();
+  const qsizetype toLine = cells_.bytesPerLine();
+  for (int r = 0; r < rows; ++r) {
+    const std::size_t first = std::size_t(r) * std::size_t(cols);
+    for (int c = 0; c < cols; ++c) {
+      const Shade& s = shades[attributes[first + std::size_t(c)]];
+      const std::uint8_t* from = share + codes[first + std::size_t(c)] * glyph;
+      uchar* dst = to + qsizetype(r) * sch * toLine + qsizetype(c) * scw * 4;
+      for (int y = 0; y < sch; ++y, dst += toLine) {
+        auto* line = reinterpret_cast<QRgb*>(dst);
+        if (s.ink == s.back) {
+          std::fill(line, line + scw, s.back);
+          from += scw;
+          continue;
+        }
+        for (int x = 0; x < scw; ++x, ++from)
+          line[x] = *from == 0 ? s.back : *from == 255 ? s.ink : mix(s.ink, s.back, *from);
+      }
+    }
+  }
+  drawComposed(p, topLeft, cols, rows, scale);
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRgb>
 #include <QSize>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,18 @@ class ZoomedGlyphs {
   void drawCells(QPainter& p, QPoint topLeft, const std::uint8_t* codes, int cols, int rows, int percent, QRgb ink,
                  QRgb back) const;
 
+  // The colours a coloured cell's attribute is drawn in: its glyph's and its background's.
+  struct Shade {
+    QRgb ink = 0;
+    QRgb back = 0;
+    bool operator==(const Shade&) const = default;
+  };
+  using Shades = std::array<Shade, 256>;
+  // As drawCells, each cell in its own attribute's shade (attributes as the
+  // codes, row after row); a reduced glyph mixes the two as drawCells mixes.
+  void drawColourCells(QPainter& p, QPoint topLeft, const std::uint8_t* codes, const std::uint8_t* attributes,
+                       int cols, int rows, int percent, const Shades& shades) const;
+
   // How many pixels of a code's glyph are inked, at the strike's own size.
   int inkedPixels(std::uint8_t code) const;
 
@@ -64,11 +77,20 @@ class ZoomedGlyphs {
     QImage image;
   };
   const Sheet& sheet(QSize cell, QRgb colour, bool opaque, QRgb back) const;
-  bool inked(int code, int x, int y) const { return strike_->inked(std::uint8_t(code), x, y); }
+  // Each glyph's ink share (0 to 255) for every pixel of a cell size, code
+  // after code: what any pair of colours is mixed by.
+  struct Shares {
+    QSize cell;
+    std::vector<std::uint8_t> share;
+  };
+  const Shares& shares(QSize cell) const;
+  // Puts the sheet-sized cells composed in cells_ on the painter.
+  void drawComposed(QPainter& p, QPoint topLeft, int cols, int rows, const Scale& scale) const;
 
   const glyph_tables::Strike* strike_;
   int cellWidth_ = 0;
   int cellHeight_ = 0;
   mutable std::vector<Sheet> sheets_;
+  mutable std::vector<Shares> shares_;
   mutable QImage cells_;  // drawCells composes here, reused from paint to paint
 };

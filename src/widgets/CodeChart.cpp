@@ -116,8 +116,15 @@ void CodeChart::paintEvent(QPaintEvent* event) {
     if (!r.intersects(event->rect())) continue;
     const bool chosen = current_ == c;
     if (chosen) p.fillRect(r, mark);
-    p.setPen(chosen ? palette().color(QPalette::HighlightedText) : isDimmed(c) ? dim : ink);
     const QPoint at = r.topLeft() + QPoint(kGap, kGap);
+    if (shade_) {
+      // The mark shows in the gaps around the glyph's own background.
+      const QColor glyphBack(shade_->back);
+      p.fillRect(QRect(at, QSize(font_->cellWidth() * scale_, font_->cellHeight() * scale_)), glyphBack);
+      p.setPen(isDimmed(c) ? between(glyphBack, QColor(shade_->ink), 1, 3) : QColor(shade_->ink));
+    } else {
+      p.setPen(chosen ? palette().color(QPalette::HighlightedText) : isDimmed(c) ? dim : ink);
+    }
     // At the strike's own size the font draws itself (a double-density
     // screen takes its double strike), as the canvas does at 100 %.
     if (scale_ == 1)
@@ -130,6 +137,12 @@ void CodeChart::paintEvent(QPaintEvent* event) {
       p.drawRect(r.adjusted(0, 0, -1, -1));
     }
   }
+}
+
+void CodeChart::setShade(std::optional<ZoomedGlyphs::Shade> shade) {
+  if (shade == shade_) return;
+  shade_ = shade;
+  update();
 }
 
 void CodeChart::choose(std::uint8_t code) {

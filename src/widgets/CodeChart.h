@@ -46,6 +46,11 @@ class CodeChart : public QWidget {
   void setShownRange(int first, int last);
   bool isDimmed(std::uint8_t code) const { return code < first_ || code > last_; }
 
+  // Each glyph's ink on its own background, as a coloured picture's cells;
+  // none for the theme's colours.
+  void setShade(std::optional<ZoomedGlyphs::Shade> shade);
+  std::optional<ZoomedGlyphs::Shade> shade() const { return shade_; }
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
@@ -74,4 +79,5 @@ class CodeChart : public QWidget {
   std::optional<std::uint8_t> hovered_;
   int first_ = 0;
   int last_ = 255;
+  std::optional<ZoomedGlyphs::Shade> shade_;
 };

@@ -19,10 +19,15 @@ class GlyphDelegate : public QStyledItemDelegate {
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = option.state & QStyle::State_Selected;
     if (selected) p->fillRect(option.rect, option.palette.color(QPalette::Highlight));
-    p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::ButtonText));
     const GlyphFont& f = list_->glyphFont();
     const QPoint at(option.rect.left() + (option.rect.width() - f.cellWidth()) / 2,
                     option.rect.top() + (option.rect.height() - f.cellHeight()) / 2);
+    if (const std::optional<ZoomedGlyphs::Shade> shade = list_->shade()) {
+      p->fillRect(QRect(at, QSize(f.cellWidth(), f.cellHeight())), QColor(shade->back));
+      p->setPen(QColor(shade->ink));
+    } else {
+      p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::ButtonText));
+    }
     f.drawCode(*p, at, std::uint8_t(index.data(kCodeRole).toInt()));
   }
 
@@ -41,6 +46,12 @@ const std::array<PaletteCategory, 3>& PaletteCategories() {
       {QStringLiteral("Blocks & Lines"), 176, 223, 4},
   }};
   return categories;
+}
+
+void PaletteList::setShade(std::optional<ZoomedGlyphs::Shade> shade) {
+  if (shade == shade_) return;
+  shade_ = shade;
+  viewport()->update();
 }
 
 PaletteList::PaletteList(QWidget* parent) : QListWidget(parent), font_(GlyphFont::forPoints(9)) {

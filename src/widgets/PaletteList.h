@@ -2,12 +2,14 @@
 // The palette: a list of character codes in columns. Items run down each
 // column and on into the next; a set number of columns shows at once and
 // the rest scroll sideways. Each item is drawn with its code page 437 glyph.
+#include "canvas/ZoomedGlyphs.h"
 #include "core/CellGrid.h"
 
 #include <QListWidget>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class GlyphFont;
 
@@ -36,6 +38,10 @@ class PaletteList : public QListWidget {
   // The chosen item's character; empty when none is chosen.
   CellChar currentCode() const;
   const GlyphFont& glyphFont() const { return font_; }
+  // Each glyph's ink on its own background, as a coloured picture's cells;
+  // none for the theme's colours.
+  void setShade(std::optional<ZoomedGlyphs::Shade> shade);
+  std::optional<ZoomedGlyphs::Shade> shade() const { return shade_; }
 
  signals:
   // An item was chosen by the mouse or the keyboard.
@@ -49,4 +55,5 @@ class PaletteList : public QListWidget {
   void updateGrid();
   const GlyphFont& font_;
   int columns_ = 1;
+  std::optional<ZoomedGlyphs::Shade> shade_;
 };

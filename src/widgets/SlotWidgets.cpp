@@ -37,6 +37,12 @@ void GlyphLabel::setGlyphFont(const GlyphFont& font, int scale) {
   update();
 }
 
+void GlyphLabel::setShade(std::optional<ZoomedGlyphs::Shade> shade) {
+  if (shade == shade_) return;
+  shade_ = shade;
+  update();
+}
+
 void GlyphLabel::setCodes(const QByteArray& codes) {
   codes_ = codes;
   update();
@@ -44,9 +50,14 @@ void GlyphLabel::setCodes(const QByteArray& codes) {
 
 void GlyphLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setPen(palette().color(QPalette::ButtonText));
   const int w = int(codes_.size()) * font_->cellWidth() * scale_;
   const QPoint at((width() - w) / 2, (height() - font_->cellHeight() * scale_) / 2);
+  if (shade_) {
+    p.fillRect(QRect(at, QSize(w, font_->cellHeight() * scale_)), QColor(shade_->back));
+    p.setPen(QColor(shade_->ink));
+  } else {
+    p.setPen(palette().color(QPalette::ButtonText));
+  }
   const auto* codes = reinterpret_cast<const std::uint8_t*>(codes_.constData());
   if (scale_ == 1)
     font_->drawCodes(p, at, codes, int(codes_.size()));

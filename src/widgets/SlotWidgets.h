@@ -42,6 +42,10 @@ class GlyphLabel : public QWidget {
   void setGlyphFont(const GlyphFont& font, int scale = 1);
   const GlyphFont& glyphFont() const { return *font_; }
   int scale() const { return scale_; }
+  // The glyphs' ink on their own background, as a coloured picture's
+  // cells; none for the theme's ink on the box's colour.
+  void setShade(std::optional<ZoomedGlyphs::Shade> shade);
+  std::optional<ZoomedGlyphs::Shade> shade() const { return shade_; }
 
  signals:
   void clicked();
@@ -55,4 +59,5 @@ class GlyphLabel : public QWidget {
   int scale_ = 1;
   std::optional<ZoomedGlyphs> zoomed_;  // the font's glyphs at the scale, when not 1
   QByteArray codes_;
+  std::optional<ZoomedGlyphs::Shade> shade_;
 };

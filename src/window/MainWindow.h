@@ -214,6 +214,9 @@ class MainWindow : public QMainWindow {
   // The column the guide stands after, shown or not.
   void setGuideColumn(int column);
   void showPosition(int row, int col);
+  // The readouts, the slots and the palette follow a picture's colours.
+  void showColours();
+  bool exportColourPng();
   // MainWindow_Pages.cpp: pages, the Source text and the dimensions panel.
   void connectPages();
   void pagePicked(int previous);
@@ -354,6 +357,10 @@ class MainWindow : public QMainWindow {
   QAction* fullScreenAction_ = nullptr;
   QAction* columnGuideAction_ = nullptr;
   QAction* gridAction_ = nullptr;
+  QAction* blinkAction_ = nullptr;
+  // The attribute the slots and the palette draw their glyphs in, in a
+  // coloured picture: light grey on black.
+  std::uint8_t slotAttribute_ = 0x07;
   QAction* rulersAction_ = nullptr;
   CodeChart* codeChart_ = nullptr;
   bool workspaceLook_ = false;

@@ -292,6 +292,7 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
 }
 
 bool MainWindow::exportPng() {
+  if (document_->picture().coloured()) return exportColourPng();
   // In the font the canvas shows; each filter a cell size and a colour pair,
   // black on white first.
   const glyph_tables::Face face = canvasPane_->face();

@@ -77,4 +77,6 @@ void MainWindow::showWorkspaceFace() {
   codeChart_->setFace(face);
   for (GlyphLabel* glyph : slotGlyph_) glyph->setGlyphFont(GlyphFont::forFace(face));
   sourceEdit_->setFace(face);
+  // A chart made just now takes the picture's colours.
+  showColours();
 }

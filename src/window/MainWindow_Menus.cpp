@@ -93,6 +93,7 @@ void MainWindow::connectMenus() {
   addNamed(this, viewMenu_, "columnGuideAction");
   addNamed(this, viewMenu_, "guideColumnAction");
   addNamed(this, viewMenu_, "gridAction");
+  addNamed(this, viewMenu_, "blinkAction");
   viewMenu_->addSeparator();
   viewMenu_->addAction(fullScreenAction_);
 

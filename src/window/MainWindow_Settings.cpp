@@ -73,6 +73,7 @@ void MainWindow::restoreSettings() {
     setGuideColumn(column);
   columnGuideAction_->setChecked(s.value(QStringLiteral("view/columnGuide")).toBool());
   gridAction_->setChecked(s.value(QStringLiteral("view/grid")).toBool());
+  blinkAction_->setChecked(s.value(QStringLiteral("view/blink"), true).toBool());
   rulersAction_->setChecked(s.value(QStringLiteral("view/rulers"), true).toBool());
 
   const QString toolName = s.value(QStringLiteral("paint/tool")).toString();
@@ -122,5 +123,6 @@ void MainWindow::saveViewSettings() {
   s.setValue(QStringLiteral("view/columnGuide"), columnGuideAction_->isChecked());
   s.setValue(QStringLiteral("view/guideColumn"), guideColumn_);
   s.setValue(QStringLiteral("view/grid"), gridAction_->isChecked());
+  s.setValue(QStringLiteral("view/blink"), blinkAction_->isChecked());
   s.setValue(QStringLiteral("view/rulers"), rulersAction_->isChecked());
 }

@@ -4,11 +4,15 @@
 
 #include "canvas/CanvasPane.h"
 #include "canvas/CanvasView.h"
+#include "document/Document.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/CellReadout.h"
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
+#include "widgets/CodeChart.h"
+#include "widgets/PaletteList.h"
 #include "widgets/Prompts.h"
+#include "widgets/SlotWidgets.h"
 #include "widgets/SourceEdit.h"
 
 #include <QAction>
@@ -59,6 +63,15 @@ void MainWindow::connectView() {
     canvas().setGridShown(on);
     emit settingsChanged();
   });
+  // Blinking cells of a coloured picture blink, as the PC showed them, unless turned off.
+  blinkAction_ = makeAction(QStringLiteral("blinkAction"), QStringLiteral("Blink"), {});
+  blinkAction_->setCheckable(true);
+  blinkAction_->setChecked(true);
+  connect(blinkAction_, &QAction::toggled, this, [this](bool on) {
+    canvas().setBlinkEnabled(on);
+    emit settingsChanged();
+  });
+  connect(&canvas(), &CanvasView::lookChanged, this, &MainWindow::showColours);
   connect(canvasPane_, &CanvasPane::zoomChanged, this, &MainWindow::showZoom);
   fileBar_->addButton(exportAction_);
   fileBar_->addButton(zoomInAction_);
@@ -80,7 +93,25 @@ void MainWindow::showZoom() {
   zoomOutAction_->setEnabled(source ? sourceEdit_->canZoomOut() : canvasPane_->canZoomOut());
 }
 
-void MainWindow::showPosition(int row, int col) { positionLabel_->showCell(row, col); }
+void MainWindow::showPosition(int row, int col) {
+  positionLabel_->showCell(row, col, std::nullopt, CellReadout::coloursAt(document_->picture().grid(), row, col));
+}
+
+void MainWindow::showColours() {
+  const Picture& picture = document_->picture();
+  positionLabel_->setColoured(picture.coloured());
+  if (cellLabel_) cellLabel_->setColoured(picture.coloured());
+  std::optional<ZoomedGlyphs::Shade> shade;
+  if (picture.coloured()) {
+    const colour::Look& look = picture.look();
+    auto rgb = [&](std::uint8_t i) { return qRgb(look.palette[i][0], look.palette[i][1], look.palette[i][2]); };
+    shade = ZoomedGlyphs::Shade{rgb(colour::foreground(slotAttribute_)),
+                                rgb(colour::shownBackground(slotAttribute_, look.ice))};
+  }
+  for (GlyphLabel* glyph : slotGlyph_) glyph->setShade(shade);
+  palette_->setShade(shade);
+  if (codeChart_) codeChart_->setShade(shade);
+}
 
 void MainWindow::setGuideColumn(int column) {
   guideColumn_ = column;

@@ -378,7 +378,8 @@ void MainWindow::showWorkspaceZoom() {
 void MainWindow::showPointer(drawing::Cell cell, Qt::MouseButtons buttons) {
   const Picture& picture = document_->picture();
   const CellChar code = picture.contains(cell.row, cell.col) ? picture.at(cell.row, cell.col) : CellChar();
-  cellLabel_->showCell(cell.row, cell.col, code ? std::optional<std::uint8_t>(*code) : std::nullopt);
+  cellLabel_->showCell(cell.row, cell.col, code ? std::optional<std::uint8_t>(*code) : std::nullopt,
+                       CellReadout::coloursAt(picture.grid(), cell.row, cell.col));
   // While the selection is dragged, its size.
   QString size;
   if (buttons != Qt::NoButton && &toolBox_->current() == &selectTool())
