@@ -32,9 +32,10 @@ void MainWindow::connectFonts() {
     for (QAction* action : fontActions_->actions())
       if (action->data().toInt() == int(face)) action->setChecked(true);
   });
-  // An open, a reload or a restore; an undo or a redo across one.
+  // An open, a reload or a restore; an undo or a redo across one, heard
+  // once the step is applied.
   connect(document_.get(), &Document::pictureReplaced, this, &MainWindow::showPictureFace);
-  connect(document_.get(), &Document::fileChanged, this, &MainWindow::showPictureFace);
+  connect(document_.get(), &Document::undoStateChanged, this, &MainWindow::showPictureFace);
 }
 
 std::optional<glyph_tables::Face> MainWindow::faceOf(const colour::Look& look) {
