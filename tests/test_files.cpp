@@ -68,7 +68,7 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheHomeFolder) {
   EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Open File"));
   EXPECT_EQ(dialogs.calls[1].kind, FileDialogs::Kind::Save);
   EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("Save File"));
-  EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("Pictures (*.txt *.asc *.nfo *.diz *.ans)"),
+  EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("Pictures (*.txt *.asc *.nfo *.diz *.ans *.bin *.xb)"),
                                                    QStringLiteral("All Files (*)")}));
   // Save offers the forms of the file, code page 437 with CR LF first.
   const QString pictures = QStringLiteral(" (*.txt *.asc *.nfo *.diz *.ans)");

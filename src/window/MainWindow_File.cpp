@@ -39,7 +39,10 @@
 
 namespace {
 
+// The forms a save writes: text.
 const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans");
+// What an open reads: text, and coloured art.
+const QString kOpenPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans;*.bin;*.xb");
 const QString kAllFiles = QStringLiteral("All Files|*.*");
 
 // The one local file a drag carries, or "".
@@ -187,7 +190,7 @@ bool MainWindow::newPicture() {
 bool MainWindow::open() {
   if (!mayDiscardWork()) return false;
   const QString path = fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(),
-                                            nameFiltersOf(kPictures + u'|' + kAllFiles),
+                                            nameFiltersOf(kOpenPictures + u'|' + kAllFiles),
                                             QStringLiteral("Open File"), dialogFolder());
   return !path.isEmpty() && openFile(path);
 }
