@@ -90,7 +90,8 @@ std::optional<colour::Look> lookAt(const QByteArray& bytes, qsizetype& at) {
   if (!ice || !nine || !nameOk || !rowsOk || name < 0 || rows < 0 || rows > kMaxFontRows) return std::nullopt;
   const qsizetype font = 256 * qsizetype(rows);
   const qsizetype start = lineEnd + 1;
-  if (bytes.size() - start < 48 + name + font) return std::nullopt;
+  // The name's size is checked alone first: added to the others, a huge one would overflow.
+  if (name > bytes.size() || bytes.size() - start < 48 + name + font) return std::nullopt;
   colour::Look look;
   look.ice = *ice;
   look.nineColumns = *nine;
