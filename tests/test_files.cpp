@@ -68,7 +68,7 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheHomeFolder) {
   EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Open File"));
   EXPECT_EQ(dialogs.calls[1].kind, FileDialogs::Kind::Save);
   EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("Save File"));
-  EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("Pictures (*.txt *.asc *.nfo *.diz *.ans)"),
+  EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("Pictures (*.txt *.asc *.nfo *.diz *.ans *.bin *.xb)"),
                                                    QStringLiteral("All Files (*)")}));
   // Save offers the forms of the file, code page 437 with CR LF first.
   const QString pictures = QStringLiteral(" (*.txt *.asc *.nfo *.diz *.ans)");
@@ -216,13 +216,13 @@ TEST_F(Files, EveryByteSurvivesOpenAndSave) {
   content += "\r\n" + QByteArray(64, '\n') + QByteArray(64, '\r') + "\r\n";
   for (const MainWindow::Page page : {Source, Editor}) {
     w->showPage(page);
-    open(write(QStringLiteral("all.bin"), content));
+    open(write(QStringLiteral("all.dat"), content));
     EXPECT_EQ(w.picture().rows(), 3);
     EXPECT_EQ(w.picture().cols(), 128);
     EXPECT_EQ(w.picture().at(1, 1), CellChar(std::uint8_t(0)));
     EXPECT_EQ(w.picture().at(1, 14), CellChar(std::uint8_t(13)));
     EXPECT_EQ(w.picture().at(3, 1), CellChar(std::uint8_t(10)));
-    const QString out = path(QStringLiteral("copy.bin"));
+    const QString out = path(QStringLiteral("copy.dat"));
     save(out);
     EXPECT_EQ(read(out), content) << "page " << int(page);
   }

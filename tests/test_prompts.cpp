@@ -81,6 +81,14 @@ TEST(Prompts, EachWayOfAnsweringARealQuestion) {
        [](QMessageBox& b) { press(b, Qt::Key_Escape); }, Answer::Cancel},
       {"close cancels the save over a change", Choice::OverwriteReloadCancel, [](QMessageBox& b) { b.close(); },
        Answer::Cancel},
+      {"Alt+C saves the characters", Choice::SaveCharactersCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_C, Qt::AltModifier); }, Answer::SaveCharacters},
+      {"Enter cancels leaving the colours out", Choice::SaveCharactersCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_Return); }, Answer::Cancel},
+      {"Escape cancels leaving the colours out", Choice::SaveCharactersCancel,
+       [](QMessageBox& b) { press(b, Qt::Key_Escape); }, Answer::Cancel},
+      {"close cancels leaving the colours out", Choice::SaveCharactersCancel, [](QMessageBox& b) { b.close(); },
+       Answer::Cancel},
   };
   MessageBoxPrompts prompts;
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -343,7 +344,7 @@ TEST(PropertiesDialog, ItsFieldsAreCheckedAsTheyAreTyped) {
   EXPECT_FALSE(dialog.fields().present);
 }
 
-TEST_F(Sauce, AnsiArtOpensAsItsCharactersAndIsNotSavedOverItself) {
+TEST_F(Sauce, AnsiArtOpensWithItsColoursAndIsNotSavedOverItself) {
   saucebytes::Fields f;
   f.fileType = 1;  // ANSI
   f.width = 6;
@@ -351,26 +352,44 @@ TEST_F(Sauce, AnsiArtOpensAsItsCharactersAndIsNotSavedOverItself) {
   const QString ans = write(QStringLiteral("art.ans"), art + qbytes(saucebytes::trailer(f)));
   ASSERT_TRUE(w->openFile(ans));
   EXPECT_TRUE(w.prompts.asked.isEmpty());  // no question about its form
-  ASSERT_EQ(w.prompts.told.size(), 1);
-  EXPECT_TRUE(w.prompts.told[0].contains(QStringLiteral("colours"))) << w.prompts.told[0].toStdString();
+  EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'|').toStdString();
   EXPECT_EQ(textform::gridToText(w.picture().grid()), QByteArray("\xDB\xDB" "ab c\r\ndef   "));
+  ASSERT_TRUE(w.picture().coloured());
+  EXPECT_EQ(w.picture().attributeAt(1, 1), 0x09);
+  EXPECT_EQ(w.picture().attributeAt(1, 3), 0x0F);
+  EXPECT_FALSE(w->document().partial());
+  ASSERT_NE(w->document().record(), nullptr);
 
-  // Save asks for another name; the same one again is refused.
-  w.prompts.told.clear();
-  const QString other = path(QStringLiteral("art.asc"));
+  // Save asks first; the Save As it leads to offers a text file beside the
+  // art, and the art itself is refused.
   dialogs.paths = {ans};
+  w.prompts.answers = {Answer::SaveCharacters};
   EXPECT_FALSE(w->save());
-  EXPECT_EQ(w.prompts.told.size(), 2);
+  ASSERT_EQ(w.prompts.choices.size(), 1u);
+  EXPECT_EQ(w.prompts.choices[0], Choice::SaveCharactersCancel);
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(QFileInfo(dialogs.calls[0].directory).fileName(), QStringLiteral("art.txt"));
+  EXPECT_EQ(w.prompts.told.size(), 1);
   EXPECT_EQ(read(ans), art + qbytes(saucebytes::trailer(f)));
+  // Cancel, the default, writes nothing and opens no dialog.
+  w.prompts.answers = {Answer::Cancel};
+  EXPECT_FALSE(w->save());
+  EXPECT_EQ(dialogs.calls.size(), 1u);
+  const QString other = path(QStringLiteral("art.asc"));
   dialogs.paths = {other};
+  w.prompts.answers = {Answer::SaveCharacters};
   EXPECT_TRUE(w->save());
+  EXPECT_EQ(w.prompts.choices.size(), 3u) << "the colours are asked about once a save";
   // Its rows as ragged as they were drawn, and no line end after the last, as it had none.
   EXPECT_TRUE(read(other).startsWith("\xDB\xDB" "ab c\r\ndef\x1A"));
-  // Now a file of its own, saved as any other.
+  EXPECT_EQ(read(ans), art + qbytes(saucebytes::trailer(f)));
+  // Now a file of its own, saved as any other: its colours were left out of it once.
   w.setCell(1, 1, std::uint8_t('Z'));
   w.prompts.told.clear();
   EXPECT_TRUE(w->save());
   EXPECT_TRUE(w.prompts.told.isEmpty());
+  EXPECT_EQ(w.prompts.choices.size(), 3u);
+  EXPECT_TRUE(read(other).startsWith("Z\xDB" "ab c"));
 }
 
 TEST_F(Sauce, TheFileFollowsAnOutsideChangeAsOneStep) {

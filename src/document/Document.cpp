@@ -1,6 +1,8 @@
 #include "document/Document.h"
 
 #include "core/ArtFile.h"
+#include "core/ArtFont.h"
+#include "core/ColourRead.h"
 #include "qtmodel/LimitsQt.h"
 #include "qtmodel/TextForm.h"
 
@@ -47,6 +49,51 @@ QString readNotes(const artfile::Read& read, const QString& name) {
   if (read.ansi) notes << QString::fromStdString(artfile::ansiText(read)) + u'.';
   if (const QString changed = fileform::readMessage(read.picture); !changed.isEmpty()) notes << changed + u'.';
   return notes.join(u'\n');
+}
+
+// Whether a file of this name is read as coloured art (.ans, .bin, .xb).
+bool colouredName(const QString& path) { return colour::artName(QFile::encodeName(path).toStdString()); }
+
+// Coloured art as read from a file's bytes, with what is told of it: why
+// it was refused (empty when it was not), else what the read cut or could
+// not honour.
+struct ColouredRead {
+  std::optional<CellGrid> grid;
+  std::optional<sauce::Record> record;
+  QString refused;
+  QString notes;
+  bool ragged = false;
+};
+
+ColouredRead readColoured(const QByteArray& bytes, const QString& path) {
+  const QString name = shown(path);
+  const std::string file = QFile::encodeName(path).toStdString();
+  colour::Read read = colour::readArt(bytesOf(bytes), file);
+  ColouredRead out;
+  if (!read.art) {
+    out.refused = QString::fromStdString(read.message);
+    return out;
+  }
+  const sauce::Split parts = sauce::split(bytesOf(bytes));
+  out.record = parts.record;
+  QStringList notes;
+  if (!parts.damage.empty())
+    notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2; those bytes are read as part of "
+                            "the picture.")
+                 .arg(name, QString::fromStdString(parts.damage));
+  if (!read.message.empty())
+    notes << QStringLiteral("%1 could not be read whole:\n%2.").arg(name, QString::fromStdString(read.message));
+  const colour::Look& look = read.art->look();
+  // An XBin's own font is drawn whatever its record names.
+  if (!look.hasOwnFont() && artfont::match(look.fontName) == artfont::Match::Unknown)
+    notes << QStringLiteral("%1 names the font \"%2\", which Glyphmill does not have: it is drawn in the font "
+                            "chosen in View > Font.")
+                 .arg(name, QString::fromLatin1(look.fontName.data(), qsizetype(look.fontName.size())));
+  out.notes = notes.join(u'\n');
+  // ANSI art's rows end where the cursor last wrote, as a plain read of it keeps them.
+  out.ragged = artfile::ansiName(file);
+  out.grid = std::move(read.art);
+  return out;
 }
 
 // Whether a save after the read would write other characters than the
@@ -202,6 +249,17 @@ bool Document::openFile(const QString& path, DocumentQuestions& questions) {
     questions.tell(what.arg(name, file.why));
     return false;
   }
+  // Coloured art is told by its name, and holds code page 437 cells.
+  if (colouredName(path)) {
+    ColouredRead art = readColoured(file.bytes, path);
+    if (!art.grid) {
+      questions.tell(QStringLiteral("Could not open %1:\n%2.").arg(name, art.refused));
+      return false;
+    }
+    open(std::move(*art.grid), path, fileform::Form(), std::move(art.record), false, &file.bytes, art.ragged);
+    if (!art.notes.isEmpty()) questions.tell(art.notes);
+    return true;
+  }
   // Code page 437 is one byte a cell: a file longer than any such picture's
   // is refused before it is decoded, and before a question about it.
   const auto longerThanCp437 = [&](fileform::Form form) {
@@ -271,6 +329,18 @@ void Document::settleDiskChange(DocumentQuestions& questions) {
 
 void Document::reload(const QByteArray& onDisk, DocumentQuestions& questions, bool askIfLosing) {
   const QString path = filePath();
+  if (colouredName(path)) {
+    ColouredRead art = readColoured(onDisk, path);
+    if (!art.grid) {
+      questions.tell(QStringLiteral("Could not read %1 again:\n%2.\nThe picture shown is kept.")
+                         .arg(shown(path), art.refused));
+      keepOverFile(onDisk);
+      return;
+    }
+    reloadPicture(std::move(*art.grid), std::move(art.record), false, art.ragged, onDisk);
+    if (!art.notes.isEmpty()) questions.tell(art.notes);
+    return;
+  }
   // In the picture's form: the one it was opened or saved in.
   artfile::Read read =
       artfile::read(bytesOf(onDisk), form(), artfile::ansiName(QFile::encodeName(path).toStdString()));
@@ -400,6 +470,10 @@ void Document::offerRecovery(DocumentQuestions& questions) {
                        .arg(name, tooLarge(textform::measure(work->text))));
     return;
   }
+}
+
+bool Document::holdsColouredArt() const {
+  return picture_.coloured() && !filePath().isEmpty() && colouredName(filePath());
 }
 
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }

@@ -52,7 +52,10 @@ class Document : public QObject, private PictureObserver {
   // A blank picture of 50 rows by 80 columns with no file: a step of the
   // history, as an open is.
   void newPicture();
-  // Reads the file at path and opens its picture: a file that looks like
+  // Reads the file at path and opens its picture. Coloured art (.ans, .bin,
+  // .xb by name, in any case) is read with its colours and look; a file it
+  // refuses is told and left, and one cut short, or naming a font Glyphmill
+  // lacks, is told after. Other files are text: one that looks like
   // UTF-8 text or LF line ends is asked about ("Read it as such?"), one
   // that cannot be read or is too large is told and left, and what the
   // read changed is told after. False when nothing was opened.
@@ -60,7 +63,8 @@ class Document : public QObject, private PictureObserver {
   // The picture of a file, in its form, and the SAUCE record taken off its
   // end: a step of the history whose undo brings back the earlier picture
   // with its own file. Partial: the file holds more than the picture (the
-  // colours of ANSI art), so a save must not go over it.
+  // colours of ANSI art a copy of an older Glyphmill kept), so a save must
+  // not go over it.
   // onDisk: the file's bytes as just read, so the follower need not read
   // them again. Ragged: read from rows of more than one length, which a
   // save keeps.
@@ -98,6 +102,9 @@ class Document : public QObject, private PictureObserver {
   // Whether a save over the file would lose what it has beyond the picture.
   bool partial() const { return picture_.partial(); }
   bool ragged() const { return picture_.ragged(); }
+  // A coloured picture of coloured art's file (.ans, .bin, .xb): a save in a
+  // text form would write its characters only over the art.
+  bool holdsColouredArt() const;
   // Unsaved work brought back from a recovery copy: no history, and unsaved
   // whatever its file holds. basedOn: the fingerprint of the file's bytes
   // the work was made over, when the copy knows it, so that a save over a

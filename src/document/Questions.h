@@ -4,14 +4,16 @@
 // prompts) puts the questions and messages in front of a person.
 #include <QString>
 
-enum class Answer { Yes, No, Cancel, None, Save, Discard, Reload, KeepMine, Overwrite };
+enum class Answer { Yes, No, Cancel, None, Save, Discard, Reload, KeepMine, Overwrite, SaveCharacters };
 // SaveDiscardCancel: the question before unsaved work would be lost;
 // Save is its default, and Escape or the title bar's close are Cancel.
 // ReloadKeepMine: the file changed on disk under unsaved work; Keep mine
 // is the default, and Escape or the close keep it too.
 // OverwriteReloadCancel: a save would go over a file changed on disk;
 // Cancel is the default, and Escape or the close cancel too.
-enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel, ReloadKeepMine, OverwriteReloadCancel };
+// SaveCharactersCancel: a save would leave a coloured picture's colours
+// out; Cancel is the default, and Escape or the close cancel too.
+enum class Choice { YesNo, YesNoCancel, SaveDiscardCancel, ReloadKeepMine, OverwriteReloadCancel, SaveCharactersCancel };
 
 inline const QString kProgramTitle = QStringLiteral("Glyphmill");
 

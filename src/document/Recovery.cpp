@@ -35,6 +35,15 @@ const QByteArray kMagic4 = "Glyphmill recovery 4\n";
 // the file's bytes in hex, or "file none".
 const QByteArray kMagic5 = "Glyphmill recovery 5\n";
 const QByteArray kNoFile = "none";
+// As version 5, for a coloured picture: after the record, "look ICE NINE
+// NAMEBYTES FONTROWS" (ICE and NINE 0 or 1), a line end, the sixteen
+// colours as 48 bytes, the font name's bytes and an own font's 256 glyphs
+// of FONTROWS bytes; then the cells as version 3 keeps them and an
+// attribute a cell. "file unknown" stands for a copy that had no word on
+// its file. Plain pictures are kept as before, at what they cost before.
+const QByteArray kMagic6 = "Glyphmill recovery 6\n";
+const QByteArray kUnknownFile = "unknown";
+constexpr int kMaxFontRows = 32;
 
 QByteArray cellsOf(const CellGrid& grid) {
   const std::size_t n = grid.cellCount();
@@ -52,7 +61,53 @@ QByteArray cellsOf(const CellGrid& grid) {
   return out;
 }
 
-std::optional<CellGrid> gridOf(QByteArrayView bytes) {
+QByteArray lookOf(const colour::Look& look) {
+  const std::size_t font = look.hasOwnFont() ? look.font.size() : 0;
+  QByteArray out = "look " + QByteArray(look.ice ? "1" : "0") + ' ' + (look.nineColumns ? "1" : "0") + ' ' +
+                   QByteArray::number(qsizetype(look.fontName.size())) + ' ' +
+                   QByteArray::number(font ? look.fontHeight : 0) + '\n';
+  for (const colour::Rgb& rgb : look.palette)
+    for (const std::uint8_t v : rgb) out += char(v);
+  out += QByteArray(look.fontName.data(), qsizetype(look.fontName.size()));
+  if (font) out += QByteArray(reinterpret_cast<const char*>(look.font.data()), qsizetype(font));
+  return out;
+}
+
+// The look at the start of bytes; at is moved past it.
+std::optional<colour::Look> lookAt(const QByteArray& bytes, qsizetype& at) {
+  const qsizetype lineEnd = bytes.indexOf('\n', at);
+  if (lineEnd < 0) return std::nullopt;
+  const QList<QByteArray> parts = bytes.mid(at, lineEnd - at).split(' ');
+  if (parts.size() != 5 || parts[0] != "look") return std::nullopt;
+  const auto flag = [](const QByteArray& f) -> std::optional<bool> {
+    if (f == "0" || f == "1") return f == "1";
+    return std::nullopt;
+  };
+  const std::optional<bool> ice = flag(parts[1]), nine = flag(parts[2]);
+  bool nameOk = false, rowsOk = false;
+  const qsizetype name = parts[3].toLongLong(&nameOk);
+  const int rows = parts[4].toInt(&rowsOk);
+  if (!ice || !nine || !nameOk || !rowsOk || name < 0 || rows < 0 || rows > kMaxFontRows) return std::nullopt;
+  const qsizetype font = 256 * qsizetype(rows);
+  const qsizetype start = lineEnd + 1;
+  // The name's size is checked alone first: added to the others, a huge one would overflow.
+  if (name > bytes.size() || bytes.size() - start < 48 + name + font) return std::nullopt;
+  colour::Look look;
+  look.ice = *ice;
+  look.nineColumns = *nine;
+  for (int i = 0; i < 48; ++i) look.palette[std::size_t(i / 3)][std::size_t(i % 3)] = std::uint8_t(bytes[start + i]);
+  look.fontName = bytes.mid(start + 48, name).toStdString();
+  if (rows > 0) {
+    const auto* glyphs = reinterpret_cast<const std::uint8_t*>(bytes.constData() + start + 48 + name);
+    look.font.assign(glyphs, glyphs + font);
+    look.fontHeight = rows;
+  }
+  at = start + 48 + name + font;
+  return look;
+}
+
+// A grid's cells, and after them an attribute a cell when coloured.
+std::optional<CellGrid> gridOf(QByteArrayView bytes, const colour::Look* look = nullptr) {
   const qsizetype lineEnd = bytes.indexOf('\n');
   if (lineEnd < 0) return std::nullopt;
   const QList<QByteArray> counts = bytes.first(lineEnd).toByteArray().split(' ');
@@ -61,12 +116,17 @@ std::optional<CellGrid> gridOf(QByteArrayView bytes) {
   const qint64 rows = counts[0].toLongLong(&rowsOk), cols = counts[1].toLongLong(&colsOk);
   if (!rowsOk || !colsOk || rows < 1 || cols < 1 || !limits::fits(rows, cols)) return std::nullopt;
   const std::size_t n = std::size_t(rows * cols);
-  if (std::size_t(bytes.size() - lineEnd - 1) != n + (n + 7) / 8) return std::nullopt;
+  const std::size_t plane = look ? n : 0;
+  if (std::size_t(bytes.size() - lineEnd - 1) != n + (n + 7) / 8 + plane) return std::nullopt;
   const char* codes = bytes.data() + lineEnd + 1;
   const auto* empties = reinterpret_cast<const std::uint8_t*>(codes + n);
   CellGrid cells{int(rows), int(cols)};
   for (std::size_t i = 0; i < n; ++i)
     if (!(empties[i / 8] >> (i % 8) & 1u)) cells.setAtIndex(i, std::uint8_t(codes[i]));
+  if (look) {
+    const auto* attributes = empties + (n + 7) / 8;
+    cells.setColours(std::vector<std::uint8_t>(attributes, attributes + n), *look);
+  }
   return cells;
 }
 
@@ -295,22 +355,32 @@ QByteArray Recovery::encode(const RecoveredWork& work) {
   // Any bytes may be in a file name, a line break among them.
   const QByteArray head =
       QFile::encodeName(work.fileName).toPercentEncoding("/") + '\n' + formTag(work.form, work.ragged) + '\n';
-  const QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
+  const bool coloured = work.grid && work.grid->coloured();
+  QByteArray body = work.grid ? cellsOf(*work.grid) : work.text;
+  if (coloured) {
+    const std::size_t n = work.grid->cellCount();
+    const qsizetype at = body.size();
+    body.resize(at + qsizetype(n));
+    for (std::size_t i = 0; i < n; ++i) body[at + qsizetype(i)] = char(work.grid->attributeAtIndex(i));
+  }
   // Work with no word on its file, as an older copy read, is kept as such.
-  if (!work.fileFingerprint && !work.record && !work.partial) return (work.grid ? kMagic3 : kMagic) + head + body;
-  const QByteArray file = !work.fileFingerprint           ? QByteArray()
+  if (!coloured && !work.fileFingerprint && !work.record && !work.partial)
+    return (work.grid ? kMagic3 : kMagic) + head + body;
+  const QByteArray file = !work.fileFingerprint           ? (coloured ? "file " + kUnknownFile + '\n' : QByteArray())
                           : work.fileFingerprint->isEmpty() ? "file " + kNoFile + '\n'
                                                             : "file " + work.fileFingerprint->toHex() + '\n';
   const std::string record = work.record ? work.record->bytes() : std::string();
-  return (work.fileFingerprint ? kMagic5 : kMagic4) + head + file + "record " +
-         QByteArray::number(qsizetype(record.size())) + ' ' +
+  const QByteArray& magic = coloured ? kMagic6 : work.fileFingerprint ? kMagic5 : kMagic4;
+  return magic + head + file + "record " + QByteArray::number(qsizetype(record.size())) + ' ' +
          QByteArray::number(qulonglong(work.record ? work.record->textSize : 0)) + ' ' +
          (!work.record || work.record->textEndsLine ? '1' : '0') + ' ' + (work.partial ? '1' : '0') + '\n' +
-         QByteArray(record.data(), qsizetype(record.size())) + (work.grid ? "cells\n" : "text\n") + body;
+         QByteArray(record.data(), qsizetype(record.size())) + (coloured ? lookOf(work.grid->look()) : QByteArray()) +
+         (work.grid ? "cells\n" : "text\n") + body;
 }
 
 std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
-  const bool withFile = bytes.startsWith(kMagic5);
+  const bool withLook = bytes.startsWith(kMagic6);
+  const bool withFile = withLook || bytes.startsWith(kMagic5);
   const bool withRecord = withFile || bytes.startsWith(kMagic4);
   bool cells = bytes.startsWith(kMagic3);
   const bool withForm = cells || withRecord || bytes.startsWith(kMagic);
@@ -319,6 +389,7 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
   const qsizetype end = bytes.indexOf('\n', start);
   if (end < 0) return std::nullopt;
   RecoveredWork work;
+  std::optional<colour::Look> look;
   work.fileName = QFile::decodeName(QByteArray::fromPercentEncoding(bytes.mid(start, end - start)));
   qsizetype textStart = end + 1;
   if (withForm) {
@@ -335,6 +406,8 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
     const QByteArray print = bytes.mid(textStart + 5, lineEnd - textStart - 5);
     if (print == kNoFile) {
       work.fileFingerprint = QByteArray();
+    } else if (withLook && print == kUnknownFile) {
+      work.fileFingerprint = std::nullopt;
     } else {
       const QByteArray raw = QByteArray::fromHex(print);
       // fromHex skips what is no digit: only a whole fingerprint is one.
@@ -360,12 +433,18 @@ std::optional<RecoveredWork> Recovery::decode(const QByteArray& bytes) {
     }
     work.partial = parts[4] == "1";
     textStart = lineEnd + 1 + size;
+    if (withLook) {
+      look = lookAt(bytes, textStart);
+      if (!look) return std::nullopt;
+    }
     if (bytes.mid(textStart, 6) == "cells\n") cells = true;
     else if (bytes.mid(textStart, 5) != "text\n") return std::nullopt;
     textStart += cells ? 6 : 5;
   }
+  // A coloured copy holds a coloured picture, never text.
+  if (look && !cells) return std::nullopt;
   if (cells) {
-    work.grid = gridOf(QByteArrayView(bytes).sliced(textStart));
+    work.grid = gridOf(QByteArrayView(bytes).sliced(textStart), look ? &*look : nullptr);
     if (!work.grid) return std::nullopt;
   } else {
     work.text = bytes.mid(textStart);

@@ -37,12 +37,13 @@ struct RecoveredWork {
   QByteArray text;
   fileform::Form form = {};  // the form that file has, and a save writes
   // The picture itself, cell for cell: empty cells and a 13 beside a 10 as
-  // they are, which no text form holds.
+  // they are, which no text form holds; a coloured one with its colours
+  // and look.
   std::optional<CellGrid> grid = {};
   // The SAUCE record the picture's file is saved with.
   std::optional<sauce::Record> record = {};
-  // The file holds more than its picture (the colours of ANSI art): a save
-  // must not go over it.
+  // The file holds more than its picture (the colours of ANSI art, in a
+  // copy an older Glyphmill left): a save must not go over it.
   bool partial = false;
   // The fingerprint (FileFollower's) of the bytes the picture last read
   // from its file or wrote to it: empty when there were none (no file, or

@@ -55,6 +55,14 @@ Answer MessageBoxPrompts::ask(QWidget* owner, const QString& text, Choice choice
     const QAbstractButton* clicked = box.clickedButton();
     return clicked == overwrite ? Answer::Overwrite : clicked == reload ? Answer::Reload : Answer::Cancel;
   }
+  if (choice == Choice::SaveCharactersCancel) {
+    QPushButton* characters = box.addButton(QStringLiteral("Save the &Characters"), QMessageBox::AcceptRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == characters ? Answer::SaveCharacters : Answer::Cancel;
+  }
   const bool save = choice == Choice::SaveDiscardCancel;
   QAbstractButton* yes = box.addButton(save ? QMessageBox::Save : QMessageBox::Yes);
   QAbstractButton* no = box.addButton(save ? QMessageBox::Discard : QMessageBox::No);

@@ -49,13 +49,15 @@ class MessageBoxPrompts : public Prompts {
 
 // For unattended runs (benchmarks, fuzzing): every question is answered
 // Yes (unsaved work: Discard, since saving would ask for a name; a file
-// changed on disk: the picture kept) and messages are dropped.
+// changed on disk: the picture kept; colours left out: the characters
+// saved) and messages are dropped.
 class QuietPrompts : public Prompts {
  public:
   Answer ask(QWidget*, const QString&, Choice choice, const QString&) override {
     return choice == Choice::SaveDiscardCancel ? Answer::Discard
            : choice == Choice::ReloadKeepMine  ? Answer::KeepMine
            : choice == Choice::OverwriteReloadCancel ? Answer::Overwrite
+           : choice == Choice::SaveCharactersCancel  ? Answer::SaveCharacters
                                                : Answer::Yes;
   }
   void tell(QWidget*, const QString&) override {}

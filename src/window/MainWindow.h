@@ -4,7 +4,9 @@
 // text; the About roll). Its parts are split by aspect over the files of
 // this folder; its state is its own. Widgets carry object names, so tests
 // and styles find them.
+#include "core/ColourLook.h"
 #include "core/Drawing.h"
+#include "glyphs/GlyphTables.h"
 #include "qtmodel/FileFormQt.h"
 
 #include <QByteArray>
@@ -106,8 +108,10 @@ class MainWindow : public QMainWindow {
   bool openFile(const QString& path);
   // Saves to the current file at once; with none, as saveAs.
   bool save();
-  // Always asks for a name and a form, the current ones filled in.
-  bool saveAs();
+  // Always asks for a name and a form, the current ones filled in (a text
+  // file's name beside coloured art). coloursAnswered: the user has agreed
+  // to leave a coloured picture's colours out.
+  bool saveAs(bool coloursAnswered = false);
   bool exportPng();
   // File > Properties: edits the SAUCE record, adds one or removes it, as
   // a step of the history; false when nothing changed.
@@ -141,6 +145,12 @@ class MainWindow : public QMainWindow {
   // "vga8FontAction", "vga9FontAction"), in one exclusive group: the checked
   // one is the font shown.
   QActionGroup* fontActions() const { return fontActions_; }
+  // The face the user chose, which every picture is drawn in but a
+  // coloured one whose record names a font of the bundled faces.
+  glyph_tables::Face userFace() const { return userFace_; }
+  // The bundled face that draws a coloured picture's look: none when it
+  // names no font they draw, or brings its own.
+  static std::optional<glyph_tables::Face> faceOf(const colour::Look& look);
 
   // The workspace's look of the canvas, the palette, the slots and the
   // Source page, off at first (the window's look as it always was): on,
@@ -179,12 +189,13 @@ class MainWindow : public QMainWindow {
                       const QList<QKeySequence>& namedKeys = {});
   // MainWindow_File.cpp
   void connectFiles();
-  bool saveTo(const QString& path, fileform::Form form);
+  bool saveTo(const QString& path, fileform::Form form, bool coloursAnswered = false);
   void updateTitle();
   void showForm();
   QString dialogFolder() const;
   void copyPictureAsText();
   QString partialMessage() const;
+  QString colouredArtMessage() const;
   // Another picture takes the document's place: the hold on the one before
   // and the Source page's edits of it go, then the canvas, the dimensions,
   // the Source text and the title show the new one.
@@ -256,6 +267,8 @@ class MainWindow : public QMainWindow {
   void startAboutRoll();
   // MainWindow_Fonts.cpp
   void connectFonts();
+  // The canvas in the face of the picture shown, once for each look.
+  void showPictureFace();
   // MainWindow_Workspace.cpp
   void connectLook();
   void showWorkspaceFace();
@@ -299,6 +312,9 @@ class MainWindow : public QMainWindow {
   RollDisplay* rollView_ = nullptr;  // the About page's panel
   RollStack* aboutRolls_ = nullptr;  // the rolls on it, the newest playing
   QActionGroup* fontActions_ = nullptr;
+  glyph_tables::Face userFace_ = glyph_tables::kDefaultFace;
+  std::shared_ptr<const colour::Look> faceLook_;  // the look the face was last shown for
+  bool showingPictureFace_ = false;
   BrushBar* brushBar_ = nullptr;
 
   // The workspace's parts, made once; hidden in the classic layout.
@@ -387,6 +403,8 @@ class MainWindow : public QMainWindow {
   // The file last told, at a save, that its record follows a picture holding
   // code 26: said once for each file, not at every save.
   QString endMarkToldFor_;
+  // The file a coloured picture's characters were saved to, its colours left out.
+  QString coloursLeftOutFor_;
   bool askingToClose_ = false;
   bool recoveryFailureDue_ = false;
 };

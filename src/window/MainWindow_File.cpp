@@ -39,7 +39,10 @@
 
 namespace {
 
+// The forms a save writes: text.
 const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans");
+// What an open reads: text, and coloured art.
+const QString kOpenPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans;*.bin;*.xb");
 const QString kAllFiles = QStringLiteral("All Files|*.*");
 
 // The one local file a drag carries, or "".
@@ -187,7 +190,7 @@ bool MainWindow::newPicture() {
 bool MainWindow::open() {
   if (!mayDiscardWork()) return false;
   const QString path = fileDialogs().choose(FileDialogs::Kind::Open, this, prompts(),
-                                            nameFiltersOf(kPictures + u'|' + kAllFiles),
+                                            nameFiltersOf(kOpenPictures + u'|' + kAllFiles),
                                             QStringLiteral("Open File"), dialogFolder());
   return !path.isEmpty() && openFile(path);
 }
@@ -201,6 +204,7 @@ bool MainWindow::openFile(const QString& path) {
 
 void MainWindow::replacingPicture() {
   forgetToolHold();
+  coloursLeftOutFor_.clear();
   sourceEdited_ = false;
 }
 
@@ -221,7 +225,25 @@ bool MainWindow::save() {
     prompts().tell(this, partialMessage());
     return saveAs();
   }
+  // No form Glyphmill writes holds colours: the art stays as it is on disk,
+  // and its characters go under another name if the user wants them.
+  if (document_->holdsColouredArt()) {
+    const Answer answer =
+        prompts().ask(this,
+                      QStringLiteral("%1 is coloured art, and the forms Glyphmill saves in hold characters only: "
+                                     "saving over it would lose its colours.\nSave the picture's characters under "
+                                     "another name?")
+                          .arg(document_->displayName()),
+                      Choice::SaveCharactersCancel, QStringLiteral("Save File"));
+    return answer == Answer::SaveCharacters && saveAs(true);
+  }
   return document_->filePath().isEmpty() ? saveAs() : saveTo(document_->filePath(), document_->form());
+}
+
+QString MainWindow::colouredArtMessage() const {
+  return QStringLiteral("%1 is coloured art, and saving the picture's characters over it would lose its colours: "
+                        "save them under another name.")
+      .arg(document_->displayName());
 }
 
 QString MainWindow::partialMessage() const {
@@ -230,19 +252,37 @@ QString MainWindow::partialMessage() const {
       .arg(document_->displayName());
 }
 
-bool MainWindow::saveAs() {
+bool MainWindow::saveAs(bool coloursAnswered) {
+  // The characters of coloured art are offered a text file's name beside it.
+  QString offered = document_->filePath().isEmpty() ? dialogFolder() : document_->filePath();
+  if (document_->holdsColouredArt())
+    offered = QFileInfo(offered).dir().filePath(QFileInfo(offered).completeBaseName() + QStringLiteral(".txt"));
   // The file type filters are the forms; the one chosen is written.
-  const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
-      FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(formFilter()), formIndex(document_->form()), QString(),
-      QStringLiteral("Save File"), document_->filePath().isEmpty() ? dialogFolder() : document_->filePath());
+  const FileDialogs::Chosen chosen =
+      fileDialogs().chooseFiltered(FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(formFilter()),
+                                   formIndex(document_->form()), QString(), QStringLiteral("Save File"), offered);
   if (chosen.path.isEmpty()) return false;
-  return saveTo(chosen.path, formAt(chosen.filter));
+  return saveTo(chosen.path, formAt(chosen.filter), coloursAnswered);
 }
 
-bool MainWindow::saveTo(const QString& path, fileform::Form form) {
-  if (document_->partial() && QFileInfo(path) == QFileInfo(document_->filePath())) {
+bool MainWindow::saveTo(const QString& path, fileform::Form form, bool coloursAnswered) {
+  const bool overOwnFile = QFileInfo(path) == QFileInfo(document_->filePath());
+  if (document_->partial() && overOwnFile) {
     prompts().tell(this, partialMessage());
     return false;
+  }
+  if (document_->holdsColouredArt() && overOwnFile) {
+    prompts().tell(this, colouredArtMessage());
+    return false;
+  }
+  // Asked once for each file the characters go to.
+  if (document_->picture().coloured() && !coloursAnswered && coloursLeftOutFor_ != path) {
+    const Answer answer = prompts().ask(
+        this,
+        QStringLiteral("%1 holds characters only: the picture's colours are left out of it.\nSave the characters?")
+            .arg(fileform::description(form)),
+        Choice::SaveCharactersCancel, QStringLiteral("Save File"));
+    if (answer != Answer::SaveCharacters) return false;
   }
   // The file then holds what the picture is: edits of its text are taken
   // into it first, as Yes on the way out of the Source page would.
@@ -281,6 +321,7 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form) {
   updateTitle();
   if (!saved) return false;
   rememberFile(path);
+  if (document_->picture().coloured()) coloursLeftOutFor_ = path;
   // Code 26 is the end-of-file mark only where it is that byte.
   if (document_->record() && form.encoding == fileform::Encoding::Cp437 && endMarkToldFor_ != path)
     if (const std::optional<int> row = artfile::firstEndMark(document_->picture().grid())) {

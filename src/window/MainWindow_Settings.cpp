@@ -106,7 +106,7 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("window/state"), layout_ == Layout::Workspace ? saveState() : workspaceState_);
   s.setValue(QStringLiteral("view/iconSize"), toolIconSize_);
   s.setValue(QStringLiteral("view/zoom"), canvasPane_->zoom());
-  const std::string_view font = glyph_tables::faceName(canvasPane_->face());
+  const std::string_view font = glyph_tables::faceName(userFace_);
   s.setValue(QStringLiteral("view/font"), QString::fromLatin1(font.data(), qsizetype(font.size())));
   saveViewSettings();
   if (QAction* a = toolBox_->actionFor(toolBox_->current())) s.setValue(QStringLiteral("paint/tool"), a->objectName());

@@ -15,10 +15,10 @@ class Files(Journey):
     def test_every_byte_value_opens_and_saves_unchanged(self):
         ed, app = self.ed, self.app
         # A lone LF and no CR LF, but a NUL: not text, so not asked about, and kept as bytes.
-        ed.open(self.write("all.bin", ALL_BYTES))
+        ed.open(self.write("all.dat", ALL_BYTES))
         app.expect_image("all_bytes_canvas", ed.look(CANVAS_VIEW))
-        ed.save(self.path("back.bin"))
-        self.assertEqual(self.read("back.bin"), ALL_BYTES + b"\r\n")
+        ed.save(self.path("back.dat"))
+        self.assertEqual(self.read("back.dat"), ALL_BYTES + b"\r\n")
         self.close_cleanly()
 
     def test_replace_asked_no_keeps_the_dialog_then_yes_replaces(self):
