@@ -1,0 +1,86 @@
+"""ANSI art opened in the window with its colours and its record's font:
+the canvas shows what the PNG export draws of the same file, pixel for
+pixel; a character painted over a coloured cell takes its colours, and the
+undo brings the picture back."""
+
+import subprocess
+import unittest
+
+from common import BINARY, FULL_BLOCK, Journey
+from harness import Shot, read_png
+from places import CANVAS, POS_LABEL
+
+WIDTH, ROWS = 20, 4  # wider than the rows, so no row wraps
+CELL_W, CELL_H = 8, 16  # IBM VGA 8 x 16, as the record names it
+
+
+def sauce(width, rows, flags, font):
+    """A SAUCE record for ANSI art of width by rows, behind the end-of-file mark."""
+    record = (b"SAUCE00" + b"Colours".ljust(35) + b"Glyphmill".ljust(20) + b"".ljust(20) + b"20270101"
+              + bytes(4) + bytes([1, 1]) + width.to_bytes(2, "little") + rows.to_bytes(2, "little")
+              + bytes(4) + bytes([0, flags]) + font.ljust(22, b"\0"))
+    assert len(record) == 128
+    return b"\x1a" + record
+
+
+def art():
+    """Four rows of at most sixteen cells: every foreground, every background (bright
+    ones with iCE colours), inverse, bright SGR 90-97, a cursor move and a tab."""
+    rows = []
+    rows.append(b"".join(b"\x1b[0;%s%dm\xdb" % (b"1;" if i >= 8 else b"", 30 + i % 8) for i in range(16)))
+    rows.append(b"".join(b"\x1b[0;1;37;%dmA" % (40 + i) for i in range(8))
+                + b"".join(b"\x1b[0;30;%dmB" % (100 + i) for i in range(8)))
+    rows.append(b"\x1b[0;7;32mInv\x1b[27m" + b"".join(b"\x1b[%dm%c" % (90 + i, 0xB0 + i % 3) for i in range(8))
+                + b"\x1b[0m\x1b[44m end")
+    rows.append(b"\x1b[0;33m\x1b[3C\xc9\xcd\xbb\t\x1b[41;1mX\x1b[0m")
+    return b"\r\n".join(rows) + b"\x1b[0m" + sauce(WIDTH, ROWS, 1, b"IBM VGA")
+
+
+class ColouredArt(Journey):
+    def setUp(self):
+        super().setUp()
+        self.app.kill()
+        self.file = self.write("art.ans", art())
+        from harness import Glyphmill
+        self.app = Glyphmill(self.x, BINARY, args=[self.file], title="art.ans - Glyphmill")
+        self.addCleanup(self.app.kill)
+        self.ed.app = self.app
+
+    def canvas_picture(self):
+        return self.ed.look(CANVAS + (WIDTH * CELL_W, ROWS * CELL_H))
+
+    def test_open_paint_undo_against_the_export(self):
+        app, ed = self.app, self.ed
+        done = subprocess.run([BINARY, "--export-png", self.file, self.path("art.png"), "--font", "vga8"],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        exported = Shot(*read_png(self.path("art.png")))
+        self.assertEqual((exported.width, exported.height), (WIDTH * CELL_W, ROWS * CELL_H))
+
+        opened = self.canvas_picture()
+        self.assertEqual(opened.differing(exported), 0)
+        app.expect_image("colour_art_opened", opened)
+        # Bright backgrounds under iCE colours, not blinking: the canvas holds still.
+        app.settle()
+        self.assertEqual(self.canvas_picture().differing(opened), 0)
+
+        # A full block over the second row's first cell, white on black:
+        # the cell keeps its colours, so the block is drawn in white.
+        ed.slot_char(1, FULL_BLOCK)
+        at = (CANVAS[0] + CELL_W // 2, CANVAS[1] + CELL_H + CELL_H // 2)
+        app.drag([at], 1, echo=POS_LABEL)
+        painted = self.canvas_picture()
+        self.assertGreater(painted.differing(opened), 0)
+        for x in range(CELL_W):
+            for y in range(CELL_H, 2 * CELL_H):
+                self.assertEqual(painted.pixel(x, y), (0xFF, 0xFF, 0xFF), (x, y))
+        self.assertIn("*", app.title())
+
+        self.control_keys("z")
+        self.assertEqual(self.canvas_picture().differing(exported), 0)
+        self.assertNotIn("*", app.title())
+        self.close_cleanly()
+
+
+if __name__ == "__main__":
+    unittest.main()
