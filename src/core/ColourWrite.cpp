@@ -330,6 +330,12 @@ sauce::Record recordFor(const CellGrid& art, ArtForm form, const sauce::Record* 
   }
   record.setType(data, file);
   if (form == ArtForm::Ansi) record.setSize(art.cols(), art.rows());
+  // Binary text's width is its file type; ansilove takes it from TInfo1,
+  // which the format leaves unused, so both say it.
+  if (form == ArtForm::Bin) {
+    record.setInfo(1, std::uint16_t(art.cols()));
+    record.setInfo(2, std::uint16_t(std::min(art.rows(), 0xFFFF)));
+  }
   if (form != ArtForm::XBin) {
     std::uint8_t flags = record.flags();
     flags = std::uint8_t(look.ice ? flags | 1 : flags & ~1);

@@ -231,7 +231,7 @@ TEST(ColourWriteSauce, AMadeRecordGivesTheFormTheSizeAndTheLook) {
     int dataType, fileType, width, rows, flags;
   };
   for (const Case& c : std::vector<Case>{{ArtForm::Ansi, 1, 1, 4, 2, 0x05},
-                                         {ArtForm::Bin, 5, 2, 0, 0, 0x05},
+                                         {ArtForm::Bin, 5, 2, 4, 2, 0x05},
                                          {ArtForm::XBin, 6, 0, 0, 0, 0x00}}) {
     SCOPED_TRACE(extensionOf(c.form));
     const std::string file = bytesOf(art, c.form, nullptr, made);
@@ -302,8 +302,8 @@ TEST(ColourWriteSauce, ARecordOfAnotherFormTakesThisFormsType) {
   const sauce::Record bin = recordOf(bytesOf(art, ArtForm::Bin, &ansi));
   EXPECT_EQ(bin.dataType(), 5);
   EXPECT_EQ(bin.fileType(), 3);
-  EXPECT_EQ(bin.info(1), 0);
-  EXPECT_EQ(bin.info(2), 0);
+  EXPECT_EQ(bin.info(1), 6) << "for ansilove, which takes the width from there";
+  EXPECT_EQ(bin.info(2), 1);
   EXPECT_EQ(bin.flags(), 0x08) << "the flags mean the same in both types";
   EXPECT_EQ(bin.field(sauce::Field::Title), "Harbour");
   const sauce::Record xbin = recordOf(bytesOf(art, ArtForm::XBin, &bin));
@@ -521,4 +521,151 @@ TEST(ColourWriteForm, TheNameChoosesTheForm) {
   EXPECT_EQ(colour::artFormOf("dir.x/a.Xb"), ArtForm::XBin);
   EXPECT_EQ(colour::artFormOf("a.txt"), std::nullopt);
   EXPECT_EQ(colour::artFormOf("ans"), std::nullopt);
+}
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void putFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// ansilove's drawing of a file, with the options its record gives (-S).
+DecodedPng ansilove(const std::filesystem::path& in) {
+  const std::filesystem::path png = in.string() + ".png";
+  const std::string command = "ansilove -S -q -o '" + png.string() + "' '" + in.string() + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return decodePng(fileBytes(png));
+}
+
+// ANSI art made byte by byte: each SGR that ANSI.SYS and ansilove know,
+// alone and together, over characters and blanks, rows short and full.
+std::string sgrFixture() {
+  std::string out;
+  // Inverse without bold or blink: ansilove and the reader here part on
+  // where those go under inverse.
+  const char* sequences[] = {"0",     "1", "5",         "31", "1;32", "44", "5;47",   "0;36",
+                             "35;42", "7", "0;7;34;41", "0",  "40",   "37", "1;5;33", "0;1;5;30;47"};
+  for (std::size_t i = 0; i < std::size(sequences); ++i) {
+    const std::string label = std::to_string(i);
+    out += std::string("\x1B[") + sequences[i] + "m" + "Ab\xDB\xB1 " + label;
+    if (i % 4 == 3) out += "\x1B[0m";
+    out += "    \xDC\xDF";
+    if (i % 5 == 4) out += std::string(80 - 11 - label.size(), '\xB2');  // fills the row
+    else out += "\r\n";
+  }
+  return out + "\x1B[0m";
+}
+
+std::string withIce(const std::string& text, std::uint8_t dataType, std::uint8_t fileType) {
+  saucebytes::Fields f;
+  f.dataType = dataType;
+  f.fileType = fileType;
+  f.width = dataType == 1 ? 80 : 160;  // ansilove takes binary text's width from here too
+  f.flags = 0x01;
+  f.fileSize = std::uint32_t(text.size());
+  return text + saucebytes::trailer(f);
+}
+
+// The attributes without the high bit (which ansilove draws wrong in
+// binary text) on shades and blanks, in five full rows of 160 columns.
+std::string binFixture() {
+  std::string out;
+  for (int i = 0; i < 160 * 5; ++i) {
+    out += char(i % 3 == 0 ? ' ' : 0xB0 + i % 5);
+    out += char(i % 128);
+  }
+  return out;
+}
+
+// 40 by 6 with its own palette and font of 8 rows, in iCE colours.
+std::string xbinFixture() {
+  std::string out("XBIN\x1A\x28\x00\x06\x00\x08\x0B", 11);
+  for (int i = 0; i < 48; ++i) out += char((i * 5) % 64);
+  for (int i = 0; i < 256 * 8; ++i) out += char((i * 37) ^ (i >> 3));
+  for (int i = 0; i < 240; ++i) {
+    out += char(i % 7 == 0 ? 'X' : i);
+    out += char(i % 7 == 0 ? 0x1F : 255 - i);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Whether ansilove draws art of these colours right in the form: it draws
+// an XBin's high background bit bright whatever its non-blink flag, and
+// binary text's without heed of its record's iCE flag (background 8 grey,
+// 9 to 15 dark), and binary text in 8-pixel cells whatever its record's
+// letter spacing.
+bool ansiloveDraws(ArtForm form, const CellGrid& art) {
+  bool high = false;
+  for (std::size_t i = 0; i < art.cellCount() && !high; ++i) high = (art.attributeAtIndex(i) & 0x80) != 0;
+  if (form == ArtForm::Bin) return !high && !art.look().nineColumns;
+  if (form == ArtForm::XBin) return !high || art.look().ice;
+  return true;
+}
+
+// The scene's renderer draws what was written as it draws what was read.
+TEST(ColourWriteAnsilove, DrawsEachFormAsItDrawsTheSource) {
+  if (std::system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "ansilove is not installed";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("colourwrite-ansilove-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  putFile(dir / "sgr.ans", sgrFixture());
+  putFile(dir / "sgr-ice.ans", withIce(sgrFixture(), 1, 1));
+  putFile(dir / "cells.bin", withIce(binFixture(), 5, 80));
+  putFile(dir / "own.xb", xbinFixture());
+  std::vector<std::filesystem::path> sources = {dir / "sgr.ans", dir / "sgr-ice.ans", dir / "cells.bin",
+                                                dir / "own.xb"};
+  const std::size_t fixtures = sources.size();
+  const std::filesystem::path examples("/usr/share/doc/ansilove/examples");
+  if (std::filesystem::is_directory(examples))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(examples))
+      if (colour::artName(entry.path().string())) sources.push_back(entry.path());
+  int n = 0, compared = 0;
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const std::filesystem::path& source = sources[k];
+    SCOPED_TRACE(source.string());
+    const std::string bytes = fileBytes(source);
+    const colour::Read read = colour::readArt(bytes, source.string());
+    ASSERT_TRUE(read.art) << read.message;
+    const CellGrid& art = *read.art;
+    const sauce::Split parts = sauce::split(bytes);
+    const DecodedPng want = ansilove(source);
+    ASSERT_GT(want.width, 0);
+    // The reader places some art otherwise than ansilove (where a full row
+    // is followed by a line end): the writer is not judged on that.
+    if (k >= fixtures && want.height != 16 * art.rows()) {
+      std::printf("%s: read as %d rows, drawn by ansilove in %d: not compared\n", source.c_str(), art.rows(),
+                  want.height / 16);
+      continue;
+    }
+    for (const ArtForm form : {ArtForm::Ansi, ArtForm::Bin, ArtForm::XBin}) {
+      SCOPED_TRACE(extensionOf(form));
+      if (!ansiloveDraws(form, art) || !ansiloveDraws(*colour::artFormOf(source.string()), art)) continue;
+      const colour::Written w = colour::writeArt(art, form, parts.record ? &*parts.record : nullptr);
+      // What the form cannot hold is not drawn alike.
+      if (!w.bytes || !w.leftOut.empty()) continue;
+      const std::filesystem::path written = dir / ("written" + std::to_string(n++) + extensionOf(form));
+      putFile(written, *w.bytes);
+      const DecodedPng got = ansilove(written);
+      EXPECT_EQ(got.width, want.width);
+      EXPECT_EQ(got.height, want.height);
+      if (got.width != want.width || got.height != want.height) continue;
+      std::size_t differ = 0;
+      for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) differ += got.at(x, y) != want.at(x, y);
+      EXPECT_EQ(differ, 0u) << "pixels of " << written.string();
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 8);
+  std::filesystem::remove_all(dir);
 }
