@@ -142,7 +142,8 @@ std::optional<std::string> ansiText(const CellGrid& art, std::string* refusal) {
       while (i + n < end && defaultBlank(row, i + n)) ++n;
       const std::uint8_t next = row.attributes[std::size_t(i + n)];  // end is no default blank
       const std::size_t forward = 3 + std::size_t(digits(n)) + sgr(pen, next).size();
-      const std::size_t spaces = sgr(pen, kDefaultAttribute).size() + std::size_t(n) + sgr(kDefaultAttribute, next).size();
+      const std::size_t spaces =
+          sgr(pen, kDefaultAttribute).size() + std::size_t(n) + sgr(kDefaultAttribute, next).size();
       if (forward < spaces) {
         out += kEscape;
         out += '[';

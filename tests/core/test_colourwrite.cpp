@@ -200,7 +200,8 @@ TEST(ColourWriteAnsi, CodesAnsiReadsAsControlsAreRefusedNamingTheFirst) {
   };
   const std::vector<Case> cases = {
       {9, "Row 2, column 3 holds \xE2\x97\x8B (code 9), which ANSI reads as a tab: .BIN and .XB keep every code"},
-      {10, "Row 2, column 3 holds \xE2\x97\x99 (code 10), which ANSI reads as a line feed: .BIN and .XB keep every code"},
+      {10, "Row 2, column 3 holds \xE2\x97\x99 (code 10), which ANSI reads as a line feed: .BIN and .XB keep every "
+           "code"},
       {13, "Row 2, column 3 holds \xE2\x99\xAA (code 13), which ANSI reads as a carriage return: .BIN and .XB keep "
            "every code"},
       {26, "Row 2, column 3 holds \xE2\x86\x92 (code 26), which ANSI reads as the end of the file: .BIN and .XB keep "
@@ -489,7 +490,8 @@ TEST(ColourWriteRoundTrip, APlainGridIsWrittenInTheDefaultColours) {
 }
 
 TEST(ColourWriteFile, TheFileIsTheBytesAndARefusalLeavesTheOldFileWhole) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("colourwrite-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("colourwrite-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "art.bin").string();
   const auto contents = [&] {
