@@ -2,6 +2,7 @@
 
 #include "core/Ansi.h"
 #include "core/ColourRead.h"
+#include "core/ColourWrite.h"
 #include "core/Limits.h"
 
 #include <algorithm>
@@ -22,12 +23,38 @@ std::string checkArt(const colour::Read& read) {
   return "";
 }
 
+// Art written in a form and read again is the art: its cells (an empty
+// one a space), their colours, and the look where the form keeps it.
+std::string checkWritten(const CellGrid& art, colour::ArtForm form, const char* name) {
+  const colour::Written written = colour::writeArt(art, form, nullptr);
+  if (!written.bytes) return written.message.empty() ? "a write refused without a message" : "";
+  const colour::Read again = colour::readArt(*written.bytes, name);
+  if (!again.art) return "written art not read again: " + again.message;
+  if (!again.message.empty()) return "written art read again with a message: " + again.message;
+  const CellGrid& back = *again.art;
+  if (back.rows() != art.rows() || back.cols() != art.cols()) return "written art read again at another size";
+  for (std::size_t i = 0; i < art.cellCount(); ++i)
+    if (back.atIndex(i).value_or(' ') != art.atIndex(i).value_or(' ') ||
+        back.attributeAtIndex(i) != art.attributeAtIndex(i))
+      return "written art read again with other cells";
+  if (written.leftOut.empty() && !(back.look() == art.look())) return "written art read again in another look";
+  return "";
+}
+
 }  // namespace
 
 std::string checkColourArt(std::string_view bytes) {
   for (const char* name : {"a.ans", "a.bin", "a.xb"}) {
     const colour::Read read = colour::readArt(bytes, name);
     if (std::string failed = checkArt(read); !failed.empty()) return failed + " (" + name + ")";
+    // A few bytes of cursor moves make millions of empty cells; what the
+    // writers could get wrong shows in smaller art, which keeps the fuzzing fast.
+    if (!read.art || read.art->cellCount() > (1u << 16)) continue;
+    for (const auto& [form, written] : {std::pair{colour::ArtForm::Ansi, "a.ans"},
+                                        std::pair{colour::ArtForm::Bin, "a.bin"},
+                                        std::pair{colour::ArtForm::XBin, "a.xb"}})
+      if (std::string failed = checkWritten(*read.art, form, written); !failed.empty())
+        return failed + " (" + name + " as " + written + ")";
   }
   // As ANSI: the same characters as the reading without colours.
   for (const int width : {80, 1 + (bytes.empty() ? 0 : std::uint8_t(bytes[0]) % 64)}) {

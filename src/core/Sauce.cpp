@@ -11,6 +11,7 @@ constexpr std::size_t kCommentsAt = 104;
 constexpr std::size_t kFileSizeAt = 90;
 constexpr std::size_t kDataTypeAt = 94;
 constexpr std::size_t kFileTypeAt = 95;
+constexpr std::size_t kFlagsAt = 105;
 constexpr std::size_t kFontAt = 106;
 constexpr std::size_t kFontSize = 22;
 
@@ -186,6 +187,27 @@ void Record::setSize(int width, int rows) {
 std::string Record::fontName() const {
   return trimmed(std::string_view(bytes_).substr(recordAt() + kFontAt, kFontSize));
 }
+
+bool Record::setFontName(std::string_view cp437) {
+  if (cp437.size() > kFontSize) return false;
+  std::string bytes(cp437);
+  bytes.resize(kFontSize, '\0');
+  bytes_.replace(recordAt() + kFontAt, kFontSize, bytes);
+  return true;
+}
+
+void Record::setType(std::uint8_t dataType, std::uint8_t fileType) {
+  bytes_[recordAt() + kDataTypeAt] = char(dataType);
+  bytes_[recordAt() + kFileTypeAt] = char(fileType);
+}
+
+void Record::setInfo(int n, std::uint16_t value) {
+  const std::size_t at = 96 + 2 * std::size_t(std::clamp(n, 1, 4) - 1);
+  bytes_[recordAt() + at] = char(std::uint8_t(value & 0xFF));
+  bytes_[recordAt() + at + 1] = char(std::uint8_t(value >> 8));
+}
+
+void Record::setFlags(std::uint8_t flags) { bytes_[recordAt() + kFlagsAt] = char(flags); }
 
 std::string Record::typeName() const {
   const std::uint8_t data = dataType(), file = fileType();

@@ -70,6 +70,13 @@ class Record {
   void setSize(int width, int rows);
   // The font the picture is meant to be shown in (TInfoS), as its bytes.
   std::string fontName() const;
+  // False, with no change, for more than the field's 22 bytes; padded with NULs.
+  bool setFontName(std::string_view cp437);
+  // What the file holds: a data type and file type the format defines, for
+  // a record that is to follow another form of the picture.
+  void setType(std::uint8_t dataType, std::uint8_t fileType);
+  void setInfo(int n, std::uint16_t value);  // TInfo1..TInfo4
+  void setFlags(std::uint8_t flags);
   // "Character, ANSI": the data type and file type in words.
   std::string typeName() const;
 
