@@ -318,54 +318,99 @@ bool write(const Image& image, const Batch& batch, const Line& line, const glyph
   appendChunk(head, "IDAT", zlibHead, sizeof zlibHead);
   if (!sink(head)) return refused();
 
+  // Strips are numbered across the whole image; those of a batch can be
+  // made once its cells are in (published), and a strip's place in the
+  // batch is its number less the batch's first (base). The helpers live
+  // through every batch: one that takes a strip of the next waits for it.
+  const auto batchOf = [&](int top) {
+    const int lines = std::min(batchRows, rows - top) * image.cellHeight;
+    return std::size_t((lines + stripLines - 1) / stripLines);
+  };
+  std::size_t total = 0;
+  for (int top = 0; top < rows; top += batchRows) total += batchOf(top);
+  std::atomic<std::size_t> next = 0;
+  std::atomic<std::size_t> published = 0;
+  std::size_t base = 0;
+  std::atomic<bool> stop = false;
+  auto make = [&](std::size_t number, Worker& w) {
+    const std::size_t i = number - base;
+    strips[i].make(line, lineBytes, w);
+    done[i].store(true, std::memory_order_release);
+    done[i].notify_one();
+  };
+  // Each helper takes the next strip no one has, so one held up by the
+  // system holds up no other's share.
+  auto help = [&](Worker& w) {
+    for (;;) {
+      const std::size_t number = next++;
+      if (number >= total) return;
+      for (std::size_t p = published.load(std::memory_order_acquire); p <= number;
+           p = published.load(std::memory_order_acquire))
+        published.wait(p, std::memory_order_acquire);
+      if (stop.load(std::memory_order_acquire)) return;
+      make(number, w);
+    }
+  };
+  // This thread takes only strips whose cells are in.
+  auto takeHere = [&] {
+    std::size_t number = next.load();
+    while (number < published.load(std::memory_order_acquire))
+      if (next.compare_exchange_weak(number, number + 1)) {
+        make(number, workers[0]);
+        return true;
+      }
+    return false;
+  };
+  std::vector<std::jthread> helpers;
+  // Told to end when this thread ends early, before they are joined.
+  struct Ending {
+    std::atomic<bool>& stop;
+    std::atomic<std::size_t>& next;
+    std::atomic<std::size_t>& published;
+    std::size_t total;
+    ~Ending() {
+      stop.store(true, std::memory_order_release);
+      next.store(total);
+      published.store(total + 1, std::memory_order_release);
+      published.notify_all();
+    }
+  };
+  try {
+    for (std::size_t k = 1; k < std::min(workers.size(), total); ++k)
+      helpers.emplace_back([&help, &w = workers[k]] { help(w); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: this one does the rest.
+  }
+  const Ending ending{stop, next, published, total};
+
   std::uint32_t adler = 1;
   std::string chunk;
   for (int top = 0; top < rows; top += batchRows) {
     const int cellRows = std::min(batchRows, rows - top);
-    // The caller's rows are asked for in order, on this thread alone.
+    // The caller's rows are asked for in order, on this thread alone, when
+    // every strip of the batch before is written.
     batch(top, cellRows);
     const int lines = cellRows * image.cellHeight;
-    const std::size_t count = std::size_t((lines + stripLines - 1) / stripLines);
+    const std::size_t count = batchOf(top);
     for (std::size_t i = 0; i < count; ++i) {
       strips[i].firstLine = int(i) * stripLines;
       strips[i].lines = std::min(stripLines, lines - strips[i].firstLine);
+      done[i].store(false, std::memory_order_relaxed);
     }
-    // Each worker takes the next strip no one has, so one held up by the
-    // system holds up no other's share.
-    std::atomic<std::size_t> next = 0;
-    for (std::size_t i = 0; i < count; ++i) done[i].store(false, std::memory_order_relaxed);
-    auto take = [&](Worker& w) {
-      const std::size_t i = next++;
-      if (i >= count) return false;
-      strips[i].make(line, lineBytes, w);
-      done[i].store(true, std::memory_order_release);
-      done[i].notify_one();
-      return true;
-    };
-    std::vector<std::jthread> helpers;
-    try {
-      for (std::size_t k = 1; k < std::min(workers.size(), count); ++k)
-        helpers.emplace_back([&take, &w = workers[k]] {
-          while (take(w)) {
-          }
-        });
-    } catch (const std::system_error&) {
-      // No more threads to be had: this one does the rest.
-    }
+    published.store(base + count, std::memory_order_release);
+    published.notify_all();
     // This thread writes the strips out in order as they are done, and
     // while the one due is not, deflates the next itself.
     for (std::size_t i = 0; i < count; ++i) {
       while (!done[i].load(std::memory_order_acquire))
-        if (!take(workers[0])) done[i].wait(false, std::memory_order_acquire);
+        if (!takeHere()) done[i].wait(false, std::memory_order_acquire);
       const Strip& s = strips[i];
       adler = std::uint32_t(adler32_combine(adler, s.adler, z_off_t(s.pixelBytes)));
       chunk.clear();
       appendChunk(chunk, "IDAT", s.deflated.data(), s.deflated.size);
-      if (!sink(chunk)) {
-        next = count;
-        return refused();
-      }
+      if (!sink(chunk)) return refused();
     }
+    base += count;
   }
 
   // The final, empty block ends the stream; its check is the Adler-32 of every row.
