@@ -162,7 +162,12 @@ std::optional<int> paddingBits(const std::uint8_t* data, std::size_t n) {
   while (last > 0 && data[last - 1] == 0) --last;
   if (last == 0) return std::nullopt;
   const std::size_t end = 8 * (last - 1) + std::size_t(std::bit_width(unsigned(data[last - 1]))) + std::size_t(trailing);
-  if (end > 8 * n || 8 * n - end > 7) return std::nullopt;
+  if (end > 8 * n || 8 * n - end > 7 || end < std::size_t(eobLength)) return std::nullopt;
+  // The code itself stands just before the end, first bit first.
+  for (int i = 0; i < eobLength; ++i) {
+    const std::size_t at = end - std::size_t(eobLength) + std::size_t(i);
+    if ((data[at / 8] >> (at % 8) & 1) != (eob >> (eobLength - 1 - i) & 1)) return std::nullopt;
+  }
   return int(8 * n - end);
 }
 
