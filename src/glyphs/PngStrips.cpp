@@ -404,11 +404,12 @@ bool write(const Image& image, const Batch& batch, const Line& line, const glyph
     }
     published.store(base + count, std::memory_order_release);
     published.notify_all();
-    // This thread writes the strips out in order as they are done, and
-    // while the one due is not, deflates the next itself.
+    // This thread writes the strips out in order as they are done: the
+    // writes are the one part that cannot go wide, so with helpers it does
+    // no other work and keeps up with them; alone, it deflates them too.
     for (std::size_t i = 0; i < count; ++i) {
       while (!done[i].load(std::memory_order_acquire))
-        if (!takeHere()) done[i].wait(false, std::memory_order_acquire);
+        if (!helpers.empty() || !takeHere()) done[i].wait(false, std::memory_order_acquire);
       const Strip& s = strips[i];
       adler = std::uint32_t(adler32_combine(adler, s.adler, z_off_t(s.pixelBytes)));
       chunk.clear();
