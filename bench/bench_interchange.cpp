@@ -1,8 +1,10 @@
 // Whole processes side by side, on generated pictures of printable codes
 // drawn at random (no repeating pattern for a compressor to find):
 // Glyphmill's PNG export against ansilove, its UTF-8 export against iconv
-// and its UTF-8 import against iconv's conversion the other way. Each
-// process's wall time and peak memory.
+// and its UTF-8 import against iconv's conversion the other way; coloured
+// art against ansilove on random binary text and XBin, on the ANSI art
+// ansilove ships and on one cell, each program's start. Each process's
+// wall time and peak memory.
 #include "Processes.h"
 
 #include "core/Utf8Encode.h"
@@ -161,6 +163,106 @@ void BM_Interchange_ColourPngAnsilove(benchmark::State& state) {
           double(kBinCols) * kBinRows);
 }
 BENCHMARK(BM_Interchange_ColourPngAnsilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 1000 by 1000 coloured picture of random pairs, as an XBin (both
+// programs take its size from its header), with no palette or font.
+constexpr int kXBinSide = 1000;
+const std::string& colouredXBin() {
+  static const std::string path = [] {
+    std::mt19937 random(kXBinSide);
+    QByteArray bytes("XBIN\x1A", 5);
+    for (const int v : {kXBinSide, kXBinSide}) bytes.append(char(v & 0xFF)).append(char(v >> 8));
+    bytes.append(char(16)).append(char(0));  // the font's height; no flags
+    QByteArray pairs(2 * kXBinSide * kXBinSide, '\0');
+    for (char& b : pairs) b = char(random() & 0xFF);
+    return picture().write("coloured.xb", bytes + pairs);
+  }();
+  return path;
+}
+
+void BM_Interchange_ColourPng1000Glyphmill(benchmark::State& state) {
+  measure(state, {GLYPHMILL_PROGRAM, "--export-png", colouredXBin(), picture().out("coloured-xb.png"), "--font", "vga8"},
+          double(kXBinSide) * kXBinSide);
+}
+BENCHMARK(BM_Interchange_ColourPng1000Glyphmill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Interchange_ColourPng1000Ansilove(benchmark::State& state) {
+  if (!installed("ansilove")) {
+    state.SkipWithError("ansilove is not installed (scripts/bench-report.sh installs it)");
+    return;
+  }
+  measure(state, {"ansilove", "-q", "-o", picture().out("coloured-xb-ansilove.png"), colouredXBin()},
+          double(kXBinSide) * kXBinSide);
+}
+BENCHMARK(BM_Interchange_ColourPng1000Ansilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The ANSI art ansilove's package ships as its examples, each file a
+// process of its own, one after the other; and one cell of ANSI, each
+// program's own start.
+const std::vector<std::string>& exampleArt() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> out;
+    for (const char* name : {"burps/bs-alove.ans", "burps/bs-ansilove.ans", "cleaner/cl!-al02.ans",
+                             "cleaner/cl!-al05.ans", "nail/n-silove.ans"}) {
+      const std::string path = std::string("/usr/share/doc/ansilove/examples/") + name;
+      if (QFile::exists(QString::fromStdString(path))) out.push_back(path);
+    }
+    return out;
+  }();
+  return files;
+}
+
+void measureEach(benchmark::State& state, const std::vector<std::vector<std::string>>& runs) {
+  double total = 0;
+  for (auto _ : state) {
+    double seconds = 0;
+    for (const std::vector<std::string>& args : runs) {
+      const bench::Sample s = bench::run(args);
+      if (!s.ok) {
+        state.SkipWithError("the process failed");
+        return;
+      }
+      seconds += s.seconds;
+    }
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  state.counters["seconds"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
+void BM_Interchange_ColourPngExamples(benchmark::State& state, bool ours) {
+  if (!installed("ansilove") || exampleArt().size() != 5) {
+    state.SkipWithError("ansilove and its five example files are not installed");
+    return;
+  }
+  std::vector<std::vector<std::string>> runs;
+  for (const std::string& file : exampleArt()) {
+    const std::string out = picture().out(ours ? "example.png" : "example-ansilove.png");
+    runs.push_back(ours ? std::vector<std::string>{GLYPHMILL_PROGRAM, "--export-png", file, out, "--font", "vga8"}
+                        : std::vector<std::string>{"ansilove", "-q", "-o", out, file});
+  }
+  measureEach(state, runs);
+}
+// Names of their own, so that the report pairs them.
+void BM_Interchange_ColourPngExamplesGlyphmill(benchmark::State& state) { BM_Interchange_ColourPngExamples(state, true); }
+BENCHMARK(BM_Interchange_ColourPngExamplesGlyphmill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_Interchange_ColourPngExamplesAnsilove(benchmark::State& state) { BM_Interchange_ColourPngExamples(state, false); }
+BENCHMARK(BM_Interchange_ColourPngExamplesAnsilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Interchange_ColourPngStart(benchmark::State& state, bool ours) {
+  if (!installed("ansilove")) {
+    state.SkipWithError("ansilove is not installed (scripts/bench-report.sh installs it)");
+    return;
+  }
+  const std::string cell = picture().write("cell.ans", "A");
+  const std::string out = picture().out(ours ? "cell.png" : "cell-ansilove.png");
+  measureEach(state, {ours ? std::vector<std::string>{GLYPHMILL_PROGRAM, "--export-png", cell, out, "--font", "vga8"}
+                           : std::vector<std::string>{"ansilove", "-q", "-o", out, cell}});
+}
+void BM_Interchange_ColourPngStartGlyphmill(benchmark::State& state) { BM_Interchange_ColourPngStart(state, true); }
+BENCHMARK(BM_Interchange_ColourPngStartGlyphmill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+void BM_Interchange_ColourPngStartAnsilove(benchmark::State& state) { BM_Interchange_ColourPngStart(state, false); }
+BENCHMARK(BM_Interchange_ColourPngStartAnsilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_Interchange_PngGlyphmillLargest(benchmark::State& state) {
   measure(state, {GLYPHMILL_PROGRAM, "--export-png", largest().cp437, largest().out("largest.png")},

@@ -11,9 +11,9 @@ namespace {
 
 bool isControl(char c) { return c == '\x1B' || c == '\r' || c == '\n' || c == '\t' || c == '\x1A'; }
 
-std::string checkAt(std::string_view bytes, int width) {
+std::string checkAt(std::string_view bytes, int width, ansi::Wrap wrap) {
   const std::int64_t maxRows = std::min<std::int64_t>(limits::kMaxCount, limits::kMaxCells / width);
-  const ansi::Read read = ansi::read(bytes, width);
+  const ansi::Read read = ansi::read(bytes, width, wrap);
 
   // Each byte costs at most a row of the width, however many clears or
   // erases came before.
@@ -62,8 +62,8 @@ std::string checkAt(std::string_view bytes, int width) {
   if (clear != std::string_view::npos) {
     const std::string_view before = bytes.substr(0, clear);
     if (before.find('s') == std::string_view::npos && before.find('\x1A') == std::string_view::npos &&
-        ansi::read(before, width).grid) {
-      const ansi::Read after = ansi::read(bytes.substr(clear), width);
+        ansi::read(before, width, wrap).grid) {
+      const ansi::Read after = ansi::read(bytes.substr(clear), width, wrap);
       if (after.grid != read.grid || after.rows != read.rows) return "a clear kept something from before it";
     }
   }
@@ -76,8 +76,10 @@ std::string checkAnsi(std::string_view bytes) {
   // The usual screen, one as narrow as the first byte says, and one so wide
   // that the largest picture has few rows.
   const int narrow = bytes.empty() ? 1 : 1 + std::uint8_t(bytes[0]) % 64;
-  for (const int width : {80, narrow, 8192})
-    if (std::string failed = checkAt(bytes, width); !failed.empty())
-      return failed + " (at " + std::to_string(width) + " columns)";
+  for (const ansi::Wrap wrap : {ansi::Wrap::Deferred, ansi::Wrap::AtOnce})
+    for (const int width : {80, narrow, 8192})
+      if (std::string failed = checkAt(bytes, width, wrap); !failed.empty())
+        return failed + " (at " + std::to_string(width) + " columns, " +
+               (wrap == ansi::Wrap::Deferred ? "deferred" : "at once") + " wrap)";
   return "";
 }

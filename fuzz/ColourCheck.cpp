@@ -56,16 +56,17 @@ std::string checkColourArt(std::string_view bytes) {
       if (std::string failed = checkWritten(*read.art, form, written); !failed.empty())
         return failed + " (" + name + " as " + written + ")";
   }
-  // As ANSI: the same characters as the reading without colours.
-  for (const int width : {80, 1 + (bytes.empty() ? 0 : std::uint8_t(bytes[0]) % 64)}) {
-    std::vector<std::uint8_t> attributes;
-    const ansi::Read coloured = ansi::read(bytes, width, attributes);
-    const ansi::Read plain = ansi::read(bytes, width);
-    if (coloured.grid != plain.grid || coloured.rows != plain.rows) return "colours changed the characters";
-    if (coloured.work > std::int64_t(bytes.size() + 1) * (width + 2)) return "work beyond the input's size";
-    if (coloured.grid && attributes.size() != coloured.grid->cellCount()) return "attributes not the grid's size";
-    if (!coloured.grid && !attributes.empty()) return "attributes without a grid";
-  }
+  // As ANSI: the same characters as the reading without colours, with the same wrap.
+  for (const ansi::Wrap wrap : {ansi::Wrap::Deferred, ansi::Wrap::AtOnce})
+    for (const int width : {80, 1 + (bytes.empty() ? 0 : std::uint8_t(bytes[0]) % 64)}) {
+      std::vector<std::uint8_t> attributes;
+      const ansi::Read coloured = ansi::read(bytes, width, attributes, wrap);
+      const ansi::Read plain = ansi::read(bytes, width, wrap);
+      if (coloured.grid != plain.grid || coloured.rows != plain.rows) return "colours changed the characters";
+      if (coloured.work > std::int64_t(bytes.size() + 1) * (width + 2)) return "work beyond the input's size";
+      if (coloured.grid && attributes.size() != coloured.grid->cellCount()) return "attributes not the grid's size";
+      if (!coloured.grid && !attributes.empty()) return "attributes without a grid";
+    }
   // An XBin is as wide as its header says, and as tall unless cut.
   if (bytes.size() >= 11 && bytes.substr(0, 5) == std::string_view("XBIN\x1A", 5)) {
     const colour::Read read = colour::readXBin(bytes);

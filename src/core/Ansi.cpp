@@ -154,7 +154,7 @@ bool hasEscapes(std::string_view bytes) {
 
 namespace {
 
-Read readScreen(std::string_view bytes, int width, std::vector<std::uint8_t>* attributes) {
+Read readScreen(std::string_view bytes, int width, Wrap wrap, std::vector<std::uint8_t>* attributes) {
   width = std::clamp(width, 1, int(limits::kMaxCount));
   const std::int64_t maxRows = std::min<std::int64_t>(limits::kMaxCount, limits::kMaxCells / width);
   const std::int64_t lastRow = maxRows - 1;
@@ -236,8 +236,19 @@ Read readScreen(std::string_view bytes, int width, std::vector<std::uint8_t>* at
       continue;
     }
     if (b == '\t') {
-      // From the last column a tab goes nowhere, and a wrap due stays due.
-      if (!wrapDue) col = std::min(width - 1, (col / kTabStop + 1) * kTabStop);
+      // A wrap due stays due. A terminal holds a tab at the last column; DOS
+      // wrote spaces up to the stop, so one that reaches the edge wraps as
+      // a character written there does.
+      if (wrapDue) continue;
+      const int stop = (col / kTabStop + 1) * kTabStop;
+      if (stop < width) {
+        col = stop;
+      } else if (wrap == Wrap::AtOnce) {
+        ++row;
+        col = 0;
+      } else {
+        col = width - 1;
+      }
       continue;
     }
     if (wrapDue) {
@@ -250,8 +261,15 @@ Read readScreen(std::string_view bytes, int width, std::vector<std::uint8_t>* at
       return out;
     }
     screen.put(row, col, std::uint8_t(b), pen.attribute());
-    if (col + 1 < width) ++col;
-    else wrapDue = true;
+    if (col + 1 < width) {
+      ++col;
+    } else if (wrap == Wrap::AtOnce) {
+      // Past the largest picture only when a character comes there.
+      ++row;
+      col = 0;
+    } else {
+      wrapDue = true;
+    }
   }
   out.rows = screen.height();
   out.grid = screen.grid();
@@ -261,11 +279,11 @@ Read readScreen(std::string_view bytes, int width, std::vector<std::uint8_t>* at
 
 }  // namespace
 
-Read read(std::string_view bytes, int width) { return readScreen(bytes, width, nullptr); }
+Read read(std::string_view bytes, int width, Wrap wrap) { return readScreen(bytes, width, wrap, nullptr); }
 
-Read read(std::string_view bytes, int width, std::vector<std::uint8_t>& attributes) {
+Read read(std::string_view bytes, int width, std::vector<std::uint8_t>& attributes, Wrap wrap) {
   attributes.clear();
-  return readScreen(bytes, width, &attributes);
+  return readScreen(bytes, width, wrap, &attributes);
 }
 
 }  // namespace ansi

@@ -24,23 +24,35 @@ struct Read {
   // costs what was drawn since, never the whole picture again).
   std::int64_t work = 0;
 };
+// Where the cursor goes from a character written in a row's last column.
+enum class Wrap {
+  // As a terminal (tmux, xterm): it stays there and wraps when the next
+  // character comes, so a line end, a colour or an erase after a full row
+  // makes no empty row, and a cursor move cancels the wrap.
+  Deferred,
+  // As DOS's ANSI.SYS, on which the art of the boards was drawn and seen:
+  // to the next row's start at once, so a full row then CR LF leaves an
+  // empty row, and moves, tabs and saves count from the next row's start;
+  // a tab that reaches the edge wraps too (DOS wrote spaces up to the stop).
+  AtOnce,
+};
+
 // The code page 437 bytes placed on a screen `width` columns wide: each
-// character at the cursor, which then moves on and wraps at the width
-// once the next character comes (so a line end, a colour or an erase after
-// a full row makes no empty row, and a cursor move cancels the wrap); a tab
-// to the next multiple of 8; CR to the row's start, LF to the next row's;
-// the cursor sequences (up, down, forward, back, to a place, save and
-// restore) move it, held within the width and the largest picture; erasing
-// the screen empties it and homes the cursor, erasing a line empties those
-// cells; an ESC inside an unfinished sequence starts a new one; 0x1A ends
-// the picture. Other sequences do nothing. The picture is as tall as its
-// last row that a character landed in since the last clear.
-Read read(std::string_view bytes, int width);
+// character at the cursor, which then moves on and wraps at the width as
+// `wrap` says; a tab to the next multiple of 8, within the width;
+// CR to the row's start, LF to the next row's; the cursor sequences (up,
+// down, forward, back, to a place, save and restore) move it, held within
+// the width and the largest picture; erasing the screen empties it and
+// homes the cursor, erasing a line empties those cells; an ESC inside an
+// unfinished sequence starts a new one; 0x1A ends the picture. Other
+// sequences do nothing. The picture is as tall as its last row that a
+// character landed in since the last clear.
+Read read(std::string_view bytes, int width, Wrap wrap = Wrap::Deferred);
 // The same with the colours kept: each cell's PC attribute, in the grid's
 // index order, from SGR 0, 1, 5, 7, 22, 25, 27, 30-37, 39, 40-47, 49,
 // 90-97 and 100-107 (other numbers change nothing); cells no character
 // landed in, and erased ones, in the default colours. Empty when the
 // reading gives no grid.
-Read read(std::string_view bytes, int width, std::vector<std::uint8_t>& attributes);
+Read read(std::string_view bytes, int width, std::vector<std::uint8_t>& attributes, Wrap wrap = Wrap::Deferred);
 
 }  // namespace ansi

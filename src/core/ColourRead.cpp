@@ -69,7 +69,7 @@ Read readAnsiArt(std::string_view bytes, const sauce::Record* record) {
   const int width = std::min(record ? record->width().value_or(kAnsiWidth) : kAnsiWidth, int(limits::kMaxCount));
   Read out;
   std::vector<std::uint8_t> attributes;
-  ansi::Read read = ansi::read(bytes, width, attributes);
+  ansi::Read read = ansi::read(bytes, width, attributes, ansi::Wrap::AtOnce);
   if (!read.grid) {
     out.message = "A character lands in row " + std::to_string(read.rows) + ", past the largest picture: " +
                   limits::tooLargeText(read.rows, width);

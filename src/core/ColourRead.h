@@ -19,8 +19,9 @@ struct Read {
 };
 
 // ANSI art with its colours, on a screen as wide as the record's width
-// (else 80), as ansi::read places the characters; the record's flags and
-// font name are kept.
+// (else 80), as ansi::read places the characters with DOS's wrap, at once
+// (the size ansilove gives such art too); the record's flags and font name
+// are kept.
 Read readAnsiArt(std::string_view bytes, const sauce::Record* record);
 // Character and attribute pairs, row after row, as wide as a binary text
 // record says (twice its file type) or 160 columns; a last row left short

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -419,6 +420,25 @@ bool Writer::write(std::string_view bytes) {
   return true;
 }
 
+// Unsynced, the new file swaps names with the old, which then goes: ext4
+// starts writing out a file renamed over another at once, which costs a
+// converter's output as much as making it, and is for programs that never
+// sync, where this one syncs whenever its options ask it to. The name
+// holds the old file or the new at every moment either way.
+bool Writer::replace() {
+  if (!options_.sync &&
+      ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(temporary_.c_str()) == 0) return true;
+    // What took the file's name meanwhile is no file (a folder): a rename
+    // over it would have failed, and so does this.
+    const int error = errno;
+    ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE);
+    errno = error;
+    return false;
+  }
+  return ::rename(temporary_.c_str(), path_.c_str()) == 0;
+}
+
 bool Writer::commit() {
   if (fd_ < 0 || error_ != 0) return fail(EBADF);
   if (!flush()) return false;
@@ -438,7 +458,7 @@ bool Writer::commit() {
   // Some file systems say only now that the bytes did not fit.
   if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) return fail(errno);
   if (way_ == Way::Replace) {
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) return fail(errno);
+    if (!replace()) return fail(errno);
     temporary_.clear();
     if (options_.sync) syncFolder(folderOf(path_));
   }

@@ -85,6 +85,7 @@ class Writer {
   bool fail(int error);
   bool refuse(mode_t mode);
   bool flush();
+  bool replace();
   int openTemporary(const std::string& folder, const std::string& name, const char* ending, mode_t mode,
                     std::string& made);
   bool keepAttributes();

@@ -42,6 +42,20 @@ void put32(std::uint8_t* at, std::uint32_t v) {
   at[3] = std::uint8_t(v);
 }
 
+// One image line of a row of 8-pixel cells, after its filter byte: each
+// cell four whole bytes.
+void colourLine8(const std::uint8_t* codes, const std::uint8_t* attributes, int cols, const glyph_tables::Strike& m,
+                 int y, const Shades& shades, std::uint8_t* out) {
+  *out++ = 0;
+  const std::size_t cellHeight = std::size_t(m.cellHeight);
+  const std::uint32_t* row = m.rows + y;
+  for (int c = 0; c < cols; ++c, out += 4) {
+    const std::uint32_t ink = kNibbles[row[std::size_t(codes[c]) * cellHeight] & 0xFF];
+    const Shade& s = shades[attributes[c]];
+    put32(out, (ink & std::uint32_t(s.fore)) | (~ink & std::uint32_t(s.back)));
+  }
+}
+
 // One image line of a row of cells, after its filter byte (none): two
 // pixels a byte, the left one high. Cells are at most 9 pixels wide, so a
 // cell's 36 bits and the 28 still held fit the accumulator.
@@ -129,8 +143,9 @@ bool writeColour(const CellGrid& grid, glyph_tables::Face face, const glyph_png:
       },
       [&](int line, std::uint8_t* pixels) {
         const int row = line / m.cellHeight;
-        colourLine(codes.data() + std::size_t(row) * std::size_t(cols),
-                   grid.rowAttributes(top + row + 1), cols, m, line % m.cellHeight, shades, pixels);
+        (m.cellWidth == 8 ? colourLine8 : colourLine)(codes.data() + std::size_t(row) * std::size_t(cols),
+                                                      grid.rowAttributes(top + row + 1), cols, m,
+                                                      line % m.cellHeight, shades, pixels);
       },
       out, error);
 }

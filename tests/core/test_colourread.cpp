@@ -110,6 +110,8 @@ TEST(ColourRead, ColoursGoWhereTheCharactersGo) {
   const Case cases[] = {
       {"a colour holds till changed", "A\x1B[32mB\x1B[0mC", 4, {"ABC."}, {"07 02 07 07"}},
       {"a wrap keeps the colour", "\x1B[41mABC", 2, {"AB", "C."}, {"47 47", "47 07"}},
+      {"a full row then CR LF leaves a row in the default colours, as DOS wrapped", "\x1B[41mAB\r\nC", 2,
+       {"AB", "..", "C."}, {"47 47", "07 07", "47 07"}},
       {"cells passed over keep the default", "\x1B[44m\x1B[2CA", 4, {"..A."}, {"07 07 17 07"}},
       {"an erase empties to the default", "\x1B[44mABC\x1B[2D\x1B[K", 4, {"A..."}, {"17 07 07 07"}},
       {"a clear keeps the pen", "\x1B[41mAB\x1B[2JC", 3, {"C.."}, {"47 07 07"}},
@@ -132,10 +134,10 @@ TEST(ColourRead, ColoursGoWhereTheCharactersGo) {
     ASSERT_TRUE(read.art);
     EXPECT_EQ(rowsOf(*read.art), c.rows);
     EXPECT_EQ(coloursOf(*read.art), c.colours);
-    // The characters are the character-only reading's.
+    // The characters are the character-only reading's with DOS's wrap.
     CellGrid characters = *read.art;
     characters.setLook(nullptr);
-    EXPECT_EQ(ansi::read(c.in, c.width).grid, characters);
+    EXPECT_EQ(ansi::read(c.in, c.width, ansi::Wrap::AtOnce).grid, characters);
   }
 }
 

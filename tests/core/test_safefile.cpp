@@ -153,22 +153,27 @@ TEST_F(SafeFile, WritesTheWholeFileNewOrOverAnOldOneWhoseBitsItKeeps) {
   const Case cases[] = {{"new-small", false, 0, 4096},  {"new-large", false, 0, 300000},
                         {"kept-0640", true, 0640, 10},  {"kept-0604", true, 0604, 100000},
                         {"kept-0755", true, 0755, 0},   {"kept-0600", true, 0600, 70000}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string p = path(c.name);
-    ino_t old = 0;
-    if (c.exists) old = statOf(write(c.name, "the old contents, longer than some new ones", c.mode)).st_ino;
-    const std::string bytes = pattern(c.size);
-    const safefile::Result r = safefile::writeFile(p, bytes);
-    EXPECT_EQ(r.error, 0) << safefile::reason(r.error);
-    EXPECT_EQ(r.way, safefile::Way::Replace);
-    EXPECT_EQ(read(p), bytes);
-    const struct stat st = statOf(p);
-    EXPECT_EQ(st.st_mode & 07777, c.exists ? c.mode : 0666 & ~currentUmask());
-    EXPECT_TRUE(!c.exists || st.st_ino != old) << "replaced, not written over";
-  }
+  // Synced, the new file is renamed over the old; unsynced, the two swap
+  // names and the old goes.
+  for (const bool sync : {true, false})
+    for (const Case& c : cases) {
+      const std::string name = std::string(sync ? "synced-" : "unsynced-") + c.name;
+      SCOPED_TRACE(name);
+      const std::string p = path(name);
+      ino_t old = 0;
+      if (c.exists) old = statOf(write(name, "the old contents, longer than some new ones", c.mode)).st_ino;
+      const std::string bytes = pattern(c.size);
+      const safefile::Result r = safefile::writeFile(p, bytes, {.sync = sync});
+      EXPECT_EQ(r.error, 0) << safefile::reason(r.error);
+      EXPECT_EQ(r.way, safefile::Way::Replace);
+      EXPECT_EQ(read(p), bytes);
+      const struct stat st = statOf(p);
+      EXPECT_EQ(st.st_mode & 07777, c.exists ? c.mode : 0666 & ~currentUmask());
+      EXPECT_TRUE(!c.exists || st.st_ino != old) << "replaced, not written over";
+    }
   Names all;
-  for (const Case& c : cases) all.emplace_back(c.name);
+  for (const bool sync : {true, false})
+    for (const Case& c : cases) all.emplace_back(std::string(sync ? "synced-" : "unsynced-") + c.name);
   std::sort(all.begin(), all.end());
   EXPECT_EQ(names(dir), all) << "no temporary left";
 }
@@ -242,12 +247,14 @@ TEST_F(SafeFile, ALinkStaysALinkAndTheFileItEndsAtIsReplaced) {
     const std::string link = path("links/") + c.link;
     ASSERT_EQ(::symlink(c.to.c_str(), link.c_str()), 0);
     const std::string bytes = std::string("through ") + c.link;
-    const safefile::Result r = safefile::writeFile(link, bytes);
-    EXPECT_EQ(r.error, 0) << safefile::reason(r.error);
-    struct stat st {};
-    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(read(link), bytes);
+    for (const bool sync : {false, true}) {
+      const safefile::Result r = safefile::writeFile(link, bytes + (sync ? "" : ", unsynced"), {.sync = sync});
+      EXPECT_EQ(r.error, 0) << safefile::reason(r.error);
+      struct stat st {};
+      ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+      EXPECT_EQ(read(link), bytes + (sync ? "" : ", unsynced"));
+    }
     // Failing through the link leaves the file it ends at whole.
     {
       const FileSizeLimit limit(10);

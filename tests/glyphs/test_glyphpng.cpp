@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "glyphs/GlyphPng.h"
 #include "support/PngRead.h"
 #include "glyphs/GlyphTables.h"
+#include "glyphs/PngStrips.h"
 
 namespace {
 
@@ -146,6 +148,50 @@ TEST(GlyphPng, ALargeMixedPictureIsEveryCellsGlyphAcrossStripsAndBatches) {
     EXPECT_EQ(image.palette[1].blue, kInk.blue);
     EXPECT_EQ(wrong, 0);
   }
+}
+
+TEST(GlyphPng, StripsOfEveryKindJoinIntoOneStreamAtWhateverBitTheirCodesEnd) {
+  // A line as long as a strip, so that each strip is one line, and lines of
+  // every kind: few colours or many, long runs or none, and noise that
+  // deflates to nothing smaller. Their codes, and so the bits their final
+  // blocks end at, differ from strip to strip; each join must hold.
+  constexpr int kCols = 59999;
+  constexpr int kLines = 300;
+  const auto lineOf = [](int y) {
+    std::vector<std::uint8_t> line(kCols);
+    std::mt19937 random{std::uint32_t(y)};
+    const int colours = y % 3 == 2 ? 256 : 1 + (y * 7) % 97;
+    const int run = 1 + y % 13;
+    for (int x = 0; x < kCols;) {
+      const auto v = std::uint8_t(random() % std::uint32_t(colours));
+      for (int k = 0; k < run && x < kCols; ++k) line[std::size_t(x++)] = v;
+    }
+    return line;
+  };
+  std::array<glyph_png::Rgb, 256> palette;
+  for (int i = 0; i < 256; ++i) palette[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(255 - i), 0};
+  const png_strips::Image image{kLines, kCols, 1, 1, 8, palette};
+  int top = 0;
+  std::string bytes;
+  std::string why;
+  ASSERT_TRUE(png_strips::write(
+      image, [&](int first, int) { top = first; },
+      [&](int line, std::uint8_t* out) {
+        *out++ = 0;
+        const std::vector<std::uint8_t> pixels = lineOf(top + line);
+        std::copy(pixels.begin(), pixels.end(), out);
+      },
+      [&bytes](std::string_view b) { return bytes.append(b), true; }, &why))
+      << why;
+  int wrong = 0;
+  const IndexedRows read(bytes, [&](int y, const std::uint8_t* line) {
+    wrong += !std::equal(line, line + kCols, lineOf(y).begin());
+  });
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.warnings, 0);
+  EXPECT_EQ(read.at, bytes.size());
+  EXPECT_EQ(read.height, kLines);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(GlyphPng, ASinkThatRefusesEndsTheImageAsAFailure) {

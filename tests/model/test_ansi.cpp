@@ -1,5 +1,7 @@
 // ANSI art read as a terminal places it (ansilove and a terminal under
-// tmux agree on every case here unless a case says which it follows).
+// tmux agree on every case here unless a case says which it follows), and
+// the wrap at a row's last column both ways: a terminal's, deferred till
+// the next character (as tmux), and DOS's, at once (as ansilove).
 #include "support/GridRows.h"
 #include "core/Ansi.h"
 
@@ -27,21 +29,9 @@ TEST(Ansi, CharactersArePlacedAsATerminalWould) {
   };
   const Case cases[] = {
       {"colours dropped", "\x1B[1;31mAB\x1B[0m\r\nC", 4, {"AB..", "C..."}, 2},
-      {"a full row wraps once", "ABCD\r\nE", 4, {"ABCD", "E..."}, 0},
       {"a long row wraps", "ABCDEF", 4, {"ABCD", "EF.."}, 0},
-      {"a colour after a full row keeps the wrap due", "ABCD\x1B[31mE", 4, {"ABCD", "E..."}, 1},
-      {"a colour and a line end after a full row", "ABCD\x1B[31m\r\nE", 4, {"ABCD", "E..."}, 1},
-      {"an erase after a full row keeps the wrap due (tmux)", "ABCD\x1B[KE", 4, {"ABCD", "E..."}, 0},
-      {"a save after a full row keeps the wrap due", "ABCD\x1B[sE\x1B[uF", 4, {"ABCF", "E..."}, 0},
-      {"an erase to the cursor after a full row (tmux)", "ABCD\x1B[1KE", 4, {"....", "E..."}, 0},
-      {"a move after a full row cancels the wrap (tmux)", "ABCD\x1B[1CE", 4, {"ABCE"}, 0},
-      {"a move back from a full row starts past its end (tmux)", "ABCD\x1B[2DE", 4, {"ABED"}, 0},
-      {"a place after a full row cancels the wrap", "ABCD\x1B[1;4HE", 4, {"ABCE"}, 0},
-      {"an unknown sequence after a full row keeps the wrap", "ABCD\x1B[?7hE", 4, {"ABCD", "E..."}, 0},
       {"tabs to multiples of 8 (tmux)", "a\tb\tc\r\n1234567\tX\r\n12345678\tY", 20,
        {"a.......b.......c...", "1234567.X...........", "12345678........Y..."}, 0},
-      {"a tab stops at the last column (tmux)", "AB\tC", 6, {"AB...C"}, 0},
-      {"a tab on a full row leaves the wrap due (tmux)", "ABCD\tE", 4, {"ABCD", "E..."}, 0},
       {"an ESC cuts a sequence short and starts its own", "x\x1B[47  \x1B[43my", 4, {"xy.."}, 1},
       {"an ESC cuts a sequence and is a character", "x\x1B[4\x1Bz", 4, {"x\x1Bz."}, 0},
       {"a sequence unfinished at the end", "ab\x1B[12", 4, {"ab.."}, 0},
@@ -75,6 +65,52 @@ TEST(Ansi, CharactersArePlacedAsATerminalWould) {
   EXPECT_FALSE(ansi::hasEscapes("plain"));
 }
 
+TEST(Ansi, AFullRowWrapsAsATerminalOrAsDos) {
+  // A terminal (tmux) holds the cursor at a full row's end till the next
+  // character; DOS, and ansilove, wrap at once, so what comes next counts
+  // from the next row's start.
+  struct Case {
+    const char* what;
+    std::string in;
+    int width;
+    std::vector<std::string> deferred, atOnce;
+  };
+  const Case cases[] = {
+      {"a full row then CR LF", "ABCD\r\nE", 4, {"ABCD", "E..."}, {"ABCD", "....", "E..."}},
+      {"two full rows then CR LF", "ABCDEFGH\r\nI", 4, {"ABCD", "EFGH", "I..."}, {"ABCD", "EFGH", "....", "I..."}},
+      {"a full row then LF", "ABCD\nE", 4, {"ABCD", "E..."}, {"ABCD", "....", "E..."}},
+      {"a full row then CR", "ABCD\rE", 4, {"EBCD"}, {"ABCD", "E..."}},
+      {"a full row then text", "ABCDEF", 4, {"ABCD", "EF.."}, {"ABCD", "EF.."}},
+      {"a full row at the end makes no row", "ABCD", 4, {"ABCD"}, {"ABCD"}},
+      {"a full row and CR LF at the end make no row", "ABCD\r\n", 4, {"ABCD"}, {"ABCD"}},
+      {"a colour then text", "ABCD\x1B[31mE", 4, {"ABCD", "E..."}, {"ABCD", "E..."}},
+      {"a colour then CR LF", "ABCD\x1B[31m\r\nE", 4, {"ABCD", "E..."}, {"ABCD", "....", "E..."}},
+      {"an unknown sequence then text", "ABCD\x1B[?7hE", 4, {"ABCD", "E..."}, {"ABCD", "E..."}},
+      {"forward", "ABCD\x1B[1CE", 4, {"ABCE"}, {"ABCD", ".E.."}},
+      {"back, from past the end or the next row's start", "ABCD\x1B[2DE", 4, {"ABED"}, {"ABCD", "E..."}},
+      {"up", "abcdABCD\x1B[AE", 4, {"abcE", "ABCD"}, {"abcd", "EBCD"}},
+      {"to a place", "ABCD\x1B[1;4HE", 4, {"ABCE"}, {"ABCE"}},
+      {"a save and a restore", "ABCD\x1B[sE\x1B[uF", 4, {"ABCF", "E..."}, {"ABCD", "F..."}},
+      {"an erase to the row's end", "ABCD\x1B[KE", 4, {"ABCD", "E..."}, {"ABCD", "E..."}},
+      {"an erase to the cursor", "ABCD\x1B[1KE", 4, {"....", "E..."}, {"ABCD", "E..."}},
+      {"a tab on a full row", "ABCDEFGHIJ\tK", 10, {"ABCDEFGHIJ", "K........."}, {"ABCDEFGHIJ", "........K."}},
+      {"a tab to the edge", "AB\tC", 6, {"AB...C"}, {"AB....", "C....."}},
+      {"a tab from the last column", "A\x1B[3C\tB", 4, {"A..B"}, {"A...", "B..."}},
+      {"a tab short of the edge", "ABCDEFGHIJ\x1B[1;2H\tK", 10, {"ABCDEFGHKJ"}, {"ABCDEFGHKJ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ansi::Wrap wrap : {ansi::Wrap::Deferred, ansi::Wrap::AtOnce}) {
+      const ansi::Read read = ansi::read(c.in, c.width, wrap);
+      ASSERT_TRUE(read.grid);
+      EXPECT_EQ(rowsOf(*read.grid), wrap == ansi::Wrap::Deferred ? c.deferred : c.atOnce)
+          << (wrap == ansi::Wrap::Deferred ? "deferred" : "at once");
+    }
+  }
+  // The terminal's wrap is the reading's own.
+  EXPECT_EQ(ansi::read("ABCD\r\nE", 4).grid, ansi::read("ABCD\r\nE", 4, ansi::Wrap::Deferred).grid);
+}
+
 TEST(Ansi, MovesAreHeldWithinTheLargestPictureAndOnlyCharactersMakeItTall) {
   struct Case {
     const char* what;
@@ -92,20 +128,24 @@ TEST(Ansi, MovesAreHeldWithinTheLargestPictureAndOnlyCharactersMakeItTall) {
       {"line ends past the limit with nothing after", "A" + repeat("\r\n", 40000), 80, 1, 1, 'A'},
       {"a character past the limit through line ends", "A" + repeat("\r\n", 40000) + "X", 80, 0, 0, 0},
       {"through wraps", std::string(32768, 'X'), 1, 0, 0, 0},
+      {"wraps to the last row, and one past it with nothing there", std::string(32767, 'X'), 1, 32767, 1, 'X'},
+      {"a tab wrapping past the last row", "\x1B[32767;1HX\tY", 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ansi::Read read = ansi::read(c.in, c.width);
-    if (c.rows == 0) {
-      EXPECT_FALSE(read.grid);
-      EXPECT_GT(read.rows, std::min<std::int64_t>(32767, 16'777'216 / c.width));
-      continue;
+    for (const ansi::Wrap wrap : {ansi::Wrap::Deferred, ansi::Wrap::AtOnce}) {
+      const ansi::Read read = ansi::read(c.in, c.width, wrap);
+      if (c.rows == 0) {
+        EXPECT_FALSE(read.grid);
+        EXPECT_GT(read.rows, std::min<std::int64_t>(32767, 16'777'216 / c.width));
+        continue;
+      }
+      ASSERT_TRUE(read.grid);
+      EXPECT_EQ(read.rows, c.rows);
+      EXPECT_EQ(read.grid->rows(), c.rows);
+      EXPECT_EQ(read.grid->cols(), c.width);
+      EXPECT_EQ(read.grid->at(int(c.rows), c.lastRowCol), CellChar(std::uint8_t(c.last)));
     }
-    ASSERT_TRUE(read.grid);
-    EXPECT_EQ(read.rows, c.rows);
-    EXPECT_EQ(read.grid->rows(), c.rows);
-    EXPECT_EQ(read.grid->cols(), c.width);
-    EXPECT_EQ(read.grid->at(int(c.rows), c.lastRowCol), CellChar(std::uint8_t(c.last)));
   }
 }
 
@@ -138,8 +178,10 @@ TEST(Ansi, AnyBytesArePlacedWithinTheScreen) {
     std::string in;
     for (std::uint32_t n = next() % 64; n > 0; --n) in += alphabet[next() % alphabet.size()];
     const int width = int(next() % 9) + 1;
-    const ansi::Read read = ansi::read(in, width);
-    ASSERT_TRUE(read.grid) << in;
-    EXPECT_EQ(read.grid->cols(), width);
+    for (const ansi::Wrap wrap : {ansi::Wrap::Deferred, ansi::Wrap::AtOnce}) {
+      const ansi::Read read = ansi::read(in, width, wrap);
+      ASSERT_TRUE(read.grid) << in;
+      EXPECT_EQ(read.grid->cols(), width);
+    }
   }
 }
