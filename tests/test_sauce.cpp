@@ -347,13 +347,13 @@ TEST(PropertiesDialog, ItsFieldsAreCheckedAsTheyAreTyped) {
 TEST_F(Sauce, AnsiArtOpensWithItsColoursAndIsNotSavedOverItself) {
   saucebytes::Fields f;
   f.fileType = 1;  // ANSI
-  f.width = 6;
+  f.width = 7;  // wider than its rows: a full row would wrap at once and add an empty one
   const QByteArray art = "\x1B[0;1;34m\xDB\xDB\x1B[37mab\x1B[1Cc\r\ndef\x1B[0m";
   const QString ans = write(QStringLiteral("art.ans"), art + qbytes(saucebytes::trailer(f)));
   ASSERT_TRUE(w->openFile(ans));
   EXPECT_TRUE(w.prompts.asked.isEmpty());  // no question about its form
   EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'|').toStdString();
-  EXPECT_EQ(textform::gridToText(w.picture().grid()), QByteArray("\xDB\xDB" "ab c\r\ndef   "));
+  EXPECT_EQ(textform::gridToText(w.picture().grid()), QByteArray("\xDB\xDB" "ab c \r\ndef    "));
   ASSERT_TRUE(w.picture().coloured());
   EXPECT_EQ(w.picture().attributeAt(1, 1), 0x09);
   EXPECT_EQ(w.picture().attributeAt(1, 3), 0x0F);
