@@ -109,7 +109,7 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
   Window w;
   QStringList titles;
   for (QAction* a : w->menuBar()->actions()) titles << a->text();
-  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Image", "&Tools", "&Help"}));
 
   EXPECT_EQ(actionNames(menuNamed(w, "fileMenu")),
             (QStringList{"newAction", "openAction", "recentMenu", "saveAction", "saveAsAction", "exportAction",
@@ -125,6 +125,10 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
                            "guideColumnAction", "gridAction", "blinkAction", "fullScreenAction"})
     EXPECT_TRUE(view.contains(QLatin1String(name))) << name;
   EXPECT_EQ(actionNames(menuNamed(w, "helpMenu")), (QStringList{"keysAction", "aboutAction"}));
+  EXPECT_EQ(actionNames(menuNamed(w, "imageMenu")),
+            (QStringList{"coloursAction", "iceAction", "nextForegroundAction", "previousForegroundAction",
+                         "nextBackgroundAction", "previousBackgroundAction", "swapColoursAction",
+                         "colourOnlyAction"}));
 
   // The bar's buttons show the very actions the menus hold.
   QMenu* file = menuNamed(w, "fileMenu");

@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "tools/CharacterSlots.h"
 #include "tools/ToolBox.h"
+#include "widgets/Anchors.h"
 #include "widgets/ColourBar.h"
 #include "widgets/PageTabs.h"
 #include "widgets/Prompts.h"
@@ -31,6 +32,8 @@ void MainWindow::connectPen() {
   colourBar_ = new ColourBar(pages_->page(Editor));
   colourBar_->setObjectName(QStringLiteral("colourBar"));
   colourBar_->setGeometry(start_layout::kColourBar);
+  // Above the slots, it keeps to the right edge with them.
+  anchors_->follow(colourBar_, Qt::TopEdge | Qt::RightEdge, start_layout::kPages.size());
   connect(colourBar_, &ColourBar::foregroundChosen, characters_.get(), &CharacterSlots::setForeground);
   connect(colourBar_, &ColourBar::backgroundChosen, characters_.get(), &CharacterSlots::setBackground);
   connect(characters_.get(), &CharacterSlots::attributeChanged, this, &MainWindow::showColours);
