@@ -230,6 +230,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
     w->toolBox().setStyle(drawing::Style::Double);
     w->characters().setCode(CharacterSlots::Primary, CellChar(177));
     w->characters().setCode(CharacterSlots::Secondary, std::nullopt);
+    w->characters().setAttribute(0x9E);
     // View > Guide Column... asks for the column, and shows the guide there.
     w.prompts.numbers = {100};
     w.action("guideColumnAction")->trigger();
@@ -253,6 +254,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   EXPECT_EQ(w->toolBox().style(), drawing::Style::Double);
   EXPECT_EQ(w->characters().code(CharacterSlots::Primary), CellChar(177));
   EXPECT_EQ(w->characters().code(CharacterSlots::Secondary), CellChar());
+  EXPECT_EQ(w->characters().attribute(), 0x9E) << "the pen's colours";
   EXPECT_EQ(w->recentFiles(), QStringList{picture});
   EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
   EXPECT_TRUE(w.action("gridAction")->isChecked());
@@ -377,6 +379,12 @@ TEST(Workspace, TheKeysListNamesEveryMenuCommandWithItsKeys) {
   EXPECT_TRUE(has(QStringLiteral("Full Screen"), QStringLiteral("F11")));
   EXPECT_TRUE(has(QStringLiteral("Line"), QStringLiteral("L")));
   EXPECT_TRUE(has(QStringLiteral("Draw a line or box without joining"), QStringLiteral("Ctrl+drag")));
+  // The pen's keys, under the Image menu.
+  EXPECT_TRUE(has(QStringLiteral("Next Foreground"), QStringLiteral("Ctrl+Down")));
+  EXPECT_TRUE(has(QStringLiteral("Previous Background"), QStringLiteral("Ctrl+Left")));
+  EXPECT_TRUE(has(QStringLiteral("Swap Colours"), QStringLiteral("Shift+X")));
+  EXPECT_TRUE(has(QStringLiteral("Colour Only"), QStringLiteral("O")));
+  EXPECT_TRUE(has(QStringLiteral("Half block"), QStringLiteral("U")));
   // Every command of every menu that has a key is listed.
   for (QAction* top : w->menuBar()->actions()) {
     for (QAction* a : top->menu()->actions()) {

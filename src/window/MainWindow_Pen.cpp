@@ -75,7 +75,6 @@ void MainWindow::connectPen() {
   connect(colourOnlyAction_, &QAction::toggled, this, [this](bool on) { toolBox_->context().colourOnly = on; });
   penActions << colourOnlyAction_;
   editorKeys_ << penActions;
-  colourBar_->setToolTip(QString());
   colourBar_->setWhatsThis(QStringLiteral("Left click: the foreground; right click: the background"));
 
   coloursAction_ = makeAction(QStringLiteral("coloursAction"), QStringLiteral("Colours"), {});
