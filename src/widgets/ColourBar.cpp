@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QToolTip>
 
 namespace {
@@ -81,10 +82,6 @@ void ColourBar::mousePressEvent(QMouseEvent* event) {
 void ColourBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!isEnabled()) p.setOpacity(0.3);
-  QFont small = font();
-  small.setPixelSize(std::max(8, height() / 2 - 4));
-  small.setBold(true);
-  p.setFont(small);
   for (int i = 0; i < 16; ++i) {
     const QRect r = swatch(i);
     const QColor c = rgbOf(palette_[i]);
@@ -93,12 +90,20 @@ void ColourBar::paintEvent(QPaintEvent*) {
     p.drawRect(r.adjusted(0, 0, -1, -1));
     const bool fore = i == foreground_, back = i == background_;
     if (!isEnabled() || (!fore && !back)) continue;
-    // The mark in the swatch's opposite: light on dark colours, dark on light.
+    // The marks in the swatch's opposite, light on dark colours, dark on
+    // light: a corner at the top left for the foreground, at the bottom
+    // right for the background, whatever the swatch's size.
     const QColor mark = c.lightness() < 110 ? Qt::white : Qt::black;
-    p.setPen(QPen(mark, 2));
-    p.drawRect(r.adjusted(1, 1, -2, -2));
     p.setPen(mark);
-    const QString text = fore && back ? QStringLiteral("FB") : fore ? QStringLiteral("F") : QStringLiteral("B");
-    p.drawText(r, Qt::AlignCenter, text);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark);
+    const int side = std::max(4, std::min(r.width(), r.height()) / 2);
+    if (fore) p.drawPolygon(QPolygon({r.topLeft(), r.topLeft() + QPoint(side, 0), r.topLeft() + QPoint(0, side)}));
+    if (back) {
+      const QPoint end = r.bottomRight() + QPoint(1, 1);
+      p.drawPolygon(QPolygon({end, end - QPoint(side, 0), end - QPoint(0, side)}));
+    }
+    p.setBrush(Qt::NoBrush);
   }
 }

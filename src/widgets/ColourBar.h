@@ -1,8 +1,9 @@
 #pragma once
 // The sixteen colours to paint with, in two rows of eight: a left click
 // chooses the foreground, a right click the background. The chosen pair is
-// marked on its swatches (F and B); each swatch's tooltip names its colour
-// and number.
+// marked on its swatches (a corner at the top left for the foreground, at
+// the bottom right for the background); each swatch's tooltip names its
+// colour and number.
 #include "core/ColourLook.h"
 
 #include <QString>
