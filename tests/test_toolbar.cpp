@@ -259,7 +259,7 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
                         {"pointTool", "Point (P)", true},
                         {"squareTool", "Square (Q); [ and ] change its size", true},
                         {"circleTool", "Circle (C); [ and ] change its size", true},
-                        {"pickerTool", "Picker (K)", true},
+                        {"pickerTool", "Picker (K); Shift takes the colours alone", true},
                         {"lineTool", "Line (L); Shift keeps it straight or diagonal", true},
                         {"boxTool", "Box (R)", true},
                         {"fillTool", "Fill (F)", true},
@@ -268,7 +268,11 @@ TEST(ToolStrip, ButtonsAreMadeAsTheLayoutNamesThem) {
                         {"styleAction", "Box and line style: single lines (B); hold Ctrl to draw without joining", false},
                         {"textartTool", "Text art (A); type in the strip over the canvas, click or Enter to place", true},
                         {"eraserTool", "Eraser (E); takes the lines it crosses out of their junctions", true},
-                        {"shadeTool", "Shade (D); left darker, right lighter; [ and ] change its size", true}};
+                        {"shadeTool", "Shade (D); left darker, right lighter; [ and ] change its size", true},
+                        {"halfBlockTool",
+                         "Half block (U); two pixels a cell: left the foreground, right the background (a coloured "
+                         "picture)",
+                         true}};
   const std::vector<QToolButton*> buttons = buttonsOf(w.toolStrip());
   ASSERT_EQ(buttons.size(), std::size(tools));
   const QList<QAction*> group = w->toolBox().group()->actions();

@@ -604,7 +604,7 @@ class ColouredTools : public Tools {
   }
 };
 
-TEST_F(ColouredTools, EachToolWritesCharactersAndKeepsTheColoursAndTheEraserEmptiesToTheDefault) {
+TEST_F(ColouredTools, EachToolPaintsThePensColoursWhereItWritesAndTheEraserEmptiesToTheDefault) {
   struct Case {
     const char* name;
     std::function<void()> use;
@@ -647,18 +647,34 @@ TEST_F(ColouredTools, EachToolWritesCharactersAndKeepsTheColoursAndTheEraserEmpt
       {"eraser", [this] { key(Qt::Key_E); w.drag({{4, 2}, {4, 5}, {6, 5}}); },
        {{4, 2, 4, 5}, {5, 5, 6, 5}}},
   };
+  // Yellow on blue: no cell of the start holds it.
+  constexpr std::uint8_t pen = 0x1E;
+  w->characters().setAttribute(pen);
   for (const Case& k : cases) {
     const CellGrid was = start();
     reset(was);
     k.use();
     const CellGrid after = w.picture().grid();
     EXPECT_TRUE(after.coloured()) << k.name;
-    bool wrote = false;
-    for (std::size_t i = 0; i < after.cellCount(); ++i) wrote |= after.atIndex(i) != was.atIndex(i);
+    bool wrote = false, painted = false;
+    for (std::size_t i = 0; i < after.cellCount(); ++i) {
+      wrote |= after.atIndex(i) != was.atIndex(i);
+      painted |= after.attributeAtIndex(i) == pen;
+    }
     EXPECT_TRUE(wrote) << k.name << " wrote nothing";
-    std::initializer_list<drawing::Rect> none;
-    if (k.emptied.empty()) expectColours(was, none, k.name);
-    else expectColours(was, {k.emptied[0], k.emptied[1]}, k.name);
+    if (k.emptied.empty()) {
+      // A cell whose character changed is in the pen's pair; any other
+      // keeps its own or was written in the pen's pair with its character.
+      EXPECT_TRUE(painted) << k.name;
+      for (int r = 1; r <= was.rows(); ++r)
+        for (int c = 1; c <= was.cols(); ++c) {
+          const std::uint8_t a = after.attributeAt(r, c);
+          if (after.at(r, c) != was.at(r, c)) EXPECT_EQ(int(a), int(pen)) << k.name << " at " << r << "," << c;
+          else EXPECT_TRUE(a == pen || a == was.attributeAt(r, c)) << k.name << " at " << r << "," << c;
+        }
+    } else {
+      expectColours(was, {k.emptied[0], k.emptied[1]}, k.name);
+    }
     ASSERT_TRUE(w.picture().canUndo()) << k.name;
     w->undo();
     EXPECT_EQ(w.picture().grid(), was) << k.name << ": the undo gives the colours back";

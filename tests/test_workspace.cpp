@@ -109,7 +109,7 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
   Window w;
   QStringList titles;
   for (QAction* a : w->menuBar()->actions()) titles << a->text();
-  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Image", "&Tools", "&Help"}));
 
   EXPECT_EQ(actionNames(menuNamed(w, "fileMenu")),
             (QStringList{"newAction", "openAction", "recentMenu", "saveAction", "saveAsAction", "exportAction",
@@ -125,6 +125,10 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
                            "guideColumnAction", "gridAction", "blinkAction", "fullScreenAction"})
     EXPECT_TRUE(view.contains(QLatin1String(name))) << name;
   EXPECT_EQ(actionNames(menuNamed(w, "helpMenu")), (QStringList{"keysAction", "aboutAction"}));
+  EXPECT_EQ(actionNames(menuNamed(w, "imageMenu")),
+            (QStringList{"coloursAction", "iceAction", "nextForegroundAction", "previousForegroundAction",
+                         "nextBackgroundAction", "previousBackgroundAction", "swapColoursAction",
+                         "colourOnlyAction"}));
 
   // The bar's buttons show the very actions the menus hold.
   QMenu* file = menuNamed(w, "fileMenu");
@@ -226,6 +230,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
     w->toolBox().setStyle(drawing::Style::Double);
     w->characters().setCode(CharacterSlots::Primary, CellChar(177));
     w->characters().setCode(CharacterSlots::Secondary, std::nullopt);
+    w->characters().setAttribute(0x9E);
     // View > Guide Column... asks for the column, and shows the guide there.
     w.prompts.numbers = {100};
     w.action("guideColumnAction")->trigger();
@@ -249,6 +254,7 @@ TEST(Workspace, TheSettingsBringBackWhatTheLastRunLeft) {
   EXPECT_EQ(w->toolBox().style(), drawing::Style::Double);
   EXPECT_EQ(w->characters().code(CharacterSlots::Primary), CellChar(177));
   EXPECT_EQ(w->characters().code(CharacterSlots::Secondary), CellChar());
+  EXPECT_EQ(w->characters().attribute(), 0x9E) << "the pen's colours";
   EXPECT_EQ(w->recentFiles(), QStringList{picture});
   EXPECT_TRUE(w.action("columnGuideAction")->isChecked());
   EXPECT_TRUE(w.action("gridAction")->isChecked());
@@ -373,6 +379,12 @@ TEST(Workspace, TheKeysListNamesEveryMenuCommandWithItsKeys) {
   EXPECT_TRUE(has(QStringLiteral("Full Screen"), QStringLiteral("F11")));
   EXPECT_TRUE(has(QStringLiteral("Line"), QStringLiteral("L")));
   EXPECT_TRUE(has(QStringLiteral("Draw a line or box without joining"), QStringLiteral("Ctrl+drag")));
+  // The pen's keys, under the Image menu.
+  EXPECT_TRUE(has(QStringLiteral("Next Foreground"), QStringLiteral("Ctrl+Down")));
+  EXPECT_TRUE(has(QStringLiteral("Previous Background"), QStringLiteral("Ctrl+Left")));
+  EXPECT_TRUE(has(QStringLiteral("Swap Colours"), QStringLiteral("Shift+X")));
+  EXPECT_TRUE(has(QStringLiteral("Colour Only"), QStringLiteral("O")));
+  EXPECT_TRUE(has(QStringLiteral("Half block"), QStringLiteral("U")));
   // Every command of every menu that has a key is listed.
   for (QAction* top : w->menuBar()->actions()) {
     for (QAction* a : top->menu()->actions()) {

@@ -109,6 +109,12 @@ drawing::Cell CanvasView::cellAt(QPointF pos) const {
   return {count(pos.y(), cellHeight()), count(pos.x(), cellWidth())};
 }
 
+bool CanvasView::lowerHalfAt(QPointF pos) const {
+  const int h = std::max(cellHeight(), 1);
+  const double within = pos.y() - std::floor(pos.y() / h) * h;
+  return within >= h / 2.0;
+}
+
 void CanvasView::setShownArea(QRect area) { shownArea_ = area; }
 
 QRect CanvasView::shownRect() const {
@@ -246,16 +252,20 @@ void CanvasView::drawCodes(QPainter& p, int row, int col, const std::uint8_t* co
 }
 
 void CanvasView::moveUnder(QPointF pos, Qt::MouseButtons held) {
+  pointerLowerHalf_ = lowerHalfAt(pos);
   emit cellMoved(cellAt(pos), held, QGuiApplication::keyboardModifiers());
 }
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
+  pointerLowerHalf_ = lowerHalfAt(event->position());
   emit cellPressed(cellAt(event->position()), event->button(), event->modifiers());
 }
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
+  pointerLowerHalf_ = lowerHalfAt(event->position());
   emit cellMoved(cellAt(event->position()), event->buttons(), event->modifiers());
 }
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  pointerLowerHalf_ = lowerHalfAt(event->position());
   emit cellReleased(cellAt(event->position()), event->button(), event->modifiers());
 }
 

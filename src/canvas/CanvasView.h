@@ -60,6 +60,11 @@ class CanvasView : public QWidget, public PictureObserver {
   // zero, so anything less than a cell before the canvas is still cell 1,
   // and is held to 16-bit counts, so a far-off pointer cannot wrap around.
   drawing::Cell cellAt(QPointF pos) const;
+  // Whether a point falls in the lower half of its cell's pixel rows (the
+  // half-block brush's second pixel).
+  bool lowerHalfAt(QPointF pos) const;
+  // Of the pointer's last event on the canvas.
+  bool pointerLowerHalf() const { return pointerLowerHalf_; }
   // Draws a run of codes from cell (row, col) rightwards, as the canvas
   // draws its cells at the current zoom, in the painter's pen colour.
   void drawCodes(QPainter& p, int row, int col, const std::uint8_t* codes, int count) const;
@@ -207,4 +212,5 @@ class CanvasView : public QWidget, public PictureObserver {
   QRect gathered_;          // the latest writes, not yet in held_
   qint64 gatheredArea_ = 0;  // what they cover, counted write by write
   FrameClock* frameClock_ = nullptr;
+  bool pointerLowerHalf_ = false;
 };

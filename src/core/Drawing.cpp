@@ -345,6 +345,12 @@ Region fillRegion(const CellGrid& grid, Cell start) {
   const int rows = grid.rows();
   const int cols = grid.cols();
   const std::uint8_t target = look(grid.at(start.row, start.col));
+  // In a coloured grid a cell joins when its colours match too.
+  const bool coloured = grid.coloured();
+  const std::uint8_t targetAttribute = grid.attributeAt(start.row, start.col);
+  const auto alike = [&](const CellChar* cells, const std::uint8_t* attrs, int i) {
+    return look(cells[i]) == target && (!attrs || attrs[i] == targetAttribute);
+  };
   region.bounds = {start.row, start.col, start.row, start.col};
   Taken taken(rows, cols);
   // Runs whose neighbouring rows are still to be looked along.
@@ -353,8 +359,9 @@ Region fillRegion(const CellGrid& grid, Cell start) {
   // The whole run through a cell that looks like target and is not taken.
   const auto claim = [&](int row, int col) {
     const CellChar* cells = grid.rowCells(row);
+    const std::uint8_t* attrs = grid.rowAttributes(row);
     int left = col;
-    while (left > 1 && look(cells[left - 2]) == target) --left;
+    while (left > 1 && alike(cells, attrs, left - 2)) --left;
     int right = col;
     // Cells equal to this one byte for byte look like it too: compared a
     // block at a time first, cell by cell where they are not.
@@ -362,9 +369,9 @@ Region fillRegion(const CellGrid& grid, Cell start) {
     CellChar same[kChunk];
     std::fill(same, same + kChunk, cells[col - 1]);
     while (right < cols) {
-      if (right + kChunk <= cols && std::memcmp(cells + right, same, sizeof same) == 0) {
+      if (!coloured && right + kChunk <= cols && std::memcmp(cells + right, same, sizeof same) == 0) {
         right += kChunk;
-      } else if (look(cells[right]) == target) {
+      } else if (alike(cells, attrs, right)) {
         ++right;
       } else {
         break;
@@ -389,10 +396,11 @@ Region fillRegion(const CellGrid& grid, Cell start) {
     for (const int next : {run.row - 1, run.row + 1}) {
       if (next < 1 || next > rows) continue;
       const CellChar* cells = grid.rowCells(next);
+      const std::uint8_t* attrs = grid.rowAttributes(next);
       for (int c = taken.nextFree(next, run.first, run.last); c <= run.last; c = taken.nextFree(next, c, run.last)) {
         // Runs are taken whole, so a free cell that looks alike is in no
         // run yet: the claim needs no check of what it takes.
-        if (look(cells[c - 1]) == target)
+        if (alike(cells, attrs, c - 1))
           c = claim(next, c) + 1;
         else
           ++c;

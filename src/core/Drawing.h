@@ -88,8 +88,8 @@ inline constexpr int kMaxBrushSize = 9;
 std::vector<Cell> brushOffsets(BrushShape shape, int size);
 
 // The connected region (four neighbours) of cells that look like the one
-// at start (an empty cell, a space and code 0 all look blank), as runs
-// along rows, apart and in index order. Empty when start is outside the
+// at start (an empty cell, a space and code 0 all look blank), and in a
+// coloured grid hold its attribute too, as runs along rows, apart and in index order. Empty when start is outside the
 // grid. Iterative: any size of grid.
 struct Region {
   std::vector<CellRun> runs;

@@ -3,6 +3,8 @@
 // history from the press to the release. The shade brush lays no slot: it
 // steps each cell it passes one up the ink ramp (the left button) or one
 // down (the right), once a stroke however often the pointer comes back.
+// In a coloured picture each lays the pen's colours too; in colour-only
+// mode the point, square and circle lay the colours alone.
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "core/Picture.h"
@@ -63,13 +65,13 @@ class BrushTool : public Tool {
       const int k = at.col + o.col;
       if (!c.picture.contains(r, k)) continue;
       if (kind_ != Kind::Shade) {
-        c.picture.set(r, k, code);
+        paintCell(c, r, k, code, c.colourOnly);
       } else if (shaded_.insert({r, k}).second) {
         // An empty cell shows as a space, and steps from there.
         const std::uint8_t old = c.picture.at(r, k).value_or(std::uint8_t(' '));
         const ink::Way way = slot == CharacterSlots::Primary ? ink::Way::Darker : ink::Way::Lighter;
         if (const std::optional<std::uint8_t> next = ink::stepped(c.canvas.font().table(), ramp_, old, way))
-          c.picture.set(r, k, CellChar(*next));
+          paintCell(c, r, k, CellChar(*next));
       }
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The two character slots: the primary one, laid by the left button, and
 // the secondary one, laid by the right. One of them is active: the
-// palette's choices fill it.
+// palette's choices fill it. With them, the pen's colours: the foreground
+// and background (each 0-15) every tool paints in a coloured picture.
 #include "core/CellGrid.h"
 
 #include <QObject>
@@ -27,11 +28,27 @@ class CharacterSlots : public QObject {
   // Each slot takes the other's code; the active one stays.
   void swap();
 
+  // The pen's pair as a cell's attribute: foreground in the low four bits,
+  // background in the high four (without iCE colours, 8-15 blinks).
+  std::uint8_t attribute() const { return attribute_; }
+  int foreground() const { return attribute_ & 0x0F; }
+  int background() const { return attribute_ >> 4; }
+  void setAttribute(std::uint8_t attribute);
+  // Each kept within 0-15.
+  void setForeground(int colour);
+  void setBackground(int colour);
+  // One colour up or down, round from 15 to 0 and back.
+  void stepForeground(int by);
+  void stepBackground(int by);
+  void swapColours();
+
  signals:
   void codeChanged(CharacterSlots::Slot slot);
   void activeChanged(CharacterSlots::Slot slot);
+  void attributeChanged(std::uint8_t attribute);
 
  private:
   CellChar codes_[2] = {};
   Slot active_ = Primary;
+  std::uint8_t attribute_ = colour::kDefaultAttribute;
 };

@@ -40,7 +40,8 @@ class ShapeTool : public Tool {
       // An emptied cell is a fresh one, in the default pair; a line
       // character the eraser only thinned keeps its colours.
       if (shape_ == Shape::Eraser && !m.code) c.picture.setCell(m.at.row, m.at.col, m.code, colour::kDefaultAttribute);
-      else c.picture.set(m.at.row, m.at.col, m.code);
+      else if (shape_ == Shape::Eraser) c.picture.set(m.at.row, m.at.col, m.code);
+      else paintCell(c, m.at.row, m.at.col, m.code);
     }
     c.picture.endStep();
   }

@@ -158,5 +158,5 @@ void SelectTool::fillGradient(ToolContext& c) {
   CellGrid block(r->rows(), r->cols());
   for (const drawing::Mark& m : shading::gradientMarks(*r, rampCodes(c), c.gradient))
     block.set(m.at.row - r->top + 1, m.at.col - r->left + 1, m.code);
-  c.picture.setBlock(r->top, r->left, block);
+  c.picture.setBlock(r->top, r->left, inPen(c, std::move(block)));
 }

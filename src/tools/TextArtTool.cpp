@@ -235,8 +235,9 @@ class TextArtTool : public Tool {
   void refloat(ToolContext& c) {
     if (block_ && style_ != c.style) return relayout();
     if (!block_) return;
-    if (floating_.floating()) floating_.reshape(c, *block_);
-    else floating_.lift(c, *block_);
+    // In a coloured picture the lettering comes in the pen's colours.
+    if (floating_.floating()) floating_.reshape(c, inPen(c, *block_));
+    else floating_.lift(c, inPen(c, *block_));
   }
 
   ToolContext* context_ = nullptr;

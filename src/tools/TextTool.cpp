@@ -80,7 +80,7 @@ class TextTool : public Tool {
         // Past the right edge (one column beyond it) nothing more is written.
         for (const QChar ch : text) {
           if (ch.isLowSurrogate() || at.col > cols) continue;
-          c.picture.set(at.row, at.col, ch.isSurrogate() ? std::uint8_t('?') : cp437::map(ch.unicode()).code);
+          paintCell(c, at.row, at.col, ch.isSurrogate() ? std::uint8_t('?') : cp437::map(ch.unicode()).code);
           ++at.col;
         }
       }

@@ -33,6 +33,9 @@ struct ToolContext {
   shading::Gradient gradient = shading::Gradient::LeftToRight;
   // The cell of the pointer's last event on the canvas.
   drawing::Cell pointer{1, 1};
+  // The brushes and the fill paint the pen's colours alone, keeping the
+  // characters (in a coloured picture).
+  bool colourOnly = false;
   // Asks the user for a file to open through the window's dialogs: the
   // path, or "" when none was chosen. nameFilters in QFileDialog's form.
   std::function<QString(const QString& title, const QStringList& nameFilters)> chooseFile = nullptr;
@@ -41,12 +44,22 @@ struct ToolContext {
 // The chosen ramp's codes, ranked by their ink in the canvas's font.
 std::vector<std::uint8_t> rampCodes(const ToolContext& c);
 
+// Writes a cell as the tools paint: in a coloured picture the code in the
+// pen's colours (with colourOnly, the colours alone, the character kept);
+// in a plain picture the code alone.
+void paintCell(ToolContext& c, int row, int col, CellChar code, bool colourOnly = false);
+// A block a tool lays (lettering, a gradient): in a coloured picture, in
+// the picture's look with every cell in the pen's colours; else as it is.
+CellGrid inPen(const ToolContext& c, CellGrid block);
+
 // A pointer event on the canvas, as the cell it falls in.
 struct CellEvent {
   drawing::Cell cell;
   Qt::MouseButton button = Qt::NoButton;  // pressed or released; none for a move
   Qt::MouseButtons buttons;               // held
   Qt::KeyboardModifiers modifiers;
+  // Whether the pointer is in the lower half of its cell.
+  bool lowerHalf = false;
 };
 
 class Tool {

@@ -14,17 +14,17 @@ ToolBox::ToolBox(Picture& picture, CanvasView& canvas, CharacterSlots& character
   connect(&canvas, &CanvasView::cellPressed, this,
           [this](drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
-            acting().press(context_, {cell, button, button, modifiers});
+            acting().press(context_, {cell, button, button, modifiers, context_.canvas.pointerLowerHalf()});
           });
   connect(&canvas, &CanvasView::cellMoved, this,
           [this](drawing::Cell cell, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
-            acting().move(context_, {cell, Qt::NoButton, buttons, modifiers});
+            acting().move(context_, {cell, Qt::NoButton, buttons, modifiers, context_.canvas.pointerLowerHalf()});
           });
   connect(&canvas, &CanvasView::cellReleased, this,
           [this](drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
             context_.pointer = cell;
-            acting().release(context_, {cell, button, {}, modifiers});
+            acting().release(context_, {cell, button, {}, modifiers, context_.canvas.pointerLowerHalf()});
           });
   canvas.installEventFilter(this);
 }

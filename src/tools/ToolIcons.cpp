@@ -159,6 +159,15 @@ QIcon shade() {
   });
 }
 
+QIcon halfBlock() {
+  return render([](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRect(4, 1, 8, 7), kBlue);
+    p.fillRect(QRect(4, 8, 8, 7), kInk);
+  });
+}
+
 QIcon textArt() {
   return render([](QPainter& p) {
     QPainterPath a;

@@ -24,6 +24,7 @@ QIcon text();    // a blue letter T with a cursor bar
 QIcon eraser();  // a tilted block, its rubber end blue, over a broken line
 QIcon shade();    // a row of cells shading from light to dark
 QIcon textArt();  // a large outlined letter A
+QIcon halfBlock();  // a cell split in two, its upper half blue
 // A box corner drawn in the style's lines (dashed with a plus for ASCII, an
 // arrowhead at the end of its arm for the arrow styles), or a letter A for
 // the slot's character.

@@ -16,6 +16,7 @@ std::unique_ptr<Tool> makeEraserTool();
 std::unique_ptr<Tool> makeFillTool();
 std::unique_ptr<Tool> makeTextTool();
 std::unique_ptr<Tool> makeTextArtTool();
+std::unique_ptr<Tool> makeHalfBlockTool();
 
 namespace {
 
@@ -31,7 +32,7 @@ const std::vector<ToolRow>& toolTable() {
       {"point", "Point", Qt::Key_P, tool_icons::point, "", makePointBrush, G::First},
       {"square", "Square", Qt::Key_Q, tool_icons::square, kSized, makeSquareBrush, G::First},
       {"circle", "Circle", Qt::Key_C, tool_icons::circle, kSized, makeCircleBrush, G::First},
-      {"picker", "Picker", Qt::Key_K, tool_icons::picker, "", makePicker, G::First},
+      {"picker", "Picker", Qt::Key_K, tool_icons::picker, "; Shift takes the colours alone", makePicker, G::First},
       {"line", "Line", Qt::Key_L, tool_icons::line, "; Shift keeps it straight or diagonal", makeLineTool, G::First},
       {"box", "Box", Qt::Key_R, tool_icons::box, "", makeBoxTool, G::First},
       {"fill", "Fill", Qt::Key_F, tool_icons::fill, "", makeFillTool, G::First},
@@ -43,6 +44,9 @@ const std::vector<ToolRow>& toolTable() {
       {"eraser", "Eraser", Qt::Key_E, tool_icons::eraser, "; takes the lines it crosses out of their junctions",
        makeEraserTool, G::Later},
       {"shade", "Shade", Qt::Key_D, tool_icons::shade, "; left darker, right lighter" + kSized, makeShadeBrush,
+       G::Later},
+      {"halfBlock", "Half block", Qt::Key_U, tool_icons::halfBlock,
+       "; two pixels a cell: left the foreground, right the background (a coloured picture)", makeHalfBlockTool,
        G::Later},
   };
   return table;

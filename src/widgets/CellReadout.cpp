@@ -24,9 +24,9 @@ void CellReadout::setShowsCode(bool on) {
 QSize CellReadout::sizeHint() const {
   // Room for four digits each way, as a picture of the largest common size
   // needs; a larger one stretches the readout a little.
-  const char* const longest = showsCode_ ? (coloured_ ? "Row 9999  Col 9999  Code 255 X  15 on 15 blink"
+  const char* const longest = showsCode_ ? (coloured_ ? "Row 9999  Col 9999 bottom  Code 255 X  15 on 15 blink"
                                                        : "Row 9999  Col 9999  Code 255 X")
-                                         : (coloured_ ? "Pos: 9999, 9999 * 15 on 15 blink" : "Pos: Row: 9999 Col: 9999 ");
+                                         : (coloured_ ? "Pos: 9999, 9999 bottom * 15 on 15 blink" : "Pos: Row: 9999 Col: 9999 ");
   const QMargins m = contentsMargins();
   return QSize(int(std::strlen(longest)) * font_.cellWidth() + m.left() + m.right(),
                font_.cellHeight() + 2 + m.top() + m.bottom());
@@ -47,8 +47,10 @@ void CellReadout::setColoured(bool on) {
   update();
 }
 
-void CellReadout::showCell(int row, int col, std::optional<std::uint8_t> code, std::optional<Colours> colours) {
-  const Cell cell{row, col, showsCode_ ? code : std::nullopt, coloured_ ? colours : std::nullopt};
+void CellReadout::showCell(int row, int col, std::optional<std::uint8_t> code, std::optional<Colours> colours,
+                           std::optional<halfblock::Half> half) {
+  const Cell cell{row, col, showsCode_ ? code : std::nullopt, coloured_ ? colours : std::nullopt,
+                  coloured_ ? half : std::nullopt};
   cell_ = cell;
   if (pending_ || cell == drawn_) return;
   pending_ = true;
@@ -74,12 +76,16 @@ int CellReadout::codes(char* out, int room) const {
     number(cell_->colours->back);
     if (cell_->colours->blinks) put(" blink");
   };
+  auto halfName = [&] {
+    if (cell_->half) put(*cell_->half == halfblock::Half::Top ? " top" : " bottom");
+  };
   if (showsCode_) {
     if (!cell_) return 0;
     put("Row ");
     number(cell_->row);
     put("  Col ");
     number(cell_->col);
+    halfName();
     if (cell_->code) {
       put("  Code ");
       number(int(*cell_->code));
@@ -99,6 +105,7 @@ int CellReadout::codes(char* out, int room) const {
     number(cell_->row);
     put(", ");
     number(cell_->col);
+    halfName();
     if (cell_->colours) {
       // Code page 437's middle dot.
       put(" \xFA ");

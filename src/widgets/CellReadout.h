@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/HalfBlock.h"
+
 class GlyphFont;
 
 class CellReadout : public QWidget {
@@ -42,8 +44,10 @@ class CellReadout : public QWidget {
   // Records the cell, the code it holds (none for an empty cell) and its
   // colours (none in a plain picture or outside the grid); it is drawn by
   // the end of the frame.
+  // half: the half of the cell the pointer is in, named after the place
+  // while the half-block brush paints ("Pos: 12, 7 top"); coloured only.
   void showCell(int row, int col, std::optional<std::uint8_t> code = std::nullopt,
-                std::optional<Colours> colours = std::nullopt);
+                std::optional<Colours> colours = std::nullopt, std::optional<halfblock::Half> half = std::nullopt);
   // As wide as the longest text it shows.
   QSize sizeHint() const override;
   // The text shown, or to be shown once the pending repaint is drawn:
@@ -60,6 +64,7 @@ class CellReadout : public QWidget {
     int row, col;
     std::optional<std::uint8_t> code;
     std::optional<Colours> colours;
+    std::optional<halfblock::Half> half;
     bool operator==(const Cell&) const = default;
   };
   // The text as single-byte codes, the same characters in code page 437 and ASCII.

@@ -81,6 +81,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectAbout();
   connectFonts();
   connectMenus();
+  connectPen();
   connectLook();
   buildWorkspace();
   setAcceptDrops(true);

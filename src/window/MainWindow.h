@@ -6,6 +6,7 @@
 // and styles find them.
 #include "core/ColourLook.h"
 #include "core/Drawing.h"
+#include "core/HalfBlock.h"
 #include "glyphs/GlyphTables.h"
 #include "qtmodel/FileFormQt.h"
 
@@ -32,6 +33,7 @@ class CanvasView;
 class CellReadout;
 class CharacterSlots;
 class CodeChart;
+class ColourBar;
 class ColorBox;
 class Document;
 class FileDialogs;
@@ -246,6 +248,14 @@ class MainWindow : public QMainWindow {
   void showActiveSlot();
   void showPaletteCategory();
   void updateEditorKeys();
+  // MainWindow_Pen.cpp: the colour bar, the pen's keys and the Image menu.
+  void connectPen();
+  // Image > Colours: the picture made coloured (every cell in the default
+  // pair) or plain, asking first when colours would be lost; one step.
+  void setPictureColoured(bool on);
+  // The half the readouts name: the pointer's, while the half-block brush
+  // is current.
+  std::optional<halfblock::Half> readoutHalf() const;
   // MainWindow_Menus.cpp
   void connectMenus();
   void rememberFile(const QString& path);
@@ -374,9 +384,12 @@ class MainWindow : public QMainWindow {
   QAction* columnGuideAction_ = nullptr;
   QAction* gridAction_ = nullptr;
   QAction* blinkAction_ = nullptr;
-  // The attribute the slots and the palette draw their glyphs in, in a
-  // coloured picture: light grey on black.
-  std::uint8_t slotAttribute_ = 0x07;
+  ColourBar* colourBar_ = nullptr;
+  QDockWidget* coloursDock_ = nullptr;
+  QWidget* coloursPlace_ = nullptr;
+  QAction* coloursAction_ = nullptr;
+  QAction* iceAction_ = nullptr;
+  QAction* colourOnlyAction_ = nullptr;
   QAction* rulersAction_ = nullptr;
   CodeChart* codeChart_ = nullptr;
   bool workspaceLook_ = false;

@@ -190,6 +190,13 @@ void MainWindow::showKeys() {
   rows.append({canvas, QStringLiteral("Paint with the primary slot's character"), QStringLiteral("Left button")});
   rows.append({canvas, QStringLiteral("Paint with the secondary slot's character"), QStringLiteral("Right button")});
   rows.append({canvas, QStringLiteral("Keep a line straight"), QStringLiteral("Shift+drag")});
+  rows.append({canvas, QStringLiteral("Pick a cell's colours alone (Picker)"), QStringLiteral("Shift+click")});
+  rows.append({canvas, QStringLiteral("Half block: the foreground into the half under the pointer"),
+               QStringLiteral("Left button")});
+  rows.append({canvas, QStringLiteral("Half block: the background into the half under the pointer"),
+               QStringLiteral("Right button")});
+  rows.append({canvas, QStringLiteral("Choose the foreground, the background (colour bar)"),
+               QStringLiteral("Left click, right click")});
   rows.append({canvas, QStringLiteral("Draw a line or box without joining"), QStringLiteral("Ctrl+drag")});
   rows.append({canvas, QStringLiteral("Scroll; sideways with Shift"), QStringLiteral("Wheel, Shift+Wheel")});
   rows.append({canvas, QStringLiteral("Zoom about the pointer"), QStringLiteral("Ctrl+Wheel")});

@@ -87,6 +87,8 @@ void MainWindow::restoreSettings() {
     if (!ok || code < -1 || code > 255) continue;
     characters_->setCode(CharacterSlots::Slot(i + 1), code < 0 ? CellChar() : CellChar(std::uint8_t(code)));
   }
+  if (const int pen = s.value(QStringLiteral("paint/colours")).toInt(&ok); ok && pen >= 0 && pen <= 255)
+    characters_->setAttribute(std::uint8_t(pen));
 
   QStringList recent = s.value(QStringLiteral("files/recent")).toStringList();
   recent.removeAll(QString());
@@ -113,6 +115,7 @@ void MainWindow::saveSettings() {
   s.setValue(QStringLiteral("paint/boxStyle"), int(toolBox_->style()));
   s.setValue(QStringLiteral("paint/primary"), slotValue(characters_->code(CharacterSlots::Primary)));
   s.setValue(QStringLiteral("paint/secondary"), slotValue(characters_->code(CharacterSlots::Secondary)));
+  s.setValue(QStringLiteral("paint/colours"), int(characters_->attribute()));
   s.setValue(QStringLiteral("files/recent"), recentFiles_);
   s.setValue(QStringLiteral("files/lastFolder"), lastFolder_);
   s.sync();

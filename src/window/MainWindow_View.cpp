@@ -10,6 +10,9 @@
 #include "widgets/Icons.h"
 #include "widgets/Keys.h"
 #include "widgets/CodeChart.h"
+#include "widgets/ColourBar.h"
+#include "tools/CharacterSlots.h"
+#include "tools/ToolBox.h"
 #include "widgets/PaletteList.h"
 #include "widgets/Prompts.h"
 #include "widgets/SlotWidgets.h"
@@ -94,7 +97,13 @@ void MainWindow::showZoom() {
 }
 
 void MainWindow::showPosition(int row, int col) {
-  positionLabel_->showCell(row, col, std::nullopt, CellReadout::coloursAt(document_->picture().grid(), row, col));
+  positionLabel_->showCell(row, col, std::nullopt, CellReadout::coloursAt(document_->picture().grid(), row, col),
+                           readoutHalf());
+}
+
+std::optional<halfblock::Half> MainWindow::readoutHalf() const {
+  if (toolBox_->rowOf(toolBox_->current()).id != QLatin1String("halfBlock")) return std::nullopt;
+  return canvasPane_->canvas()->pointerLowerHalf() ? halfblock::Half::Bottom : halfblock::Half::Top;
 }
 
 void MainWindow::showColours() {
@@ -102,11 +111,21 @@ void MainWindow::showColours() {
   positionLabel_->setColoured(picture.coloured());
   if (cellLabel_) cellLabel_->setColoured(picture.coloured());
   std::optional<ZoomedGlyphs::Shade> shade;
+  const std::uint8_t pen = characters_->attribute();
   if (picture.coloured()) {
     const colour::Look& look = picture.look();
     auto rgb = [&](std::uint8_t i) { return qRgb(look.palette[i][0], look.palette[i][1], look.palette[i][2]); };
-    shade = ZoomedGlyphs::Shade{rgb(colour::foreground(slotAttribute_)),
-                                rgb(colour::shownBackground(slotAttribute_, look.ice))};
+    shade = ZoomedGlyphs::Shade{rgb(colour::foreground(pen)), rgb(colour::shownBackground(pen, look.ice))};
+  }
+  if (colourBar_) {
+    colourBar_->setEnabled(picture.coloured());
+    colourBar_->setPalette(picture.look().palette);
+    colourBar_->setPair(characters_->foreground(), characters_->background());
+  }
+  if (coloursAction_) {
+    coloursAction_->setChecked(picture.coloured());
+    iceAction_->setEnabled(picture.coloured());
+    iceAction_->setChecked(picture.coloured() && picture.look().ice);
   }
   for (GlyphLabel* glyph : slotGlyph_) glyph->setShade(shade);
   palette_->setShade(shade);

@@ -12,6 +12,7 @@
 #include "tools/SelectTool.h"
 #include "tools/Tool.h"
 #include "tools/ToolBox.h"
+#include "widgets/ColourBar.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/Anchors.h"
 #include "widgets/CellReadout.h"
@@ -138,6 +139,12 @@ void MainWindow::buildWorkspace() {
   styleRow->addWidget(styleCaption);
   styleRow->addWidget(boxStyleBox_, 1);
   brushColumn->addLayout(styleRow);
+  auto* colourOnly = new QToolButton;
+  colourOnly->setObjectName(QStringLiteral("colourOnlyButton"));
+  colourOnly->setDefaultAction(colourOnlyAction_);
+  colourOnly->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  colourOnly->setFocusPolicy(Qt::NoFocus);
+  brushColumn->addWidget(colourOnly);
   // The Characters panel takes the height the others do not need.
   brush->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   brushDock_ = addPanel(QStringLiteral("Brush"), "brushPanel", brush, Qt::RightDockWidgetArea);
@@ -148,7 +155,16 @@ void MainWindow::buildWorkspace() {
   dimensionsColumn->addWidget(dimensionsPlace_);
   dimensions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   dimensionsDock_ = addPanel(QStringLiteral("Dimensions"), "dimensionsPanel", dimensions, Qt::RightDockWidgetArea);
-  // A colour bar's panel joins these through addPanel.
+  // The colour bar, beside the Characters panel.
+  auto* colours = new QWidget;
+  auto* coloursColumn = new QVBoxLayout(colours);
+  coloursPlace_ = new QWidget;
+  coloursColumn->addWidget(coloursPlace_);
+  colours->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  coloursDock_ = addPanel(QStringLiteral("Colours"), "coloursPanel", colours, Qt::RightDockWidgetArea);
+  // Above the Characters panel, its slots under the colours.
+  splitDockWidget(charactersDock_, coloursDock_, Qt::Vertical);
+  splitDockWidget(coloursDock_, charactersDock_, Qt::Vertical);
 
   // The status bar, in reading order: the cell under the pointer, the
   // selection's size, the form, the zoom.
@@ -299,6 +315,10 @@ void MainWindow::setLayoutMode(Layout layout) {
     brush->setContentsMargins(0, 0, 0, 0);
     moveToPanel(brushBar_);
     brush->addWidget(brushBar_);
+    auto* coloursRow = new QVBoxLayout(coloursPlace_);
+    coloursRow->setContentsMargins(0, 0, 0, 0);
+    moveToPanel(colourBar_);
+    coloursRow->addWidget(colourBar_);
     auto* slotRow = new QHBoxLayout(slotsPlace_);
     slotRow->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 2; ++i) {
@@ -349,6 +369,7 @@ void MainWindow::setLayoutMode(Layout layout) {
   dropLayout(palettePlace_);
   dropLayout(dimensionsPlace_);
   dropLayout(brushPlace_);
+  dropLayout(coloursPlace_);
   dropLayout(editor);
   dropLayout(body_);
   // Each control back where it stood, in its classic parent.
@@ -379,7 +400,7 @@ void MainWindow::showPointer(drawing::Cell cell, Qt::MouseButtons buttons) {
   const Picture& picture = document_->picture();
   const CellChar code = picture.contains(cell.row, cell.col) ? picture.at(cell.row, cell.col) : CellChar();
   cellLabel_->showCell(cell.row, cell.col, code ? std::optional<std::uint8_t>(*code) : std::nullopt,
-                       CellReadout::coloursAt(picture.grid(), cell.row, cell.col));
+                       CellReadout::coloursAt(picture.grid(), cell.row, cell.col), readoutHalf());
   // While the selection is dragged, its size.
   QString size;
   if (buttons != Qt::NoButton && &toolBox_->current() == &selectTool())

@@ -34,6 +34,9 @@ inline constexpr QRect kSlotCode[2] = {{368, 80, 33, 17}, {424, 80, 33, 17}};
 // The brush bar beside the slots: the ramp, the brush's size, the gradient's
 // way, each 20 high and 2 apart.
 inline constexpr QRect kBrushBar{480, 32, 81, 64};
+// The colour bar above the slots, in the free strip right of the page tabs
+// and above the page's frame.
+inline constexpr QRect kColourBar{360, 1, 120, 22};
 inline constexpr QRect kPalette{360, 96, 201, 233};
 inline constexpr QRect kPaletteCategory{8, 16, 185, 21};  // in the palette's frame
 inline constexpr QRect kPaletteList{8, 40, 185, 184};

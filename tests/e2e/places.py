@@ -76,7 +76,23 @@ BRUSH_BUTTON = {name: (_TOOL_STRIP[0] + _TOOL_STRIP[2] // 2, _TOOL_STRIP[1] + y)
 # The strip's last place at the window's opening size: a button whose menu
 # offers the tools with no room, in their order.
 MORE_BUTTON = (_TOOL_STRIP[0] + _TOOL_STRIP[2] // 2, _TOOL_STRIP[1] + 341)
-MORE_TOOLS = ["Eraser", "Shade"]
+MORE_TOOLS = ["Eraser", "Shade", "Half block"]
+
+# The colour bar above the slots: two rows of eight swatches.
+COLOUR_BAR = on_page(LAYOUT["kColourBar"])
+
+
+def colour_swatch(colour):
+    """The middle of a colour's swatch on the colour bar."""
+    w, h = COLOUR_BAR[2] // 8, COLOUR_BAR[3] // 2
+    return COLOUR_BAR[0] + (colour % 8) * w + w // 2, COLOUR_BAR[1] + (colour // 8) * h + h // 2
+
+
+def half_of(row, col, lower):
+    """A point in the upper or lower half of canvas cell (row, col)."""
+    x, y = cell(row, col)
+    return x, y + (3 if lower else -3)
+
 
 SLOT_BOX = {1: centre(on_page(LAYOUT["kSlotBox"][0])), 2: centre(on_page(LAYOUT["kSlotBox"][1]))}
 # The brushes' options beside the slots: the ramp, the size and the gradient's

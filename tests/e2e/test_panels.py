@@ -97,7 +97,7 @@ class Panels(unittest.TestCase):
                 y += 30  # past this button
             else:
                 y += 1
-        order = ["Characters", "Brush", "Dimensions"]
+        order = ["Colours", "Characters", "Brush", "Dimensions"]
         self.assertEqual(len(rows), len(order), "a close button for each panel")
         return shot.width - 200, rows[order.index(name)]
 

@@ -612,3 +612,28 @@ TEST(Shading, ARectangleOneCellAlongTheWayTakesTheMiddleStep) {
   const std::uint8_t lone[] = {'z'};
   EXPECT_EQ(shading::gradientMarks({1, 1, 2, 3}, lone, Gradient::EdgesIn).size(), 6u);
 }
+
+namespace {
+
+// In a coloured grid the fill's region holds the clicked cell's character
+// and its colours: a cell of the same character in other colours bounds it.
+TEST(FillRegion, InAColouredGridFollowsCharacterAndColours) {
+  CellGrid g(3, 40);
+  std::vector<std::uint8_t> attrs(g.cellCount(), 0x07);
+  g.setColours(attrs, colour::Look{});
+  // A wall of blue-background blanks down column 20, past the chunked
+  // comparison of plain rows.
+  for (int r = 1; r <= 3; ++r) g.setAttribute(r, 20, 0x10);
+  g.set(2, 5, CellChar('x'));
+  const drawing::Region region = drawing::fillRegion(g, {1, 1});
+  EXPECT_EQ(region.count, std::size_t(3 * 19 - 1));
+  EXPECT_EQ(region.bounds.right, 19);
+  const drawing::Region wall = drawing::fillRegion(g, {2, 20});
+  EXPECT_EQ(wall.count, 3u);
+  // The plain grid of the same characters fills through the wall.
+  CellGrid plain = g;
+  plain.setLook(std::shared_ptr<const colour::Look>());
+  EXPECT_EQ(drawing::fillRegion(plain, {1, 1}).count, std::size_t(3 * 40 - 1));
+}
+
+}  // namespace
