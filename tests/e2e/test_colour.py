@@ -1,7 +1,7 @@
 """ANSI art opened in the window with its colours and its record's font:
 the canvas shows what the PNG export draws of the same file, pixel for
-pixel; a character painted over a coloured cell takes its colours, and the
-undo brings the picture back."""
+pixel; a character painted over a coloured cell takes the pen's colours,
+and the undo brings the picture back."""
 
 import subprocess
 import unittest
@@ -64,8 +64,8 @@ class ColouredArt(Journey):
         app.settle()
         self.assertEqual(self.canvas_picture().differing(opened), 0)
 
-        # A full block over the second row's first cell, white on black:
-        # the cell keeps its colours, so the block is drawn in white.
+        # A full block over the second row's first cell (white on black) in
+        # the pen's colours, light grey on black at first.
         ed.slot_char(1, FULL_BLOCK)
         at = (CANVAS[0] + CELL_W // 2, CANVAS[1] + CELL_H + CELL_H // 2)
         app.drag([at], 1, echo=POS_LABEL)
@@ -73,7 +73,7 @@ class ColouredArt(Journey):
         self.assertGreater(painted.differing(opened), 0)
         for x in range(CELL_W):
             for y in range(CELL_H, 2 * CELL_H):
-                self.assertEqual(painted.pixel(x, y), (0xFF, 0xFF, 0xFF), (x, y))
+                self.assertEqual(painted.pixel(x, y), (0xAA, 0xAA, 0xAA), (x, y))
         self.assertIn("*", app.title())
 
         self.control_keys("z")
