@@ -6,6 +6,7 @@
 #include "core/ArtFont.h"
 #include "core/ColourRead.h"
 #include "core/Sauce.h"
+#include "core/TerminalText.h"
 #include "support/ColouredCells.h"
 #include "document/Document.h"
 #include "document/Recovery.h"
@@ -640,6 +641,36 @@ TEST_F(ColourWindow, WhatAFormLeavesOutOfTheLookIsAskedOnceForEachFile) {
   dialogs.paths = {path(QStringLiteral("again.xb"))};
   EXPECT_TRUE(w->saveAs());
   EXPECT_TRUE(w.prompts.asked.isEmpty());
+}
+
+TEST_F(ColourWindow, ExportForTerminalWritesTheTerminalTextOfThePicture) {
+  QAction* action = w.action("exportTerminalAction");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QStringLiteral("Export for Terminal..."));
+  EXPECT_TRUE(action->toolTip().contains(QStringLiteral("terminal")));
+  const QString art = write(QStringLiteral("art.ans"), "\x1B[1;33;44mAB\x1B[0m");
+  ASSERT_TRUE(w->openFile(art));
+  const QString target = path(QStringLiteral("shown.txt"));
+  dialogs.paths = {target};
+  action->trigger();
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(QFileInfo(dialogs.calls[0].directory).fileName(), QStringLiteral("art-terminal.txt"));
+  EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Export for Terminal"));
+  EXPECT_EQ(ScratchFolder::read(target), QByteArray::fromStdString(colour::terminalText(w.picture().grid())));
+  EXPECT_TRUE(ScratchFolder::read(target).startsWith("\x1B[93;44mAB\x1B[0m\n"));
+  EXPECT_EQ(w->document().filePath(), QFileInfo(art).absoluteFilePath()) << "an export is no save";
+
+  // A plain picture: its UTF-8 text.
+  ASSERT_TRUE(w->openFile(write(QStringLiteral("plain.txt"), "\xDB" "A\r\n")));
+  dialogs.paths = {target};
+  action->trigger();
+  EXPECT_EQ(ScratchFolder::read(target), "\xE2\x96\x88" "A\n");
+  // A failed write is told, naming the file.
+  dialogs.paths = {path(QStringLiteral("no/such/folder/x.txt"))};
+  w.prompts.told.clear();
+  action->trigger();
+  ASSERT_EQ(w.prompts.told.size(), 1);
+  EXPECT_TRUE(w.prompts.told[0].startsWith(QStringLiteral("Could not export "))) << w.prompts.told[0].toStdString();
 }
 
 TEST_F(ColourWindow, AColouredPicturesCopyBringsBackItsColoursAndLook) {

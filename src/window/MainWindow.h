@@ -115,6 +115,8 @@ class MainWindow : public QMainWindow {
   // colours out of a text form.
   bool saveAs(bool coloursAnswered = false);
   bool exportPng();
+  // File > Export for Terminal: the picture as terminal text (TerminalText.h).
+  bool exportTerminal();
   // File > Properties: edits the SAUCE record, adds one or removes it, as
   // a step of the history; false when nothing changed.
   bool editProperties();
@@ -370,6 +372,7 @@ class MainWindow : public QMainWindow {
   QAction* redoAction_ = nullptr;
   QList<QKeySequence> redoKeys_;  // named in the redo tooltip
   QAction* exportAction_ = nullptr;
+  QAction* exportTerminalAction_ = nullptr;
   QAction* copyTextAction_ = nullptr;
   QAction* propertiesAction_ = nullptr;
   QAction* zoomInAction_ = nullptr;

@@ -11,6 +11,7 @@
 #include "core/SafeFile.h"
 #include "core/ArtFile.h"
 #include "core/ColourWrite.h"
+#include "core/TerminalText.h"
 #include "qtmodel/FileFormQt.h"
 #include "qtmodel/Utf8.h"
 #include "widgets/ActionStrip.h"
@@ -114,6 +115,10 @@ void MainWindow::connectFiles() {
                            keys::standard(QKeySequence::Quit, {quitKey}), {quitKey});
   exportAction_ = makeAction(QStringLiteral("exportAction"), QStringLiteral("Export as PNG"),
                              {QKeySequence(Qt::CTRL | Qt::Key_E)});
+  exportTerminalAction_ =
+      makeAction(QStringLiteral("exportTerminalAction"), QStringLiteral("Export for Terminal..."), {});
+  exportTerminalAction_->setToolTip(
+      QStringLiteral("Export for Terminal: the picture as UTF-8 text with its colours, for cat in a terminal"));
   copyTextAction_ = makeAction(QStringLiteral("copyTextAction"), QStringLiteral("Copy as Text"),
                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
   newAction_->setIcon(icons::fileNew());
@@ -126,6 +131,7 @@ void MainWindow::connectFiles() {
   connect(saveAsAction_, &QAction::triggered, this, [this] { saveAs(); });
   connect(quitAction_, &QAction::triggered, this, &QWidget::close);
   connect(exportAction_, &QAction::triggered, this, [this] { exportPng(); });
+  connect(exportTerminalAction_, &QAction::triggered, this, [this] { exportTerminal(); });
   connect(copyTextAction_, &QAction::triggered, this, &MainWindow::copyPictureAsText);
   // The bar's save button asks for a name, as save as does.
   fileBar_->addButton(newAction_);
@@ -407,6 +413,23 @@ bool MainWindow::exportPng() {
   QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), QString::fromLocal8Bit(written.why));
   if (!written.damage.empty()) text += u'\n' + QString::fromLocal8Bit(written.damage);
   prompts().tell(this, text);
+  return false;
+}
+
+bool MainWindow::exportTerminal() {
+  // Never the picture's own name: its text form differs from the export's.
+  const QString stem = QFileInfo(document_->displayName()).completeBaseName();
+  const QString name = (stem.isEmpty() ? document_->displayName() : stem) + QStringLiteral("-terminal.txt");
+  const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
+      FileDialogs::Kind::Save, this, prompts(), {QStringLiteral("UTF-8 text with terminal colours (*.txt)")}, 0,
+      QStringLiteral("txt"), QStringLiteral("Export for Terminal"), QDir(dialogFolder()).filePath(name));
+  if (chosen.path.isEmpty()) return false;
+  lastFolder_ = QFileInfo(chosen.path).absolutePath();
+  const safefile::Result written =
+      safefile::writeFile(QFile::encodeName(chosen.path).toStdString(), colour::terminalText(document_->picture().grid()));
+  if (written.error == 0) return true;
+  prompts().tell(this, QStringLiteral("Could not export %1:\n%2")
+                           .arg(shown(chosen.path), QString::fromLocal8Bit(written.message())));
   return false;
 }
 
