@@ -4,7 +4,9 @@
 // of the file in a modern terminal shows it. Needs no Qt.
 #include "core/CellGrid.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace colour {
 
@@ -18,5 +20,8 @@ namespace colour {
 // picture shows most of the time. A plain picture is its text alone: the
 // rows as UTF-8 with LF line ends, as the UTF-8 export writes them.
 std::string terminalText(const CellGrid& art);
+// The same bytes handed to put a piece at a time, so that a large picture's
+// text is never held whole; false as soon as put fails.
+bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_view)>& put);
 
 }  // namespace colour

@@ -330,13 +330,15 @@ InPicture readPicture(const std::string& in, std::string& failure) {
 bool exportAnsi(const std::string& in, const std::string& out, std::string& failure) {
   // Plain text is its UTF-8, as the UTF-8 export writes it.
   if (!colour::artName(in)) return exportUtf8(in, out, false, failure);
-  std::string text;
-  {
-    const InPicture picture = readPicture(in, failure);
-    if (!picture.grid) return false;
-    text = colour::terminalText(*picture.grid);
-  }
-  return writeOut(in, out, [&](safefile::Writer& f, std::string&) { return f.write(text); }, failure);
+  const InPicture picture = readPicture(in, failure);
+  if (!picture.grid) return false;
+  // A piece at a time: the text of random colours is ten times the picture.
+  return writeOut(
+      in, out,
+      [&](safefile::Writer& f, std::string&) {
+        return colour::writeTerminal(*picture.grid, [&f](std::string_view piece) { return f.write(piece); });
+      },
+      failure);
 }
 
 // Today as SAUCE dates a record it makes: CCYYMMDD.
