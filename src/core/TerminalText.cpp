@@ -87,7 +87,7 @@ bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_vie
   // Room for a whole row (a change and a glyph a cell, and the row's end)
   // beside what is waiting to be handed on.
   constexpr std::size_t kPiece = 1 << 16;
-  const std::size_t rowRoom = cols * (12 + 3) + 8;
+  const std::size_t rowRoom = cols * (12 + 3) + 9;
   std::vector<char> buffer(kPiece + rowRoom);
   std::size_t used = 0;
   for (int r = 1; r <= art.rows(); ++r) {
@@ -105,8 +105,9 @@ bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_vie
         p = changeTo(p, pen, a, ice);
         last = a;
       }
+      // All four bytes at once: the size byte after the glyph is written over next.
       const utf8::Encoded& g = glyphs[code(c)];
-      std::memcpy(p, g.bytes, 3);
+      std::memcpy(p, &g, sizeof g);
       p += g.size;
     }
     std::memcpy(p, "\x1B[0m\n", 5);
