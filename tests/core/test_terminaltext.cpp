@@ -142,23 +142,27 @@ std::vector<std::vector<Shown>> cellsOf(const std::string& capture) {
 }
 
 struct Tmux {
-  std::string socket = "glyphmill-terminal-" + std::to_string(::getpid());
-  ~Tmux() { std::system(("tmux -L " + socket + " kill-server >/dev/null 2>&1").c_str()); }
+  // A server of its own, its socket in the test's folder and gone after.
+  std::string socket = ::testing::TempDir() + "glyphmill-tmux-" + std::to_string(::getpid());
+  ~Tmux() {
+    std::system(("tmux -S '" + socket + "' kill-server >/dev/null 2>&1").c_str());
+    std::remove(socket.c_str());
+  }
   // What a terminal of width columns shows once `cat` of the file is done.
   std::string shows(const std::string& file, int width) {
-    const std::string start = "tmux -L " + socket + " -f /dev/null new-session -d -x " + std::to_string(width) +
+    const std::string start = "tmux -S '" + socket + "' -f /dev/null new-session -d -x " + std::to_string(width) +
                               " -y 40 \"cat '" + file + "'; echo done; sleep 60\"";
     if (std::system(start.c_str()) != 0) return {};
     for (int tries = 0; tries < 100; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       std::string out;
-      if (FILE* p = ::popen(("tmux -L " + socket + " capture-pane -e -p").c_str(), "r")) {
+      if (FILE* p = ::popen(("tmux -S '" + socket + "' capture-pane -e -p").c_str(), "r")) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
         ::pclose(p);
       }
       if (out.find("done") != std::string::npos) {
-        std::system(("tmux -L " + socket + " kill-server >/dev/null 2>&1").c_str());
+        std::system(("tmux -S '" + socket + "' kill-server >/dev/null 2>&1").c_str());
         return out;
       }
     }
@@ -188,6 +192,7 @@ TEST(TerminalText, CatInARealTerminalShowsEachCellsCharacterAndColours) {
     std::ofstream(file, std::ios::binary) << colour::terminalText(grid);
     Tmux tmux;
     const std::string capture = tmux.shows(file, c.width);
+    std::remove(file.c_str());
     ASSERT_FALSE(capture.empty()) << "tmux showed nothing";
     const std::vector<std::vector<Shown>> lines = cellsOf(capture);
     ASSERT_GT(lines.size(), std::size_t(rows));
