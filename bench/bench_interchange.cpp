@@ -7,6 +7,7 @@
 // wall time and peak memory.
 #include "Processes.h"
 
+#include "core/ColourWrite.h"
 #include "core/Utf8Encode.h"
 
 #include <QByteArray>
@@ -279,6 +280,45 @@ void BM_Interchange_Utf8Iconv(benchmark::State& state) {
   measure(state, {"iconv", "-f", "CP437", "-t", "UTF-8", "-o", picture().out("iconv.utf8"), picture().crlf});
 }
 BENCHMARK(BM_Interchange_Utf8Iconv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Terminal text of a coloured 1000 by 1000 picture, as an XBin: the
+// characters of the UTF-8 export's picture in random pairs, against iconv
+// of the same characters. Art keeps its colours for runs of cells: here
+// runs of 1 to 16, a sequence every 8.5 cells; and, the worst case, a pair
+// of its own for every cell, where the sequences make the text six times
+// the UTF-8's and its writing alone takes about as long as iconv.
+std::string colouredSquare(const char* name, int longestRun) {
+  const QByteArray rows = randomRows(kSide, "");
+  std::mt19937 random(kSide + 1);
+  std::uniform_int_distribution<int> run(1, longestRun);
+  std::vector<std::uint8_t> attributes(std::size_t(kSide) * kSide);
+  for (std::size_t i = 0; i < attributes.size();) {
+    const auto a = std::uint8_t(random() & 0xFF);
+    for (int n = run(random); n > 0 && i < attributes.size(); --n) attributes[i++] = a;
+  }
+  CellGrid grid(kSide, kSide);
+  for (int i = 0; i < kSide * kSide; ++i) grid.setAtIndex(std::size_t(i), std::uint8_t(rows[i]));
+  grid.setColours(std::move(attributes), colour::Look{});
+  const colour::Written xbin = colour::writeArt(grid, colour::ArtForm::XBin, nullptr);
+  return picture().write(name, xbin.bytes ? QByteArray::fromStdString(*xbin.bytes) : QByteArray());
+}
+
+void BM_Interchange_TerminalGlyphmill(benchmark::State& state) {
+  static const std::string art = colouredSquare("runs.xb", 16);
+  measure(state, {GLYPHMILL_PROGRAM, "--export-ansi", art, picture().out("glyphmill.term")});
+}
+BENCHMARK(BM_Interchange_TerminalGlyphmill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_Interchange_TerminalGlyphmillEveryCell(benchmark::State& state) {
+  static const std::string art = colouredSquare("cells.xb", 1);
+  measure(state, {GLYPHMILL_PROGRAM, "--export-ansi", art, picture().out("glyphmill-cells.term")});
+}
+BENCHMARK(BM_Interchange_TerminalGlyphmillEveryCell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Interchange_TerminalIconv(benchmark::State& state) {
+  measure(state, {"iconv", "-f", "CP437", "-t", "UTF-8", "-o", picture().out("iconv-terminal.utf8"), picture().crlf});
+}
+BENCHMARK(BM_Interchange_TerminalIconv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The same conversion both ways: every character has its own code, and
 // the CR LF rows stay as they are.

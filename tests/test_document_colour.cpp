@@ -4,6 +4,10 @@
 // a coloured picture. Fixtures are laid out byte by byte.
 #include "canvas/CanvasPane.h"
 #include "core/ArtFont.h"
+#include "core/ColourRead.h"
+#include "core/Sauce.h"
+#include "core/TerminalText.h"
+#include "support/ColouredCells.h"
 #include "document/Document.h"
 #include "document/Recovery.h"
 #include "qtmodel/TextForm.h"
@@ -11,6 +15,8 @@
 #include "support/SauceBytes.h"
 
 #include <QAction>
+#include <QDate>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -406,18 +412,265 @@ TEST_F(ColourWindow, SavingAColouredPictureAsTextAsksFirst) {
   EXPECT_TRUE(w.prompts.choices.empty());
 }
 
-TEST_F(ColourWindow, TheWayOutOfUnsavedArtAsksBeforeItsCharactersAreSaved) {
+// The old question (coloured art saved as its characters only) went when
+// the coloured forms came: the way out of unsaved art now writes the art.
+TEST_F(ColourWindow, TheWayOutOfUnsavedArtSavesTheArtInItsForm) {
   const QString art = write(QStringLiteral("art.xb"), xbinHeader(2, 1, 16, 0) + QByteArray("A\x1E" "B\x1E", 4));
   ASSERT_TRUE(w->openFile(art));
   w.setCell(1, 1, std::uint8_t('Z'));
-  // Save at "Save changes?": the art is not written over, and cancelling
-  // the question that follows keeps the work.
-  w.prompts.answers = {Answer::Save, Answer::Cancel};
-  EXPECT_FALSE(w->mayDiscardWork());
-  EXPECT_EQ(w.prompts.choices.back(), Choice::SaveCharactersCancel);
-  EXPECT_TRUE(w->document().isModified());
+  w.prompts.answers = {Answer::Save};
+  EXPECT_TRUE(w->mayDiscardWork());
+  EXPECT_EQ(w.prompts.choices, std::vector<Choice>{Choice::SaveDiscardCancel});
   EXPECT_TRUE(dialogs.calls.empty());
-  EXPECT_EQ(ScratchFolder::read(art), xbinHeader(2, 1, 16, 0) + QByteArray("A\x1E" "B\x1E", 4));
+  EXPECT_FALSE(w->document().isModified());
+  EXPECT_TRUE(ScratchFolder::read(art).startsWith(xbinHeader(2, 1, 16, 0) + QByteArray("Z\x1E" "B\x1E", 4)));
+}
+
+namespace {
+
+QString formText(Window& w) { return w.formLabel()->text(); }
+
+// The cells and colours of a grid, for a read-back that may differ in its look.
+void expectCells(const CellGrid& got, const CellGrid& want) {
+  ASSERT_EQ(got.rows(), want.rows());
+  ASSERT_EQ(got.cols(), want.cols());
+  for (int r = 1; r <= want.rows(); ++r)
+    for (int c = 1; c <= want.cols(); ++c) {
+      // An empty cell is written as a space.
+      EXPECT_EQ(got.at(r, c).value_or(' '), want.at(r, c).value_or(' ')) << r << ',' << c;
+      EXPECT_EQ(got.attributeAt(r, c), want.attributeAt(r, c)) << r << ',' << c;
+    }
+}
+
+colour::Read readBack(const QString& file) {
+  const QByteArray bytes = ScratchFolder::read(file);
+  return colour::readArt(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                         QFile::encodeName(file).toStdString());
+}
+
+}  // namespace
+
+TEST_F(ColourWindow, EachFormIsSavedFromTheWindowAndReadsBackWithItsColoursAndRecord) {
+  saucebytes::Fields f;
+  f.fileType = 1;
+  f.width = 4;
+  f.rows = 2;
+  f.title = "Kept title";
+  f.flags = kIce;
+  const QString art = write(QStringLiteral("art.ans"), "\x1B[1;33;44mAB\x1B[5;41mCD\x1B[0;32mEFGH" +
+                                                           qbytes(saucebytes::trailer(f)));
+  struct Case {
+    const char* name;
+    QString readout;
+    std::uint8_t dataType;
+  };
+  const Case cases[] = {{"out.ans", QStringLiteral("ANSI"), 1},
+                        {"out.bin", QStringLiteral("BIN"), 5},
+                        {"out.xb", QStringLiteral("XBin"), 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(w->openFile(art));
+    EXPECT_EQ(formText(w), QStringLiteral("ANSI"));
+    w.setCell(2, 4, std::uint8_t('Z'));
+    const QString target = path(QString::fromLatin1(c.name));
+    w.prompts.choices.clear();
+    dialogs.paths = {target};
+    ASSERT_TRUE(w->saveAs());
+    EXPECT_TRUE(w.prompts.choices.empty()) << "each form keeps this look whole: nothing to ask";
+    EXPECT_EQ(dialogs.selected.back(), 4) << "the dialog opens on the ANSI filter of the picture's file";
+    const colour::Read back = readBack(target);
+    ASSERT_TRUE(back.art) << back.message;
+    expectCells(*back.art, w.picture().grid());
+    EXPECT_TRUE(back.art->look().ice);
+    const QByteArray bytes = ScratchFolder::read(target);
+    const sauce::Split parts = sauce::split(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ASSERT_TRUE(parts.record);
+    EXPECT_EQ(parts.record->field(sauce::Field::Title), "Kept title");
+    EXPECT_EQ(parts.record->dataType(), c.dataType);
+    // Saved as after any save: its file, its readout, no change on disk,
+    // no recovery copy, and an undo that leaves the saved state.
+    EXPECT_EQ(w->document().filePath(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(formText(w), c.readout);
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->document().changedOnDisk());
+    EXPECT_EQ(w->document().follower().fingerprint(), FileFollower::fingerprintOf(bytes));
+    EXPECT_FALSE(QFile::exists(w->document().recovery().path()));
+    w->undo();
+    EXPECT_TRUE(w->document().isModified());
+    w->redo();
+    EXPECT_FALSE(w->document().isModified());
+  }
+}
+
+TEST_F(ColourWindow, AnAnsSavedOverItselfIsWrittenAsAnsiWithNoQuestion) {
+  const QString art = write(QStringLiteral("art.ans"), "\x1B[1;33;44mAB\x1B[0m" + ansiRecord(2));
+  ASSERT_TRUE(w->openFile(art));
+  w.setCell(1, 2, std::uint8_t('Q'));
+  w.prompts.choices.clear();
+  ASSERT_TRUE(w->save());
+  EXPECT_TRUE(w.prompts.choices.empty());
+  EXPECT_TRUE(w.prompts.told.isEmpty()) << w.prompts.told.join(u'\n').toStdString();
+  EXPECT_TRUE(dialogs.calls.empty());
+  const colour::Read back = readBack(art);
+  ASSERT_TRUE(back.art);
+  expectCells(*back.art, w.picture().grid());
+  EXPECT_EQ(back.art->at(1, 2), CellChar('Q'));
+  EXPECT_EQ(back.art->attributeAt(1, 2), 0x1E);
+  EXPECT_FALSE(w->document().isModified());
+}
+
+TEST_F(ColourWindow, AFormThatCannotHoldThePictureIsToldAndTheFileStays) {
+  const QByteArray old("old bytes");
+  struct Case {
+    const char* what;
+    int cols;
+    CellChar code;
+    const char* target;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"an odd width as binary text", 3, 'A', "odd.bin", "needs an even width"},
+      {"too wide for binary text", 512, 'A', "wide.bin", "510"},
+      {"a control code as ANSI", 4, 27, "escape.ans", "(code 27)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w->document().newPicture();
+    ASSERT_TRUE(w->document().resize(2, c.cols, false));
+    w.setCell(1, 1, c.code);
+    const QString target = write(QString::fromLatin1(c.target), old);
+    w.prompts.told.clear();
+    dialogs.paths = {target};
+    EXPECT_FALSE(w->saveAs());
+    ASSERT_EQ(w.prompts.told.size(), 1);
+    EXPECT_TRUE(w.prompts.told[0].startsWith(QStringLiteral("Could not save %1 as ").arg(QDir::toNativeSeparators(target))))
+        << w.prompts.told[0].toStdString();
+    EXPECT_TRUE(w.prompts.told[0].contains(QString::fromLatin1(c.said))) << w.prompts.told[0].toStdString();
+    EXPECT_EQ(ScratchFolder::read(target), old);
+    EXPECT_TRUE(w->document().filePath().isEmpty());
+    EXPECT_TRUE(w->document().isModified());
+  }
+}
+
+TEST_F(ColourWindow, SaveAsTakesTheFormByTheNamesEndingElseByTheFilter) {
+  // A plain picture saved as art is its characters in 7 on 0, with a
+  // record made for it; as text it saves as ever.
+  ASSERT_TRUE(w->openFile(write(QStringLiteral("plain.txt"), "AB\r\nCD\r\n")));
+  ASSERT_FALSE(w.picture().coloured());
+  struct Case {
+    const char* given;
+    qsizetype filter;
+    const char* written;
+    const char* readout;
+  };
+  const Case cases[] = {
+      {"named.ans", 0, "named.ans", "ANSI"},   // the ending wins over a text filter
+      {"NAMED.XB", 5, "NAMED.XB", "XBin"},     // in any case, over another art filter
+      {"bare", 5, "bare.bin", "BIN"},          // a name with no ending takes the filter's
+      {"text.txt", 0, "text.txt", "CP437, CR LF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    dialogs.paths = {path(QString::fromLatin1(c.given))};
+    dialogs.filters = {c.filter};
+    w.prompts.choices.clear();
+    ASSERT_TRUE(w->saveAs());
+    EXPECT_TRUE(w.prompts.choices.empty());
+    const QString written = path(QString::fromLatin1(c.written));
+    EXPECT_EQ(w->document().filePath(), QFileInfo(written).absoluteFilePath());
+    EXPECT_EQ(formText(w), QString::fromLatin1(c.readout));
+    if (QString::fromLatin1(c.written).endsWith(QStringLiteral(".txt"))) {
+      EXPECT_EQ(ScratchFolder::read(written), "AB\r\nCD\r\n");
+      continue;
+    }
+    const colour::Read back = readBack(written);
+    ASSERT_TRUE(back.art) << back.message;
+    EXPECT_EQ(back.art->at(2, 2), CellChar('D'));
+    EXPECT_EQ(attributesOf(*back.art), std::vector<std::uint8_t>(4, colour::kDefaultAttribute));
+    const QByteArray bytes = ScratchFolder::read(written);
+    const sauce::Split parts = sauce::split(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ASSERT_TRUE(parts.record);
+    EXPECT_EQ(parts.record->field(sauce::Field::Date),
+              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString());
+  }
+  EXPECT_FALSE(w.picture().coloured()) << "saving leaves the picture as it is";
+}
+
+TEST_F(ColourWindow, TheRecordOfThePropertiesDialogIsWrittenWithTheArt) {
+  ScriptedPropertiesEditor editor;
+  w->setPropertiesEditor(&editor);
+  editor.edits.push_back([](sauce::Fields& f) {
+    f.present = true;
+    f.title = QStringLiteral("Given title");
+    f.author = QStringLiteral("Someone");
+  });
+  ASSERT_TRUE(w->editProperties());
+  dialogs.paths = {path(QStringLiteral("titled.ans"))};
+  ASSERT_TRUE(w->saveAs());
+  w->setPropertiesEditor(nullptr);
+  const QByteArray bytes = ScratchFolder::read(path(QStringLiteral("titled.ans")));
+  const sauce::Split parts = sauce::split(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  ASSERT_TRUE(parts.record);
+  EXPECT_EQ(parts.record->field(sauce::Field::Title), "Given title");
+  EXPECT_EQ(parts.record->field(sauce::Field::Author), "Someone");
+  EXPECT_EQ(parts.record->width(), 80);
+}
+
+TEST_F(ColourWindow, WhatAFormLeavesOutOfTheLookIsAskedOnceForEachFile) {
+  const QString art = write(QStringLiteral("art.xb"), xbinHeader(2, 1, 16, kXbPalette) + xbinPalette() +
+                                                         QByteArray("A\x1E" "B\x1E", 4));
+  ASSERT_TRUE(w->openFile(art));
+  const QString target = path(QStringLiteral("out.ans"));
+  w.prompts.answers = {Answer::No};
+  dialogs.paths = {target};
+  EXPECT_FALSE(w->saveAs());
+  ASSERT_EQ(w.prompts.asked.size(), 1);
+  EXPECT_EQ(w.prompts.asked[0], QStringLiteral("Save File|ANSI art cannot keep all of this picture's look: the file is "
+                                               "saved without its own palette.\nSave the picture as ANSI art?"));
+  EXPECT_EQ(w.prompts.choices.back(), Choice::YesNo);
+  EXPECT_FALSE(QFile::exists(target));
+  w.prompts.answers = {Answer::Yes};
+  dialogs.paths = {target};
+  EXPECT_TRUE(w->saveAs());
+  EXPECT_TRUE(QFile::exists(target));
+  w.setCell(1, 1, std::uint8_t('Z'));
+  w.prompts.asked.clear();
+  EXPECT_TRUE(w->save());
+  EXPECT_TRUE(w.prompts.asked.isEmpty()) << "asked once for the file";
+  // Its own form keeps it all.
+  dialogs.paths = {path(QStringLiteral("again.xb"))};
+  EXPECT_TRUE(w->saveAs());
+  EXPECT_TRUE(w.prompts.asked.isEmpty());
+}
+
+TEST_F(ColourWindow, ExportForTerminalWritesTheTerminalTextOfThePicture) {
+  QAction* action = w.action("exportTerminalAction");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QStringLiteral("Export for Terminal..."));
+  EXPECT_TRUE(action->toolTip().contains(QStringLiteral("terminal")));
+  const QString art = write(QStringLiteral("art.ans"), "\x1B[1;33;44mAB\x1B[0m");
+  ASSERT_TRUE(w->openFile(art));
+  const QString target = path(QStringLiteral("shown.txt"));
+  dialogs.paths = {target};
+  action->trigger();
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(QFileInfo(dialogs.calls[0].directory).fileName(), QStringLiteral("art-terminal.txt"));
+  EXPECT_EQ(dialogs.calls[0].title, QStringLiteral("Export for Terminal"));
+  EXPECT_EQ(ScratchFolder::read(target), QByteArray::fromStdString(colour::terminalText(w.picture().grid())));
+  EXPECT_TRUE(ScratchFolder::read(target).startsWith("\x1B[93;44mAB\x1B[0m\n"));
+  EXPECT_EQ(w->document().filePath(), QFileInfo(art).absoluteFilePath()) << "an export is no save";
+
+  // A plain picture: its UTF-8 text.
+  ASSERT_TRUE(w->openFile(write(QStringLiteral("plain.txt"), "\xDB" "A\r\n")));
+  dialogs.paths = {target};
+  action->trigger();
+  EXPECT_EQ(ScratchFolder::read(target), "\xE2\x96\x88" "A\n");
+  // A failed write is told, naming the file.
+  dialogs.paths = {path(QStringLiteral("no/such/folder/x.txt"))};
+  w.prompts.told.clear();
+  action->trigger();
+  ASSERT_EQ(w.prompts.told.size(), 1);
+  EXPECT_TRUE(w.prompts.told[0].startsWith(QStringLiteral("Could not export "))) << w.prompts.told[0].toStdString();
 }
 
 TEST_F(ColourWindow, AColouredPicturesCopyBringsBackItsColoursAndLook) {

@@ -70,12 +70,15 @@ TEST_F(Files, DialogsGetTheFilterTitleAndTheHomeFolder) {
   EXPECT_EQ(dialogs.calls[1].title, QStringLiteral("Save File"));
   EXPECT_EQ(dialogs.calls[0].filters, (QStringList{QStringLiteral("Pictures (*.txt *.asc *.nfo *.diz *.ans *.bin *.xb)"),
                                                    QStringLiteral("All Files (*)")}));
-  // Save offers the forms of the file, code page 437 with CR LF first.
-  const QString pictures = QStringLiteral(" (*.txt *.asc *.nfo *.diz *.ans)");
+  // Save offers the forms of the file, code page 437 with CR LF first, then
+  // the coloured ones by their endings.
+  const QString pictures = QStringLiteral(" (*.txt *.asc *.nfo *.diz)");
   EXPECT_EQ(dialogs.calls[1].filters, (QStringList{QStringLiteral("Code page 437 text with CR LF line ends") + pictures,
                                                    QStringLiteral("UTF-8 text with LF line ends") + pictures,
                                                    QStringLiteral("UTF-8 text with CR LF line ends") + pictures,
-                                                   QStringLiteral("Code page 437 text with LF line ends") + pictures}));
+                                                   QStringLiteral("Code page 437 text with LF line ends") + pictures,
+                                                   QStringLiteral("ANSI art (*.ans)"), QStringLiteral("Binary text (*.bin)"),
+                                                   QStringLiteral("XBin art (*.xb)")}));
   for (const auto& c : dialogs.calls) EXPECT_EQ(c.directory, home);
 }
 

@@ -245,7 +245,7 @@ TEST_F(Headless, FailuresExitWithOneAndSayWhyWritingNothing) {
        QStringLiteral("--crlf goes only with --export-utf8.")},
       {{QStringLiteral("--export-png"), good}, QStringLiteral("the command takes two files, IN and OUT; 1 given.")},
       {{QStringLiteral("--export-png"), QStringLiteral("--export-utf8"), good, out},
-       QStringLiteral("give one of --export-png, --export-utf8 and --import-utf8.")},
+       QStringLiteral("give one of --export-png, --export-utf8, --export-ansi, --import-utf8 and --convert.")},
       {{QStringLiteral("--export-png"), good, out, QStringLiteral("--colour")},
        QStringLiteral("Unknown option 'colour'.")},
       {{QStringLiteral("--export-png"), good, out, QStringLiteral("--font"), QStringLiteral("VGA9")},

@@ -344,7 +344,7 @@ TEST(PropertiesDialog, ItsFieldsAreCheckedAsTheyAreTyped) {
   EXPECT_FALSE(dialog.fields().present);
 }
 
-TEST_F(Sauce, AnsiArtOpensWithItsColoursAndIsNotSavedOverItself) {
+TEST_F(Sauce, AnsiArtOpensWithItsColoursAndIsSavedOverItselfAsAnsi) {
   saucebytes::Fields f;
   f.fileType = 1;  // ANSI
   f.width = 7;  // wider than its rows: a full row would wrap at once and add an empty one
@@ -360,35 +360,34 @@ TEST_F(Sauce, AnsiArtOpensWithItsColoursAndIsNotSavedOverItself) {
   EXPECT_FALSE(w->document().partial());
   ASSERT_NE(w->document().record(), nullptr);
 
-  // Save asks first; the Save As it leads to offers a text file beside the
-  // art, and the art itself is refused.
-  dialogs.paths = {ans};
-  w.prompts.answers = {Answer::SaveCharacters};
-  EXPECT_FALSE(w->save());
-  ASSERT_EQ(w.prompts.choices.size(), 1u);
-  EXPECT_EQ(w.prompts.choices[0], Choice::SaveCharactersCancel);
-  ASSERT_EQ(dialogs.calls.size(), 1u);
-  EXPECT_EQ(QFileInfo(dialogs.calls[0].directory).fileName(), QStringLiteral("art.txt"));
-  EXPECT_EQ(w.prompts.told.size(), 1);
-  EXPECT_EQ(read(ans), art + qbytes(saucebytes::trailer(f)));
-  // Cancel, the default, writes nothing and opens no dialog.
-  w.prompts.answers = {Answer::Cancel};
-  EXPECT_FALSE(w->save());
-  EXPECT_EQ(dialogs.calls.size(), 1u);
+  // Save writes ANSI again, unasked, its record kept and made true; a
+  // text file of its characters asks once about the colours left out.
+  w.setCell(2, 1, std::uint8_t('Z'));
+  EXPECT_TRUE(w->save());
+  EXPECT_TRUE(w.prompts.choices.empty());
+  EXPECT_TRUE(dialogs.calls.empty());
+  const QByteArray saved = read(ans);
+  EXPECT_TRUE(saved.startsWith("\x1B[")) << "ANSI, not its characters";
+  const sauce::Split parts = sauce::split(std::string_view(saved.constData(), std::size_t(saved.size())));
+  ASSERT_TRUE(parts.record);
+  EXPECT_EQ(parts.record->field(sauce::Field::Title), f.title);
+  EXPECT_EQ(parts.record->width(), 6);
+  ASSERT_TRUE(w->openFile(ans));
+  EXPECT_EQ(textform::gridToText(w.picture().grid()).left(11), QByteArray("\xDB\xDB" "ab c\r\nZef"));
+  EXPECT_EQ(w.picture().attributeAt(1, 1), 0x09);
+  EXPECT_EQ(w.picture().attributeAt(1, 3), 0x0F);
+
   const QString other = path(QStringLiteral("art.asc"));
   dialogs.paths = {other};
   w.prompts.answers = {Answer::SaveCharacters};
-  EXPECT_TRUE(w->save());
-  EXPECT_EQ(w.prompts.choices.size(), 3u) << "the colours are asked about once a save";
+  EXPECT_TRUE(w->saveAs());
+  EXPECT_EQ(w.prompts.choices, std::vector<Choice>{Choice::SaveCharactersCancel});
   // Its rows as ragged as they were drawn, and no line end after the last, as it had none.
-  EXPECT_TRUE(read(other).startsWith("\xDB\xDB" "ab c\r\ndef\x1A"));
-  EXPECT_EQ(read(ans), art + qbytes(saucebytes::trailer(f)));
+  EXPECT_TRUE(read(other).startsWith("\xDB\xDB" "ab c\r\nZef\x1A"));
   // Now a file of its own, saved as any other: its colours were left out of it once.
   w.setCell(1, 1, std::uint8_t('Z'));
-  w.prompts.told.clear();
   EXPECT_TRUE(w->save());
-  EXPECT_TRUE(w.prompts.told.isEmpty());
-  EXPECT_EQ(w.prompts.choices.size(), 3u);
+  EXPECT_EQ(w.prompts.choices.size(), 1u);
   EXPECT_TRUE(read(other).startsWith("Z\xDB" "ab c"));
 }
 

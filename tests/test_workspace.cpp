@@ -113,7 +113,7 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
 
   EXPECT_EQ(actionNames(menuNamed(w, "fileMenu")),
             (QStringList{"newAction", "openAction", "recentMenu", "saveAction", "saveAsAction", "exportAction",
-                         "propertiesAction", "quitAction"}));
+                         "exportTerminalAction", "propertiesAction", "quitAction"}));
   EXPECT_EQ(actionNames(menuNamed(w, "editMenu")),
             (QStringList{"undoAction", "redoAction", "cutAction", "copyAction", "copyTextAction", "pasteAction",
                          "deleteAction", "selectAllAction", "flipLeftRightAction", "flipTopBottomAction",

@@ -4,6 +4,7 @@
 #include "core/Limits.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 
 namespace colour {
@@ -175,16 +176,21 @@ Read readXBin(std::string_view bytes) {
   // promising more than its data holds costs what the data holds.
   const std::size_t total = std::size_t(width) * std::size_t(height);
   std::vector<std::uint8_t> pairs;
-  const auto full = [&] { return pairs.size() >= 2 * total; };
+  std::size_t filled = 0;  // of pairs, made as large as the data can fill
+  const auto full = [&] { return filled >= 2 * total; };
   const std::string_view data = bytes.substr(at);
   std::size_t i = 0;
+  // Cells as they are in the file are read from it in place.
+  std::string_view raw;
   if (!(flags & kCompressed)) {
     const std::size_t n = std::min(data.size() / 2, total);
-    pairs.assign(data.begin(), data.begin() + std::ptrdiff_t(2 * n));
+    raw = data.substr(0, 2 * n);
     i = 2 * n;
   } else {
     // Runs of up to 64 cells: the top two bits of the run's byte say which
-    // of character and attribute are given once for the run.
+    // of character and attribute are given once for the run. A run takes
+    // at least three bytes, so the data holds at most 22 cells a byte.
+    pairs.resize(2 * std::min(total, 22 * data.size()));
     while (i < data.size() && !full()) {
       const std::uint8_t kind = std::uint8_t(data[i]) >> 6;
       const std::size_t count = (std::uint8_t(data[i]) & 0x3F) + 1u;
@@ -194,20 +200,33 @@ Read readXBin(std::string_view bytes) {
       if (next + need > data.size()) break;
       const std::uint8_t c0 = oneChar ? std::uint8_t(data[next++]) : 0;
       const std::uint8_t a0 = oneAttribute ? std::uint8_t(data[next++]) : 0;
-      for (std::size_t k = 0; k < count && !full(); ++k) {
-        pairs.push_back(oneChar ? c0 : std::uint8_t(data[next++]));
-        pairs.push_back(oneAttribute ? a0 : std::uint8_t(data[next++]));
+      const std::size_t cells = std::min(count, total - filled / 2);
+      std::uint8_t* put = pairs.data() + filled;
+      filled += 2 * cells;
+      const auto* in = reinterpret_cast<const std::uint8_t*>(data.data()) + next;
+      // A loop for each kind, so the run's own bytes are copied without a
+      // choice for every cell.
+      if (oneChar && oneAttribute) {
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = a0;
+      } else if (oneChar) {
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = in[k];
+      } else if (oneAttribute) {
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = in[k], put[2 * k + 1] = a0;
+      } else {
+        std::memcpy(put, in, 2 * cells);
       }
       i = i + 1 + need;
     }
   }
+  if (flags & kCompressed) raw = std::string_view(reinterpret_cast<const char*>(pairs.data()), filled);
   // A picture cut short keeps the rows its data reached.
-  const std::size_t cellsRead = pairs.size() / 2;
+  const std::size_t cellsRead = raw.size() / 2;
+  const bool whole = cellsRead >= total;
   const int rows =
-      full() ? height : int(std::max<std::size_t>(1, (cellsRead + std::size_t(width) - 1) / std::size_t(width)));
+      whole ? height : int(std::max<std::size_t>(1, (cellsRead + std::size_t(width) - 1) / std::size_t(width)));
   Cells cells(rows, width);
-  for (std::size_t k = 0; k < cellsRead; ++k) cells.put(pairs[2 * k], pairs[2 * k + 1]);
-  if (!full())
+  for (std::size_t k = 0; k < cellsRead; ++k) cells.put(std::uint8_t(raw[2 * k]), std::uint8_t(raw[2 * k + 1]));
+  if (!whole)
     out.message = "This XBin's picture ends at byte " + std::to_string(at + i) + ", at " + cells.where() +
                   " of its " + std::to_string(height) + " rows: it is cut there";
   Look look;

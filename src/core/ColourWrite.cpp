@@ -391,7 +391,7 @@ Written writeArt(const CellGrid& art, ArtForm form, const sauce::Record* record,
 
 WrittenFile writeArtFile(const CellGrid& art, ArtForm form, const sauce::Record* record, const NewRecord& made,
                          const std::string& path, safefile::Options options) {
-  const Written w = writeArt(art, form, record, made);
+  Written w = writeArt(art, form, record, made);
   WrittenFile out;
   out.leftOut = w.leftOut;
   if (!w.bytes) {
@@ -405,6 +405,8 @@ WrittenFile writeArtFile(const CellGrid& art, ArtForm form, const sauce::Record*
     out.why = r.why;
     out.damage = r.damage;
     out.refused = r.refused;
+  } else {
+    out.bytes = std::move(*w.bytes);
   }
   return out;
 }

@@ -62,6 +62,7 @@ struct WrittenFile {
   std::string damage;  // what became of the file when its write was given up; empty when nothing
   bool refused = false;  // nothing was written: the form or the target refused
   std::string leftOut;   // as Written's
+  std::string bytes;     // what the file holds when whole
 };
 
 // writeArt into the file at path (the system's bytes) through safefile,

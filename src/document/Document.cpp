@@ -9,6 +9,7 @@
 #include "qtmodel/PlainFileQt.h"
 #include "core/SafeFile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -472,22 +473,54 @@ void Document::offerRecovery(DocumentQuestions& questions) {
   }
 }
 
-bool Document::holdsColouredArt() const {
-  return picture_.coloured() && !filePath().isEmpty() && colouredName(filePath());
-}
-
 bool Document::resize(int rows, int cols, bool preserve) { return picture_.resize(rows, cols, preserve); }
 
+std::optional<colour::ArtForm> Document::artFormFor(const QString& path) {
+  return colour::artFormOf(QFile::encodeName(path).toStdString());
+}
+
+namespace {
+
+// What a new record is made of: the fields the Properties dialog would
+// give one, dated today.
+colour::NewRecord newRecord() {
+  return {.title = {}, .author = {}, .group = {},
+          .date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString()};
+}
+
+}  // namespace
+
+colour::Written Document::art(colour::ArtForm form) const {
+  // The writers take a plain picture's cells in the default colours.
+  return colour::writeArt(picture_.grid(), form, picture_.record(), newRecord());
+}
+
 bool Document::save(const QString& path, fileform::Form form, QString* why) {
-  const std::string file = artfile::fileBytes(picture_.grid(), form, picture_.record(), picture_.ragged());
-  QByteArray bytes(file.data(), qsizetype(file.size()));
-  // A folder that takes no new file still lets a file in it be written:
-  // then it is written in place, without the temporary copy beside it.
-  const safefile::Result written = safefile::writeFile(
-      QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  if (written.error != 0) {
-    if (why) *why = QString::fromLocal8Bit(written.message());
-    return false;
+  QByteArray bytes;
+  if (const std::optional<colour::ArtForm> art = artFormFor(path)) {
+    colour::WrittenFile written = colour::writeArtFile(picture_.grid(), *art, picture_.record(), newRecord(),
+                                                       QFile::encodeName(path).toStdString());
+    if (!written.whole) {
+      if (why) {
+        *why = QString::fromLocal8Bit(written.why);
+        if (!written.damage.empty()) *why += u'\n' + QString::fromLocal8Bit(written.damage);
+      }
+      return false;
+    }
+    bytes = QByteArray(written.bytes.data(), qsizetype(written.bytes.size()));
+    // Art's cells are code page 437 whatever the text form was.
+    form = fileform::Form();
+  } else {
+    const std::string file = artfile::fileBytes(picture_.grid(), form, picture_.record(), picture_.ragged());
+    bytes = QByteArray(file.data(), qsizetype(file.size()));
+    // A folder that takes no new file still lets a file in it be written:
+    // then it is written in place, without the temporary copy beside it.
+    const safefile::Result written = safefile::writeFile(
+        QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (written.error != 0) {
+      if (why) *why = QString::fromLocal8Bit(written.message());
+      return false;
+    }
   }
   // Its own save is no change from outside.
   const QString absolute = QFileInfo(path).absoluteFilePath();

@@ -8,6 +8,7 @@
 #include "document/Questions.h"
 #include "document/Recovery.h"
 #include "qtmodel/FileFormQt.h"
+#include "core/ColourWrite.h"
 #include "core/Picture.h"
 
 #include <QObject>
@@ -102,9 +103,6 @@ class Document : public QObject, private PictureObserver {
   // Whether a save over the file would lose what it has beyond the picture.
   bool partial() const { return picture_.partial(); }
   bool ragged() const { return picture_.ragged(); }
-  // A coloured picture of coloured art's file (.ans, .bin, .xb): a save in a
-  // text form would write its characters only over the art.
-  bool holdsColouredArt() const;
   // Unsaved work brought back from a recovery copy: no history, and unsaved
   // whatever its file holds. basedOn: the fingerprint of the file's bytes
   // the work was made over, when the copy knows it, so that a save over a
@@ -123,8 +121,18 @@ class Document : public QObject, private PictureObserver {
 
   // Writes the picture to path in a form; a success makes it the picture's
   // file and form and its saved state. On failure why says what went wrong
-  // and whether a file already there was kept.
+  // and whether a file already there was kept. A name of coloured art
+  // (artFormFor) is written in that form whatever form says, its record
+  // after it (the picture's own made true, else a new one dated today); a
+  // form that cannot hold the picture is refused before anything is written.
   bool save(const QString& path, fileform::Form form, QString* why);
+  // The coloured form a save to path writes by its name (.ans, .bin, .xb,
+  // in any case); none for the text forms.
+  static std::optional<colour::ArtForm> artFormFor(const QString& path);
+  // The picture as a file of the form, as a save would write it: a plain
+  // picture in the default colours. Its bytes, or why the form refuses it,
+  // and what of the look the form leaves out.
+  colour::Written art(colour::ArtForm form) const;
 
   Recovery& recovery() { return *recovery_; }
   // The file's changes on disk; it follows the picture's file.

@@ -75,6 +75,8 @@ Line parse(int argc, char** argv) {
   bool png = false;
   bool toUtf8 = false;
   bool fromUtf8 = false;
+  bool toAnsi = false;
+  bool convert = false;
   Valued scale{false, "1"};
   Valued font;
   Valued colours;
@@ -135,6 +137,8 @@ Line parse(int argc, char** argv) {
                  : name == "export-png"               ? &png
                  : name == "export-utf8"              ? &toUtf8
                  : name == "import-utf8"              ? &fromUtf8
+                 : name == "export-ansi"              ? &toAnsi
+                 : name == "convert"                  ? &convert
                  : name == "text-art"                 ? &textArt
                  : name == "crlf"                     ? &line.crlf
                  : name == "ice"                      ? &ice
@@ -153,7 +157,7 @@ Line parse(int argc, char** argv) {
     line.action = Line::Action::Version;
     return line;
   }
-  const bool command = png || toUtf8 || fromUtf8 || textArt;
+  const bool command = png || toUtf8 || fromUtf8 || toAnsi || convert || textArt;
   auto fault = [&](std::string message) {
     line.action = Line::Action::Fault;
     line.fault = std::move(message);
@@ -181,8 +185,10 @@ Line parse(int argc, char** argv) {
     if (boxSet) return fault("--box goes only with --text-art.");
     return line;
   }
-  if (textArt && (png || toUtf8 || fromUtf8)) return fault("--text-art goes with no other command.");
-  if (!textArt && int(png) + int(toUtf8) + int(fromUtf8) != 1) return fault("give one of --export-png, --export-utf8 and --import-utf8.");
+  if (textArt && (png || toUtf8 || fromUtf8 || toAnsi || convert))
+    return fault("--text-art goes with no other command.");
+  if (!textArt && int(png) + int(toUtf8) + int(fromUtf8) + int(toAnsi) + int(convert) != 1)
+    return fault("give one of --export-png, --export-utf8, --export-ansi, --import-utf8 and --convert.");
   if (!line.qtOptions.empty())
     return fault("Unknown option " + quoted(line.qtOptions[0].substr(1, line.qtOptions[0].find('=') - 1)) + ".");
   if (boxSet && !textArt) return fault("--box goes only with --text-art.");
@@ -214,7 +220,11 @@ Line parse(int argc, char** argv) {
     line.colours = *pair;
   }
   if (ice || noIce) line.ice = ice;
-  line.action = png ? Line::Action::ExportPng : toUtf8 ? Line::Action::ExportUtf8 : Line::Action::ImportUtf8;
+  line.action = png        ? Line::Action::ExportPng
+                : toUtf8   ? Line::Action::ExportUtf8
+                : toAnsi   ? Line::Action::ExportAnsi
+                : convert  ? Line::Action::Convert
+                           : Line::Action::ImportUtf8;
   return line;
 }
 
@@ -235,6 +245,12 @@ std::string helpText(const std::string& program) {
          "                 ends.\n"
          "  --import-utf8  Write the UTF-8 text IN (any line ends) as a code page 437\n"
          "                 file OUT with CR LF line ends.\n"
+         "  --export-ansi  Write the file IN as UTF-8 text OUT for a terminal: coloured\n"
+         "                 art with its colours as SGR sequences, so that cat shows it.\n"
+         "  --convert      Write the file IN in the form OUT's name asks for: ANSI, BIN\n"
+         "                 or XBin art (.ans, .bin, .xb), a PNG image (.png) as\n"
+         "                 --export-png draws it, or code page 437 text with CR LF\n"
+         "                 line ends (.txt, .asc, .nfo, .diz).\n"
          "  --scale <N>    With --export-png: 1 for the font's own size (the default),\n"
          "                 2 for twice it.\n"
          "  --font <NAME>  With --export-png: terminus for Terminus, 6 by 12 pixels a\n"

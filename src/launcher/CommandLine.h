@@ -6,6 +6,9 @@
 //                                     art (.ans, .bin, .xb) in its colours
 //   --export-utf8 IN OUT [--crlf]     a code page 437 file as UTF-8 text
 //   --import-utf8 IN OUT              UTF-8 text as a code page 437 file
+//   --export-ansi IN OUT              a picture as UTF-8 text with SGR colours,
+//                                     for a terminal
+//   --convert IN OUT                  a picture in the form OUT's name asks for
 //   --text-art FONT TEXT OUT [--box STYLE]  TEXT lettered in a FIGlet or
 //                                     TheDraw font, as a code page 437 file
 //   --help, --version
@@ -22,7 +25,7 @@
 namespace cli {
 
 struct Line {
-  enum class Action { Window, Help, Version, ExportPng, ExportUtf8, ImportUtf8, TextArt, Fault };
+  enum class Action { Window, Help, Version, ExportPng, ExportUtf8, ImportUtf8, ExportAnsi, Convert, TextArt, Fault };
   Action action = Action::Window;
   std::string fault;               // the message of a Fault, without the program's name
   bool faultOfWindow = false;      // a fault in a line that would open the window

@@ -6,6 +6,8 @@
 #include "glyphs/GridPng.h"
 #include "core/ArtFile.h"
 #include "core/ColourRead.h"
+#include "core/ColourWrite.h"
+#include "core/TerminalText.h"
 #include "glyphs/ColourPng.h"
 #include "core/FileForm.h"
 #include "core/Sauce.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
@@ -285,6 +288,116 @@ bool textArt(const cli::Line& line, std::string& failure) {
   return writeOut(line.files[0], out, [&](safefile::Writer& f, std::string&) { return f.write(file); }, failure);
 }
 
+// A picture read from IN as the window opens it, with no question: coloured
+// art by its name with its colours, else text in the form open would offer.
+struct InPicture {
+  std::optional<CellGrid> grid;
+  std::optional<sauce::Record> record;
+  bool ragged = false;
+};
+
+InPicture readPicture(const std::string& in, std::string& failure) {
+  InPicture out;
+  // Two bytes a cell for binary text; escapes may make ANSI art longer
+  // still: the window's longest text is the bound.
+  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
+  if (!bytes) return out;
+  if (colour::artName(in)) {
+    colour::Read read = colour::readArt(*bytes, in);
+    if (!read.art) {
+      failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
+      return out;
+    }
+    if (!read.message.empty()) say(in + ": " + read.message + '.');
+    out.record = sauce::split(*bytes).record;
+    out.ragged = artfile::ansiName(in);
+    out.grid = std::move(read.art);
+    return out;
+  }
+  const artfile::Looks looks = artfile::looks(*bytes, artfile::ansiName(in));
+  if (!fitsForm(in, *bytes, looks.form, failure)) return out;
+  artfile::Read read = artfile::read(*bytes, looks.form, looks.ansi);
+  if (!read.picture.grid) {
+    failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
+    return out;
+  }
+  out.record = std::move(read.record);
+  out.ragged = read.picture.ragged;
+  out.grid = std::move(read.picture.grid);
+  return out;
+}
+
+bool exportAnsi(const std::string& in, const std::string& out, std::string& failure) {
+  // Plain text is its UTF-8, as the UTF-8 export writes it.
+  if (!colour::artName(in)) return exportUtf8(in, out, false, failure);
+  const InPicture picture = readPicture(in, failure);
+  if (!picture.grid) return false;
+  // A piece at a time: the text of random colours is ten times the picture.
+  return writeOut(
+      in, out,
+      [&](safefile::Writer& f, std::string&) {
+        return colour::writeTerminal(*picture.grid, [&f](std::string_view piece) { return f.write(piece); });
+      },
+      failure);
+}
+
+// Today as SAUCE dates a record it makes: CCYYMMDD.
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  return std::strftime(date, sizeof date, "%Y%m%d", &local) == 8 ? std::string(date) : std::string();
+}
+
+const char* artFormName(colour::ArtForm form) {
+  return form == colour::ArtForm::Ansi ? "ANSI art" : form == colour::ArtForm::Bin ? "binary text" : "XBin art";
+}
+
+bool endsWithText(const std::string& name) {
+  const std::string lower = lowered(name);
+  for (const char* ending : {".txt", ".asc", ".nfo", ".diz"})
+    if (lower.ends_with(ending)) return true;
+  return false;
+}
+
+bool convert(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
+  const std::optional<colour::ArtForm> art = colour::artFormOf(out);
+  if (!art && lowered(out).ends_with(".png")) return exportPng(in, out, line, failure);
+  if (!art && !endsWithText(out)) {
+    failure = "the name " + out +
+              " asks for no form Glyphmill writes: end it in .ans, .bin, .xb, .png, .txt, .asc, .nfo or .diz.";
+    return false;
+  }
+  std::string bytes;
+  {
+    const InPicture picture = readPicture(in, failure);
+    if (!picture.grid) return false;
+    const sauce::Record* record = picture.record ? &*picture.record : nullptr;
+    if (art) {
+      // A plain picture is written in the default colours.
+      colour::Written written = colour::writeArt(*picture.grid, *art, record, {.title = {}, .author = {}, .group = {}, .date = today()});
+      if (!written.bytes) {
+        failure = "could not write " + out + " as " + artFormName(*art) + ": " + written.message + '.';
+        return false;
+      }
+      if (!written.leftOut.empty())
+        say(out + ": " + artFormName(*art) + " has no place for " + written.leftOut + ", which is left out.");
+      bytes = std::move(*written.bytes);
+    } else {
+      // Glyphmill's own form, which open reads without a question.
+      const fileform::Form form;
+      if (const std::optional<fileform::Unheld> unheld = fileform::firstUnheld(*picture.grid, form)) {
+        failure = in + " cannot be written as a code page 437 file: " + fileform::unheldText(*unheld, form) + ".";
+        return false;
+      }
+      if (picture.grid->coloured()) say(out + " holds characters only: the colours of " + in + " are left out.");
+      bytes = artfile::fileBytes(*picture.grid, form, record, picture.ragged);
+    }
+  }
+  return writeOut(in, out, [&](safefile::Writer& f, std::string&) { return f.write(bytes); }, failure);
+}
+
 }  // namespace
 
 void say(const std::string& text) {
@@ -303,6 +416,8 @@ int run(const cli::Line& line) {
   const std::string& out = line.files[1];
   const bool ok = line.action == cli::Line::Action::ExportPng    ? exportPng(in, out, line, failure)
                   : line.action == cli::Line::Action::ExportUtf8 ? exportUtf8(in, out, line.crlf, failure)
+                  : line.action == cli::Line::Action::ExportAnsi ? exportAnsi(in, out, failure)
+                  : line.action == cli::Line::Action::Convert    ? convert(in, out, line, failure)
                                                                  : importUtf8(in, out, failure);
   if (ok) return 0;
   say(failure);

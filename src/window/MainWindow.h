@@ -5,6 +5,7 @@
 // this folder; its state is its own. Widgets carry object names, so tests
 // and styles find them.
 #include "core/ColourLook.h"
+#include "core/ColourWrite.h"
 #include "core/Drawing.h"
 #include "core/HalfBlock.h"
 #include "glyphs/GlyphTables.h"
@@ -110,11 +111,14 @@ class MainWindow : public QMainWindow {
   bool openFile(const QString& path);
   // Saves to the current file at once; with none, as saveAs.
   bool save();
-  // Always asks for a name and a form, the current ones filled in (a text
-  // file's name beside coloured art). coloursAnswered: the user has agreed
-  // to leave a coloured picture's colours out.
+  // Always asks for a name and a form, the current ones filled in; a name
+  // ending in .ans, .bin or .xb is saved as that coloured art.
+  // coloursAnswered: the user has agreed to leave a coloured picture's
+  // colours out of a text form.
   bool saveAs(bool coloursAnswered = false);
   bool exportPng();
+  // File > Export for Terminal: the picture as terminal text (TerminalText.h).
+  bool exportTerminal();
   // File > Properties: edits the SAUCE record, adds one or removes it, as
   // a step of the history; false when nothing changed.
   bool editProperties();
@@ -192,12 +196,16 @@ class MainWindow : public QMainWindow {
   // MainWindow_File.cpp
   void connectFiles();
   bool saveTo(const QString& path, fileform::Form form, bool coloursAnswered = false);
+  bool saveArtTo(const QString& path, colour::ArtForm form);
+  // Asks before a save over bytes another program wrote; false: not saved.
+  bool mayWriteOver(const QString& path);
+  // The document's save, its failure told.
+  bool writeFile(const QString& path, fileform::Form form);
   void updateTitle();
   void showForm();
   QString dialogFolder() const;
   void copyPictureAsText();
   QString partialMessage() const;
-  QString colouredArtMessage() const;
   // Another picture takes the document's place: the hold on the one before
   // and the Source page's edits of it go, then the canvas, the dimensions,
   // the Source text and the title show the new one.
@@ -374,6 +382,7 @@ class MainWindow : public QMainWindow {
   QAction* redoAction_ = nullptr;
   QList<QKeySequence> redoKeys_;  // named in the redo tooltip
   QAction* exportAction_ = nullptr;
+  QAction* exportTerminalAction_ = nullptr;
   QAction* copyTextAction_ = nullptr;
   QAction* propertiesAction_ = nullptr;
   QAction* zoomInAction_ = nullptr;
@@ -418,6 +427,8 @@ class MainWindow : public QMainWindow {
   QString endMarkToldFor_;
   // The file a coloured picture's characters were saved to, its colours left out.
   QString coloursLeftOutFor_;
+  // The file of coloured art the user agreed to leave part of the look out of.
+  QString leftOutAskedFor_;
   bool askingToClose_ = false;
   bool recoveryFailureDue_ = false;
 };

@@ -10,6 +10,8 @@
 #include "document/Document.h"
 #include "core/SafeFile.h"
 #include "core/ArtFile.h"
+#include "core/ColourWrite.h"
+#include "core/TerminalText.h"
 #include "qtmodel/FileFormQt.h"
 #include "qtmodel/Utf8.h"
 #include "widgets/ActionStrip.h"
@@ -39,8 +41,8 @@
 
 namespace {
 
-// The forms a save writes: text.
-const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans");
+// The text forms a save writes.
+const QString kPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz");
 // What an open reads: text, and coloured art.
 const QString kOpenPictures = QStringLiteral("Pictures|*.txt;*.asc;*.nfo;*.diz;*.ans;*.bin;*.xb");
 const QString kAllFiles = QStringLiteral("All Files|*.*");
@@ -53,21 +55,41 @@ QString droppedFile(const QMimeData* mime) {
   return urls.first().toLocalFile();
 }
 
+// The coloured forms, after the text forms in the save dialog's filters.
+struct ArtFormText {
+  colour::ArtForm form;
+  QString shortName, description, ending;
+};
+const ArtFormText kArtForms[] = {
+    {colour::ArtForm::Ansi, QStringLiteral("ANSI"), QStringLiteral("ANSI art"), QStringLiteral("ans")},
+    {colour::ArtForm::Bin, QStringLiteral("BIN"), QStringLiteral("Binary text"), QStringLiteral("bin")},
+    {colour::ArtForm::XBin, QStringLiteral("XBin"), QStringLiteral("XBin art"), QStringLiteral("xb")},
+};
+constexpr qsizetype kTextForms = qsizetype(std::size(fileform::kForms));
+
+const ArtFormText& artText(colour::ArtForm form) {
+  return *std::find_if(std::begin(kArtForms), std::end(kArtForms), [form](const ArtFormText& t) { return t.form == form; });
+}
+
 // The forms as save dialog filters, code page 437 with CR LF first.
 QString formFilter() {
   QStringList parts;
   for (const fileform::Form& f : fileform::kForms) parts << fileform::description(f) << kPictures.section(u'|', 1);
+  for (const ArtFormText& t : kArtForms) parts << t.description << QStringLiteral("*.") + t.ending;
   return parts.join(u'|');
 }
 
-qsizetype formIndex(fileform::Form form) {
-  for (qsizetype i = 0; i < qsizetype(std::size(fileform::kForms)); ++i)
+// The filter of the picture's file: its coloured form by its name, else its text form.
+qsizetype formIndex(const QString& path, fileform::Form form) {
+  if (const std::optional<colour::ArtForm> art = Document::artFormFor(path))
+    return kTextForms + (&artText(*art) - std::begin(kArtForms));
+  for (qsizetype i = 0; i < kTextForms; ++i)
     if (fileform::kForms[i] == form) return i;
   return 0;
 }
 
 fileform::Form formAt(qsizetype index) {
-  return index >= 0 && index < qsizetype(std::size(fileform::kForms)) ? fileform::kForms[index] : fileform::Form();
+  return index >= 0 && index < kTextForms ? fileform::kForms[index] : fileform::Form();
 }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -93,6 +115,10 @@ void MainWindow::connectFiles() {
                            keys::standard(QKeySequence::Quit, {quitKey}), {quitKey});
   exportAction_ = makeAction(QStringLiteral("exportAction"), QStringLiteral("Export as PNG"),
                              {QKeySequence(Qt::CTRL | Qt::Key_E)});
+  exportTerminalAction_ =
+      makeAction(QStringLiteral("exportTerminalAction"), QStringLiteral("Export for Terminal..."), {});
+  exportTerminalAction_->setToolTip(
+      QStringLiteral("Export for Terminal: the picture as UTF-8 text with its colours, for cat in a terminal"));
   copyTextAction_ = makeAction(QStringLiteral("copyTextAction"), QStringLiteral("Copy as Text"),
                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
   newAction_->setIcon(icons::fileNew());
@@ -105,6 +131,7 @@ void MainWindow::connectFiles() {
   connect(saveAsAction_, &QAction::triggered, this, [this] { saveAs(); });
   connect(quitAction_, &QAction::triggered, this, &QWidget::close);
   connect(exportAction_, &QAction::triggered, this, [this] { exportPng(); });
+  connect(exportTerminalAction_, &QAction::triggered, this, [this] { exportTerminal(); });
   connect(copyTextAction_, &QAction::triggered, this, &MainWindow::copyPictureAsText);
   // The bar's save button asks for a name, as save as does.
   fileBar_->addButton(newAction_);
@@ -147,7 +174,8 @@ void MainWindow::showForm() {
   const fileform::Form form = document_->form();
   const bool missing = document_->fileGone();
   const bool changed = !missing && document_->changedOnDisk();
-  QString text = fileform::shortName(form);
+  const std::optional<colour::ArtForm> art = Document::artFormFor(document_->filePath());
+  QString text = art ? artText(*art).shortName : fileform::shortName(form);
   QString whole = text;
   if (missing || changed) {
     // Beside the form where the readout has room for both; else alone,
@@ -166,7 +194,7 @@ void MainWindow::showForm() {
   if (statusFormLabel_) statusFormLabel_->setText(whole);
   formLabel_->setToolTip(
       QStringLiteral("The picture's file: %1%2")
-          .arg(fileform::description(form),
+          .arg(art ? artText(*art).description : fileform::description(form),
                missing   ? QStringLiteral(", no longer on disk: a save writes it anew")
                : changed ? QStringLiteral(", changed on disk by another program since it was read or saved here")
                          : QString()));
@@ -205,6 +233,7 @@ bool MainWindow::openFile(const QString& path) {
 void MainWindow::replacingPicture() {
   forgetToolHold();
   coloursLeftOutFor_.clear();
+  leftOutAskedFor_.clear();
   sourceEdited_ = false;
 }
 
@@ -225,25 +254,7 @@ bool MainWindow::save() {
     prompts().tell(this, partialMessage());
     return saveAs();
   }
-  // No form Glyphmill writes holds colours: the art stays as it is on disk,
-  // and its characters go under another name if the user wants them.
-  if (document_->holdsColouredArt()) {
-    const Answer answer =
-        prompts().ask(this,
-                      QStringLiteral("%1 is coloured art, and the forms Glyphmill saves in hold characters only: "
-                                     "saving over it would lose its colours.\nSave the picture's characters under "
-                                     "another name?")
-                          .arg(document_->displayName()),
-                      Choice::SaveCharactersCancel, QStringLiteral("Save File"));
-    return answer == Answer::SaveCharacters && saveAs(true);
-  }
   return document_->filePath().isEmpty() ? saveAs() : saveTo(document_->filePath(), document_->form());
-}
-
-QString MainWindow::colouredArtMessage() const {
-  return QStringLiteral("%1 is coloured art, and saving the picture's characters over it would lose its colours: "
-                        "save them under another name.")
-      .arg(document_->displayName());
 }
 
 QString MainWindow::partialMessage() const {
@@ -253,16 +264,19 @@ QString MainWindow::partialMessage() const {
 }
 
 bool MainWindow::saveAs(bool coloursAnswered) {
-  // The characters of coloured art are offered a text file's name beside it.
-  QString offered = document_->filePath().isEmpty() ? dialogFolder() : document_->filePath();
-  if (document_->holdsColouredArt())
-    offered = QFileInfo(offered).dir().filePath(QFileInfo(offered).completeBaseName() + QStringLiteral(".txt"));
-  // The file type filters are the forms; the one chosen is written.
-  const FileDialogs::Chosen chosen =
-      fileDialogs().chooseFiltered(FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(formFilter()),
-                                   formIndex(document_->form()), QString(), QStringLiteral("Save File"), offered);
+  const QString offered = document_->filePath().isEmpty() ? dialogFolder() : document_->filePath();
+  // The file type filters are the forms: the name's ending chooses a
+  // coloured one, else the filter chosen is written, its ending given to a
+  // name with none.
+  const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
+      FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(formFilter()),
+      formIndex(document_->filePath(), document_->form()), QString(), QStringLiteral("Save File"), offered);
   if (chosen.path.isEmpty()) return false;
-  return saveTo(chosen.path, formAt(chosen.filter), coloursAnswered);
+  QString path = chosen.path;
+  const qsizetype art = chosen.filter - kTextForms;
+  if (art >= 0 && art < qsizetype(std::size(kArtForms)) && QFileInfo(path).suffix().isEmpty())
+    path += u'.' + kArtForms[art].ending;
+  return saveTo(path, formAt(chosen.filter), coloursAnswered);
 }
 
 bool MainWindow::saveTo(const QString& path, fileform::Form form, bool coloursAnswered) {
@@ -271,10 +285,8 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form, bool coloursAn
     prompts().tell(this, partialMessage());
     return false;
   }
-  if (document_->holdsColouredArt() && overOwnFile) {
-    prompts().tell(this, colouredArtMessage());
-    return false;
-  }
+  const std::optional<colour::ArtForm> art = Document::artFormFor(path);
+  if (art) return saveArtTo(path, *art);
   // Asked once for each file the characters go to.
   if (document_->picture().coloured() && !coloursAnswered && coloursLeftOutFor_ != path) {
     const Answer answer = prompts().ask(
@@ -299,6 +311,44 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form, bool coloursAn
     if (answer != Answer::Yes) return false;
     form = utf8;
   }
+  if (!mayWriteOver(path)) return false;
+  if (!writeFile(path, form)) return false;
+  if (document_->picture().coloured()) coloursLeftOutFor_ = path;
+  // Code 26 is the end-of-file mark only where it is that byte.
+  if (document_->record() && form.encoding == fileform::Encoding::Cp437 && endMarkToldFor_ != path)
+    if (const std::optional<int> row = artfile::firstEndMark(document_->picture().grid())) {
+      endMarkToldFor_ = path;
+      prompts().tell(this, QStringLiteral("%1 is saved with a SAUCE record, and %2.")
+                               .arg(shown(path), QString::fromStdString(artfile::endMarkText(*row))));
+    }
+  return true;
+}
+
+bool MainWindow::saveArtTo(const QString& path, colour::ArtForm form) {
+  if (sourceEdited_ && !takeSourceEdits()) return false;
+  // A form that cannot hold the picture is said before anything is written;
+  // what it has no place for is asked about once for each file.
+  const ArtFormText& name = artText(form);
+  const colour::Written written = document_->art(form);
+  if (!written.bytes) {
+    prompts().tell(this, QStringLiteral("Could not save %1 as %2:\n%3.")
+                             .arg(shown(path), name.description, QString::fromStdString(written.message)));
+    return false;
+  }
+  if (!written.leftOut.empty() && leftOutAskedFor_ != path) {
+    const Answer answer = prompts().ask(
+        this,
+        QStringLiteral("%1 cannot keep all of this picture's look: the file is saved without %2.\nSave the "
+                       "picture as %1?")
+            .arg(name.description, QString::fromStdString(written.leftOut)),
+        Choice::YesNo, QStringLiteral("Save File"));
+    if (answer != Answer::Yes) return false;
+    leftOutAskedFor_ = path;
+  }
+  return mayWriteOver(path) && writeFile(path, fileform::Form());
+}
+
+bool MainWindow::mayWriteOver(const QString& path) {
   // The disk as it is now, not as the follower last saw it: a write by
   // another program just before may not have settled yet.
   if (const std::optional<QByteArray> onDisk = document_->overwrites(path)) {
@@ -315,20 +365,16 @@ bool MainWindow::saveTo(const QString& path, fileform::Form form, bool coloursAn
     }
     if (answer != Answer::Overwrite) return false;
   }
+  return true;
+}
+
+bool MainWindow::writeFile(const QString& path, fileform::Form form) {
   QString why;
   const bool saved = document_->save(path, form, &why);
   if (!saved) prompts().tell(this, QStringLiteral("Could not save %1:\n%2").arg(shown(path), why));
   updateTitle();
   if (!saved) return false;
   rememberFile(path);
-  if (document_->picture().coloured()) coloursLeftOutFor_ = path;
-  // Code 26 is the end-of-file mark only where it is that byte.
-  if (document_->record() && form.encoding == fileform::Encoding::Cp437 && endMarkToldFor_ != path)
-    if (const std::optional<int> row = artfile::firstEndMark(document_->picture().grid())) {
-      endMarkToldFor_ = path;
-      prompts().tell(this, QStringLiteral("%1 is saved with a SAUCE record, and %2.")
-                               .arg(shown(path), QString::fromStdString(artfile::endMarkText(*row))));
-    }
   return true;
 }
 
@@ -367,6 +413,23 @@ bool MainWindow::exportPng() {
   QString text = QStringLiteral("Could not export %1:\n%2.").arg(shown(chosen.path), QString::fromLocal8Bit(written.why));
   if (!written.damage.empty()) text += u'\n' + QString::fromLocal8Bit(written.damage);
   prompts().tell(this, text);
+  return false;
+}
+
+bool MainWindow::exportTerminal() {
+  // Never the picture's own name: its text form differs from the export's.
+  const QString stem = QFileInfo(document_->displayName()).completeBaseName();
+  const QString name = (stem.isEmpty() ? document_->displayName() : stem) + QStringLiteral("-terminal.txt");
+  const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
+      FileDialogs::Kind::Save, this, prompts(), {QStringLiteral("UTF-8 text with terminal colours (*.txt)")}, 0,
+      QStringLiteral("txt"), QStringLiteral("Export for Terminal"), QDir(dialogFolder()).filePath(name));
+  if (chosen.path.isEmpty()) return false;
+  lastFolder_ = QFileInfo(chosen.path).absolutePath();
+  const safefile::Result written =
+      safefile::writeFile(QFile::encodeName(chosen.path).toStdString(), colour::terminalText(document_->picture().grid()));
+  if (written.error == 0) return true;
+  prompts().tell(this, QStringLiteral("Could not export %1:\n%2")
+                           .arg(shown(chosen.path), QString::fromLocal8Bit(written.message())));
   return false;
 }
 

@@ -62,6 +62,7 @@ void MainWindow::connectMenus() {
   file->addAction(saveAction_);
   file->addAction(saveAsAction_);
   file->addAction(exportAction_);
+  file->addAction(exportTerminalAction_);
   addNamed(this, file, "propertiesAction");
   file->addSeparator();
   file->addAction(quitAction_);

@@ -3,6 +3,7 @@ the canvas shows what the PNG export draws of the same file, pixel for
 pixel; a character painted over a coloured cell takes the pen's colours,
 and the undo brings the picture back."""
 
+import shutil
 import subprocess
 import unittest
 
@@ -79,6 +80,55 @@ class ColouredArt(Journey):
         self.control_keys("z")
         self.assertEqual(self.canvas_picture().differing(exported), 0)
         self.assertNotIn("*", app.title())
+        self.close_cleanly()
+
+    def export_png(self, path, out, *extra):
+        done = subprocess.run([BINARY, "--export-png", path, out, "--font", "vga8", *extra],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, b""), path)
+        return Shot(*read_png(out))
+
+    def test_painted_art_saved_as_each_form_reads_back_as_the_canvas(self):
+        app, ed = self.app, self.ed
+        ed.slot_char(1, FULL_BLOCK)
+        app.drag([(CANVAS[0] + CELL_W // 2, CANVAS[1] + CELL_H + CELL_H // 2)], 1, echo=POS_LABEL)
+        painted = self.canvas_picture()
+        # Save writes ANSI over the art itself, with no question.
+        self.control_keys("s")
+        app.wait_title("art.ans - Glyphmill")
+        self.assertEqual(app.top_titles().count("Save File"), 0)
+        for name in ("art.ans", "saved.bin", "saved.xb"):
+            path = self.path(name)
+            if name != "art.ans":
+                ed.save(path)
+                app.wait_title(name + " - Glyphmill")
+            with open(path, "rb") as f:
+                self.assertTrue(f.read().endswith(b"IBM VGA" + bytes(15)), name + " ends with its record")
+            self.assertEqual(self.export_png(path, self.path(name + ".png")).differing(painted), 0, name)
+            # Its ANSI again by --convert: the same picture.
+            again = self.path(name + ".again.ans")
+            done = subprocess.run([BINARY, "--convert", path, again], stderr=subprocess.PIPE, timeout=60)
+            self.assertEqual((done.returncode, done.stderr), (0, b""))
+            self.assertEqual(self.export_png(again, again + ".png").differing(painted), 0, name)
+        if shutil.which("ansilove"):
+            # The scene's renderer draws the saved ANSI as Glyphmill does.
+            drawn = self.path("ansilove.png")
+            subprocess.run(["ansilove", "-q", "-S", "-o", drawn, self.path("art.ans")], check=True, timeout=60)
+            theirs = Shot(*read_png(drawn))
+            self.assertEqual((theirs.width, theirs.height), (painted.width, painted.height))
+            # Cell for cell the same colours, and the same pixels but where
+            # ansilove's font draws the glyph otherwise ("v" here).
+            shaped = []
+            for row in range(ROWS):
+                for col in range(WIDTH):
+                    ours = painted.crop(col * CELL_W, row * CELL_H, CELL_W, CELL_H)
+                    other = theirs.crop(col * CELL_W, row * CELL_H, CELL_W, CELL_H)
+                    if ours.differing(other) == 0:
+                        continue
+                    colours = [{cell.rgb[i:i + 3] for i in range(0, len(cell.rgb), 3)} for cell in (ours, other)]
+                    self.assertEqual(colours[0], colours[1], (row + 1, col + 1))
+                    shaped.append((row + 1, col + 1))
+            self.assertEqual(shaped, [(3, 3)])
         self.close_cleanly()
 
 

@@ -28,6 +28,10 @@ TEST(CommandLine, AFileHelpVersionAndFaults) {
       {{"--export-utf8", "a", "b", "--crlf"}, Action::ExportUtf8, {"a", "b"}},
       {{"a", "--import-utf8", "b"}, Action::ImportUtf8, {"a", "b"}},
       {{"--export-png", "a", "b", "--scale=2"}, Action::ExportPng, {"a", "b"}},
+      {{"--export-ansi", "a", "b"}, Action::ExportAnsi, {"a", "b"}},
+      {{"a.ans", "--convert", "b.xb"}, Action::Convert, {"a.ans", "b.xb"}},
+      {{"--convert", "a", "b", "--crlf"}, Action::Fault, {"a", "b"}},
+      {{"--convert", "--export-ansi", "a", "b"}, Action::Fault, {"a", "b"}},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -88,7 +92,7 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
       {{"--export-png", "a", "b", "--colour"}, "Unknown option 'colour'.", false},
       {{"--export-png", "a", "b", "--scale"}, "Missing value after '--scale'.", false},
       {{"--export-utf8", "a", "b", "--crlf=yes"}, "Unexpected value after '--crlf'.", false},
-      {{"--export-png", "--export-utf8", "a", "b"}, "give one of --export-png, --export-utf8 and --import-utf8.", false},
+      {{"--export-png", "--export-utf8", "a", "b"}, "give one of --export-png, --export-utf8, --export-ansi, --import-utf8 and --convert.", false},
       {{"--export-png", "a"}, "the command takes two files, IN and OUT; 1 given.", false},
       {{"--export-utf8", "a", "b", "--scale", "2"}, "--scale goes only with --export-png.", false},
       {{"--import-utf8", "a", "b", "--crlf"}, "--crlf goes only with --export-utf8.", false},
@@ -147,6 +151,8 @@ TEST(CommandLine, ThePngTakesAFontAndColoursBlackOnWhiteTerminusByDefault) {
 TEST(CommandLine, TheHelpNamesTheProgramAsRun) {
   EXPECT_TRUE(cli::helpText("/usr/bin/glyphmill").starts_with("Usage: glyphmill [options] [FILE]\n"));
   EXPECT_NE(cli::helpText("gm").find("--import-utf8"), std::string::npos);
+  EXPECT_NE(cli::helpText("gm").find("--export-ansi"), std::string::npos);
+  EXPECT_NE(cli::helpText("gm").find("--convert"), std::string::npos);
   for (const char* word : {"--font <NAME>", "vga9", "--colors <NAME>", "grey-on-black"})
     EXPECT_NE(cli::helpText("gm").find(word), std::string::npos) << word;
 }

@@ -4,6 +4,8 @@
 #include "launcher/Commands.h"
 #include "core/ArtFile.h"
 #include "core/ColourRead.h"
+#include "core/Sauce.h"
+#include "core/TerminalText.h"
 #include "glyphs/ColourPng.h"
 #include "qtmodel/FileFormQt.h"
 #include "support/FileSizeLimit.h"
@@ -30,7 +32,8 @@ struct Commands : ::testing::Test {
     argv.push_back(nullptr);
     const cli::Line line = cli::parse(int(all.size()), argv.data());
     const bool conversion = line.action == cli::Line::Action::ExportUtf8 ||
-                            line.action == cli::Line::Action::ExportPng || line.action == cli::Line::Action::ImportUtf8;
+                            line.action == cli::Line::Action::ExportPng || line.action == cli::Line::Action::ImportUtf8 ||
+                            line.action == cli::Line::Action::ExportAnsi || line.action == cli::Line::Action::Convert;
     return conversion && commands::run(line) == 0;
   }
   std::string path(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -275,4 +278,108 @@ TEST_F(Commands, ColouredArtThatCannotBeReadWritesNothing) {
   const std::string in = write("big.xb", QByteArray("XBIN\x1a\x02\x00\x01\x00\x10\x10", 11));
   EXPECT_FALSE(run({"--export-png", in, path("big.png")}));
   EXPECT_FALSE(exists(path("big.png")));
+}
+
+namespace {
+
+colour::Read artOf(const QByteArray& bytes, const std::string& name) {
+  return colour::readArt(std::string_view(bytes.constData(), std::size_t(bytes.size())), name);
+}
+
+std::optional<sauce::Record> recordOf(const QByteArray& bytes) {
+  return sauce::split(std::string_view(bytes.constData(), std::size_t(bytes.size()))).record;
+}
+
+}  // namespace
+
+// Each ending its form: the art read back gives IN's cells, colours and
+// record; the PNG is --export-png's; text is the characters as a save writes them.
+TEST_F(Commands, ConvertWritesTheFormOutsNameAsksFor) {
+  saucebytes::Fields f;
+  f.fileType = 1;
+  f.width = 4;
+  f.title = "Converted";
+  const QByteArray ans = "\x1B[1;33;44mAB\x1B[5;41mCD\x1B[0;32mEF\x1B[0m" + QByteArray::fromStdString(saucebytes::trailer(f));
+  const std::string in = write("in.ans", ans);
+  const colour::Read source = artOf(ans, "in.ans");
+  ASSERT_TRUE(source.art);
+  for (const char* name : {"out.ans", "out.BIN", "out.xb"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(run({"--convert", in, path(name)}));
+    const QByteArray bytes = read(path(name));
+    const colour::Read back = artOf(bytes, name);
+    ASSERT_TRUE(back.art) << back.message;
+    ASSERT_EQ(back.art->rows(), source.art->rows());
+    ASSERT_EQ(back.art->cols(), 4);
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(back.art->at(r, c).value_or(' '), source.art->at(r, c).value_or(' ')) << r << ',' << c;
+        EXPECT_EQ(back.art->attributeAt(r, c), source.art->attributeAt(r, c)) << r << ',' << c;
+      }
+    const std::optional<sauce::Record> record = recordOf(bytes);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->field(sauce::Field::Title), "Converted");
+  }
+  ASSERT_TRUE(run({"--convert", in, path("out.png")}));
+  ASSERT_TRUE(run({"--export-png", in, path("exported.png")}));
+  EXPECT_EQ(read(path("out.png")), read(path("exported.png")));
+  ASSERT_TRUE(run({"--convert", in, path("out.nfo")}));
+  EXPECT_TRUE(read(path("out.nfo")).startsWith("ABCD\r\nEF\x1A")) << read(path("out.nfo")).toStdString();
+
+  // Plain text as art: its characters in light grey on black, a record made for it.
+  const std::string text = write("plain.txt", "Hi\r\n");
+  ASSERT_TRUE(run({"--convert", text, path("plain.xb")}));
+  const QByteArray xb = read(path("plain.xb"));
+  const colour::Read plain = artOf(xb, "plain.xb");
+  ASSERT_TRUE(plain.art);
+  EXPECT_EQ(plain.art->at(1, 2), CellChar('i'));
+  EXPECT_EQ(plain.art->attributeAt(1, 1), colour::kDefaultAttribute);
+  ASSERT_TRUE(recordOf(xb));
+  EXPECT_EQ(recordOf(xb)->field(sauce::Field::Date).size(), 8u);
+}
+
+TEST_F(Commands, ConvertRefusesWhatTheFormCannotHoldWritingNothing) {
+  saucebytes::Fields odd;
+  odd.fileType = 1;
+  odd.width = 3;
+  const std::string narrow = write("odd.ans", "ABC" + QByteArray::fromStdString(saucebytes::trailer(odd)));
+  const std::string escape = write("escape.txt", "A\x1B" "B\r\n");
+  struct Case {
+    const char* what;
+    std::string in;
+    const char* out;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"an ending that names no form", narrow, "out.doc",
+       "the name " + path("out.doc") + " asks for no form Glyphmill writes: end it in .ans, .bin, .xb, .png, .txt, "
+                                       ".asc, .nfo or .diz."},
+      {"an odd width as binary text", narrow, "out.bin", "could not write " + path("out.bin") + " as binary text: "},
+      {"a control code as ANSI", escape, "out.ans", "could not write " + path("out.ans") + " as ANSI art: Row 1, "},
+      {"an IN that is not there", path("missing.ans"), "out.xb", "could not open " + path("missing.ans")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = write(c.out, "kept");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(run({"--convert", c.in, out}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("glyphmill: " + c.said, 0), 0u) << said;
+    EXPECT_EQ(read(out), "kept");
+  }
+}
+
+TEST_F(Commands, ExportAnsiWritesTerminalTextAndPlainTextAsItsUtf8) {
+  const QByteArray ans("\x1B[1;33;44mAB\x1B[0m\r\n\x1B[5;41mC");
+  const std::string in = write("art.ans", ans);
+  ASSERT_TRUE(run({"--export-ansi", in, path("art.term")}));
+  const colour::Read art = artOf(ans, "art.ans");
+  ASSERT_TRUE(art.art);
+  EXPECT_EQ(read(path("art.term")).toStdString(), colour::terminalText(*art.art));
+  EXPECT_TRUE(read(path("art.term")).startsWith("\x1B[93;44mAB\x1B[0m\n"));
+  const std::string plain = write("plain.txt", "\xDB" "A\r\nB\r\n");
+  ASSERT_TRUE(run({"--export-ansi", plain, path("plain.term")}));
+  ASSERT_TRUE(run({"--export-utf8", plain, path("plain.utf8")}));
+  EXPECT_EQ(read(path("plain.term")), read(path("plain.utf8")));
+  EXPECT_EQ(read(path("plain.term")), "\xE2\x96\x88" "A\nB\n");
 }

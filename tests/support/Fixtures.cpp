@@ -139,6 +139,18 @@ QString ScriptedDialogs::choose(Kind kind, QWidget*, Prompts&, const QStringList
   return p;
 }
 
+FileDialogs::Chosen ScriptedDialogs::chooseFiltered(Kind kind, QWidget* owner, Prompts& prompts,
+                                                   const QStringList& nameFilters, qsizetype selected,
+                                                   const QString&, const QString& title, const QString& directory) {
+  this->selected.push_back(selected);
+  Chosen chosen{choose(kind, owner, prompts, nameFilters, title, directory), selected};
+  if (!filters.empty()) {
+    chosen.filter = filters.front();
+    filters.pop_front();
+  }
+  return chosen;
+}
+
 std::optional<sauce::Fields> ScriptedPropertiesEditor::edit(QWidget*, const sauce::Fields& current) {
   shown.push_back(current);
   if (edits.empty()) return std::nullopt;

@@ -121,7 +121,14 @@ class ScriptedDialogs : public FileDialogs {
   };
   QString choose(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters, const QString& title,
                  const QString& directory) override;
+  // The filter each filtered choice is made under, the one it opens on
+  // when none is left; selected: the ones it opened on.
+  Chosen chooseFiltered(Kind kind, QWidget* owner, Prompts& prompts, const QStringList& nameFilters,
+                        qsizetype selected, const QString& defaultSuffix, const QString& title,
+                        const QString& directory) override;
   std::deque<QString> paths;
+  std::deque<qsizetype> filters;
+  std::vector<qsizetype> selected;
   std::vector<Call> calls;
 };
 

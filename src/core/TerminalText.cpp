@@ -1,0 +1,133 @@
+#include "core/TerminalText.h"
+
+#include "core/ColourArt.h"
+#include "core/Utf8Encode.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace colour {
+namespace {
+
+// SGR's colour of each PC colour 0-7: kAnsiToPc turned round.
+constexpr std::array<char, 8> kPcToSgr = [] {
+  std::array<char, 8> out{};
+  for (int sgr = 0; sgr < 8; ++sgr) out[kAnsiToPc[std::size_t(sgr)]] = char('0' + sgr);
+  return out;
+}();
+
+// The parameters of a foreground and of a background, PC colours 0-15:
+// 30-37 and 90-97 (bright, not bold, which terminals also draw heavier);
+// 40-47 and 100-107.
+struct Part {
+  char bytes[3];
+  std::uint8_t size;
+};
+constexpr std::array<Part, 16> kForegrounds = [] {
+  std::array<Part, 16> out{};
+  for (int pc = 0; pc < 16; ++pc) out[std::size_t(pc)] = {{pc >= 8 ? '9' : '3', kPcToSgr[std::size_t(pc & 7)], 0}, 2};
+  return out;
+}();
+constexpr std::array<Part, 16> kBackgrounds = [] {
+  std::array<Part, 16> out{};
+  for (int pc = 0; pc < 16; ++pc)
+    out[std::size_t(pc)] = pc >= 8 ? Part{{'1', '0', kPcToSgr[std::size_t(pc & 7)]}, 3}
+                                   : Part{{'4', kPcToSgr[std::size_t(pc)], 0}, 2};
+  return out;
+}();
+
+// What the terminal's pen shows: foreground and background 0-15 (-1 after
+// a reset, the terminal's own), blinking or not.
+struct Pen {
+  int fg = -1, bg = -1;
+  bool blink = false;
+};
+
+bool blank(std::uint8_t code) { return code == ' ' || code == 0 || code == 255; }
+
+// Writes the sequence that turns the pen into what attribute a shows, only
+// its changes, at p (room for 12 bytes); the end of what it wrote.
+char* changeTo(char* p, Pen& pen, std::uint8_t a, bool ice) {
+  const int fg = a & 0x0F, bg = shownBackground(a, ice);
+  const bool blink = blinks(a, ice);
+  char* const start = p;
+  *p++ = '\x1B';
+  *p++ = '[';
+  if (blink != pen.blink) {
+    if (!blink) *p++ = '2';
+    *p++ = '5';
+    *p++ = ';';
+  }
+  if (fg != pen.fg) {
+    const Part& part = kForegrounds[std::size_t(fg)];
+    std::memcpy(p, part.bytes, 2);
+    p += 2;
+    *p++ = ';';
+  }
+  if (bg != pen.bg) {
+    const Part& part = kBackgrounds[std::size_t(bg)];
+    std::memcpy(p, part.bytes, 3);
+    p += part.size;
+    *p++ = ';';
+  }
+  pen = {fg, bg, blink};
+  if (p == start + 2) return start;
+  p[-1] = 'm';
+  return p;
+}
+
+}  // namespace
+
+bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_view)>& put) {
+  if (!art.coloured()) return put(utf8::encodeCells(art, utf8::CellRect::whole(art), "\n", true));
+  const bool ice = art.look().ice;
+  const auto& glyphs = utf8::table();
+  const auto cols = std::size_t(art.cols());
+  // Room for a whole row (a change and a glyph a cell, and the row's end)
+  // beside what is waiting to be handed on.
+  constexpr std::size_t kPiece = 1 << 16;
+  const std::size_t rowRoom = cols * (12 + 3) + 9;
+  std::vector<char> buffer(kPiece + rowRoom);
+  std::size_t used = 0;
+  for (int r = 1; r <= art.rows(); ++r) {
+    const std::size_t first = std::size_t(r - 1) * cols;
+    const auto code = [&](std::size_t c) { return art.atIndex(first + c).value_or(std::uint8_t(' ')); };
+    const std::uint8_t* attributes = art.rowAttributes(r);
+    std::size_t end = cols;
+    while (end > 0 && blank(code(end - 1)) && attributes[end - 1] == kDefaultAttribute) --end;
+    char* p = buffer.data() + used;
+    Pen pen;
+    int last = -1;
+    for (std::size_t c = 0; c < end; ++c) {
+      const std::uint8_t a = attributes[c];
+      if (a != last) {
+        p = changeTo(p, pen, a, ice);
+        last = a;
+      }
+      // All four bytes at once: the size byte after the glyph is written over next.
+      const utf8::Encoded& g = glyphs[code(c)];
+      std::memcpy(p, &g, sizeof g);
+      p += g.size;
+    }
+    std::memcpy(p, "\x1B[0m\n", 5);
+    p += 5;
+    used = std::size_t(p - buffer.data());
+    if (used >= kPiece) {
+      if (!put(std::string_view(buffer.data(), used))) return false;
+      used = 0;
+    }
+  }
+  return used == 0 || put(std::string_view(buffer.data(), used));
+}
+
+std::string terminalText(const CellGrid& art) {
+  std::string out;
+  writeTerminal(art, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace colour
