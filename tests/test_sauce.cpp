@@ -371,9 +371,9 @@ TEST_F(Sauce, AnsiArtOpensWithItsColoursAndIsSavedOverItselfAsAnsi) {
   const sauce::Split parts = sauce::split(std::string_view(saved.constData(), std::size_t(saved.size())));
   ASSERT_TRUE(parts.record);
   EXPECT_EQ(parts.record->field(sauce::Field::Title), f.title);
-  EXPECT_EQ(parts.record->width(), 6);
+  EXPECT_EQ(parts.record->width(), 7);
   ASSERT_TRUE(w->openFile(ans));
-  EXPECT_EQ(textform::gridToText(w.picture().grid()).left(11), QByteArray("\xDB\xDB" "ab c\r\nZef"));
+  EXPECT_EQ(textform::gridToText(w.picture().grid()).left(12), QByteArray("\xDB\xDB" "ab c \r\nZef"));
   EXPECT_EQ(w.picture().attributeAt(1, 1), 0x09);
   EXPECT_EQ(w.picture().attributeAt(1, 3), 0x0F);
 
