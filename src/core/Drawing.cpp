@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -482,6 +483,53 @@ CellGrid flippedTopBottom(const CellGrid& block) {
       out.setAttribute(block.rows() + 1 - r, c, block.attributeAt(r, c));
     }
   return out;
+}
+
+bool flipInPlace(CellGrid& grid, Rect r, Flip way) {
+  const std::array<std::uint8_t, 256>& table = way == Flip::LeftRight ? kLeftRight : kTopBottom;
+  const auto m = [&table](CellChar c) { return c ? CellChar(table[*c]) : c; };
+  bool changed = false;
+  const auto turn = [&](CellChar& a, CellChar& b) {
+    const CellChar x = m(b), y = m(a);
+    changed = changed || x != a || y != b;
+    a = x;
+    b = y;
+  };
+  const bool colours = grid.coloured();
+  if (way == Flip::LeftRight) {
+    const int n = r.cols();
+    for (int row = r.top; row <= r.bottom; ++row) {
+      CellChar* p = grid.rowCellsForWrite(row) + (r.left - 1);
+      for (int i = 0, j = n - 1; i <= j; ++i, --j) turn(p[i], p[j]);
+      if (colours) {
+        std::uint8_t* a = grid.rowAttributesForWrite(row) + (r.left - 1);
+        changed = changed || !std::equal(a, a + n, std::reverse_iterator(a + n));
+        std::reverse(a, a + n);
+      }
+    }
+  } else {
+    const std::size_t n = std::size_t(r.cols());
+    for (int top = r.top, bottom = r.bottom; top <= bottom; ++top, --bottom) {
+      CellChar* p = grid.rowCellsForWrite(top) + (r.left - 1);
+      CellChar* q = grid.rowCellsForWrite(bottom) + (r.left - 1);
+      if (top == bottom) {
+        for (std::size_t k = 0; k < n; ++k) {
+          const CellChar x = m(p[k]);
+          changed = changed || x != p[k];
+          p[k] = x;
+        }
+        continue;
+      }
+      for (std::size_t k = 0; k < n; ++k) turn(p[k], q[k]);
+      if (colours) {
+        std::uint8_t* a = grid.rowAttributesForWrite(top) + (r.left - 1);
+        std::uint8_t* b = grid.rowAttributesForWrite(bottom) + (r.left - 1);
+        changed = changed || !std::equal(a, a + n, b);
+        std::swap_ranges(a, a + n, b);
+      }
+    }
+  }
+  return changed;
 }
 
 }  // namespace drawing

@@ -140,14 +140,14 @@ void SelectTool::paste(ToolContext& c) {
   c.canvas.setFocus(Qt::OtherFocusReason);
 }
 
-void SelectTool::flipLeftRight(ToolContext& c) { flipWith(c, drawing::flippedLeftRight); }
-void SelectTool::flipTopBottom(ToolContext& c) { flipWith(c, drawing::flippedTopBottom); }
+void SelectTool::flipLeftRight(ToolContext& c) { flipWith(c, drawing::flippedLeftRight, drawing::Flip::LeftRight); }
+void SelectTool::flipTopBottom(ToolContext& c) { flipWith(c, drawing::flippedTopBottom, drawing::Flip::TopBottom); }
 
-void SelectTool::flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&)) {
+void SelectTool::flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&), drawing::Flip way) {
   if (const CellGrid* block = floating_.block()) {
     floating_.reshape(c, flipped(*block));
   } else if (const std::optional<drawing::Rect> r = selection(c)) {
-    c.picture.setBlock(r->top, r->left, flipped(drawing::copyBlock(c.picture.grid(), *r)));
+    c.picture.flip(*r, way);
   }
 }
 
@@ -155,8 +155,5 @@ void SelectTool::fillGradient(ToolContext& c) {
   if (floating_.floating()) return;
   const std::optional<drawing::Rect> r = selection(c);
   if (!r) return;
-  CellGrid block(r->rows(), r->cols());
-  for (const drawing::Mark& m : shading::gradientMarks(*r, rampCodes(c), c.gradient))
-    block.set(m.at.row - r->top + 1, m.at.col - r->left + 1, m.code);
-  c.picture.setBlock(r->top, r->left, block);
+  c.picture.setCodedRuns(shading::gradientRuns(*r, rampCodes(c), c.gradient));
 }
