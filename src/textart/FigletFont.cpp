@@ -67,7 +67,8 @@ bool among(char32_t c, std::u32string_view set) { return set.find(c) != std::u32
 // Lays characters one after another into the rows of a line.
 class Line {
  public:
-  explicit Line(const Font& font) : font_(font), rows_(std::size_t(font.height)) {}
+  explicit Line(const Font& font)
+      : font_(font), rows_(std::size_t(font.height)), edges_(rows_.size(), -1), nuls_(rows_.size(), kNone) {}
 
   void add(const Rows& ch) {
     width_ = ch.empty() ? 0 : int(ch[0].size());
@@ -91,8 +92,17 @@ class Line {
           const int at = length - amount + k;
           if (at >= 0) row[std::size_t(at)] = smush(row[std::size_t(at)], piece[std::size_t(k)]);
         }
-        cutAtNothing(row);
+        // Only the columns smushed and a nul the row already held may cut
+        // it, and only those and the piece move its edge: a long line costs
+        // its new columns, not its whole length.
+        const std::size_t changed = std::size_t(std::max(length - amount, 0));
+        const std::size_t cut = row.find(U'\0', std::min(changed, nuls_[r]));
+        if (cut != std::u32string::npos) row.resize(cut);
+        const std::size_t kept = row.size();
         if (std::size_t(amount) < piece.size()) row += piece.substr(std::size_t(amount));
+        nuls_[r] = row.find(U'\0', kept);
+        if (cut != std::u32string::npos && cut < changed) edges_[r] = lastInked(row, row.size(), 0);
+        else edges_[r] = lastInked(row, row.size(), changed, edges_[r] < int(changed) ? edges_[r] : -2);
       }
     }
     previousWidth_ = width_;
@@ -111,6 +121,20 @@ class Line {
   // at the edge of the line), the row ends, as figlet's does.
   static void cutAtNothing(std::u32string& row) {
     if (const std::size_t end = row.find(U'\0'); end != std::u32string::npos) row.resize(end);
+  }
+
+  static bool blank(char32_t c) { return c == 0 || c == U' '; }
+
+  // The last column before end that is not blank, looking back as far as
+  // from; when all of those are, before: the edge known below from, or
+  // (given -2) the edge found by looking on to the start.
+  static int lastInked(const std::u32string& row, std::size_t end, std::size_t from, int before = -2) {
+    for (std::size_t i = end; i > from; --i)
+      if (!blank(row[i - 1])) return int(i - 1);
+    if (before != -2) return before;
+    for (std::size_t i = from; i > 0; --i)
+      if (!blank(row[i - 1])) return int(i - 1);
+    return -1;
   }
 
   static char32_t charAt(const std::u32string& s, int i) {
@@ -135,8 +159,9 @@ class Line {
         while (right = charAt(row, lineEdge), right == U' ') ++lineEdge;
         amount = lineEdge + width_ - 1 - charEdge;
       } else {
-        int lineEdge = length;
-        while (left = charAt(row, lineEdge), lineEdge > 0 && (left == 0 || left == U' ')) --lineEdge;
+        // The last column that is not blank, else the first.
+        const int lineEdge = std::max(edges_[r], 0);
+        left = charAt(row, lineEdge);
         int charEdge = 0;
         while (right = charAt(piece, charEdge), right == U' ') ++charEdge;
         amount = charEdge + length - 1 - lineEdge;
@@ -191,8 +216,14 @@ class Line {
     return 0;
   }
 
+  static constexpr std::size_t kNone = std::u32string::npos;
+
   const Font& font_;
   Rows rows_;
+  // Left to right: each row's last column that is not blank (-1 for none),
+  // and its first nul (kNone for none).
+  std::vector<int> edges_;
+  std::vector<std::size_t> nuls_;
   int width_ = 0;
   int previousWidth_ = 0;
 };
