@@ -18,7 +18,7 @@ std::u32string decode(std::string_view line, bool asUtf8) {
   const auto n = std::ptrdiff_t(line.size());
   for (std::ptrdiff_t i = 0; i < n;) {
     char32_t cp = s[i];
-    const int len = asUtf8 ? utf8::decodeAt(s, n, i, cp) : 1;
+    const int len = asUtf8 && cp >= 0x80 ? utf8::decodeAt(s, n, i, cp) : 1;
     out.push_back(cp);
     i += len > 0 ? len : 1;
   }
@@ -230,7 +230,7 @@ class Line {
 
 }  // namespace
 
-std::optional<Font> read(std::string_view bytes, std::string& why) {
+std::optional<Font> read(std::string_view bytes, std::string& why, const std::u32string* only) {
   const bool toilet = bytes.starts_with("tlf2a");
   if (!bytes.starts_with("flf2a") && !toilet) {
     why = "it is no FIGlet font (it does not start with flf2a)";
@@ -276,7 +276,18 @@ std::optional<Font> read(std::string_view bytes, std::string& why) {
   // A font that ends early has the rest of its rows blank and the rest of
   // its required characters empty, as in figlet.
   std::size_t at = 1 + std::size_t(comments);
+  std::u32string wanted;
+  if (only) {
+    wanted = *only + U" ";
+    wanted.push_back(U'\0');
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  }
   auto takeCharacter = [&](long code) {
+    if (only && (code < 0 || !std::binary_search(wanted.begin(), wanted.end(), char32_t(code)))) {
+      at += std::size_t(font.height);
+      return;
+    }
     Rows rows;
     std::size_t width = 0;
     for (int r = 0; r < font.height; ++r, ++at) {
