@@ -28,6 +28,7 @@ std::u32string decode(std::string_view line, bool asUtf8) {
 // The file's lines, without their line ends.
 std::vector<std::string_view> linesOf(std::string_view bytes) {
   std::vector<std::string_view> lines;
+  lines.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
@@ -236,7 +237,9 @@ std::optional<Font> read(std::string_view bytes, std::string& why, const std::u3
     why = "it is no FIGlet font (it does not start with flf2a)";
     return std::nullopt;
   }
-  const bool asUtf8 = toilet || !utf8::firstInvalidAt(bytes);
+  // Bytes all below 0x80 are UTF-8 at once.
+  const bool ascii = std::none_of(bytes.begin(), bytes.end(), [](char b) { return (std::uint8_t(b) & 0x80) != 0; });
+  const bool asUtf8 = toilet || ascii || !utf8::firstInvalidAt(bytes);
   const std::vector<std::string_view> lines = linesOf(bytes);
   const std::u32string header = decode(lines[0], asUtf8);
   if (header.size() < 6) {
