@@ -3,7 +3,16 @@
 // five thousand: figlet prints to its output, Glyphmill writes its file.
 #include "Processes.h"
 
+#include "widgets/Prompts.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <memory>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -66,5 +75,37 @@ BENCHMARK(BM_TextArt_VsFiglet)
     ->Iterations(31)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A key typed at the end of a text of 2,400 characters in the text-art
+// tool's strip (lean), until the preview and the floating lettering show it.
+void BM_TextArt_PreviewKey2400(benchmark::State& state) {
+  QuietPrompts prompts;
+  auto w = std::make_unique<MainWindow>(&prompts);
+  w->show();
+  (void)QTest::qWaitForWindowExposed(w.get());
+  QTest::keyClick(w.get(), Qt::Key_A);
+  auto* text = w->findChild<QLineEdit*>(QStringLiteral("textArtText"));
+  auto* fonts = w->findChild<QComboBox*>(QStringLiteral("textArtFont"));
+  if (!text || !fonts || fonts->findText(QStringLiteral("lean")) < 0) {
+    state.SkipWithError("no text-art strip with the lean font");
+    return;
+  }
+  fonts->setCurrentIndex(fonts->findText(QStringLiteral("lean")));
+  emit fonts->activated(fonts->currentIndex());
+  std::string start = textOf(2399);
+  for (char& c : start)
+    if (c == '\n') c = ' ';
+  text->setText(QString::fromStdString(start));
+  text->setFocus();
+  QApplication::processEvents();
+  int i = 0;
+  for (auto _ : state) {
+    // By turns a letter typed and taken back, so the text stays as long.
+    QTest::keyClick(text, i++ % 2 ? Qt::Key_Backspace : Qt::Key_M);
+    QApplication::processEvents();
+  }
+  if (text->text().size() < 2399) state.SkipWithError("the text was not kept");
+}
+BENCHMARK(BM_TextArt_PreviewKey2400)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

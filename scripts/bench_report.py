@@ -56,6 +56,8 @@ TARGETS = [
     (r"^BM_TextArt_VsFiglet/(\d+)", "  the same text: figlet -f lean process (peer)", ("counter", "figlet_ms", 1), None,
      "ms"),
     (r"^BM_TextArt_VsFiglet/(\d+)", "  Glyphmill / figlet, median of the pairs", ("counter", "ratio", 1), 1, "x"),
+    (r"^BM_TextArt_PreviewKey2400", "text-art tool: a key at 2,400 characters, preview and floating block",
+     ("time", None, 1e-6), 5, "ms"),
     (r"^BM_FilesOpen", "open a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_FilesSave", "save a 1 MB file", ("time", None, 1e-6), 100, "ms"),
     (r"^BM_RecoveryHandOver", "window's share of a recovery copy, 4096 by 4096", ("time", None, 1e-6), 16, "ms"),
