@@ -271,9 +271,10 @@ void Picture::setCodedRuns(const std::vector<CodedRun>& runs, std::optional<std:
   }
   // What the cells held, as runs of one code (and attribute, when one is
   // painted), while they and the runs written take less than a list of the
-  // cells or the whole picture would.
+  // cells would, or a quarter of the whole picture: past that, what was
+  // looked at is wasted, and the whole picture is kept as before.
   const std::size_t limit = std::min(count * sizeof(CellChange) + (paint ? count * sizeof(ColourChange) : 0),
-                                     grid_.cellCount() * sizeof(CellChar) + grid_.attributeBytes());
+                                     (grid_.cellCount() * sizeof(CellChar) + grid_.attributeBytes()) / 4);
   const std::size_t written = inside.size() * sizeof(CodedRun);
   const std::size_t budget = written < limit ? (limit - written) / sizeof(PaintedRun) : 0;
   std::vector<PaintedRun> before;
