@@ -3,12 +3,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-# The PNG export is measured side by side with ansilove: installed for that
-# comparison only, never part of Glyphmill.
-if ! command -v ansilove >/dev/null; then
+# The PNG export is measured side by side with ansilove and the lettering
+# with figlet: installed for those comparisons only, never part of Glyphmill.
+missing=()
+command -v ansilove >/dev/null || missing+=(ansilove)
+command -v figlet >/dev/null || missing+=(figlet)
+if [[ ${#missing[@]} -gt 0 ]]; then
   sudo=""; [[ $(id -u) -ne 0 ]] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends ansilove
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target glyphmill_bench

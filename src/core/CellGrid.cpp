@@ -45,6 +45,38 @@ bool CellGrid::fillRun(const CellRun& run, CellChar c) {
   return true;
 }
 
+bool CellGrid::fillAttributes(const CellRun& run, std::uint8_t a) {
+  if (!look_) return false;
+  std::uint8_t* first = attrs_.data() + index(run.row, run.first);
+  const std::size_t n = std::size_t(run.last - run.first + 1);
+  if (std::find_if(first, first + n, [a](std::uint8_t x) { return x != a; }) == first + n) return false;
+  std::memset(first, a, n);
+  return true;
+}
+
+std::size_t CellGrid::sameFrom(std::size_t i, std::size_t n) const {
+  const CellChar* p = cells_.data() + i;
+  const CellChar c = *p;
+  constexpr std::size_t kBlock = 32;
+  CellChar same[kBlock];
+  std::fill(same, same + kBlock, c);
+  // As runHolds: equal bytes are equal cells, a block at a time.
+  std::size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    if (std::memcmp(p + k, same, sizeof same) == 0) continue;
+    for (std::size_t j = k; j < k + kBlock; ++j)
+      if (p[j] != c) return j;
+  }
+  while (k < n && p[k] == c) ++k;
+  return k;
+}
+
+std::size_t CellGrid::sameAttributesFrom(std::size_t i, std::size_t n) const {
+  if (!look_) return n;
+  const std::uint8_t* p = attrs_.data() + i;
+  return std::size_t(std::find_if(p, p + n, [a = *p](std::uint8_t x) { return x != a; }) - p);
+}
+
 namespace {
 
 // A new grid's empty cells, a large one's in large pages.

@@ -23,6 +23,13 @@ struct CellRun {
   bool operator==(const CellRun&) const = default;
 };
 
+// A run and the code its cells take.
+struct CodedRun {
+  CellRun run;
+  CellChar code;
+  bool operator==(const CodedRun&) const = default;
+};
+
 class CellGrid {
  public:
   CellGrid() = default;
@@ -81,10 +88,20 @@ class CellGrid {
   void setAtIndex(std::size_t i, CellChar c) { cells_[i] = c; }
   // A row's cells from column 1, for scans along it.
   const CellChar* rowCells(int row) const { return cells_.data() + index(row, 1); }
+  // The same to write along; a coloured row's attributes likewise (null in a plain grid).
+  CellChar* rowCellsForWrite(int row) { return cells_.data() + index(row, 1); }
+  std::uint8_t* rowAttributesForWrite(int row) { return look_ ? attrs_.data() + index(row, 1) : nullptr; }
   // Whether every cell of a run within the grid holds c.
   bool runHolds(const CellRun& run, CellChar c) const;
   // c into every cell of a run within the grid; whether any cell differed.
   bool fillRun(const CellRun& run, CellChar c);
+  // a into every cell of a run within a coloured grid; whether any differed.
+  bool fillAttributes(const CellRun& run, std::uint8_t a);
+  // How many cells from index i on, at most n, hold what cell i holds.
+  std::size_t sameFrom(std::size_t i, std::size_t n) const;
+  // How many attributes from index i on, at most n, equal cell i's; n in a
+  // plain grid.
+  std::size_t sameAttributesFrom(std::size_t i, std::size_t n) const;
 
   // Equal cells, colours and looks.
   bool operator==(const CellGrid& other) const;

@@ -81,6 +81,9 @@ const std::array<std::int16_t, 65536>& glyphCodes() {
 }
 
 std::optional<std::uint8_t> fromUnicode(char16_t u) {
+  // Printable ASCII is its own code, and a lettering of it alone is spared
+  // making the table.
+  if (u >= 0x20 && u < 0x7F) return std::uint8_t(u);
   if (const std::int16_t code = glyphCodes()[u]; code >= 0) return std::uint8_t(code);
   if ((u >= 1 && u < 0x20) || u == 0x7F) return std::uint8_t(u);
   return std::nullopt;

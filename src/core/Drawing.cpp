@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -490,6 +491,102 @@ CellGrid flippedTopBottom(const CellGrid& block) {
       out.setAttribute(block.rows() + 1 - r, c, block.attributeAt(r, c));
     }
   return out;
+}
+
+namespace {
+
+static_assert(sizeof(CellChar) == 2);
+
+std::uint16_t bits(CellChar c) { return std::bit_cast<std::uint16_t>(c); }
+std::uint16_t load(const CellChar* p) { return bits(*p); }
+void store(CellChar* p, std::uint16_t v) { *p = std::bit_cast<CellChar>(v); }
+
+// A cell's two bytes, its code and whether it holds one, mirrored through a
+// table of every pair: no branch on the empty cells, which a picture strews
+// unpredictably.
+std::vector<std::uint16_t> pairMirror(const std::array<std::uint8_t, 256>& codes) {
+  std::vector<std::uint16_t> pairs(1 << 16);
+  for (std::uint32_t v = 0; v < (1u << 16); ++v) pairs[v] = std::uint16_t(v);
+  for (int c = 0; c < 256; ++c) pairs[bits(CellChar(std::uint8_t(c)))] = bits(CellChar(codes[std::size_t(c)]));
+  return pairs;
+}
+
+// Turns cells over through a pair table, each of a pair taking the other's
+// mirror, and tells whether any changed. Once one has, the rest are not
+// compared.
+class Turner {
+ public:
+  explicit Turner(const std::uint16_t* pairs) : pairs_(pairs) {}
+  bool changed() const { return changed_; }
+
+  void pairs(CellChar* a, CellChar* b, std::ptrdiff_t step, std::size_t n) {
+    std::size_t k = 0;
+    for (; k < n && !changed_; ++k, a += 1, b += step) {
+      const std::uint16_t x = load(a), y = load(b), toA = pairs_[y], toB = pairs_[x];
+      changed_ = differ(toA, x) || differ(toB, y);
+      store(a, toA);
+      store(b, toB);
+    }
+    for (; k < n; ++k, a += 1, b += step) {
+      const std::uint16_t x = load(a), y = load(b);
+      store(a, pairs_[y]);
+      store(b, pairs_[x]);
+    }
+  }
+  void one(CellChar* a) {
+    const std::uint16_t x = load(a), to = pairs_[x];
+    changed_ = changed_ || differ(to, x);
+    store(a, to);
+  }
+
+ private:
+  // Whether two cells' bytes hold different cells: an empty cell keeps
+  // whatever code byte it had, so two empty cells may differ in it. Code
+  // 0's bytes are the flag that a cell holds a code, and nothing else.
+  bool differ(std::uint16_t a, std::uint16_t b) const { return a != b && ((a | b) & holds_) != 0; }
+
+  const std::uint16_t* pairs_;
+  const std::uint16_t holds_ = bits(CellChar(std::uint8_t(0)));
+  bool changed_ = false;
+};
+
+}  // namespace
+
+bool flipInPlace(CellGrid& grid, Rect r, Flip way) {
+  static const std::vector<std::uint16_t> leftRight = pairMirror(kLeftRight), topBottom = pairMirror(kTopBottom);
+  Turner turn((way == Flip::LeftRight ? leftRight : topBottom).data());
+  bool changed = false;
+  const bool colours = grid.coloured();
+  if (way == Flip::LeftRight) {
+    const int n = r.cols();
+    for (int row = r.top; row <= r.bottom; ++row) {
+      CellChar* p = grid.rowCellsForWrite(row) + (r.left - 1);
+      turn.pairs(p, p + n - 1, -1, std::size_t(n / 2));
+      if (n % 2) turn.one(p + n / 2);
+      if (colours) {
+        std::uint8_t* a = grid.rowAttributesForWrite(row) + (r.left - 1);
+        changed = changed || !std::equal(a, a + n, std::reverse_iterator(a + n));
+        std::reverse(a, a + n);
+      }
+    }
+  } else {
+    const std::size_t n = std::size_t(r.cols());
+    for (int top = r.top, bottom = r.bottom; top <= bottom; ++top, --bottom) {
+      CellChar* p = grid.rowCellsForWrite(top) + (r.left - 1);
+      if (top == bottom) {
+        for (std::size_t k = 0; k < n; ++k) turn.one(p + k);
+        continue;
+      }
+      turn.pairs(p, grid.rowCellsForWrite(bottom) + (r.left - 1), 1, n);
+      if (colours) {
+        std::uint8_t* a = grid.rowAttributesForWrite(top) + (r.left - 1);
+        std::uint8_t* b = grid.rowAttributesForWrite(bottom) + (r.left - 1);
+        changed = changed || !std::equal(a, a + n, b);
+        std::swap_ranges(a, a + n, b);
+      }
+    }
+  }
+  return changed || turn.changed();
 }
 
 }  // namespace drawing

@@ -108,5 +108,9 @@ std::uint8_t mirroredTopBottom(std::uint8_t code);
 // A block turned over, every glyph mirrored, each cell's colours with it.
 CellGrid flippedLeftRight(const CellGrid& block);
 CellGrid flippedTopBottom(const CellGrid& block);
+// The same turn of a rectangle within the grid, in place; whether any cell
+// changed. The mirrors are pairs, so turning twice gives back the cells.
+enum class Flip : std::uint8_t { LeftRight, TopBottom };
+bool flipInPlace(CellGrid& grid, Rect r, Flip way);
 
 }  // namespace drawing

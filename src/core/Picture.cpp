@@ -7,7 +7,8 @@
 
 std::size_t Picture::Step::bytes() const {
   return sizeof(Step) + cells.capacity() * sizeof(CellChange) + colours.capacity() * sizeof(ColourChange) +
-         runs.capacity() * sizeof(CellRun) +
+         runs.capacity() * sizeof(CellRun) + codedAfter.capacity() * sizeof(CodedRun) +
+         codedBefore.capacity() * sizeof(PaintedRun) +
          (other ? other->cellCount() * sizeof(CellChar) + other->attributeBytes() : 0) +
          (recordBefore ? recordBefore->bytes().size() : 0) + (recordAfter ? recordAfter->bytes().size() : 0);
 }
@@ -229,6 +230,99 @@ void Picture::setRuns(const std::vector<CellRun>& runs, CellChar c, std::optiona
   notifyArea(top, left, bottom, right);
 }
 
+void Picture::setCodedRuns(const std::vector<CodedRun>& runs, std::optional<std::uint8_t> attribute) {
+  std::vector<CodedRun> inside;
+  inside.reserve(runs.size());
+  int top = rows() + 1, left = cols() + 1, bottom = 0, right = 0;
+  std::size_t count = 0;
+  bool ordered = true;
+  for (CodedRun r : runs) {
+    r.run.first = std::max(r.run.first, 1);
+    r.run.last = std::min(r.run.last, cols());
+    if (r.run.row < 1 || r.run.row > rows() || r.run.first > r.run.last) continue;
+    if (!inside.empty()) {
+      const CellRun& b = inside.back().run;
+      ordered = ordered && (r.run.row > b.row || (r.run.row == b.row && r.run.first > b.last));
+    }
+    inside.push_back(r);
+    count += std::size_t(r.run.last - r.run.first + 1);
+    top = std::min(top, r.run.row);
+    bottom = std::max(bottom, r.run.row);
+    left = std::min(left, r.run.first);
+    right = std::max(right, r.run.last);
+  }
+  if (inside.empty()) return;
+  const std::optional<std::uint8_t> paint = grid_.coloured() ? attribute : std::nullopt;
+  const auto writeCells = [&] {
+    beginStep();
+    for (const CodedRun& r : inside) {
+      const std::size_t from = grid_.index(r.run.row, r.run.first);
+      for (int k = 0; k <= r.run.last - r.run.first; ++k) {
+        write(from + std::size_t(k), r.code);
+        if (paint) writeColour(from + std::size_t(k), *paint);
+      }
+    }
+    endStep();
+  };
+  if (depth_ > 0 || !ordered) {
+    writeCells();
+    notifyArea(top, left, bottom, right);
+    return;
+  }
+  // What the cells held, as runs of one code (and attribute, when one is
+  // painted), while they and the runs written take less than a list of the
+  // cells would, or a quarter of the whole picture: past that, what was
+  // looked at is wasted, and the whole picture is kept as before.
+  const std::size_t limit = std::min(count * sizeof(CellChange) + (paint ? count * sizeof(ColourChange) : 0),
+                                     (grid_.cellCount() * sizeof(CellChar) + grid_.attributeBytes()) / 4);
+  const std::size_t written = inside.size() * sizeof(CodedRun);
+  const std::size_t budget = written < limit ? (limit - written) / sizeof(PaintedRun) : 0;
+  std::vector<PaintedRun> before;
+  for (const CodedRun& r : inside) {
+    if (budget == 0) break;
+    std::size_t i = grid_.index(r.run.row, r.run.first);
+    std::size_t n = std::size_t(r.run.last - r.run.first + 1);
+    int col = r.run.first;
+    while (n > 0 && before.size() <= budget) {
+      std::size_t same = grid_.sameFrom(i, n);
+      if (paint) same = std::min(same, grid_.sameAttributesFrom(i, same));
+      const CellChar code = grid_.atIndex(i);
+      const std::uint8_t a = grid_.attributeAtIndex(i);
+      PaintedRun* back = before.empty() ? nullptr : &before.back();
+      if (back && back->run.row == r.run.row && back->run.last == col - 1 && back->code == code &&
+          (!paint || back->attribute == a))
+        back->run.last = col + int(same) - 1;
+      else before.push_back({{r.run.row, col, col + int(same) - 1}, code, a});
+      i += same;
+      n -= same;
+      col += int(same);
+    }
+  }
+  Step step;
+  if (budget > 0 && before.size() <= budget) {
+    step.codedBefore = std::move(before);
+    step.codedBefore.shrink_to_fit();
+    step.codedAttribute = paint;
+  } else if (wholeIsCheaper(count, paint ? count : 0)) {
+    before = {};
+    step.other = grid_;
+  } else {
+    writeCells();
+    notifyArea(top, left, bottom, right);
+    return;
+  }
+  bool changed = false;
+  for (const CodedRun& r : inside) {
+    changed |= grid_.fillRun(r.run, r.code);
+    if (paint) changed |= grid_.fillAttributes(r.run, *paint);
+  }
+  if (changed) {
+    if (!step.other) step.codedAfter = std::move(inside);
+    push(std::move(step));
+  }
+  notifyArea(top, left, bottom, right);
+}
+
 void Picture::setBlock(int top, int left, const CellGrid& block) {
   const int firstRow = std::max(top, 1), lastRow = std::min(top + block.rows() - 1, rows());
   const int firstCol = std::max(left, 1), lastCol = std::min(left + block.cols() - 1, cols());
@@ -308,6 +402,23 @@ void Picture::setRecord(std::optional<sauce::Record> record) {
   step.recordAfter = record_;
   push(std::move(step));
   notifyDocument();
+}
+
+void Picture::flip(drawing::Rect r, drawing::Flip way) {
+  const std::optional<drawing::Rect> in = drawing::clipped(r, grid_);
+  if (!in) return;
+  if (depth_ > 0) {
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+  }
+  if (drawing::flipInPlace(grid_, *in, way)) {
+    Step step;
+    step.flipped = in;
+    step.flipWay = way;
+    push(std::move(step));
+  }
+  notifyArea(in->top, in->left, in->bottom, in->right);
 }
 
 void Picture::setLook(colour::Look look) {
@@ -399,6 +510,31 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
   } else if (step.lookBefore) {
     grid_.setLook(side == &CellChange::before ? step.lookBefore : step.lookAfter);
     notifyReset();
+  } else if (step.flipped) {
+    const drawing::Rect& turned = *step.flipped;
+    drawing::flipInPlace(grid_, turned, step.flipWay);
+    notifyArea(turned.top, turned.left, turned.bottom, turned.right);
+  } else if (!step.codedAfter.empty()) {
+    const bool undoing = side == &CellChange::before;
+    if (undoing) {
+      for (const PaintedRun& r : step.codedBefore) {
+        grid_.fillRun(r.run, r.code);
+        if (step.codedAttribute) grid_.fillAttributes(r.run, r.attribute);
+      }
+    } else {
+      for (const CodedRun& r : step.codedAfter) {
+        grid_.fillRun(r.run, r.code);
+        if (step.codedAttribute) grid_.fillAttributes(r.run, *step.codedAttribute);
+      }
+    }
+    int top = grid_.rows(), left = grid_.cols(), bottom = 1, right = 1;
+    for (const CodedRun& r : step.codedAfter) {
+      left = std::min(left, r.run.first);
+      right = std::max(right, r.run.last);
+    }
+    top = step.codedAfter.front().run.row;
+    bottom = step.codedAfter.back().run.row;
+    notifyArea(top, left, bottom, right);
   } else if (!step.runs.empty()) {
     const CellChar c = side == &CellChange::before ? step.runsBefore : step.runsAfter;
     int top = grid_.rows(), left = grid_.cols(), bottom = 1, right = 1;

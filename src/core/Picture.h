@@ -7,6 +7,7 @@
 // outside one is a step of its own. resize() and replace() are whole-picture
 // steps. A step that changes nothing is not recorded.
 #include "core/CellGrid.h"
+#include "core/Drawing.h"
 #include "core/FileForm.h"
 #include "core/Sauce.h"
 
@@ -90,10 +91,21 @@ class Picture {
   // Given an attribute, a coloured picture's cells of the runs take it too;
   // else they keep their colours.
   void setRuns(const std::vector<CellRun>& runs, CellChar c, std::optional<std::uint8_t> attribute = {});
+  // The same with a code a run (a gradient's ramp). Runs that do not
+  // overlap and come in index order are kept as their runs with the cells'
+  // runs before (so a step over cells of few codes costs its runs); when
+  // those are many, as the whole picture. Given an attribute, a coloured
+  // picture's cells of the runs take it too; else they keep their colours.
+  void setCodedRuns(const std::vector<CodedRun>& runs, std::optional<std::uint8_t> attribute = {});
   // A block's cells with its top-left cell at (top, left); the part outside
   // the grid is left out. A coloured block's colours come with its cells
   // into a coloured picture; a plain block's cells keep the colours there.
   void setBlock(int top, int left, const CellGrid& block);
+  // A rectangle of cells turned over in place, every glyph mirrored, each
+  // cell's colours with it (see drawing::flipInPlace): a step of its own
+  // that undoes by turning them again, so it keeps no cells. Nothing when
+  // the turn changes no cell.
+  void flip(drawing::Rect r, drawing::Flip way);
   // Another look for a coloured picture (iCE colours, palette, font): a step
   // of its own; nothing in a plain picture.
   void setLook(colour::Look look);
@@ -188,6 +200,12 @@ class Picture {
     std::uint8_t before;
     std::uint8_t after;
   };
+  // Cells of one code and one attribute, as a coded step held them.
+  struct PaintedRun {
+    CellRun run;
+    CellChar code;
+    std::uint8_t attribute;
+  };
   // What the picture is the picture of. Shared by the steps that open
   // or make a picture, so a save seen by one is seen by all.
   struct FileState {
@@ -209,12 +227,21 @@ class Picture {
     // code: the runs and the code on each side.
     std::vector<CellRun> runs;
     CellChar runsBefore, runsAfter;
+    // A step that wrote runs of a code each: those, and the runs of what
+    // their cells held, with their attributes when the step painted one
+    // over them all (codedAttribute).
+    std::vector<CodedRun> codedAfter;
+    std::vector<PaintedRun> codedBefore;
+    std::optional<std::uint8_t> codedAttribute;
     // A step that opens or makes a picture: the document on each side.
     std::shared_ptr<FileState> docBefore, docAfter;
     std::string name;
     // A step that opens a picture or edits its record: the record on each side.
     bool carriesRecord = false;
     std::shared_ptr<const sauce::Record> recordBefore, recordAfter;
+    // A step that turned a rectangle over.
+    std::optional<drawing::Rect> flipped;
+    drawing::Flip flipWay = drawing::Flip::LeftRight;
     // A step that changes a coloured picture's look alone.
     std::shared_ptr<const colour::Look> lookBefore, lookAfter;
     std::size_t bytes() const;

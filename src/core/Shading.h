@@ -23,5 +23,9 @@ const char* gradientName(Gradient g);
 // are ellipses that fit it). A rectangle one cell along the way takes the
 // middle step. Nothing for an empty ramp.
 std::vector<drawing::Mark> gradientMarks(drawing::Rect r, std::span<const std::uint8_t> ramp, Gradient g);
+// The same cells as runs along the rows, each with its code: apart, in
+// index order, a run's neighbour on its row of another code. A row costs
+// its runs, not its cells.
+std::vector<CodedRun> gradientRuns(drawing::Rect r, std::span<const std::uint8_t> ramp, Gradient g);
 
 }  // namespace shading

@@ -228,15 +228,16 @@ std::string lowered(std::string s) {
 
 // A bundled font by its name (with or without .flf), else the first font
 // of the file it names, or FILE:NAME, a TheDraw file's font by its name.
-std::optional<textart::Font> fontNamed(const std::string& name, std::string& failure) {
+// Read for lettering text alone.
+std::optional<textart::Font> fontNamed(const std::string& name, const std::u32string& text, std::string& failure) {
   const bool bare = name.find('/') == std::string::npos;
   if (bare)
-    if (std::optional<textart::Font> font = textart::bundled(name)) return font;
+    if (std::optional<textart::Font> font = textart::bundled(name, &text)) return font;
   std::string file = name, wanted;
-  textart::FontFile read = textart::readFontFile(file);
+  textart::FontFile read = textart::readFontFile(file, &text);
   if (const std::size_t colon = name.rfind(':');
       read.failure != plainfile::Bytes::Failure::None && colon != std::string::npos && colon > 0) {
-    textart::FontFile named = textart::readFontFile(name.substr(0, colon));
+    textart::FontFile named = textart::readFontFile(name.substr(0, colon), &text);
     if (named.failure == plainfile::Bytes::Failure::None) {
       read = std::move(named);
       file = name.substr(0, colon);
@@ -246,7 +247,7 @@ std::optional<textart::Font> fontNamed(const std::string& name, std::string& fai
   if (read.failure != plainfile::Bytes::Failure::None) {
     failure = couldNot(read.failure, name, read.why);
     if (bare && name.ends_with(".flf"))
-      if (std::optional<textart::Font> font = textart::bundled(name.substr(0, name.size() - 4))) return font;
+      if (std::optional<textart::Font> font = textart::bundled(name.substr(0, name.size() - 4), &text)) return font;
     if (bare && name.find('.') == std::string::npos) failure = "no bundled font is called " + name + ", and " + failure;
     return std::nullopt;
   }
@@ -267,9 +268,9 @@ std::optional<textart::Font> fontNamed(const std::string& name, std::string& fai
 
 bool textArt(const cli::Line& line, std::string& failure) {
   const std::string& out = line.files[2];
-  const std::optional<textart::Font> font = fontNamed(line.files[0], failure);
-  if (!font) return false;
   const std::u32string text = textart::fromUtf8(line.files[1]);
+  const std::optional<textart::Font> font = fontNamed(line.files[0], text, failure);
+  if (!font) return false;
   if (text.empty()) {
     failure = "give some TEXT to letter.";
     return false;

@@ -18,7 +18,7 @@ std::u32string decode(std::string_view line, bool asUtf8) {
   const auto n = std::ptrdiff_t(line.size());
   for (std::ptrdiff_t i = 0; i < n;) {
     char32_t cp = s[i];
-    const int len = asUtf8 ? utf8::decodeAt(s, n, i, cp) : 1;
+    const int len = asUtf8 && cp >= 0x80 ? utf8::decodeAt(s, n, i, cp) : 1;
     out.push_back(cp);
     i += len > 0 ? len : 1;
   }
@@ -28,6 +28,7 @@ std::u32string decode(std::string_view line, bool asUtf8) {
 // The file's lines, without their line ends.
 std::vector<std::string_view> linesOf(std::string_view bytes) {
   std::vector<std::string_view> lines;
+  lines.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
@@ -67,7 +68,8 @@ bool among(char32_t c, std::u32string_view set) { return set.find(c) != std::u32
 // Lays characters one after another into the rows of a line.
 class Line {
  public:
-  explicit Line(const Font& font) : font_(font), rows_(std::size_t(font.height)) {}
+  explicit Line(const Font& font)
+      : font_(font), rows_(std::size_t(font.height)), edges_(rows_.size(), -1), nuls_(rows_.size(), kNone) {}
 
   void add(const Rows& ch) {
     width_ = ch.empty() ? 0 : int(ch[0].size());
@@ -91,8 +93,17 @@ class Line {
           const int at = length - amount + k;
           if (at >= 0) row[std::size_t(at)] = smush(row[std::size_t(at)], piece[std::size_t(k)]);
         }
-        cutAtNothing(row);
+        // Only the columns smushed and a nul the row already held may cut
+        // it, and only those and the piece move its edge: a long line costs
+        // its new columns, not its whole length.
+        const std::size_t changed = std::size_t(std::max(length - amount, 0));
+        const std::size_t cut = row.find(U'\0', std::min(changed, nuls_[r]));
+        if (cut != std::u32string::npos) row.resize(cut);
+        const std::size_t kept = row.size();
         if (std::size_t(amount) < piece.size()) row += piece.substr(std::size_t(amount));
+        nuls_[r] = row.find(U'\0', kept);
+        if (cut != std::u32string::npos && cut < changed) edges_[r] = lastInked(row, row.size(), 0);
+        else edges_[r] = lastInked(row, row.size(), changed, edges_[r] < int(changed) ? edges_[r] : -2);
       }
     }
     previousWidth_ = width_;
@@ -111,6 +122,20 @@ class Line {
   // at the edge of the line), the row ends, as figlet's does.
   static void cutAtNothing(std::u32string& row) {
     if (const std::size_t end = row.find(U'\0'); end != std::u32string::npos) row.resize(end);
+  }
+
+  static bool blank(char32_t c) { return c == 0 || c == U' '; }
+
+  // The last column before end that is not blank, looking back as far as
+  // from; when all of those are, before: the edge known below from, or
+  // (given -2) the edge found by looking on to the start.
+  static int lastInked(const std::u32string& row, std::size_t end, std::size_t from, int before = -2) {
+    for (std::size_t i = end; i > from; --i)
+      if (!blank(row[i - 1])) return int(i - 1);
+    if (before != -2) return before;
+    for (std::size_t i = from; i > 0; --i)
+      if (!blank(row[i - 1])) return int(i - 1);
+    return -1;
   }
 
   static char32_t charAt(const std::u32string& s, int i) {
@@ -135,8 +160,9 @@ class Line {
         while (right = charAt(row, lineEdge), right == U' ') ++lineEdge;
         amount = lineEdge + width_ - 1 - charEdge;
       } else {
-        int lineEdge = length;
-        while (left = charAt(row, lineEdge), lineEdge > 0 && (left == 0 || left == U' ')) --lineEdge;
+        // The last column that is not blank, else the first.
+        const int lineEdge = std::max(edges_[r], 0);
+        left = charAt(row, lineEdge);
         int charEdge = 0;
         while (right = charAt(piece, charEdge), right == U' ') ++charEdge;
         amount = charEdge + length - 1 - lineEdge;
@@ -191,21 +217,29 @@ class Line {
     return 0;
   }
 
+  static constexpr std::size_t kNone = std::u32string::npos;
+
   const Font& font_;
   Rows rows_;
+  // Left to right: each row's last column that is not blank (-1 for none),
+  // and its first nul (kNone for none).
+  std::vector<int> edges_;
+  std::vector<std::size_t> nuls_;
   int width_ = 0;
   int previousWidth_ = 0;
 };
 
 }  // namespace
 
-std::optional<Font> read(std::string_view bytes, std::string& why) {
+std::optional<Font> read(std::string_view bytes, std::string& why, const std::u32string* only) {
   const bool toilet = bytes.starts_with("tlf2a");
   if (!bytes.starts_with("flf2a") && !toilet) {
     why = "it is no FIGlet font (it does not start with flf2a)";
     return std::nullopt;
   }
-  const bool asUtf8 = toilet || !utf8::firstInvalidAt(bytes);
+  // Bytes all below 0x80 are UTF-8 at once.
+  const bool ascii = std::none_of(bytes.begin(), bytes.end(), [](char b) { return (std::uint8_t(b) & 0x80) != 0; });
+  const bool asUtf8 = toilet || ascii || !utf8::firstInvalidAt(bytes);
   const std::vector<std::string_view> lines = linesOf(bytes);
   const std::u32string header = decode(lines[0], asUtf8);
   if (header.size() < 6) {
@@ -245,7 +279,18 @@ std::optional<Font> read(std::string_view bytes, std::string& why) {
   // A font that ends early has the rest of its rows blank and the rest of
   // its required characters empty, as in figlet.
   std::size_t at = 1 + std::size_t(comments);
+  std::u32string wanted;
+  if (only) {
+    wanted = *only + U" ";
+    wanted.push_back(U'\0');
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  }
   auto takeCharacter = [&](long code) {
+    if (only && (code < 0 || !std::binary_search(wanted.begin(), wanted.end(), char32_t(code)))) {
+      at += std::size_t(font.height);
+      return;
+    }
     Rows rows;
     std::size_t width = 0;
     for (int r = 0; r < font.height; ++r, ++at) {

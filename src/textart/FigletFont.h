@@ -42,7 +42,9 @@ struct Font {
 // A font read from a file's bytes; none, with why not in why, when they
 // are not a FIGlet font. A font that ends early is read as far as it goes. A .flf's characters are taken as UTF-8 when the
 // file is UTF-8, else as Latin-1 (figlet's own bytes); a .tlf's as UTF-8.
-std::optional<Font> read(std::string_view bytes, std::string& why);
+// Given only, just the characters that text needs are read (with code 0
+// and the space): a font for lettering it alone, at less cost.
+std::optional<Font> read(std::string_view bytes, std::string& why, const std::u32string* only = nullptr);
 
 // One line of text lettered: height rows, hardblanks as spaces. Control
 // characters are skipped; a character the font lacks is its code 0. The

@@ -54,16 +54,17 @@ std::vector<std::string> bundledNames() {
   return names;
 }
 
-std::optional<Font> bundled(std::string_view name) {
+std::optional<Font> bundled(std::string_view name, const std::u32string* only) {
   for (const BundledFont& f : bundledFonts()) {
     if (f.name != name) continue;
     std::string why;
-    if (std::optional<figlet::Font> font = figlet::read(f.bytes, why)) return Font{std::string(name), std::move(*font)};
+    if (std::optional<figlet::Font> font = figlet::read(f.bytes, why, only)) return Font{std::string(name), std::move(*font)};
   }
   return std::nullopt;
 }
 
-std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why) {
+std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why,
+                                          const std::u32string* only) {
   std::vector<Font> fonts;
   std::optional<std::string> unzipped;
   if (isZip(bytes)) {
@@ -71,7 +72,7 @@ std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::st
     bytes = *unzipped;
   }
   if (bytes.starts_with("flf2a") || bytes.starts_with("tlf2a")) {
-    std::optional<figlet::Font> font = figlet::read(bytes, why);
+    std::optional<figlet::Font> font = figlet::read(bytes, why, only);
     if (!font) return std::nullopt;
     std::string name = fileName.substr(fileName.find_last_of('/') + 1);
     name = name.substr(0, name.rfind('.'));
@@ -88,10 +89,10 @@ std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::st
   return fonts;
 }
 
-FontFile readFontFile(const std::string& path) {
+FontFile readFontFile(const std::string& path, const std::u32string* only) {
   plainfile::Bytes bytes = plainfile::read(path.c_str(), kMaxFontBytes);
   FontFile file{bytes.failure, std::nullopt, std::move(bytes.why)};
-  if (file.failure == plainfile::Bytes::Failure::None) file.fonts = readFonts(bytes.bytes, path, file.why);
+  if (file.failure == plainfile::Bytes::Failure::None) file.fonts = readFonts(bytes.bytes, path, file.why, only);
   return file;
 }
 

@@ -30,12 +30,15 @@ inline constexpr std::int64_t kMaxFontBytes = 16 << 20;
 
 // The names of the bundled FIGlet fonts, sorted.
 std::vector<std::string> bundledNames();
-std::optional<Font> bundled(std::string_view name);
+// Given only, each FIGlet font holds just the characters lettering that
+// text needs (see figlet::read).
+std::optional<Font> bundled(std::string_view name, const std::u32string* only = nullptr);
 
 // The fonts of a file's bytes: its one FIGlet font, named as the file, or
 // every font of a TheDraw file; none, with why not, when it holds none.
 // A zip archive's first file is read instead, as figlet reads zipped fonts.
-std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why);
+std::optional<std::vector<Font>> readFonts(std::string_view bytes, const std::string& fileName, std::string& why,
+                                          const std::u32string* only = nullptr);
 
 // A font file read within kMaxFontBytes and its fonts read from it, as
 // the command line and the window's text-art tool both open one.
@@ -44,7 +47,7 @@ struct FontFile {
   std::optional<std::vector<Font>> fonts;  // none when it was not read or holds no font
   std::string why;                         // why not, when fonts is none
 };
-FontFile readFontFile(const std::string& path);
+FontFile readFontFile(const std::string& path, const std::u32string* only = nullptr);
 
 // The text lettered, a line of lettering for each line of text, blanks as
 // spaces; lines of unequal width end in empty cells, and a line that

@@ -1,6 +1,7 @@
 #include "tools/SelectTool.h"
 
 #include "canvas/CanvasView.h"
+#include "tools/CharacterSlots.h"
 #include "qtmodel/ClipCells.h"
 #include "core/Picture.h"
 
@@ -140,14 +141,14 @@ void SelectTool::paste(ToolContext& c) {
   c.canvas.setFocus(Qt::OtherFocusReason);
 }
 
-void SelectTool::flipLeftRight(ToolContext& c) { flipWith(c, drawing::flippedLeftRight); }
-void SelectTool::flipTopBottom(ToolContext& c) { flipWith(c, drawing::flippedTopBottom); }
+void SelectTool::flipLeftRight(ToolContext& c) { flipWith(c, drawing::flippedLeftRight, drawing::Flip::LeftRight); }
+void SelectTool::flipTopBottom(ToolContext& c) { flipWith(c, drawing::flippedTopBottom, drawing::Flip::TopBottom); }
 
-void SelectTool::flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&)) {
+void SelectTool::flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&), drawing::Flip way) {
   if (const CellGrid* block = floating_.block()) {
     floating_.reshape(c, flipped(*block));
   } else if (const std::optional<drawing::Rect> r = selection(c)) {
-    c.picture.setBlock(r->top, r->left, flipped(drawing::copyBlock(c.picture.grid(), *r)));
+    c.picture.flip(*r, way);
   }
 }
 
@@ -155,8 +156,8 @@ void SelectTool::fillGradient(ToolContext& c) {
   if (floating_.floating()) return;
   const std::optional<drawing::Rect> r = selection(c);
   if (!r) return;
-  CellGrid block(r->rows(), r->cols());
-  for (const drawing::Mark& m : shading::gradientMarks(*r, rampCodes(c), c.gradient))
-    block.set(m.at.row - r->top + 1, m.at.col - r->left + 1, m.code);
-  c.picture.setBlock(r->top, r->left, inPen(c, std::move(block)));
+  // In a coloured picture the ramp is laid in the pen's colours.
+  const std::optional<std::uint8_t> pen =
+      c.picture.coloured() ? std::optional<std::uint8_t>(c.characters.attribute()) : std::nullopt;
+  c.picture.setCodedRuns(shading::gradientRuns(*r, rampCodes(c), c.gradient), pen);
 }

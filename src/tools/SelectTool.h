@@ -53,7 +53,7 @@ class SelectTool : public Tool {
  private:
   void showFrame(ToolContext& c);
   void place(ToolContext& c);
-  void flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&));
+  void flipWith(ToolContext& c, CellGrid (*flipped)(const CellGrid&), drawing::Flip way);
 
   std::optional<drawing::Rect> selection_;
   bool selecting_ = false;

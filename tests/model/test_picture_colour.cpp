@@ -1,6 +1,7 @@
 // A coloured picture's history: every kind of step gives back the cells'
 // characters and colours on either side of it.
 #include "core/Picture.h"
+#include "core/Shading.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,6 +61,12 @@ TEST(ColouredPicture, UndoAndRedoOfEveryKindOfStepGiveBackCharactersAndColours) 
        [](Picture& p) { p.setRuns(wholeRows(p.rows(), p.cols()), std::nullopt, colour::kDefaultAttribute); }},
       {"runs keeping the colours, the whole picture",
        [](Picture& p) { p.setRuns(wholeRows(p.rows(), p.cols()), CellChar('.')); }},
+      {"coded runs keeping the colours",
+       [](Picture& p) { p.setCodedRuns({{{1, 2, 5}, CellChar('a')}, {{1, 6, 9}, CellChar('b')}, {{3, 1, 9}, {}}}); }},
+      {"coded runs with a colour",
+       [](Picture& p) { p.setCodedRuns({{{2, 1, 4}, CellChar('a')}, {{4, 3, 9}, CellChar('b')}}, 0x5A); }},
+      {"a flip left to right", [](Picture& p) { p.flip({2, 2, 5, 7}, drawing::Flip::LeftRight); }},
+      {"a flip top to bottom, the whole picture", [](Picture& p) { p.flip({1, 1, 6, 9}, drawing::Flip::TopBottom); }},
       {"a coloured block", [&](Picture& p) { p.setBlock(2, 3, block); }},
       {"a coloured block over the whole picture", [&](Picture& p) { p.setBlock(1, 1, colouredGrid(6, 9, 4)); }},
       {"a plain block", [&](Picture& p) { p.setBlock(4, 5, plainBlock); }},
@@ -144,3 +151,38 @@ TEST(ColouredPicture, ALookStepInAPlainPictureIsNothing) {
 }
 
 }  // namespace
+
+// A gradient over a coloured picture of few codes and colours is kept as its
+// runs; the cells keep their colours, or all take the one given.
+TEST(ColouredPicture, CodedRunsKeepOrPaintTheColoursAndUndoThemAsRuns) {
+  CellGrid striped(24, 300);
+  striped.setLook(colour::Look{});
+  for (int r = 1; r <= 24; ++r)
+    for (int c = 1; c <= 300; ++c) {
+      striped.setAttribute(r, c, std::uint8_t(r % 8 < 4 ? 0x17 : 0x4E));
+      if (c > 200) striped.set(r, c, CellChar('|'));
+    }
+  const std::uint8_t ramp[] = {' ', '-', '=', '#'};
+  const std::vector<CodedRun> runs = shading::gradientRuns({5, 5, 20, 290}, ramp, shading::Gradient::CentreOut);
+  CellGrid drawn = striped;
+  for (const CodedRun& r : runs)
+    for (int c = r.run.first; c <= r.run.last; ++c) drawn.set(r.run.row, c, r.code);
+  CellGrid painted = drawn;
+  for (int r = 5; r <= 20; ++r)
+    for (int c = 5; c <= 290; ++c) painted.setAttribute(r, c, 0x2F);
+  const std::size_t whole = striped.cellCount() * sizeof(CellChar) + striped.attributeBytes();
+  for (const std::optional<std::uint8_t> attribute : {std::optional<std::uint8_t>(), std::optional<std::uint8_t>(0x2F)}) {
+    SCOPED_TRACE(attribute ? "painting one attribute" : "keeping the colours");
+    Picture p;
+    p.replace(striped);
+    p.clearHistory();
+    p.setCodedRuns(runs, attribute);
+    const CellGrid& after = attribute ? painted : drawn;
+    EXPECT_EQ(p.grid(), after);
+    EXPECT_LT(p.historyBytes(), whole / 4);
+    ASSERT_TRUE(p.undo());
+    EXPECT_EQ(p.grid(), striped);
+    ASSERT_TRUE(p.redo());
+    EXPECT_EQ(p.grid(), after);
+  }
+}

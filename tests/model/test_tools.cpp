@@ -595,6 +595,43 @@ TEST(Shading, AGradientRunsTheRampFromTheFirstCellOfItsWayToTheLast) {
   }
 }
 
+// The runs are the marks' cells, whatever the rectangle's shape and the
+// ramp's length, as runs apart and in index order, each unlike the run
+// before it on its row.
+TEST(Shading, AGradientsRunsHoldItsMarksCells) {
+  const std::uint8_t ramp[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b'};
+  const drawing::Rect rects[] = {{1, 1, 1, 1}, {2, 3, 2, 9}, {1, 1, 8, 1}, {1, 1, 4, 4}, {3, 2, 7, 7},
+                                 {1, 1, 17, 33}, {2, 2, 40, 21}};
+  for (const drawing::Rect& r : rects)
+    for (const std::size_t steps : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(12)})
+      for (int way = 0; way < shading::kGradientCount; ++way) {
+        const auto g = shading::Gradient(way);
+        SCOPED_TRACE(testing::Message() << r.rows() << " by " << r.cols() << ", " << steps << " steps, "
+                                        << shading::gradientName(g));
+        const std::span<const std::uint8_t> codes(ramp, steps);
+        CellGrid byMarks(r.bottom + 1, r.right + 1), byRuns = byMarks;
+        draw(byMarks, shading::gradientMarks(r, codes, g));
+        const std::vector<CodedRun> runs = shading::gradientRuns(r, codes, g);
+        std::size_t cells = 0;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+          const CellRun& run = runs[k].run;
+          ASSERT_LE(run.first, run.last);
+          if (k > 0) {
+            const CodedRun& prev = runs[k - 1];
+            ASSERT_TRUE(run.row > prev.run.row || (run.row == prev.run.row && run.first > prev.run.last));
+            if (run.row == prev.run.row && run.first == prev.run.last + 1) {
+              EXPECT_NE(runs[k].code, prev.code);
+            }
+          }
+          for (int c = run.first; c <= run.last; ++c) byRuns.set(run.row, c, runs[k].code);
+          cells += std::size_t(run.last - run.first + 1);
+        }
+        EXPECT_EQ(cells, std::size_t(r.rows()) * std::size_t(r.cols()));
+        EXPECT_EQ(byRuns, byMarks);
+      }
+  EXPECT_TRUE(shading::gradientRuns({1, 1, 2, 2}, {}, shading::Gradient::CentreOut).empty());
+}
+
 TEST(Shading, ARectangleOneCellAlongTheWayTakesTheMiddleStep) {
   using shading::Gradient;
   const std::uint8_t ramp[] = {'a', 'b', 'c', 'd', 'e'};
