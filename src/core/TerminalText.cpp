@@ -4,6 +4,7 @@
 #include "core/Utf8Encode.h"
 
 #include <array>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -77,41 +78,50 @@ char* changeTo(char* p, Pen& pen, std::uint8_t a, bool ice) {
   return p;
 }
 
+// Pieces about this long are handed on: room for one beside a whole row
+// (a change and a glyph a cell, and the row's end), made once.
+constexpr std::size_t kPiece = 1 << 16;
+std::size_t roomFor(std::size_t cols) { return kPiece + cols * (12 + 3) + 9; }
+
+// One row of cols cells at p, their codes and attributes as code(c) and
+// attribute(c) give them; the end of what it wrote.
+template <typename Code, typename Attribute>
+char* writeRow(char* p, std::size_t cols, bool ice, Code code, Attribute attribute) {
+  const utf8::Encoded* glyphs = utf8::table().data();
+  std::size_t end = cols;
+  while (end > 0 && blank(code(end - 1)) && attribute(end - 1) == kDefaultAttribute) --end;
+  Pen pen;
+  std::size_t c = 0;
+  while (c < end) {
+    const std::uint8_t a = attribute(c);
+    p = changeTo(p, pen, a, ice);
+    // The run of cells in this attribute; all four bytes of each glyph at
+    // once, the size byte after it written over next.
+    do {
+      std::memcpy(p, &glyphs[code(c)], sizeof(utf8::Encoded));
+      p += glyphs[code(c)].size;
+      ++c;
+    } while (c < end && attribute(c) == a);
+  }
+  std::memcpy(p, "\x1B[0m\n", 5);
+  return p + 5;
+}
+
 }  // namespace
 
 bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_view)>& put) {
   if (!art.coloured()) return put(utf8::encodeCells(art, utf8::CellRect::whole(art), "\n", true));
   const bool ice = art.look().ice;
-  const auto& glyphs = utf8::table();
   const auto cols = std::size_t(art.cols());
-  // Room for a whole row (a change and a glyph a cell, and the row's end)
-  // beside what is waiting to be handed on.
-  constexpr std::size_t kPiece = 1 << 16;
-  const std::size_t rowRoom = cols * (12 + 3) + 9;
-  std::vector<char> buffer(kPiece + rowRoom);
+  std::vector<char> buffer(roomFor(cols));
   std::size_t used = 0;
   for (int r = 1; r <= art.rows(); ++r) {
     const std::size_t first = std::size_t(r - 1) * cols;
-    const auto code = [&](std::size_t c) { return art.atIndex(first + c).value_or(std::uint8_t(' ')); };
     const std::uint8_t* attributes = art.rowAttributes(r);
-    std::size_t end = cols;
-    while (end > 0 && blank(code(end - 1)) && attributes[end - 1] == kDefaultAttribute) --end;
-    char* p = buffer.data() + used;
-    Pen pen;
-    int last = -1;
-    for (std::size_t c = 0; c < end; ++c) {
-      const std::uint8_t a = attributes[c];
-      if (a != last) {
-        p = changeTo(p, pen, a, ice);
-        last = a;
-      }
-      // All four bytes at once: the size byte after the glyph is written over next.
-      const utf8::Encoded& g = glyphs[code(c)];
-      std::memcpy(p, &g, sizeof g);
-      p += g.size;
-    }
-    std::memcpy(p, "\x1B[0m\n", 5);
-    p += 5;
+    char* const p = writeRow(
+        buffer.data() + used, cols, ice,
+        [&](std::size_t c) { return art.atIndex(first + c).value_or(std::uint8_t(' ')); },
+        [attributes](std::size_t c) { return attributes[c]; });
     used = std::size_t(p - buffer.data());
     if (used >= kPiece) {
       if (!put(std::string_view(buffer.data(), used))) return false;
@@ -119,6 +129,27 @@ bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_vie
     }
   }
   return used == 0 || put(std::string_view(buffer.data(), used));
+}
+
+TerminalRows::TerminalRows(std::size_t cols, bool ice, std::function<bool(std::string_view)> put)
+    // Left unset: only what is written is touched.
+    : ice_(ice), put_(std::move(put)), buffer_(new char[roomFor(cols)]) {}
+
+bool TerminalRows::row(std::span<const std::uint8_t> pairs) {
+  const std::uint8_t* cells = pairs.data();
+  char* const start = buffer_.get();
+  char* const p = writeRow(
+      start + used_, pairs.size() / 2, ice_, [cells](std::size_t c) { return cells[2 * c]; },
+      [cells](std::size_t c) { return cells[2 * c + 1]; });
+  used_ = std::size_t(p - start);
+  if (used_ < kPiece) return true;
+  used_ = 0;
+  return put_(std::string_view(start, std::size_t(p - start)));
+}
+
+bool TerminalRows::finish() {
+  const std::size_t used = std::exchange(used_, 0);
+  return used == 0 || put_(std::string_view(buffer_.get(), used));
 }
 
 std::string terminalText(const CellGrid& art) {
