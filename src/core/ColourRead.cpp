@@ -190,48 +190,56 @@ std::span<const std::uint8_t> XBinCells::take(std::size_t count, std::uint8_t* r
   }
   // Runs of up to 64 cells: the top two bits of the run's byte say which
   // of character and attribute are given once for the run. A run the data
-  // holds only part of is none.
-  std::size_t filled = 0;
+  // holds only part of is none. The run's state is kept in locals while
+  // cells are written: a write through room could be a write to it.
+  std::size_t runLeft = runLeft_, next = next_, filled = 0;
+  const std::uint8_t* in = runBytes_;
+  std::uint8_t kind = kind_, c0 = c0_, a0 = a0_;
   while (filled < count) {
-    if (runLeft_ == 0) {
-      if (next_ >= data_.size()) break;
-      kind_ = data[next_] >> 6;
-      const std::size_t length = (data[next_] & 0x3F) + 1u;
-      const bool oneChar = kind_ & 1, oneAttribute = kind_ & 2;
-      std::size_t at = next_ + 1;
+    if (runLeft == 0) {
+      if (next >= data_.size()) break;
+      kind = data[next] >> 6;
+      const std::size_t length = (data[next] & 0x3F) + 1u;
+      const bool oneChar = kind & 1, oneAttribute = kind & 2;
+      std::size_t at = next + 1;
       const std::size_t need = (oneChar ? 1 : length) + (oneAttribute ? 1 : length);
       if (at + need > data_.size()) break;
-      if (oneChar) c0_ = data[at++];
-      if (oneAttribute) a0_ = data[at++];
-      runBytes_ = data + at;
-      runLeft_ = length;
-      next_ += 1 + need;
+      if (oneChar) c0 = data[at++];
+      if (oneAttribute) a0 = data[at++];
+      in = data + at;
+      runLeft = length;
+      next += 1 + need;
     }
-    const std::size_t cells = std::min(runLeft_, count - filled);
-    std::uint8_t* put = room + 2 * filled;
-    const std::uint8_t* in = runBytes_;
+    const std::size_t cells = std::min(runLeft, count - filled);
+    std::uint8_t* const put = room + 2 * filled;
     // A loop for each kind, so the run's own bytes are copied without a
     // choice for every cell.
-    switch (kind_) {
+    switch (kind) {
       case 3:
-        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0_, put[2 * k + 1] = a0_;
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = a0;
         break;
       case 1:
-        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0_, put[2 * k + 1] = in[k];
-        runBytes_ += cells;
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = in[k];
+        in += cells;
         break;
       case 2:
-        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = in[k], put[2 * k + 1] = a0_;
-        runBytes_ += cells;
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = in[k], put[2 * k + 1] = a0;
+        in += cells;
         break;
       default:
         std::memcpy(put, in, 2 * cells);
-        runBytes_ += 2 * cells;
+        in += 2 * cells;
         break;
     }
-    runLeft_ -= cells;
+    runLeft -= cells;
     filled += cells;
   }
+  runLeft_ = runLeft;
+  next_ = next;
+  runBytes_ = in;
+  kind_ = kind;
+  c0_ = c0;
+  a0_ = a0;
   given_ += filled;
   return std::span<const std::uint8_t>(room, 2 * filled);
 }

@@ -18,25 +18,29 @@ constexpr std::array<char, 8> kPcToSgr = [] {
   return out;
 }();
 
-// The parameters of a foreground and of a background, PC colours 0-15:
-// 30-37 and 90-97 (bright, not bold, which terminals also draw heavier);
-// 40-47 and 100-107.
+// The parameters of a foreground and of a background, PC colours 0-15,
+// each with the ';' after it: 30-37 and 90-97 (bright, not bold, which
+// terminals also draw heavier); 40-47 and 100-107. Four bytes each, so
+// that one is copied whole whether it is kept or not.
 struct Part {
-  char bytes[3];
+  char bytes[4];
   std::uint8_t size;
 };
 constexpr std::array<Part, 16> kForegrounds = [] {
   std::array<Part, 16> out{};
-  for (int pc = 0; pc < 16; ++pc) out[std::size_t(pc)] = {{pc >= 8 ? '9' : '3', kPcToSgr[std::size_t(pc & 7)], 0}, 2};
+  for (int pc = 0; pc < 16; ++pc)
+    out[std::size_t(pc)] = {{pc >= 8 ? '9' : '3', kPcToSgr[std::size_t(pc & 7)], ';', 0}, 3};
   return out;
 }();
 constexpr std::array<Part, 16> kBackgrounds = [] {
   std::array<Part, 16> out{};
   for (int pc = 0; pc < 16; ++pc)
-    out[std::size_t(pc)] = pc >= 8 ? Part{{'1', '0', kPcToSgr[std::size_t(pc & 7)]}, 3}
-                                   : Part{{'4', kPcToSgr[std::size_t(pc)], 0}, 2};
+    out[std::size_t(pc)] = pc >= 8 ? Part{{'1', '0', kPcToSgr[std::size_t(pc & 7)], ';'}, 4}
+                                   : Part{{'4', kPcToSgr[std::size_t(pc)], ';', 0}, 3};
   return out;
 }();
+// Blinking turned on and off.
+constexpr std::array<Part, 2> kBlinks = {Part{{'2', '5', ';', 0}, 3}, Part{{'5', ';', 0, 0}, 2}};
 
 // What the terminal's pen shows: foreground and background 0-15 (-1 after
 // a reset, the terminal's own), blinking or not.
@@ -48,34 +52,28 @@ struct Pen {
 bool blank(std::uint8_t code) { return code == ' ' || code == 0 || code == 255; }
 
 // Writes the sequence that turns the pen into what attribute a shows, only
-// its changes, at p (room for 12 bytes); the end of what it wrote.
+// its changes, at p (room for 12 bytes); the end of what it wrote. Every
+// part is written, and kept by moving on past it only when it changes:
+// colours in runs change unforeseeably, and a guess missed costs more.
 char* changeTo(char* p, Pen& pen, std::uint8_t a, bool ice) {
   const int fg = a & 0x0F, bg = shownBackground(a, ice);
   const bool blink = blinks(a, ice);
-  char* const start = p;
-  *p++ = '\x1B';
-  *p++ = '[';
-  if (blink != pen.blink) {
-    if (!blink) *p++ = '2';
-    *p++ = '5';
-    *p++ = ';';
-  }
-  if (fg != pen.fg) {
-    const Part& part = kForegrounds[std::size_t(fg)];
-    std::memcpy(p, part.bytes, 2);
-    p += 2;
-    *p++ = ';';
-  }
-  if (bg != pen.bg) {
-    const Part& part = kBackgrounds[std::size_t(bg)];
-    std::memcpy(p, part.bytes, 3);
-    p += part.size;
-    *p++ = ';';
-  }
+  p[0] = '\x1B';
+  p[1] = '[';
+  char* q = p + 2;
+  const Part& blinking = kBlinks[blink];
+  std::memcpy(q, blinking.bytes, 4);
+  q += (blink != pen.blink) * blinking.size;
+  const Part& fore = kForegrounds[std::size_t(fg)];
+  std::memcpy(q, fore.bytes, 4);
+  q += (fg != pen.fg) * fore.size;
+  const Part& back = kBackgrounds[std::size_t(bg)];
+  std::memcpy(q, back.bytes, 4);
+  q += (bg != pen.bg) * back.size;
   pen = {fg, bg, blink};
-  if (p == start + 2) return start;
-  p[-1] = 'm';
-  return p;
+  if (q == p + 2) return p;
+  q[-1] = 'm';
+  return q;
 }
 
 // Pieces about this long are handed on: room for one beside a whole row
@@ -86,7 +84,7 @@ std::size_t roomFor(std::size_t cols) { return kPiece + cols * (12 + 3) + 9; }
 // One row of cols cells at p, their codes and attributes as code(c) and
 // attribute(c) give them; the end of what it wrote.
 template <typename Code, typename Attribute>
-char* writeRow(char* p, std::size_t cols, bool ice, Code code, Attribute attribute) {
+inline char* writeRow(char* p, std::size_t cols, bool ice, Code code, Attribute attribute) {
   const utf8::Encoded* glyphs = utf8::table().data();
   std::size_t end = cols;
   while (end > 0 && blank(code(end - 1)) && attribute(end - 1) == kDefaultAttribute) --end;
