@@ -96,8 +96,9 @@ inline char* writeRow(char* p, std::size_t cols, bool ice, Code code, Attribute 
     // The run of cells in this attribute; all four bytes of each glyph at
     // once, the size byte after it written over next.
     do {
-      std::memcpy(p, &glyphs[code(c)], sizeof(utf8::Encoded));
-      p += glyphs[code(c)].size;
+      const utf8::Encoded g = glyphs[code(c)];
+      std::memcpy(p, &g, sizeof g);
+      p += g.size;
       ++c;
     } while (c < end && attribute(c) == a);
   }
