@@ -112,131 +112,169 @@ Read readBin(std::string_view bytes, const sauce::Record* record) {
   return out;
 }
 
-Read readXBin(std::string_view bytes) {
+XBinCells::XBinCells(std::string_view bytes) {
   constexpr std::size_t kHeader = 11;
   constexpr std::size_t kPalette = 48;
   enum : std::uint8_t { kHasPalette = 1, kHasFont = 2, kCompressed = 4, kNonBlink = 8, kFiveTwelve = 16 };
-  Read out;
   const std::string_view id("XBIN\x1A", 5);
   if (bytes.substr(0, id.size()) != id) {
-    out.message = "This is no XBin: it does not start with \"XBIN\" and the end-of-file mark";
-    return out;
+    refused_ = "This is no XBin: it does not start with \"XBIN\" and the end-of-file mark";
+    return;
   }
   if (bytes.size() < kHeader) {
-    out.message = "This XBin's header is cut short: " + std::to_string(bytes.size()) + " of its 11 bytes";
-    return out;
+    refused_ = "This XBin's header is cut short: " + std::to_string(bytes.size()) + " of its 11 bytes";
+    return;
   }
   const int width = le16(bytes, 5), height = le16(bytes, 7);
   const int fontHeight = std::uint8_t(bytes[9]);
   const std::uint8_t flags = std::uint8_t(bytes[10]);
   if (flags & kFiveTwelve) {
-    out.message = "This XBin has a font of 512 characters, which needs two attribute bits for the character: "
-                  "pictures here have 256 characters and 16 colours a cell";
-    return out;
+    refused_ = "This XBin has a font of 512 characters, which needs two attribute bits for the character: "
+               "pictures here have 256 characters and 16 colours a cell";
+    return;
   }
   if (width == 0 || height == 0) {
-    out.message = "This XBin's header gives a picture of " + std::to_string(width) + " by " +
-                  std::to_string(height) + " cells: it has none";
-    return out;
+    refused_ = "This XBin's header gives a picture of " + std::to_string(width) + " by " + std::to_string(height) +
+               " cells: it has none";
+    return;
   }
   if (!limits::fits(height, width)) {
-    out.message = limits::tooLargeText(height, width);
-    return out;
+    refused_ = limits::tooLargeText(height, width);
+    return;
   }
   if ((flags & kHasFont) && (fontHeight < 1 || fontHeight > 32)) {
-    out.message = "This XBin's font is " + std::to_string(fontHeight) + " rows high: a font has 1 to 32";
-    return out;
+    refused_ = "This XBin's font is " + std::to_string(fontHeight) + " rows high: a font has 1 to 32";
+    return;
   }
   std::size_t at = kHeader;
-  Palette palette = kVgaPalette;
   if (flags & kHasPalette) {
     if (bytes.size() < at + kPalette) {
-      out.message = "This XBin ends inside its palette, at byte " + std::to_string(bytes.size());
-      return out;
+      refused_ = "This XBin ends inside its palette, at byte " + std::to_string(bytes.size());
+      return;
     }
     for (std::size_t i = 0; i < kPalette; ++i) {
       const std::uint8_t v = std::uint8_t(bytes[at + i]) & 0x3F;
-      palette[i / 3][i % 3] = std::uint8_t(v << 2 | v >> 4);
+      look_.palette[i / 3][i % 3] = std::uint8_t(v << 2 | v >> 4);
     }
     at += kPalette;
   }
-  std::vector<std::uint8_t> font;
   if (flags & kHasFont) {
     const std::size_t size = 256 * std::size_t(fontHeight);
     if (bytes.size() < at + size) {
-      out.message = "This XBin ends inside its font, at byte " + std::to_string(bytes.size()) + " of " +
-                    std::to_string(at + size);
-      return out;
+      refused_ = "This XBin ends inside its font, at byte " + std::to_string(bytes.size()) + " of " +
+                 std::to_string(at + size);
+      return;
     }
-    font.assign(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + size));
+    look_.font.assign(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + size));
+    look_.fontHeight = fontHeight;
     at += size;
   }
+  look_.ice = (flags & kNonBlink) != 0;
+  width_ = width;
+  height_ = height;
+  compressed_ = (flags & kCompressed) != 0;
+  data_ = bytes.substr(at);
+  dataAt_ = at;
+  total_ = std::size_t(width) * std::size_t(height);
+}
 
-  // The cells are decoded before the grid is made, so that a header
-  // promising more than its data holds costs what the data holds.
-  const std::size_t total = std::size_t(width) * std::size_t(height);
-  std::vector<std::uint8_t> pairs;
-  std::size_t filled = 0;  // of pairs, made as large as the data can fill
-  const auto full = [&] { return filled >= 2 * total; };
-  const std::string_view data = bytes.substr(at);
-  std::size_t i = 0;
-  // Cells as they are in the file are read from it in place.
-  std::string_view raw;
-  if (!(flags & kCompressed)) {
-    const std::size_t n = std::min(data.size() / 2, total);
-    raw = data.substr(0, 2 * n);
-    i = 2 * n;
-  } else {
-    // Runs of up to 64 cells: the top two bits of the run's byte say which
-    // of character and attribute are given once for the run. A run takes
-    // at least three bytes, so the data holds at most 22 cells a byte.
-    pairs.resize(2 * std::min(total, 22 * data.size()));
-    while (i < data.size() && !full()) {
-      const std::uint8_t kind = std::uint8_t(data[i]) >> 6;
-      const std::size_t count = (std::uint8_t(data[i]) & 0x3F) + 1u;
-      const bool oneChar = kind == 1 || kind == 3, oneAttribute = kind == 2 || kind == 3;
-      std::size_t next = i + 1;
-      const std::size_t need = (oneChar ? 1 : count) + (oneAttribute ? 1 : count);
-      if (next + need > data.size()) break;
-      const std::uint8_t c0 = oneChar ? std::uint8_t(data[next++]) : 0;
-      const std::uint8_t a0 = oneAttribute ? std::uint8_t(data[next++]) : 0;
-      const std::size_t cells = std::min(count, total - filled / 2);
-      std::uint8_t* put = pairs.data() + filled;
-      filled += 2 * cells;
-      const auto* in = reinterpret_cast<const std::uint8_t*>(data.data()) + next;
-      // A loop for each kind, so the run's own bytes are copied without a
-      // choice for every cell.
-      if (oneChar && oneAttribute) {
-        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = a0;
-      } else if (oneChar) {
-        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = in[k];
-      } else if (oneAttribute) {
-        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = in[k], put[2 * k + 1] = a0;
-      } else {
-        std::memcpy(put, in, 2 * cells);
-      }
-      i = i + 1 + need;
+std::span<const std::uint8_t> XBinCells::take(std::size_t count, std::uint8_t* room) {
+  count = std::min(count, total_ - given_);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(data_.data());
+  if (!compressed_) {
+    const std::size_t n = std::min(count, (data_.size() - next_) / 2);
+    const std::span<const std::uint8_t> out(data + next_, 2 * n);
+    next_ += 2 * n;
+    given_ += n;
+    return out;
+  }
+  // Runs of up to 64 cells: the top two bits of the run's byte say which
+  // of character and attribute are given once for the run. A run the data
+  // holds only part of is none. The run's state is kept in locals while
+  // cells are written: a write through room could be a write to it.
+  std::size_t runLeft = runLeft_, next = next_, filled = 0;
+  const std::uint8_t* in = runBytes_;
+  std::uint8_t kind = kind_, c0 = c0_, a0 = a0_;
+  while (filled < count) {
+    if (runLeft == 0) {
+      if (next >= data_.size()) break;
+      kind = data[next] >> 6;
+      const std::size_t length = (data[next] & 0x3F) + 1u;
+      const bool oneChar = kind & 1, oneAttribute = kind & 2;
+      std::size_t at = next + 1;
+      const std::size_t need = (oneChar ? 1 : length) + (oneAttribute ? 1 : length);
+      if (at + need > data_.size()) break;
+      if (oneChar) c0 = data[at++];
+      if (oneAttribute) a0 = data[at++];
+      in = data + at;
+      runLeft = length;
+      next += 1 + need;
     }
+    const std::size_t cells = std::min(runLeft, count - filled);
+    std::uint8_t* const put = room + 2 * filled;
+    // A loop for each kind, so the run's own bytes are copied without a
+    // choice for every cell.
+    switch (kind) {
+      case 3:
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = a0;
+        break;
+      case 1:
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = c0, put[2 * k + 1] = in[k];
+        in += cells;
+        break;
+      case 2:
+        for (std::size_t k = 0; k < cells; ++k) put[2 * k] = in[k], put[2 * k + 1] = a0;
+        in += cells;
+        break;
+      default:
+        std::memcpy(put, in, 2 * cells);
+        in += 2 * cells;
+        break;
+    }
+    runLeft -= cells;
+    filled += cells;
   }
-  if (flags & kCompressed) raw = std::string_view(reinterpret_cast<const char*>(pairs.data()), filled);
-  // A picture cut short keeps the rows its data reached.
-  const std::size_t cellsRead = raw.size() / 2;
-  const bool whole = cellsRead >= total;
-  const int rows =
-      whole ? height : int(std::max<std::size_t>(1, (cellsRead + std::size_t(width) - 1) / std::size_t(width)));
-  Cells cells(rows, width);
-  for (std::size_t k = 0; k < cellsRead; ++k) cells.put(std::uint8_t(raw[2 * k]), std::uint8_t(raw[2 * k + 1]));
-  if (!whole)
-    out.message = "This XBin's picture ends at byte " + std::to_string(at + i) + ", at " + cells.where() +
-                  " of its " + std::to_string(height) + " rows: it is cut there";
-  Look look;
-  look.palette = palette;
-  look.ice = (flags & kNonBlink) != 0;
-  if (!font.empty()) {
-    look.font = std::move(font);
-    look.fontHeight = fontHeight;
+  runLeft_ = runLeft;
+  next_ = next;
+  runBytes_ = in;
+  kind_ = kind;
+  c0_ = c0;
+  a0_ = a0;
+  given_ += filled;
+  return std::span<const std::uint8_t>(room, 2 * filled);
+}
+
+int XBinCells::rowsReached() const {
+  if (given_ >= total_) return height_;
+  return int(std::max<std::size_t>(1, (given_ + std::size_t(width_) - 1) / std::size_t(width_)));
+}
+
+std::string XBinCells::cut() const {
+  if (given_ >= total_) return std::string();
+  const std::size_t cols = std::size_t(width_);
+  return "This XBin's picture ends at byte " + std::to_string(dataAt_ + next_) + ", at row " +
+         std::to_string(given_ / cols + 1) + ", column " + std::to_string(given_ % cols + 1) + " of its " +
+         std::to_string(height_) + " rows: it is cut there";
+}
+
+Read readXBin(std::string_view bytes) {
+  Read out;
+  XBinCells xbin(bytes);
+  if (!xbin.refused().empty()) {
+    out.message = xbin.refused();
+    return out;
   }
-  out.art = std::move(cells).finish(std::move(look));
+  // The cells are decoded before the grid is made, so that a header
+  // promising more than its data holds costs what the data holds: a run
+  // takes at least three bytes, so the data holds at most 22 cells a byte.
+  const std::size_t total = std::size_t(xbin.width()) * std::size_t(xbin.height());
+  const std::size_t most = xbin.compressed() ? std::min(total, 22 * bytes.size()) : total;
+  std::vector<std::uint8_t> room(xbin.compressed() ? 2 * most : 0);
+  const std::span<const std::uint8_t> pairs = xbin.take(most, room.data());
+  Cells cells(xbin.rowsReached(), xbin.width());
+  for (std::size_t k = 0; k < pairs.size() / 2; ++k) cells.put(pairs[2 * k], pairs[2 * k + 1]);
+  out.message = xbin.cut();
+  out.art = std::move(cells).finish(xbin.look());
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Utf8Encode.h"
 
 #include <array>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -17,25 +18,29 @@ constexpr std::array<char, 8> kPcToSgr = [] {
   return out;
 }();
 
-// The parameters of a foreground and of a background, PC colours 0-15:
-// 30-37 and 90-97 (bright, not bold, which terminals also draw heavier);
-// 40-47 and 100-107.
+// The parameters of a foreground and of a background, PC colours 0-15,
+// each with the ';' after it: 30-37 and 90-97 (bright, not bold, which
+// terminals also draw heavier); 40-47 and 100-107. Four bytes each, so
+// that one is copied whole whether it is kept or not.
 struct Part {
-  char bytes[3];
+  char bytes[4];
   std::uint8_t size;
 };
 constexpr std::array<Part, 16> kForegrounds = [] {
   std::array<Part, 16> out{};
-  for (int pc = 0; pc < 16; ++pc) out[std::size_t(pc)] = {{pc >= 8 ? '9' : '3', kPcToSgr[std::size_t(pc & 7)], 0}, 2};
+  for (int pc = 0; pc < 16; ++pc)
+    out[std::size_t(pc)] = {{pc >= 8 ? '9' : '3', kPcToSgr[std::size_t(pc & 7)], ';', 0}, 3};
   return out;
 }();
 constexpr std::array<Part, 16> kBackgrounds = [] {
   std::array<Part, 16> out{};
   for (int pc = 0; pc < 16; ++pc)
-    out[std::size_t(pc)] = pc >= 8 ? Part{{'1', '0', kPcToSgr[std::size_t(pc & 7)]}, 3}
-                                   : Part{{'4', kPcToSgr[std::size_t(pc)], 0}, 2};
+    out[std::size_t(pc)] = pc >= 8 ? Part{{'1', '0', kPcToSgr[std::size_t(pc & 7)], ';'}, 4}
+                                   : Part{{'4', kPcToSgr[std::size_t(pc)], ';', 0}, 3};
   return out;
 }();
+// Blinking turned on and off.
+constexpr std::array<Part, 2> kBlinks = {Part{{'2', '5', ';', 0}, 3}, Part{{'5', ';', 0, 0}, 2}};
 
 // What the terminal's pen shows: foreground and background 0-15 (-1 after
 // a reset, the terminal's own), blinking or not.
@@ -47,34 +52,58 @@ struct Pen {
 bool blank(std::uint8_t code) { return code == ' ' || code == 0 || code == 255; }
 
 // Writes the sequence that turns the pen into what attribute a shows, only
-// its changes, at p (room for 12 bytes); the end of what it wrote.
+// its changes, at p (room for 12 bytes); the end of what it wrote. Every
+// part is written, and kept by moving on past it only when it changes:
+// colours in runs change unforeseeably, and a guess missed costs more.
 char* changeTo(char* p, Pen& pen, std::uint8_t a, bool ice) {
   const int fg = a & 0x0F, bg = shownBackground(a, ice);
   const bool blink = blinks(a, ice);
-  char* const start = p;
-  *p++ = '\x1B';
-  *p++ = '[';
-  if (blink != pen.blink) {
-    if (!blink) *p++ = '2';
-    *p++ = '5';
-    *p++ = ';';
-  }
-  if (fg != pen.fg) {
-    const Part& part = kForegrounds[std::size_t(fg)];
-    std::memcpy(p, part.bytes, 2);
-    p += 2;
-    *p++ = ';';
-  }
-  if (bg != pen.bg) {
-    const Part& part = kBackgrounds[std::size_t(bg)];
-    std::memcpy(p, part.bytes, 3);
-    p += part.size;
-    *p++ = ';';
-  }
+  p[0] = '\x1B';
+  p[1] = '[';
+  char* q = p + 2;
+  const Part& blinking = kBlinks[blink];
+  std::memcpy(q, blinking.bytes, 4);
+  q += (blink != pen.blink) * blinking.size;
+  const Part& fore = kForegrounds[std::size_t(fg)];
+  std::memcpy(q, fore.bytes, 4);
+  q += (fg != pen.fg) * fore.size;
+  const Part& back = kBackgrounds[std::size_t(bg)];
+  std::memcpy(q, back.bytes, 4);
+  q += (bg != pen.bg) * back.size;
   pen = {fg, bg, blink};
-  if (p == start + 2) return start;
-  p[-1] = 'm';
-  return p;
+  if (q == p + 2) return p;
+  q[-1] = 'm';
+  return q;
+}
+
+// Pieces about this long are handed on: room for one beside a whole row
+// (a change and a glyph a cell, and the row's end), made once.
+constexpr std::size_t kPiece = 1 << 16;
+std::size_t roomFor(std::size_t cols) { return kPiece + cols * (12 + 3) + 9; }
+
+// One row of cols cells at p, their codes and attributes as code(c) and
+// attribute(c) give them; the end of what it wrote.
+template <typename Code, typename Attribute>
+inline char* writeRow(char* p, std::size_t cols, bool ice, Code code, Attribute attribute) {
+  const utf8::Encoded* glyphs = utf8::table().data();
+  std::size_t end = cols;
+  while (end > 0 && blank(code(end - 1)) && attribute(end - 1) == kDefaultAttribute) --end;
+  Pen pen;
+  std::size_t c = 0;
+  while (c < end) {
+    const std::uint8_t a = attribute(c);
+    p = changeTo(p, pen, a, ice);
+    // The run of cells in this attribute; all four bytes of each glyph at
+    // once, the size byte after it written over next.
+    do {
+      const utf8::Encoded g = glyphs[code(c)];
+      std::memcpy(p, &g, sizeof g);
+      p += g.size;
+      ++c;
+    } while (c < end && attribute(c) == a);
+  }
+  std::memcpy(p, "\x1B[0m\n", 5);
+  return p + 5;
 }
 
 }  // namespace
@@ -82,36 +111,16 @@ char* changeTo(char* p, Pen& pen, std::uint8_t a, bool ice) {
 bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_view)>& put) {
   if (!art.coloured()) return put(utf8::encodeCells(art, utf8::CellRect::whole(art), "\n", true));
   const bool ice = art.look().ice;
-  const auto& glyphs = utf8::table();
   const auto cols = std::size_t(art.cols());
-  // Room for a whole row (a change and a glyph a cell, and the row's end)
-  // beside what is waiting to be handed on.
-  constexpr std::size_t kPiece = 1 << 16;
-  const std::size_t rowRoom = cols * (12 + 3) + 9;
-  std::vector<char> buffer(kPiece + rowRoom);
+  std::vector<char> buffer(roomFor(cols));
   std::size_t used = 0;
   for (int r = 1; r <= art.rows(); ++r) {
     const std::size_t first = std::size_t(r - 1) * cols;
-    const auto code = [&](std::size_t c) { return art.atIndex(first + c).value_or(std::uint8_t(' ')); };
     const std::uint8_t* attributes = art.rowAttributes(r);
-    std::size_t end = cols;
-    while (end > 0 && blank(code(end - 1)) && attributes[end - 1] == kDefaultAttribute) --end;
-    char* p = buffer.data() + used;
-    Pen pen;
-    int last = -1;
-    for (std::size_t c = 0; c < end; ++c) {
-      const std::uint8_t a = attributes[c];
-      if (a != last) {
-        p = changeTo(p, pen, a, ice);
-        last = a;
-      }
-      // All four bytes at once: the size byte after the glyph is written over next.
-      const utf8::Encoded& g = glyphs[code(c)];
-      std::memcpy(p, &g, sizeof g);
-      p += g.size;
-    }
-    std::memcpy(p, "\x1B[0m\n", 5);
-    p += 5;
+    char* const p = writeRow(
+        buffer.data() + used, cols, ice,
+        [&](std::size_t c) { return art.atIndex(first + c).value_or(std::uint8_t(' ')); },
+        [attributes](std::size_t c) { return attributes[c]; });
     used = std::size_t(p - buffer.data());
     if (used >= kPiece) {
       if (!put(std::string_view(buffer.data(), used))) return false;
@@ -119,6 +128,27 @@ bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_vie
     }
   }
   return used == 0 || put(std::string_view(buffer.data(), used));
+}
+
+TerminalRows::TerminalRows(std::size_t cols, bool ice, std::function<bool(std::string_view)> put)
+    // Left unset: only what is written is touched.
+    : ice_(ice), put_(std::move(put)), buffer_(new char[roomFor(cols)]) {}
+
+bool TerminalRows::row(std::span<const std::uint8_t> pairs) {
+  const std::uint8_t* cells = pairs.data();
+  char* const start = buffer_.get();
+  char* const p = writeRow(
+      start + used_, pairs.size() / 2, ice_, [cells](std::size_t c) { return cells[2 * c]; },
+      [cells](std::size_t c) { return cells[2 * c + 1]; });
+  used_ = std::size_t(p - start);
+  if (used_ < kPiece) return true;
+  used_ = 0;
+  return put_(std::string_view(start, std::size_t(p - start)));
+}
+
+bool TerminalRows::finish() {
+  const std::size_t used = std::exchange(used_, 0);
+  return used == 0 || put_(std::string_view(buffer_.get(), used));
 }
 
 std::string terminalText(const CellGrid& art) {

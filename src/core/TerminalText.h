@@ -4,7 +4,10 @@
 // of the file in a modern terminal shows it. Needs no Qt.
 #include "core/CellGrid.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,5 +26,24 @@ std::string terminalText(const CellGrid& art);
 // The same bytes handed to put a piece at a time, so that a large picture's
 // text is never held whole; false as soon as put fails.
 bool writeTerminal(const CellGrid& art, const std::function<bool(std::string_view)>& put);
+
+// The same text of a coloured picture made a row at a time from its cells
+// as character and attribute pairs, for a picture read as it is written,
+// with no grid made for it.
+class TerminalRows {
+ public:
+  TerminalRows(std::size_t cols, bool ice, std::function<bool(std::string_view)> put);
+  // One row's pairs: cols of them, or fewer when the rest are empty cells
+  // in the default colours. False as soon as put fails.
+  bool row(std::span<const std::uint8_t> pairs);
+  // Hands on what waits.
+  bool finish();
+
+ private:
+  bool ice_;
+  std::function<bool(std::string_view)> put_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
 
 }  // namespace colour

@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace commands {
 namespace {
@@ -328,9 +330,43 @@ InPicture readPicture(const std::string& in, std::string& failure) {
   return out;
 }
 
+// An XBin's cells go from its data to the text a row at a time: nothing is
+// made for the whole picture.
+bool exportXBinAnsi(const std::string& in, const std::string& out, std::string& failure) {
+  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
+  if (!bytes) return false;
+  colour::XBinCells xbin(sauce::split(*bytes).text);
+  if (!xbin.refused().empty()) {
+    failure = couldNot(plainfile::Bytes::Failure::Read, in, xbin.refused());
+    return false;
+  }
+  const auto cols = std::size_t(xbin.width());
+  std::vector<std::uint8_t> room(xbin.compressed() ? 2 * cols : 0);
+  const bool written = writeOut(
+      in, out,
+      [&](safefile::Writer& f, std::string&) {
+        colour::TerminalRows text(cols, xbin.look().ice, [&f](std::string_view piece) { return f.write(piece); });
+        // Rows past where the data ends are left out, as the picture read has none.
+        std::span<const std::uint8_t> row = xbin.take(cols, room.data());
+        for (int r = 0; r < xbin.height() && (r == 0 || !row.empty()); ++r) {
+          if (!text.row(row)) return false;
+          row = xbin.take(cols, room.data());
+        }
+        return text.finish();
+      },
+      failure);
+  // What was cut is said, as when the picture is read whole first; where,
+  // the data tells to its end.
+  while (!xbin.take(cols, room.data()).empty()) {
+  }
+  if (const std::string cut = xbin.cut(); !cut.empty()) say(in + ": " + cut + '.');
+  return written;
+}
+
 bool exportAnsi(const std::string& in, const std::string& out, std::string& failure) {
   // Plain text is its UTF-8, as the UTF-8 export writes it.
   if (!colour::artName(in)) return exportUtf8(in, out, false, failure);
+  if (lowered(in).ends_with(".xb")) return exportXBinAnsi(in, out, failure);
   const InPicture picture = readPicture(in, failure);
   if (!picture.grid) return false;
   // A piece at a time: the text of random colours is ten times the picture.

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +70,62 @@ TEST(TerminalText, EachCaseGivesItsExactBytes) {
   plain.set(1, 3, std::uint8_t(3));
   plain.set(2, 1, std::uint8_t('B'));
   EXPECT_EQ(colour::terminalText(plain), "A \xE2\x99\xA5\nB\n");
+}
+
+// Rows handed as character and attribute pairs give the grid's text, in
+// pieces that each end with a row: here a picture whose text is many pieces
+// long, in runs of colours that cross rows, some rows given short.
+TEST(TerminalText, RowsOfPairsGiveTheGridsTextInPiecesOfWholeRows) {
+  for (const bool ice : {false, true}) {
+    SCOPED_TRACE(ice ? "iCE" : "blink");
+    constexpr int kRows = 300, kCols = 200;
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> pairs(std::size_t(2) * kRows * kCols);
+    std::uint8_t attribute = 0;
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+      if (random() % 6 == 0) attribute = std::uint8_t(random());
+      pairs[i] = std::uint8_t(random() % 3 == 0 ? ' ' : random());
+      pairs[i + 1] = random() % 4 == 0 ? colour::kDefaultAttribute : attribute;
+    }
+    // Row 5 given as 7 cells, the rest of it empty in the default colours.
+    const std::size_t shortRow = 4, shortCells = 7;
+    CellGrid grid(kRows, kCols);
+    colour::Look look;
+    look.ice = ice;
+    std::vector<std::uint8_t> attributes(std::size_t(kRows) * kCols);
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+      const bool left = i / kCols == shortRow && i % kCols >= shortCells;
+      if (!left) grid.setAtIndex(i, pairs[2 * i]);
+      attributes[i] = left ? colour::kDefaultAttribute : pairs[2 * i + 1];
+    }
+    grid.setColours(std::move(attributes), std::move(look));
+
+    std::string text;
+    std::vector<std::size_t> pieces;
+    colour::TerminalRows rows(kCols, ice, [&](std::string_view piece) {
+      text.append(piece);
+      pieces.push_back(piece.size());
+      return true;
+    });
+    for (std::size_t r = 0; r < kRows; ++r) {
+      const std::size_t cells = r == shortRow ? shortCells : kCols;
+      ASSERT_TRUE(rows.row(std::span<const std::uint8_t>(pairs.data() + 2 * r * kCols, 2 * cells)));
+    }
+    ASSERT_TRUE(rows.finish());
+    EXPECT_EQ(text, colour::terminalText(grid));
+    EXPECT_GT(pieces.size(), 2u);
+    std::size_t at = 0;
+    for (const std::size_t size : pieces) {
+      at += size;
+      EXPECT_EQ(text[at - 1], '\n') << "a piece ends inside a row, at byte " << at;
+    }
+  }
+  // A put that fails stops the rows.
+  colour::TerminalRows refused(1, false, [](std::string_view) { return false; });
+  const std::uint8_t cell[] = {'A', 0x1E};
+  bool taken = true;
+  for (int r = 0; r < 20000 && taken; ++r) taken = refused.row(cell);
+  EXPECT_FALSE(taken);
 }
 
 namespace {

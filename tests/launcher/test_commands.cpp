@@ -383,3 +383,52 @@ TEST_F(Commands, ExportAnsiWritesTerminalTextAndPlainTextAsItsUtf8) {
   EXPECT_EQ(read(path("plain.term")), read(path("plain.utf8")));
   EXPECT_EQ(read(path("plain.term")), "\xE2\x96\x88" "A\nB\n");
 }
+
+// An XBin goes to terminal text straight from its data: the same bytes as
+// the text of the picture read whole, and the same word of a picture cut short.
+TEST_F(Commands, ExportAnsiOfAnXBinIsTheTextOfThePictureReadWhole) {
+  const auto header = [](int width, int height, std::uint8_t flags) {
+    return QByteArray("XBIN\x1a", 5) + char(width) + char(0) + char(height) + char(0) + char(16) + char(flags);
+  };
+  // Runs that cross rows, of each kind: both bytes each cell, one character,
+  // one attribute, one of both.
+  const QByteArray runs = QByteArray("\x04" "A\x1E" "B\x1E" "C\x17" "D\x9E" "E\x9E", 11) +
+                          QByteArray("\x42" "\xDB" "\x01\x4F\x70", 5) + QByteArray("\x81\x2F" "xy", 4) +
+                          QByteArray("\xC5" " \x07", 3);
+  const QByteArray pairs("A\x1E" "B\x1E" "C\x47" " \x07" "\x00\x07" "\xFF\x07" "D\xCF", 14);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"compressed, runs across rows, default blanks at the end", header(3, 5, 4) + runs, false},
+      {"compressed with iCE", header(3, 5, 4 | 8) + runs, false},
+      {"compressed, the data ending inside a run", header(3, 6, 4) + runs + QByteArray("\x05" "ab", 3), true},
+      {"compressed, the data ending at a row's end", header(3, 7, 4) + runs, true},
+      {"compressed, no cells at all", header(3, 2, 4), true},
+      {"stored as they are", header(2, 3, 0) + pairs.left(12), false},
+      {"stored as they are, cut inside a row", header(3, 4, 0) + pairs, true},
+      {"with a palette and a record", header(2, 2, 1) + QByteArray(48, '\x11') + pairs.left(8) +
+                                          QByteArray::fromStdString(saucebytes::trailer({})), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = write("art.xb", c.bytes);
+    const colour::Read art = artOf(c.bytes, "art.xb");
+    ASSERT_TRUE(art.art);
+    ASSERT_EQ(!art.message.empty(), c.cut) << art.message;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(run({"--export-ansi", in, path("art.term")}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read(path("art.term")).toStdString(), colour::terminalText(*art.art));
+    EXPECT_EQ(said, c.cut ? "glyphmill: " + in + ": " + art.message + ".\n" : std::string());
+  }
+  // Refused as the picture read whole is, writing nothing.
+  const std::string refused = write("refused.xb", header(0, 2, 0));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(run({"--export-ansi", refused, path("refused.term")}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "glyphmill: could not read " + refused + ": " + artOf(read(refused), "refused.xb").message + ".\n");
+  EXPECT_FALSE(exists(path("refused.term")));
+}
