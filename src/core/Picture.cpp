@@ -599,7 +599,8 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
     for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
     for (const ColourChange& c : step.colours) grid_.setAttributeAtIndex(c.index, before ? c.before : c.after);
     if (step.docBefore) {
-      // A reload's differences may be many and anywhere: the rows they span, told once.
+      // A reload kept as its differences: they may be many and anywhere, so
+      // the rows they span are told once.
       std::size_t first = std::numeric_limits<std::size_t>::max(), last = 0;
       if (!step.cells.empty()) {
         first = step.cells.front().index;
