@@ -151,6 +151,40 @@ TEST_F(DocumentFiles, AReloadIsAStepOfItsOwnAndKeepsTheRowsOfItsOwnRead) {
   }
 }
 
+TEST_F(DocumentFiles, AReloadOfAFewChangedCellsKeepsThemAloneAndUndoAndRedoGiveBackEachSide) {
+  // Another program lengthens one short row: the picture keeps its size,
+  // so the step keeps that row's cells, not a copy of the picture.
+  QByteArray first, outside;
+  for (int r = 0; r < 30; ++r) {
+    const QByteArray row(r == 5 ? 30 : 40, char('A' + r % 26));
+    first += row + "\r\n";
+    outside += (r == 5 ? QByteArray(31, 'x') : row) + "\r\n";
+  }
+  const QString file = write(QStringLiteral("a.txt"), first);
+  ASSERT_TRUE(document.openFile(file, questions));
+  const CellGrid before = document.picture().grid();
+  const std::size_t bytes = document.picture().historyBytes();
+  changeOutside(file, outside);
+  document.settleDiskChange(questions);
+  const CellGrid after = document.picture().grid();
+  EXPECT_EQ(after.rows(), before.rows());
+  EXPECT_EQ(after.cols(), before.cols());
+  EXPECT_EQ(document.picture().at(6, 31), CellChar('x'));
+  EXPECT_EQ(document.picture().undoName(), step_name::kReload);
+  EXPECT_LT(document.picture().historyBytes() - bytes, before.cellCount() * sizeof(CellChar));
+
+  ASSERT_TRUE(document.picture().undo());
+  EXPECT_EQ(document.picture().grid(), before);
+  EXPECT_TRUE(document.isModified());  // the file no longer holds it
+  ASSERT_TRUE(document.picture().redo());
+  EXPECT_EQ(document.picture().grid(), after);
+  EXPECT_FALSE(document.isModified());
+  QString why;
+  ASSERT_TRUE(document.save(file, document.form(), &why)) << why.toStdString();
+  EXPECT_EQ(read(file), outside);
+  EXPECT_TRUE(questions.asked.isEmpty());
+}
+
 TEST_F(DocumentFiles, TheAnswerAboutAChangeOnDiskTakesTheBytesThereWhenItIsGiven) {
   // Unsaved work: asked whether to reload; the file changes again while
   // the question is open, and another settle meanwhile asks nothing more.

@@ -3,6 +3,8 @@
 #include "core/Limits.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 std::size_t Picture::Step::bytes() const {
@@ -355,6 +357,51 @@ bool Picture::resize(int rows, int cols, bool preserve) {
 
 void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
                    bool partial, bool ragged, std::string print, std::string name) {
+  openStep(std::move(grid), std::move(file), form, std::move(record), partial, ragged, std::move(print),
+           std::move(name), false);
+}
+
+void Picture::reload(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
+                     bool partial, bool ragged, std::string print, std::string name) {
+  openStep(std::move(grid), std::move(file), form, std::move(record), partial, ragged, std::move(print),
+           name.empty() ? std::string(step_name::kReload) : std::move(name), true);
+}
+
+bool Picture::differences(const CellGrid& to, std::vector<CellChange>& cells,
+                          std::vector<ColourChange>& colours) const {
+  if (to.rows() != grid_.rows() || to.cols() != grid_.cols() || to.coloured() != grid_.coloured() ||
+      (grid_.coloured() && to.look() != grid_.look()))
+    return false;
+  const std::size_t cols = std::size_t(grid_.cols());
+  const auto fail = [&] {
+    cells = {};
+    colours = {};
+    return false;
+  };
+  for (int r = 1; r <= grid_.rows(); ++r) {
+    const CellChar* was = grid_.rowCells(r);
+    const CellChar* now = to.rowCells(r);
+    const std::size_t from = grid_.index(r, 1);
+    // As the runs' scans: equal bytes are equal cells, so a row that did not
+    // change is passed over at the speed of a memory compare.
+    if (std::memcmp(was, now, cols * sizeof(CellChar)) != 0)
+      for (std::size_t k = 0; k < cols; ++k)
+        if (was[k] != now[k]) cells.push_back({std::uint32_t(from + k), was[k], now[k]});
+    if (const std::uint8_t* a = grid_.rowAttributes(r)) {
+      const std::uint8_t* b = to.rowAttributes(r);
+      if (std::memcmp(a, b, cols) != 0)
+        for (std::size_t k = 0; k < cols; ++k)
+          if (a[k] != b[k]) colours.push_back({std::uint32_t(from + k), a[k], b[k]});
+    }
+    if (wholeIsCheaper(cells.size(), colours.size())) return fail();
+  }
+  cells.shrink_to_fit();
+  colours.shrink_to_fit();
+  return true;
+}
+
+void Picture::openStep(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record,
+                       bool partial, bool ragged, std::string print, std::string name, bool keepDifferences) {
   if (depth_ > 0) {
     const int depth = std::exchange(depth_, 1);
     endStep();
@@ -362,8 +409,9 @@ void Picture::open(CellGrid grid, std::string file, fileform::Form form, std::op
   }
   auto doc = std::make_shared<FileState>(FileState{std::move(file), form, 0, partial, std::move(print), ragged});
   Step step;
+  const bool differs = keepDifferences && differences(grid, step.cells, step.colours);
   std::swap(grid, grid_);
-  step.other = std::move(grid);
+  if (!differs) step.other = std::move(grid);
   step.docBefore = std::move(doc_);
   step.docAfter = doc;
   step.name = !name.empty() ? std::move(name) : doc->file.empty() ? step_name::kNew : step_name::kOpen;
@@ -550,6 +598,23 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
     const bool before = side == &CellChange::before;
     for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
     for (const ColourChange& c : step.colours) grid_.setAttributeAtIndex(c.index, before ? c.before : c.after);
+    if (step.docBefore) {
+      // A reload kept as its differences: they may be many and anywhere, so
+      // the rows they span are told once.
+      std::size_t first = std::numeric_limits<std::size_t>::max(), last = 0;
+      if (!step.cells.empty()) {
+        first = step.cells.front().index;
+        last = step.cells.back().index;
+      }
+      if (!step.colours.empty()) {
+        first = std::min<std::size_t>(first, step.colours.front().index);
+        last = std::max<std::size_t>(last, step.colours.back().index);
+      }
+      const std::size_t cols = std::size_t(grid_.cols());
+      if (first <= last) notifyArea(int(first / cols) + 1, 1, int(last / cols) + 1, grid_.cols());
+      notifyHistory();
+      return;
+    }
     const auto notifyIndex = [this](std::size_t i) {
       notifyCell(int(i / std::size_t(grid_.cols())) + 1, int(i % std::size_t(grid_.cols())) + 1);
     };

@@ -128,6 +128,16 @@ class Picture {
   void open(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
             bool partial = false, bool ragged = false, std::string print = {}, std::string name = {});
 
+  // The same for a picture read again from its file after another program
+  // changed it: when the grid has the picture's dimensions and colours
+  // (plain, or coloured with the same look) and differs from it in few
+  // cells, the step keeps only the cells and colours that differ, so that
+  // reloads of a large picture cost the history their changes alone; else
+  // it keeps the picture on its other side as open does. name: the step's,
+  // else step_name::kReload.
+  void reload(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record = {},
+              bool partial = false, bool ragged = false, std::string print = {}, std::string name = {});
+
   // The file the picture belongs to (absolute; empty for none) and its form.
   const std::string& file() const { return doc_->file; }
   fileform::Form form() const { return doc_->form; }
@@ -247,6 +257,13 @@ class Picture {
     std::size_t bytes() const;
   };
 
+  // The cells and colours in which grid_ and to differ (before from grid_,
+  // after from to), when both are of one size and colouredness and keeping
+  // the differences takes less than the whole picture; false, and the lists
+  // left empty, when not.
+  bool differences(const CellGrid& to, std::vector<CellChange>& cells, std::vector<ColourChange>& colours) const;
+  void openStep(CellGrid grid, std::string file, fileform::Form form, std::optional<sauce::Record> record, bool partial,
+                bool ragged, std::string print, std::string name, bool keepDifferences);
   std::uint64_t currentId() const { return applied_ > 0 ? steps_[applied_ - 1].id : baseId_; }
   void push(Step step);
   void trim();

@@ -385,8 +385,8 @@ void Document::reloadPicture(CellGrid grid, std::optional<sauce::Record> record,
   // The states the history reaches back to are no longer the file's.
   picture_.markUnsaved();
   const std::string file = picture_.file();
-  picture_.open(std::move(grid), file, picture_.form(), std::move(record), partial, ragged,
-                printString(FileFollower::fingerprintOf(onDisk)), step_name::kReload);
+  picture_.reload(std::move(grid), file, picture_.form(), std::move(record), partial, ragged,
+                  printString(FileFollower::fingerprintOf(onDisk)));
   pendingEdits_ = false;
   recovery_->remove();
   changed();

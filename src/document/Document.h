@@ -79,9 +79,11 @@ class Document : public QObject, private PictureObserver {
   bool askingAboutDisk() const { return askingAboutDisk_; }
   // The file's picture read again from these bytes, its new ones: a step
   // of the history ("Reload") whose undo brings back the picture shown
-  // before, which its file no longer holds. What the read changed is told,
-  // as an open tells it; a read that would lose characters is asked about
-  // first (askIfLosing). Bytes not reloaded are kept over (keepOverFile).
+  // before, which its file no longer holds; of a picture that keeps its
+  // size and colours, the step keeps only the cells that changed. What the
+  // read changed is told, as an open tells it; a read that would lose
+  // characters is asked about first (askIfLosing). Bytes not reloaded are
+  // kept over (keepOverFile).
   void reload(const QByteArray& onDisk, DocumentQuestions& questions, bool askIfLosing = false);
   // The file changed on disk to these bytes and the picture is kept as it
   // is: it differs from its file whatever is undone, and a save goes over
