@@ -5,6 +5,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "core/CellGrid.h"
+#include "core/ColourLook.h"
 #include "core/Picture.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -27,11 +30,18 @@ constexpr QSize kScreen(1920, 1080);
 
 // Every cell of a 4096 by 4096 picture at 25 % in a window the size of the
 // screen: the frame shows some 950 by 350 cells, all of them drawn at once.
-void BM_View_RepaintFrame4096At25(benchmark::State& state) {
+void repaintFrame(benchmark::State& state, bool coloured) {
   Picture picture;
   CellGrid grid(4096, 4096);
   for (int r = 1; r <= grid.rows(); ++r)
     for (int c = 1; c <= grid.cols(); ++c) grid.set(r, c, std::uint8_t(176 + (r * 7 + c) % 48));
+  if (coloured) {
+    // Random attributes, every cell's its own: the most the colours can cost.
+    std::mt19937 random(4096);
+    std::vector<std::uint8_t> attributes(grid.cellCount());
+    for (std::uint8_t& a : attributes) a = std::uint8_t(random());
+    grid.setColours(std::move(attributes), colour::Look{});
+  }
   picture.replace(std::move(grid));
   CanvasPane pane(nullptr, picture, GlyphFont::forPoints(6));
   pane.setWindowFlag(Qt::FramelessWindowHint);
@@ -50,7 +60,13 @@ void BM_View_RepaintFrame4096At25(benchmark::State& state) {
   state.counters["cells_drawn"] =
       std::ceil(frame.width() / double(canvas->cellWidth())) * std::ceil(frame.height() / double(canvas->cellHeight()));
 }
+
+void BM_View_RepaintFrame4096At25(benchmark::State& state) { repaintFrame(state, false); }
 BENCHMARK(BM_View_RepaintFrame4096At25)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame of a coloured picture.
+void BM_View_RepaintColourFrame4096At25(benchmark::State& state) { repaintFrame(state, true); }
+BENCHMARK(BM_View_RepaintColourFrame4096At25)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same benchmark run again by this program on an X server of its own
 // (Xvfb), where the frame goes to the server's screen: its time per repaint.

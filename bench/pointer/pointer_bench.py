@@ -68,6 +68,15 @@ def cpu_ns(pid):
         return (int(fields[11]) + int(fields[12])) * 10**9 // os.sysconf("SC_CLK_TCK")
 
 
+def rss_mb(pid):
+    """The process's resident memory now, in megabytes."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
 def write_picture(path, rows, cols, seed):
     """Random codes, every glyph but the line ends (and tab and end of
     file, which some readers take as more than a glyph), CR LF after each row."""
@@ -248,6 +257,7 @@ def measure(args):
         cells = path_cells(frame_w, frame_h, args.moves)
         pace = args.pace_us * 1e-6
         runs = {name: {"hover": [], "paint": []} for name, _, _, _ in programs}
+        idle = {name: [] for name, _, _, _ in programs}
         # Round by round, each program in turn, so a change in the machine's
         # load falls on all of them alike.
         for round_no in range(args.rounds):
@@ -256,6 +266,8 @@ def measure(args):
                 p = Program(server, name, argv, canvas_at, tmp)
                 try:
                     p.settle()
+                    # At idle: started, shown, every event handled.
+                    idle[name].append(rss_mb(p.proc.pid))
                     if setup:
                         setup(p)
                     runs[name]["hover"].append(p.sweep(cells, pace, held=False))
@@ -272,6 +284,7 @@ def measure(args):
                 out[mode + "_xvfb_us"] = statistics.median(s for _, s, _ in got) / args.moves / 1e3
                 out[mode + "_wall_us"] = statistics.median(w for _, _, w in got) / args.moves * 1e6
                 out[mode + "_rounds_us"] = [round(c / args.moves / 1e3, 1) for c, _, _ in got]
+            out["idle_rss_MB"] = statistics.median(idle[name])
             results[name] = out
         # Glyphmill / peer, the median of the rounds' ratios: each ratio of two
         # runs made one after the other.
@@ -279,6 +292,7 @@ def measure(args):
         for mode in ("hover", "paint"):
             pairs = zip(runs["glyphmill"][mode], runs["peer"][mode])
             ratios[mode] = statistics.median(g[0] / p[0] for g, p in pairs)
+        ratios["idle_rss"] = statistics.median(g / p for g, p in zip(idle["glyphmill"], idle["peer"]))
         return results, ratios
     finally:
         server.stop()
@@ -319,8 +333,9 @@ def main():
               "wall %6.1f)" % (name, r["hover_us"], r["hover_xvfb_us"], r["hover_wall_us"], r["paint_us"],
                                r["paint_xvfb_us"], r["paint_wall_us"]))
         print("%-9s each round: hovering %s, painting %s" % ("", r["hover_rounds_us"], r["paint_rounds_us"]))
-    print("Glyphmill / plain Qt window, the median of the rounds: hovering %.2f x, painting %.2f x" % (
-        ratios["hover"], ratios["paint"]))
+        print("%-9s at idle: %.1f MB resident" % ("", r["idle_rss_MB"]))
+    print("Glyphmill / plain Qt window, the median of the rounds: hovering %.2f x, painting %.2f x, "
+          "resident at idle %.2f x" % (ratios["hover"], ratios["paint"], ratios["idle_rss"]))
     return 0
 
 
