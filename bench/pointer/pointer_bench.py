@@ -77,14 +77,21 @@ def rss_mb(pid):
     return 0.0
 
 
-def write_picture(path, rows, cols, seed):
+def write_picture(path, rows, cols, seed, coloured=None):
     """Random codes, every glyph but the line ends (and tab and end of
-    file, which some readers take as more than a glyph), CR LF after each row."""
+    file, which some readers take as more than a glyph), CR LF after each row.
+    Given coloured, the same codes there too as binary text (160 columns,
+    its width with no record), each with a random attribute."""
     codes = [c for c in range(1, 256) if c not in (9, 10, 13, 26)]
     rng = random.Random(seed)
+    picked = [bytes(rng.choice(codes) for _ in range(cols)) for _ in range(rows)]
     with open(path, "wb") as f:
-        for _ in range(rows):
-            f.write(bytes(rng.choice(codes) for _ in range(cols)) + b"\r\n")
+        for row in picked:
+            f.write(row + b"\r\n")
+    if coloured:
+        with open(coloured, "wb") as f:
+            for row in picked:
+                f.write(bytes(b for code in row for b in (code, rng.randrange(256))))
 
 
 def path_cells(frame_w, frame_h, moves):
@@ -235,7 +242,8 @@ def measure(args):
     server = harness.XServer(1920, 1080)
     try:
         picture = os.path.join(tmp, "mixed.txt")
-        write_picture(picture, args.rows, args.cols, args.seed)
+        coloured = os.path.join(tmp, "mixed.bin") if args.coloured else None
+        write_picture(picture, args.rows, args.cols, args.seed, coloured)
         _, _, frame_w, frame_h = places.CANVAS_VIEW
         body = harness.MENU_BAR_HEIGHT
         # (name, command line, canvas's top-left in the window, setup once the window shows)
@@ -249,7 +257,7 @@ def measure(args):
             p.ping()
 
         programs = [
-            ("glyphmill", [args.glyphmill, picture], (places.CANVAS[0], body + places.CANVAS[1]), choose_square),
+            ("glyphmill", [args.glyphmill, coloured or picture], (places.CANVAS[0], body + places.CANVAS[1]), choose_square),
             ("peer", [args.peer, picture, str(frame_w), str(frame_h)], (0, 0), None),
         ]
         if floor:
@@ -310,9 +318,13 @@ def main():
     parser.add_argument("--rows", type=int, default=200)
     parser.add_argument("--cols", type=int, default=300)
     parser.add_argument("--seed", type=int, default=437)
+    parser.add_argument("--coloured", action="store_true",
+                        help="Glyphmill's picture coloured, random attributes (160 columns); the peer's plain")
     parser.add_argument("--json", action="store_true")
     parser.add_argument("--shots", help="a folder to keep each program's window in after painting")
     args = parser.parse_args()
+    if args.coloured and args.cols != 160:
+        parser.error("a coloured picture is 160 columns wide (--cols 160)")
     try:
         results, ratios = measure(args)
     except Unavailable as why:
@@ -322,7 +334,7 @@ def main():
             print("skipped: %s" % why)
         return 0
     settings = {"moves": args.moves, "rounds": args.rounds, "pace_us": args.pace_us,
-                "picture": [args.rows, args.cols]}
+                "picture": [args.rows, args.cols], "coloured": args.coloured}
     if args.json:
         print(json.dumps({"settings": settings, "programs": results, "ratios": ratios}))
         return 0
