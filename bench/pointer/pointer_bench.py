@@ -262,7 +262,8 @@ def measure(args):
         ]
         if floor:
             programs.append(("floor", [floor, str(frame_w), str(frame_h)], (0, 0), None))
-        cells = path_cells(frame_w, frame_h, args.moves)
+        # Over the picture's cells only, where the frame shows more.
+        cells = path_cells(min(frame_w, args.cols * CELL_W), min(frame_h, args.rows * CELL_H), args.moves)
         pace = args.pace_us * 1e-6
         runs = {name: {"hover": [], "paint": []} for name, _, _, _ in programs}
         idle = {name: [] for name, _, _, _ in programs}
