@@ -189,12 +189,16 @@ POINTER_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", 
                               "pointer_bench.py")
 
 
-def pointer_rows(build):
-    """The report's rows for the pointer benchmark and how many miss their targets."""
-    what = "pointer move on Xvfb, %s: Glyphmill / plain Qt window"
+def pointer_rows(build, coloured=False):
+    """The report's rows for the pointer benchmark and how many miss their
+    targets; coloured, Glyphmill's picture has random colours (the peer's
+    stays plain) and the rows the same targets."""
+    what = "pointer move on Xvfb, %s" + (", coloured picture" if coloured else "") + ": Glyphmill / plain Qt window"
     command = [sys.executable, POINTER_SCRIPT, "--json", "--glyphmill", os.path.join(build, "glyphmill"),
                "--peer", os.path.join(build, "glyphmill_pointer_peer"),
                "--floor", os.path.join(build, "glyphmill_pointer_floor")]
+    if coloured:
+        command += ["--coloured", "--cols", "160"]
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     target = "<= %g x" % POINTER_RATIO_TARGET
     try:
@@ -216,6 +220,8 @@ def pointer_rows(build):
         rows.append(("  %s: Glyphmill process per move" % mode, "%.3g us" % g[key + "_us"], "(reported)", "-"))
         rows.append(("  %s: plain Qt window process per move" % mode, "%.3g us" % p[key + "_us"], "(reported)",
                      "-"))
+    if coloured:
+        return rows, failed
     idle = result["ratios"]["idle_rss"]
     ok = idle <= IDLE_RSS_TARGET
     failed += not ok
@@ -345,7 +351,8 @@ def main():
         failed += not ok
         rows.append((what, shown, target, "-" if bound is None else "meets" if ok else "MISSES"))
     if on_xvfb:
-        for more, missed in (canvas_rows_on_xvfb(binary, env), pointer_rows(os.path.dirname(os.path.abspath(binary)))):
+        build = os.path.dirname(os.path.abspath(binary))
+        for more, missed in (canvas_rows_on_xvfb(binary, env), pointer_rows(build), pointer_rows(build, True)):
             rows += more
             failed += missed
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]
