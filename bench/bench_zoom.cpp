@@ -68,8 +68,9 @@ BENCHMARK(BM_View_RepaintFrame4096At25)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_View_RepaintColourFrame4096At25(benchmark::State& state) { repaintFrame(state, true); }
 BENCHMARK(BM_View_RepaintColourFrame4096At25)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same benchmark run again by this program on an X server of its own
-// (Xvfb), where the frame goes to the server's screen: its time per repaint.
+// The same benchmarks, plain and coloured, run again by this program on an
+// X server of its own (Xvfb), where the frame goes to the server's screen:
+// their times per repaint.
 void BM_View_RepaintFrame4096At25Xvfb(benchmark::State& state) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (xvfb.isEmpty()) {
@@ -92,6 +93,7 @@ void BM_View_RepaintFrame4096At25Xvfb(benchmark::State& state) {
     return;
   }
   double ms = 0;
+  double colourMs = 0;
   for (auto _ : state) {
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -99,23 +101,30 @@ void BM_View_RepaintFrame4096At25Xvfb(benchmark::State& state) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     run.setProcessEnvironment(env);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_View_RepaintFrame4096At25/"),
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_View_Repaint(Colour)?Frame4096At25/"),
                                                         QStringLiteral("--benchmark_format=json")});
     if (!run.waitForFinished(300000) || run.exitCode() != 0) {
       state.SkipWithError("the run on the X server failed");
       break;
     }
     const QJsonArray results = QJsonDocument::fromJson(run.readAllStandardOutput()).object().value("benchmarks").toArray();
-    const QJsonObject result = results.isEmpty() ? QJsonObject() : results.first().toObject();
-    if (result.isEmpty() || result.value("error_occurred").toBool()) {
+    bool measured = results.size() == 2;
+    for (const QJsonValue& r : results) {
+      const QJsonObject result = r.toObject();
+      measured = measured && !result.value("error_occurred").toBool();
+      // In milliseconds, as those benchmarks report.
+      const double time = result.value("real_time").toDouble();
+      (result.value("name").toString().contains(QLatin1String("Colour")) ? colourMs : ms) = time;
+    }
+    if (!measured) {
       state.SkipWithError("the repaint on the X server was not measured");
       break;
     }
-    ms = result.value("real_time").toDouble();  // in milliseconds, as that benchmark reports
   }
   server.terminate();
   server.waitForFinished(5000);
   state.counters["frame_ms"] = ms;
+  state.counters["colour_frame_ms"] = colourMs;
 }
 BENCHMARK(BM_View_RepaintFrame4096At25Xvfb)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -26,6 +26,8 @@ TARGETS = [
     (r"^BM_View_RepaintColourFrame4096At25/", "the same repaint of a coloured picture, a random attribute a cell",
      ("time", None, 1e-6), 16, "ms"),
     (r"^BM_View_RepaintFrame4096At25Xvfb", "the same repaint on Xvfb", ("counter", "frame_ms", 1), 16, "ms"),
+    (r"^BM_View_RepaintFrame4096At25Xvfb", "the same repaint of the coloured picture on Xvfb",
+     ("counter", "colour_frame_ms", 1), 16, "ms"),
     (r"^BM_View_PointerMove", "pointer move event over the canvas, readout included", ("time", None, 1e-3), 15, "us"),
     (r"^BM_ViewSquareStroke/(\d+)", "square-brush move event at {0} %, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_History_SquareMove", "square-brush move recorded in the history (model)", ("counter", "with_us", 1), None, "us"),
