@@ -165,19 +165,21 @@ void BM_Interchange_ColourPngAnsilove(benchmark::State& state) {
 }
 BENCHMARK(BM_Interchange_ColourPngAnsilove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A 1000 by 1000 coloured picture of random pairs, as an XBin (both
+// A side by side coloured picture of random pairs, as an XBin (both
 // programs take its size from its header), with no palette or font.
+std::string writeXBin(int side, const char* name) {
+  std::mt19937 random(side);
+  QByteArray bytes("XBIN\x1A", 5);
+  for (const int v : {side, side}) bytes.append(char(v & 0xFF)).append(char(v >> 8));
+  bytes.append(char(16)).append(char(0));  // the font's height; no flags
+  QByteArray pairs(2 * qsizetype(side) * side, '\0');
+  for (char& b : pairs) b = char(random() & 0xFF);
+  return picture().write(name, bytes + pairs);
+}
+
 constexpr int kXBinSide = 1000;
 const std::string& colouredXBin() {
-  static const std::string path = [] {
-    std::mt19937 random(kXBinSide);
-    QByteArray bytes("XBIN\x1A", 5);
-    for (const int v : {kXBinSide, kXBinSide}) bytes.append(char(v & 0xFF)).append(char(v >> 8));
-    bytes.append(char(16)).append(char(0));  // the font's height; no flags
-    QByteArray pairs(2 * kXBinSide * kXBinSide, '\0');
-    for (char& b : pairs) b = char(random() & 0xFF);
-    return picture().write("coloured.xb", bytes + pairs);
-  }();
+  static const std::string path = writeXBin(kXBinSide, "coloured.xb");
   return path;
 }
 
@@ -270,6 +272,13 @@ void BM_Interchange_PngGlyphmillLargest(benchmark::State& state) {
           double(kLargest) * kLargest);
 }
 BENCHMARK(BM_Interchange_PngGlyphmillLargest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same export of a coloured picture of as many cells.
+void BM_Interchange_ColourPngGlyphmillLargest(benchmark::State& state) {
+  static const std::string xbin = writeXBin(kLargest, "largest.xb");
+  measure(state, {GLYPHMILL_PROGRAM, "--export-png", xbin, largest().out("largest-xb.png")}, double(kLargest) * kLargest);
+}
+BENCHMARK(BM_Interchange_ColourPngGlyphmillLargest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Interchange_Utf8Glyphmill(benchmark::State& state) {
   measure(state, {GLYPHMILL_PROGRAM, "--export-utf8", picture().crlf, picture().out("glyphmill.utf8")});

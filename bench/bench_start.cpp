@@ -7,6 +7,7 @@
 #include "StartOnly.h"
 
 #include "app/Startup.h"
+#include "core/Sauce.h"
 #include "canvas/CanvasView.h"
 #include "window/MainWindow.h"
 
@@ -89,6 +90,40 @@ const Largest& largest() {
   return p;
 }
 
+// The largest binary text: as many cells as the largest picture, 510
+// columns (the widest a binary text record gives: twice its one-byte file
+// type) by 32767 rows, the same random codes with random attributes.
+struct LargestBin {
+  QTemporaryDir dir;
+  std::string file;
+  LargestBin() {
+    constexpr int kCols = 510, kRows = 32767;
+    std::mt19937 random(4096);
+    std::uniform_int_distribution<int> pick(0, 221), colours(0, 255);
+    std::string pairs;
+    pairs.reserve(std::size_t(kCols) * kRows * 2);
+    for (int i = 0; i < kCols * kRows; ++i) {
+      const int v = pick(random);
+      pairs.push_back(char(v < 95 ? 32 + v : 128 + (v - 95)));
+      pairs.push_back(char(colours(random)));
+    }
+    sauce::Record record = sauce::Record::made("20270101");
+    record.setType(5, kCols / 2);
+    record.setFileSize(std::uint32_t(pairs.size()));
+    QFile f(dir.filePath(QStringLiteral("largest.bin")));
+    if (f.open(QIODevice::WriteOnly)) {
+      f.write(pairs.data(), qint64(pairs.size()));
+      f.write(record.bytes().data(), qint64(record.bytes().size()));
+    }
+    file = f.fileName().toStdString();
+  }
+};
+
+const LargestBin& largestBin() {
+  static const LargestBin p;
+  return p;
+}
+
 std::string self() {
   char path[4096];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
@@ -135,14 +170,17 @@ BENCHMARK(BM_Start_Plain)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void BM_Start_Open4096(benchmark::State& state) { measure(state, largest().file); }
 BENCHMARK(BM_Start_Open4096)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The start on the largest picture over a plain start made just before it,
+void BM_Start_OpenColourBin(benchmark::State& state) { measure(state, largestBin().file); }
+BENCHMARK(BM_Start_OpenColourBin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The start on a large picture over a plain start made just before it,
 // pair after pair, so that both starts of a pair meet the machine alike;
 // the median of the pairs' ratios.
-void BM_Start_OpenOverPlain(benchmark::State& state) {
+void overPlain(benchmark::State& state, const std::string& file) {
   const QTemporaryDir scratch;
   const QString times = scratch.filePath(QStringLiteral("painted"));
   const std::vector<std::string> plain = startArgs("", times);
-  const std::vector<std::string> open = startArgs(largest().file, times);
+  const std::vector<std::string> open = startArgs(file, times);
   std::vector<double> ratios;
   for (auto _ : state) {
     const double floor = startOnce(plain, times);
@@ -157,6 +195,11 @@ void BM_Start_OpenOverPlain(benchmark::State& state) {
   std::sort(ratios.begin(), ratios.end());
   state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
+
+void BM_Start_OpenOverPlain(benchmark::State& state) { overPlain(state, largest().file); }
 BENCHMARK(BM_Start_OpenOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_Start_OpenColourBinOverPlain(benchmark::State& state) { overPlain(state, largestBin().file); }
+BENCHMARK(BM_Start_OpenColourBinOverPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

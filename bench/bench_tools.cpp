@@ -3,6 +3,7 @@
 #include "canvas/CanvasView.h"
 #include "document/Document.h"
 #include "qtmodel/ClipCells.h"
+#include "core/ColourLook.h"
 #include "core/Picture.h"
 #include "tools/ToolBox.h"
 #include "widgets/Prompts.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,9 +48,17 @@ struct Editor {
 };
 
 // Each click fills the whole canvas, with the other slot than the last, and
-// the canvas repaints what it shows.
-void BM_ToolsFillWholeCanvas(benchmark::State& state) {
+// the canvas repaints what it shows; a coloured picture's blank cells are
+// all in one pair of colours (the fill's region is the cells alike), which
+// the fill writes the pen's over.
+void fillWholeCanvas(benchmark::State& state, bool coloured) {
   Editor e(4096, 4096);
+  if (coloured) {
+    CellGrid grid(4096, 4096);
+    grid.setColours(std::vector<std::uint8_t>(grid.cellCount(), std::uint8_t(0x1E)), colour::Look{});
+    e.window->document().picture().replace(std::move(grid));
+    QApplication::processEvents();
+  }
   if (!e.take("fillTool")) {
     state.SkipWithError("no fill tool");
     return;
@@ -64,6 +74,9 @@ void BM_ToolsFillWholeCanvas(benchmark::State& state) {
   }
   state.counters["cells"] = double(e.window->document().picture().grid().cellCount());
 }
+
+void BM_ToolsFillWholeCanvas(benchmark::State& state) { fillWholeCanvas(state, false); }
+void BM_ToolsFillWholeColourCanvas(benchmark::State& state) { fillWholeCanvas(state, true); }
 
 // The pointer drags a box's corner back and forth; the box's outline is
 // 4096 cells (1025 by 1025), its preview repainted with each move.
@@ -168,5 +181,6 @@ void BM_ToolsGradientWhole1000(benchmark::State& state) {
 BENCHMARK(BM_ToolsEraserPreviewMove)->Iterations(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ToolsGradientWhole1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToolsFillWholeCanvas)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToolsFillWholeColourCanvas)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToolsBoxPreviewMove)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ToolsPaste1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

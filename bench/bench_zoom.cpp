@@ -5,6 +5,7 @@
 #include "canvas/CanvasView.h"
 #include "canvas/GlyphFont.h"
 #include "core/CellGrid.h"
+#include "core/ColourLook.h"
 #include "core/Picture.h"
 #include "widgets/Prompts.h"
 #include "window/MainWindow.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -27,11 +30,18 @@ constexpr QSize kScreen(1920, 1080);
 
 // Every cell of a 4096 by 4096 picture at 25 % in a window the size of the
 // screen: the frame shows some 950 by 350 cells, all of them drawn at once.
-void BM_View_RepaintFrame4096At25(benchmark::State& state) {
+void repaintFrame(benchmark::State& state, bool coloured) {
   Picture picture;
   CellGrid grid(4096, 4096);
   for (int r = 1; r <= grid.rows(); ++r)
     for (int c = 1; c <= grid.cols(); ++c) grid.set(r, c, std::uint8_t(176 + (r * 7 + c) % 48));
+  if (coloured) {
+    // Random attributes, every cell's its own: the most the colours can cost.
+    std::mt19937 random(4096);
+    std::vector<std::uint8_t> attributes(grid.cellCount());
+    for (std::uint8_t& a : attributes) a = std::uint8_t(random());
+    grid.setColours(std::move(attributes), colour::Look{});
+  }
   picture.replace(std::move(grid));
   CanvasPane pane(nullptr, picture, GlyphFont::forPoints(6));
   pane.setWindowFlag(Qt::FramelessWindowHint);
@@ -50,10 +60,17 @@ void BM_View_RepaintFrame4096At25(benchmark::State& state) {
   state.counters["cells_drawn"] =
       std::ceil(frame.width() / double(canvas->cellWidth())) * std::ceil(frame.height() / double(canvas->cellHeight()));
 }
+
+void BM_View_RepaintFrame4096At25(benchmark::State& state) { repaintFrame(state, false); }
 BENCHMARK(BM_View_RepaintFrame4096At25)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same benchmark run again by this program on an X server of its own
-// (Xvfb), where the frame goes to the server's screen: its time per repaint.
+// The same frame of a coloured picture.
+void BM_View_RepaintColourFrame4096At25(benchmark::State& state) { repaintFrame(state, true); }
+BENCHMARK(BM_View_RepaintColourFrame4096At25)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same benchmarks, plain and coloured, run again by this program on an
+// X server of its own (Xvfb), where the frame goes to the server's screen:
+// their times per repaint.
 void BM_View_RepaintFrame4096At25Xvfb(benchmark::State& state) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (xvfb.isEmpty()) {
@@ -76,6 +93,7 @@ void BM_View_RepaintFrame4096At25Xvfb(benchmark::State& state) {
     return;
   }
   double ms = 0;
+  double colourMs = 0;
   for (auto _ : state) {
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,23 +101,30 @@ void BM_View_RepaintFrame4096At25Xvfb(benchmark::State& state) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     run.setProcessEnvironment(env);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_View_RepaintFrame4096At25/"),
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=^BM_View_Repaint(Colour)?Frame4096At25/"),
                                                         QStringLiteral("--benchmark_format=json")});
     if (!run.waitForFinished(300000) || run.exitCode() != 0) {
       state.SkipWithError("the run on the X server failed");
       break;
     }
     const QJsonArray results = QJsonDocument::fromJson(run.readAllStandardOutput()).object().value("benchmarks").toArray();
-    const QJsonObject result = results.isEmpty() ? QJsonObject() : results.first().toObject();
-    if (result.isEmpty() || result.value("error_occurred").toBool()) {
+    bool measured = results.size() == 2;
+    for (const QJsonValue& r : results) {
+      const QJsonObject result = r.toObject();
+      measured = measured && !result.value("error_occurred").toBool();
+      // In milliseconds, as those benchmarks report.
+      const double time = result.value("real_time").toDouble();
+      (result.value("name").toString().contains(QLatin1String("Colour")) ? colourMs : ms) = time;
+    }
+    if (!measured) {
       state.SkipWithError("the repaint on the X server was not measured");
       break;
     }
-    ms = result.value("real_time").toDouble();  // in milliseconds, as that benchmark reports
   }
   server.terminate();
   server.waitForFinished(5000);
   state.counters["frame_ms"] = ms;
+  state.counters["colour_frame_ms"] = colourMs;
 }
 BENCHMARK(BM_View_RepaintFrame4096At25Xvfb)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

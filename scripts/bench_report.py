@@ -17,11 +17,17 @@ TARGETS = [
     (r"^BM_PaintSquareStrokeInView", "square-brush move event, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_PaintSquareStrokeWholeCanvas", "square-brush move event over the whole canvas", ("time", None, 1e-3), 50, "us"),
     (r"^BM_ToolsFillWholeCanvas", "fill of a whole 4096 by 4096 canvas, repaint included", ("time", None, 1e-6), 30, "ms"),
+    (r"^BM_ToolsFillWholeColourCanvas", "the same fill of a coloured picture, yellow on blue to the pen's colours",
+     ("time", None, 1e-6), 30, "ms"),
     (r"^BM_ToolsBoxPreviewMove", "4096-cell box preview, per move event", ("time", None, 1e-6), 1, "ms"),
     (r"^BM_ToolsPaste1000", "paste of a 1000 by 1000 block", ("time", None, 1e-6), 50, "ms"),
     (r"^BM_View_RepaintFrame4096At25/", "whole-frame repaint, 4096 by 4096 at 25 %, 1920 by 1080, offscreen",
      ("time", None, 1e-6), 16, "ms"),
+    (r"^BM_View_RepaintColourFrame4096At25/", "the same repaint of a coloured picture, a random attribute a cell",
+     ("time", None, 1e-6), 16, "ms"),
     (r"^BM_View_RepaintFrame4096At25Xvfb", "the same repaint on Xvfb", ("counter", "frame_ms", 1), 16, "ms"),
+    (r"^BM_View_RepaintFrame4096At25Xvfb", "the same repaint of the coloured picture on Xvfb",
+     ("counter", "colour_frame_ms", 1), 16, "ms"),
     (r"^BM_View_PointerMove", "pointer move event over the canvas, readout included", ("time", None, 1e-3), 15, "us"),
     (r"^BM_ViewSquareStroke/(\d+)", "square-brush move event at {0} %, repaint included", ("time", None, 1e-3), 50, "us"),
     (r"^BM_History_SquareMove", "square-brush move recorded in the history (model)", ("counter", "with_us", 1), None, "us"),
@@ -99,6 +105,10 @@ TARGETS = [
      ("time", None, 1e-6), None, "ms"),
     (r"^BM_Interchange_PngGlyphmillLargest", "PNG export, 4096 by 4096: Glyphmill peak memory",
      ("counter", "peak_MB", 1), 64, "MB"),
+    (r"^BM_Interchange_ColourPngGlyphmillLargest", "coloured PNG export, XBin 4096 by 4096 random pairs: Glyphmill process",
+     ("time", None, 1e-6), None, "ms"),
+    (r"^BM_Interchange_ColourPngGlyphmillLargest", "coloured PNG export, XBin 4096 by 4096: Glyphmill peak memory",
+     ("counter", "peak_MB", 1), 64, "MB"),
     (r"^BM_Interchange_Utf8Glyphmill", "UTF-8 export, 1000 by 1000: Glyphmill process",
      ("time", None, 1e-6), None, "ms"),
     (r"^BM_Interchange_Utf8Iconv", "UTF-8 export, same picture: iconv process (peer)", ("time", None, 1e-6), None,
@@ -125,9 +135,15 @@ TARGETS = [
      ("counter", "seconds", 1e3), None, "ms"),
     (r"^BM_Start_OpenOverPlain", "start on the 4096 by 4096 picture / plain start just before, median of 15 pairs",
      ("counter", "ratio", 1), 2, "x"),
+    (r"^BM_Start_OpenColourBin/", "window start on a binary text of as many cells (510 by 32767), coloured at random",
+     ("counter", "seconds", 1e3), None, "ms"),
+    (r"^BM_Start_OpenColourBinOverPlain", "start on the coloured binary text / plain start just before, median of 15 pairs",
+     ("counter", "ratio", 1), 2.2, "x"),
     (r"^BM_Start_Plain", "window start with no file: peak memory (floor)", ("counter", "peak_MB", 1), None, "MB"),
     (r"^BM_Start_Open4096", "window start on the 4096 by 4096 picture: peak memory", ("counter", "peak_MB", 1), None,
      "MB"),
+    (r"^BM_Start_OpenColourBin/", "window start on the coloured binary text: peak memory", ("counter", "peak_MB", 1),
+     None, "MB"),
 ]
 
 # (first benchmark, second benchmark, what, counter compared, how, bound): the
@@ -162,6 +178,8 @@ RATIOS = [
      "seconds", "ratio", None),
     ("BM_Start_Open4096", "BM_Start_Plain", "start on the 4096 by 4096 picture: peak over the plain start's",
      "peak_MB", "difference", 70),
+    ("BM_Start_OpenColourBin", "BM_Start_Plain", "start on the coloured binary text: peak over the plain start's",
+     "peak_MB", "difference", 70),
 ]
 
 
@@ -172,16 +190,22 @@ RATIOS = [
 # Xvfb, and a bare Xlib window putting an 18 by 36 block per move as the
 # floor. Skipped, with a note, where no X server can start.
 POINTER_RATIO_TARGET = 0.5
+# The window at idle, shown with the same picture, resident memory over the plain Qt window's.
+IDLE_RSS_TARGET = 1.5
 POINTER_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "pointer",
                               "pointer_bench.py")
 
 
-def pointer_rows(build):
-    """The report's rows for the pointer benchmark and how many miss their targets."""
-    what = "pointer move on Xvfb, %s: Glyphmill / plain Qt window"
+def pointer_rows(build, coloured=False):
+    """The report's rows for the pointer benchmark and how many miss their
+    targets; coloured, Glyphmill's picture has random colours (the peer's
+    stays plain) and the rows the same targets."""
+    what = "pointer move on Xvfb, %s" + (", coloured picture" if coloured else "") + ": Glyphmill / plain Qt window"
     command = [sys.executable, POINTER_SCRIPT, "--json", "--glyphmill", os.path.join(build, "glyphmill"),
                "--peer", os.path.join(build, "glyphmill_pointer_peer"),
                "--floor", os.path.join(build, "glyphmill_pointer_floor")]
+    if coloured:
+        command += ["--coloured", "--cols", "160"]
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     target = "<= %g x" % POINTER_RATIO_TARGET
     try:
@@ -203,6 +227,15 @@ def pointer_rows(build):
         rows.append(("  %s: Glyphmill process per move" % mode, "%.3g us" % g[key + "_us"], "(reported)", "-"))
         rows.append(("  %s: plain Qt window process per move" % mode, "%.3g us" % p[key + "_us"], "(reported)",
                      "-"))
+    if coloured:
+        return rows, failed
+    idle = result["ratios"]["idle_rss"]
+    ok = idle <= IDLE_RSS_TARGET
+    failed += not ok
+    rows.append(("window at idle on Xvfb, resident memory: Glyphmill / plain Qt window", "%.2f x" % idle,
+                 "<= %g x" % IDLE_RSS_TARGET, "meets" if ok else "MISSES"))
+    rows.append(("  at idle: Glyphmill resident", "%.3g MB" % g["idle_rss_MB"], "(reported)", "-"))
+    rows.append(("  at idle: plain Qt window resident", "%.3g MB" % p["idle_rss_MB"], "(reported)", "-"))
     floor = result["programs"].get("floor")
     rows.append(("pointer move on Xvfb: raw X floor, an 18 by 36 block put",
                  "%.3g us" % floor["hover_us"] if floor else "not built (no libx11-dev)", "(reported)", "-"))
@@ -325,7 +358,8 @@ def main():
         failed += not ok
         rows.append((what, shown, target, "-" if bound is None else "meets" if ok else "MISSES"))
     if on_xvfb:
-        for more, missed in (canvas_rows_on_xvfb(binary, env), pointer_rows(os.path.dirname(os.path.abspath(binary)))):
+        build = os.path.dirname(os.path.abspath(binary))
+        for more, missed in (canvas_rows_on_xvfb(binary, env), pointer_rows(build), pointer_rows(build, True)):
             rows += more
             failed += missed
     widths = [max(len(r[i]) for r in rows + [("what", "figure", "target", "verdict")]) for i in range(4)]

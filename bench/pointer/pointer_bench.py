@@ -68,14 +68,30 @@ def cpu_ns(pid):
         return (int(fields[11]) + int(fields[12])) * 10**9 // os.sysconf("SC_CLK_TCK")
 
 
-def write_picture(path, rows, cols, seed):
+def rss_mb(pid):
+    """The process's resident memory now, in megabytes."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def write_picture(path, rows, cols, seed, coloured=None):
     """Random codes, every glyph but the line ends (and tab and end of
-    file, which some readers take as more than a glyph), CR LF after each row."""
+    file, which some readers take as more than a glyph), CR LF after each row.
+    Given coloured, the same codes there too as binary text (160 columns,
+    its width with no record), each with a random attribute."""
     codes = [c for c in range(1, 256) if c not in (9, 10, 13, 26)]
     rng = random.Random(seed)
+    picked = [bytes(rng.choice(codes) for _ in range(cols)) for _ in range(rows)]
     with open(path, "wb") as f:
-        for _ in range(rows):
-            f.write(bytes(rng.choice(codes) for _ in range(cols)) + b"\r\n")
+        for row in picked:
+            f.write(row + b"\r\n")
+    if coloured:
+        with open(coloured, "wb") as f:
+            for row in picked:
+                f.write(bytes(b for code in row for b in (code, rng.randrange(256))))
 
 
 def path_cells(frame_w, frame_h, moves):
@@ -226,7 +242,8 @@ def measure(args):
     server = harness.XServer(1920, 1080)
     try:
         picture = os.path.join(tmp, "mixed.txt")
-        write_picture(picture, args.rows, args.cols, args.seed)
+        coloured = os.path.join(tmp, "mixed.bin") if args.coloured else None
+        write_picture(picture, args.rows, args.cols, args.seed, coloured)
         _, _, frame_w, frame_h = places.CANVAS_VIEW
         body = harness.MENU_BAR_HEIGHT
         # (name, command line, canvas's top-left in the window, setup once the window shows)
@@ -240,14 +257,16 @@ def measure(args):
             p.ping()
 
         programs = [
-            ("glyphmill", [args.glyphmill, picture], (places.CANVAS[0], body + places.CANVAS[1]), choose_square),
+            ("glyphmill", [args.glyphmill, coloured or picture], (places.CANVAS[0], body + places.CANVAS[1]), choose_square),
             ("peer", [args.peer, picture, str(frame_w), str(frame_h)], (0, 0), None),
         ]
         if floor:
             programs.append(("floor", [floor, str(frame_w), str(frame_h)], (0, 0), None))
-        cells = path_cells(frame_w, frame_h, args.moves)
+        # Over the picture's cells only, where the frame shows more.
+        cells = path_cells(min(frame_w, args.cols * CELL_W), min(frame_h, args.rows * CELL_H), args.moves)
         pace = args.pace_us * 1e-6
         runs = {name: {"hover": [], "paint": []} for name, _, _, _ in programs}
+        idle = {name: [] for name, _, _, _ in programs}
         # Round by round, each program in turn, so a change in the machine's
         # load falls on all of them alike.
         for round_no in range(args.rounds):
@@ -256,6 +275,8 @@ def measure(args):
                 p = Program(server, name, argv, canvas_at, tmp)
                 try:
                     p.settle()
+                    # At idle: started, shown, every event handled.
+                    idle[name].append(rss_mb(p.proc.pid))
                     if setup:
                         setup(p)
                     runs[name]["hover"].append(p.sweep(cells, pace, held=False))
@@ -272,6 +293,7 @@ def measure(args):
                 out[mode + "_xvfb_us"] = statistics.median(s for _, s, _ in got) / args.moves / 1e3
                 out[mode + "_wall_us"] = statistics.median(w for _, _, w in got) / args.moves * 1e6
                 out[mode + "_rounds_us"] = [round(c / args.moves / 1e3, 1) for c, _, _ in got]
+            out["idle_rss_MB"] = statistics.median(idle[name])
             results[name] = out
         # Glyphmill / peer, the median of the rounds' ratios: each ratio of two
         # runs made one after the other.
@@ -279,6 +301,7 @@ def measure(args):
         for mode in ("hover", "paint"):
             pairs = zip(runs["glyphmill"][mode], runs["peer"][mode])
             ratios[mode] = statistics.median(g[0] / p[0] for g, p in pairs)
+        ratios["idle_rss"] = statistics.median(g / p for g, p in zip(idle["glyphmill"], idle["peer"]))
         return results, ratios
     finally:
         server.stop()
@@ -296,9 +319,13 @@ def main():
     parser.add_argument("--rows", type=int, default=200)
     parser.add_argument("--cols", type=int, default=300)
     parser.add_argument("--seed", type=int, default=437)
+    parser.add_argument("--coloured", action="store_true",
+                        help="Glyphmill's picture coloured, random attributes (160 columns); the peer's plain")
     parser.add_argument("--json", action="store_true")
     parser.add_argument("--shots", help="a folder to keep each program's window in after painting")
     args = parser.parse_args()
+    if args.coloured and args.cols != 160:
+        parser.error("a coloured picture is 160 columns wide (--cols 160)")
     try:
         results, ratios = measure(args)
     except Unavailable as why:
@@ -308,7 +335,7 @@ def main():
             print("skipped: %s" % why)
         return 0
     settings = {"moves": args.moves, "rounds": args.rounds, "pace_us": args.pace_us,
-                "picture": [args.rows, args.cols]}
+                "picture": [args.rows, args.cols], "coloured": args.coloured}
     if args.json:
         print(json.dumps({"settings": settings, "programs": results, "ratios": ratios}))
         return 0
@@ -319,8 +346,9 @@ def main():
               "wall %6.1f)" % (name, r["hover_us"], r["hover_xvfb_us"], r["hover_wall_us"], r["paint_us"],
                                r["paint_xvfb_us"], r["paint_wall_us"]))
         print("%-9s each round: hovering %s, painting %s" % ("", r["hover_rounds_us"], r["paint_rounds_us"]))
-    print("Glyphmill / plain Qt window, the median of the rounds: hovering %.2f x, painting %.2f x" % (
-        ratios["hover"], ratios["paint"]))
+        print("%-9s at idle: %.1f MB resident" % ("", r["idle_rss_MB"]))
+    print("Glyphmill / plain Qt window, the median of the rounds: hovering %.2f x, painting %.2f x, "
+          "resident at idle %.2f x" % (ratios["hover"], ratios["paint"], ratios["idle_rss"]))
     return 0
 
 

@@ -273,8 +273,11 @@ bool CanvasView::blinksIn(int top, int left, int bottom, int right) const {
   for (int row = std::max(top, 1); row <= std::min(bottom, grid_.rows()); ++row) {
     const std::uint8_t* a = grid_.rowAttributes(row);
     if (!a) return false;
-    for (int col = std::max(left, 1); col <= std::min(right, grid_.cols()); ++col)
-      if (a[col - 1] & 0x80) return true;
+    // A row's attributes or'd together, with no exit along it: a loop the
+    // compiler does many cells a step of, over the largest picture after a fill.
+    std::uint8_t any = 0;
+    for (int col = std::max(left, 1); col <= std::min(right, grid_.cols()); ++col) any |= a[col - 1];
+    if (any & 0x80) return true;
   }
   return false;
 }

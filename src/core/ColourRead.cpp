@@ -102,12 +102,29 @@ Read readBin(std::string_view bytes, const sauce::Record* record) {
           " (byte " + std::to_string(maxRows * width * 2) + ")";
     rows = maxRows;
   }
-  Cells cells(int(rows), width);
-  for (std::size_t i = 0; i + 1 < bytes.size() && !cells.full(); i += 2)
-    cells.put(std::uint8_t(bytes[i]), std::uint8_t(bytes[i + 1]));
+  // Row by row, the pairs parted into the codes and the attributes: each
+  // cell is made once, as written (the largest file is 33 MB of pairs).
+  const std::size_t cols = std::size_t(width);
+  const std::size_t count = std::size_t(rows) * cols;
+  const std::size_t given = std::min(count, bytes.size() / 2);
+  const auto* pair = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  CellRows grid(int(rows), width);
+  std::vector<std::uint8_t> attributes(count, kDefaultAttribute);
+  std::vector<std::uint8_t> codes(cols);
+  for (std::size_t at = 0; at < given; at += cols) {
+    const std::size_t n = std::min(cols, given - at);
+    std::uint8_t* attribute = attributes.data() + at;
+    for (std::size_t i = 0; i < n; ++i, pair += 2) {
+      codes[i] = pair[0];
+      attribute[i] = pair[1];
+    }
+    grid.append(codes.data(), int(n));
+  }
   Look look;
   takeFlags(look, record);
-  out.art = std::move(cells).finish(std::move(look));
+  CellGrid art = std::move(grid).finish();
+  art.setColours(std::move(attributes), std::move(look));
+  out.art = std::move(art);
   out.message = std::move(cut);
   return out;
 }

@@ -369,8 +369,11 @@ Region fillRegion(const CellGrid& grid, Cell start) {
     constexpr int kChunk = 32;
     CellChar same[kChunk];
     std::fill(same, same + kChunk, cells[col - 1]);
+    std::uint8_t sameAttributes[kChunk];
+    std::fill(sameAttributes, sameAttributes + kChunk, targetAttribute);
     while (right < cols) {
-      if (!coloured && right + kChunk <= cols && std::memcmp(cells + right, same, sizeof same) == 0) {
+      if (right + kChunk <= cols && std::memcmp(cells + right, same, sizeof same) == 0 &&
+          (!coloured || std::memcmp(attrs + right, sameAttributes, sizeof sameAttributes) == 0)) {
         right += kChunk;
       } else if (alike(cells, attrs, right)) {
         ++right;
