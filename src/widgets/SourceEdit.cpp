@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -129,30 +130,41 @@ void SourceEdit::paintGlyphs(const QRect& area) {
     else
       zoomed_->drawCodes(p, at, run, count, percent);
   };
+  // The face's cells are all one width, so a column's place is arithmetic:
+  // asking the layout (cursorToX) shapes the whole line again, which on a
+  // line of 32767 cells costs more than the frame. Only the columns the
+  // area shows are looked at.
   for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
     const QRectF box = blockBoundingGeometry(block).translated(offset);
     if (box.top() > area.bottom()) break;
     if (!block.isVisible() || box.bottom() < area.top()) continue;
     const QString text = block.text();
-    codes.resize(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const std::int16_t code = table[text[i].unicode()];
-      codes[std::size_t(i)] = std::uint8_t(code < 0 ? '?' : code);
-    }
     const QTextLayout* layout = block.layout();
     for (int l = 0; l < layout->lineCount(); ++l) {
       const QTextLine line = layout->lineAt(l);
+      if (line.textLength() <= 0) continue;
       const int top = qRound(box.top() + line.y());
+      const qreal advance = line.naturalTextWidth() / line.textLength();
+      if (advance <= 0) continue;
+      const qreal left = offset.x() + line.x();
+      const int first = line.textStart();
+      const int last = line.textStart() + line.textLength();
+      const int from0 = std::clamp(first + int(std::floor((area.left() - left) / advance)) - 1, first, last);
+      const int end = std::clamp(first + int(std::ceil((area.right() + 1 - left) / advance)) + 1, first, last);
+      codes.resize(std::size_t(std::max(0, end - from0)));
+      for (int i = from0; i < end; ++i) {
+        const std::int16_t code = table[text[i].unicode()];
+        codes[std::size_t(i - from0)] = std::uint8_t(code < 0 ? '?' : code);
+      }
       // Runs of one colour: the selected part of the line apart from the rest.
-      int from = line.textStart();
-      const int end = line.textStart() + line.textLength();
+      int from = from0;
       while (from < end) {
         const bool selected = block.position() + from >= selStart && block.position() + from < selEnd;
         int to = from + 1;
         while (to < end && (block.position() + to >= selStart && block.position() + to < selEnd) == selected) ++to;
         p.setPen(selected ? chosen : ink);
-        const int x = qRound(offset.x() + line.cursorToX(from));
-        draw(QPoint(x, top), codes.data() + from, to - from);
+        const int x = qRound(left + (from - first) * advance);
+        draw(QPoint(x, top), codes.data() + (from - from0), to - from);
         from = to;
       }
     }
@@ -241,14 +253,13 @@ void SourceEdit::setCodes(const QByteArray& bytes) {
 }
 
 void SourceEdit::setPicture(const CellGrid& grid) {
-  QString text;
-  text.reserve(qsizetype(grid.cellCount()) + grid.rows());
-  for (int r = 1; r <= grid.rows(); ++r) {
-    if (r > 1) text += u'\n';
-    for (int c = 1; c <= grid.cols(); ++c) {
-      const CellChar cell = grid.at(r, c);
-      text += QChar(cell ? cp437::toUnicode(*cell) : u' ');
-    }
+  const int rows = grid.rows(), cols = grid.cols();
+  QString text(qsizetype(grid.cellCount()) + rows - 1, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (int r = 1; r <= rows; ++r) {
+    if (r > 1) *out++ = u'\n';
+    const CellChar* cells = grid.rowCells(r);
+    for (int c = 0; c < cols; ++c) *out++ = cells[c] ? cp437::toUnicode(*cells[c]) : u' ';
   }
   const QScopedValueRollback filling(filling_, true);
   setPlainText(text);
