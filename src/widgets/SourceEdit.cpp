@@ -44,10 +44,17 @@ QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
   return out;
 }
 
+// The box's fonts are of one cell width and need no shaping; shaping a row
+// of 32767 cells would cost a frame on every layout and paint of it.
+QFont unshaped(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  return font;
+}
+
 }  // namespace
 
 SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  setFont(GlyphFont::widgetFont(9));
+  setFont(unshaped(GlyphFont::widgetFont(9)));
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -66,7 +73,7 @@ void SourceEdit::setFace(std::optional<glyph_tables::Face> face) {
     const bool changed = zoom_ != 100;
     zoom_ = 100;
     setPalette(shownPalette_);
-    setFont(GlyphFont::widgetFont(9));
+    setFont(unshaped(GlyphFont::widgetFont(9)));
     if (changed) emit zoomChanged(zoom_);
     return;
   }
@@ -103,7 +110,7 @@ void SourceEdit::setZoom(int percent) {
 
 void SourceEdit::applyFont() {
   zoomed_.emplace(GlyphFont::forFace(*face_));
-  setFont(GlyphFont::cellFont(*face_, zoom_ / 100));
+  setFont(unshaped(GlyphFont::cellFont(*face_, zoom_ / 100)));
   viewport()->update();
 }
 
