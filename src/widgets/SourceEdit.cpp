@@ -5,6 +5,7 @@
 #include "canvas/GlyphFont.h"
 
 #include <QInputMethodEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -115,8 +116,13 @@ void SourceEdit::applyFont() {
 }
 
 void SourceEdit::paintEvent(QPaintEvent* e) {
-  QPlainTextEdit::paintEvent(e);
-  if (face_) paintGlyphs(e->rect());
+  // With a face the box's own drawing shows nothing but the selection's
+  // ground (its text and cursor are transparent), yet it draws every glyph
+  // of each line it shows: on rows of 32767 cells, most of a key's time.
+  if (face_)
+    paintGlyphs(e->rect());
+  else
+    QPlainTextEdit::paintEvent(e);
 }
 
 void SourceEdit::paintGlyphs(const QRect& area) {
@@ -125,11 +131,13 @@ void SourceEdit::paintGlyphs(const QRect& area) {
   const int percent = zoom_;
   const QColor ink = shownPalette_.color(QPalette::Text);
   const QColor chosen = shownPalette_.color(QPalette::HighlightedText);
+  const QBrush ground = palette().brush(QPalette::Highlight);
   const QTextCursor cursor = textCursor();
   const int selStart = cursor.selectionStart();
   const int selEnd = cursor.selectionEnd();
   const auto& table = cp437::glyphCodes();
   const QPointF offset = contentOffset();
+  const qreal cell = QFontMetricsF(this->font()).horizontalAdvance(QLatin1Char('M'));
   std::vector<std::uint8_t> codes;
   auto draw = [&](QPoint at, const std::uint8_t* run, int count) {
     if (percent == 100)
@@ -137,27 +145,34 @@ void SourceEdit::paintGlyphs(const QRect& area) {
     else
       zoomed_->drawCodes(p, at, run, count, percent);
   };
+  const auto isSelected = [&](int at) { return at >= selStart && at < selEnd; };
   // The face's cells are all one width, so a column's place is arithmetic:
-  // asking the layout (cursorToX) shapes the whole line again, which on a
-  // line of 32767 cells costs more than the frame. Only the columns the
-  // area shows are looked at.
+  // asking the layout (cursorToX) goes over the whole line again. Only the
+  // columns the area shows are looked at.
   for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
     const QRectF box = blockBoundingGeometry(block).translated(offset);
     if (box.top() > area.bottom()) break;
     if (!block.isVisible() || box.bottom() < area.top()) continue;
     const QString text = block.text();
+    const int at0 = block.position();
     const QTextLayout* layout = block.layout();
     for (int l = 0; l < layout->lineCount(); ++l) {
       const QTextLine line = layout->lineAt(l);
-      if (line.textLength() <= 0) continue;
-      const int top = qRound(box.top() + line.y());
-      const qreal advance = line.naturalTextWidth() / line.textLength();
+      const qreal top = box.top() + line.y();
+      const qreal advance = line.textLength() > 0 ? line.naturalTextWidth() / line.textLength() : cell;
       if (advance <= 0) continue;
       const qreal left = offset.x() + line.x();
       const int first = line.textStart();
       const int last = line.textStart() + line.textLength();
       const int from0 = std::clamp(first + int(std::floor((area.left() - left) / advance)) - 1, first, last);
       const int end = std::clamp(first + int(std::ceil((area.right() + 1 - left) / advance)) + 1, first, last);
+      // The selection's ground, one cell more for a selected line break.
+      const bool breakChosen = l == layout->lineCount() - 1 && isSelected(at0 + last);
+      const int groundFrom = std::max(from0, selStart - at0);
+      const int groundTo = std::min(end, selEnd - at0) + (breakChosen ? 1 : 0);
+      if (groundFrom < groundTo)
+        p.fillRect(QRectF(left + (groundFrom - first) * advance, top, (groundTo - groundFrom) * advance, line.height()),
+                   ground);
       codes.resize(std::size_t(std::max(0, end - from0)));
       for (int i = from0; i < end; ++i) {
         const std::int16_t code = table[text[i].unicode()];
@@ -166,12 +181,11 @@ void SourceEdit::paintGlyphs(const QRect& area) {
       // Runs of one colour: the selected part of the line apart from the rest.
       int from = from0;
       while (from < end) {
-        const bool selected = block.position() + from >= selStart && block.position() + from < selEnd;
+        const bool selected = isSelected(at0 + from);
         int to = from + 1;
-        while (to < end && (block.position() + to >= selStart && block.position() + to < selEnd) == selected) ++to;
+        while (to < end && isSelected(at0 + to) == selected) ++to;
         p.setPen(selected ? chosen : ink);
-        const int x = qRound(left + (from - first) * advance);
-        draw(QPoint(x, top), codes.data() + (from - from0), to - from);
+        draw(QPoint(qRound(left + (from - first) * advance), qRound(top)), codes.data() + (from - from0), to - from);
         from = to;
       }
     }
