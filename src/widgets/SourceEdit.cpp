@@ -19,6 +19,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -27,10 +28,21 @@ namespace {
 constexpr char16_t kBlockBreak = 0x2029;  // the document's own line break
 constexpr char16_t kLineSeparator = 0x2028;
 
+// Each code's glyph, looked up in place: a whole picture is 16M of them.
+const std::array<char16_t, 256>& glyphTable() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[std::size_t(c)] = cp437::toUnicode(std::uint8_t(c));
+    return t;
+  }();
+  return table;
+}
+
 // Each code as its glyph, each CR LF pair as lineBreak.
 QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
   QString out(bytes.size(), Qt::Uninitialized);
   QChar* dst = out.data();
+  const auto& glyphs = glyphTable();
   const char* src = bytes.constData();
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n; ++i) {
@@ -38,7 +50,7 @@ QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
       *dst++ = lineBreak;
       ++i;
     } else {
-      *dst++ = QChar(cp437::toUnicode(std::uint8_t(src[i])));
+      *dst++ = QChar(glyphs[std::uint8_t(src[i])]);
     }
   }
   out.truncate(dst - out.constData());
@@ -277,10 +289,11 @@ void SourceEdit::setPicture(const CellGrid& grid) {
   const int rows = grid.rows(), cols = grid.cols();
   QString text(qsizetype(grid.cellCount()) + rows - 1, Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  const auto& glyphs = glyphTable();
   for (int r = 1; r <= rows; ++r) {
     if (r > 1) *out++ = u'\n';
     const CellChar* cells = grid.rowCells(r);
-    for (int c = 0; c < cols; ++c) *out++ = cells[c] ? cp437::toUnicode(*cells[c]) : u' ';
+    for (int c = 0; c < cols; ++c) *out++ = cells[c] ? glyphs[*cells[c]] : u' ';
   }
   const QScopedValueRollback filling(filling_, true);
   setPlainText(text);
