@@ -71,9 +71,34 @@ SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) { noteChange(position, added); });
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!filling_) emit edited();
+    checkSize();
   });
+}
+
+void SourceEdit::noteChange(int position, int added) {
+  // Only the lines the change touched have new lengths.
+  const QTextBlock last = document()->findBlock(position + added);
+  for (QTextBlock b = document()->findBlock(position); b.isValid(); b = b.next()) {
+    widest_ = std::max<qint64>(widest_, b.length() - 1);
+    if (b == last) break;
+  }
+}
+
+void SourceEdit::checkSize() {
+  const QTextDocument* doc = document();
+  const qint64 rows = doc->isEmpty() ? 0 : doc->blockCount();
+  if (!limits::fits(rows, widest_)) {
+    widest_ = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) widest_ = std::max<qint64>(widest_, b.length() - 1);
+  }
+  const bool fitted = fits_;
+  fits_ = limits::fits(rows, widest_);
+  // A text filled in too large was said to be so by whoever filled it.
+  if (fitted && !fits_ && !filling_) emit tooLarge(rows, widest_);
 }
 
 std::vector<int> SourceEdit::zoomSteps(glyph_tables::Face) { return {100, 200, 300, 400}; }
@@ -282,6 +307,7 @@ void SourceEdit::setCodes(const QByteArray& bytes) {
   // Line breaks go in as "\n": setPlainText splits lines at it, and no
   // glyph of the code page is a line break.
   const QScopedValueRollback filling(filling_, true);
+  widest_ = 0;
   setPlainText(glyphsOf(bytes, QChar(u'\n')));
 }
 
@@ -296,6 +322,7 @@ void SourceEdit::setPicture(const CellGrid& grid) {
     for (int c = 0; c < cols; ++c) *out++ = cells[c] ? glyphs[*cells[c]] : u' ';
   }
   const QScopedValueRollback filling(filling_, true);
+  widest_ = 0;
   setPlainText(text);
 }
 
