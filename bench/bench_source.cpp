@@ -56,9 +56,9 @@ BENCHMARK(BM_Source_Enter)->Args({4096, 4096})->Args({512, 32767})->Unit(benchma
 
 enum Key { PageDown, End, TypeAtEnd };
 
-// One key on the Source page, its repaint included: Page Down from the top
-// (back to the top untimed at the end), End from a row's start, or a
-// character typed at a row's end (taken out again untimed).
+// One key on the Source page, its repaint included: Page Down onto rows not
+// shown before, End from a row's start, or a character typed at a row's end
+// (taken out again untimed).
 void BM_Source_Key(benchmark::State& state) {
   SourceWindow w(int(state.range(0)), int(state.range(1)));
   w.enter();
@@ -69,9 +69,19 @@ void BM_Source_Key(benchmark::State& state) {
   int row = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QTextCursor c(box->document()->findBlockByNumber(row % 64));
-    if (key == TypeAtEnd) c.movePosition(QTextCursor::EndOfBlock);
-    if (key != PageDown || row % 16 == 0) {
+    if (key == PageDown) {
+      // Each page one not shown before, its rows never laid out: near the
+      // end the text is filled in again and paging starts over at the top.
+      if (row == 0 || box->textCursor().blockNumber() + 200 > box->document()->blockCount()) {
+        w.window->showPage(MainWindow::Editor);
+        w.enter();
+        box->setFocus();
+        box->setTextCursor(QTextCursor(box->document()));
+        box->viewport()->repaint();
+      }
+    } else {
+      QTextCursor c(box->document()->findBlockByNumber(row % 64));
+      if (key == TypeAtEnd) c.movePosition(QTextCursor::EndOfBlock);
       box->setTextCursor(c);
       box->viewport()->repaint();
     }
