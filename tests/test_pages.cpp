@@ -203,6 +203,40 @@ TEST(Pages, AnEditTooLargeForTheCanvasIsRefusedAndStaysAnEdit) {
   EXPECT_EQ(w->currentPage(), MainWindow::Source);
 }
 
+TEST(Pages, TypingARowPastTheLimitSaysSoAtOnceEachTimeItGoesPast) {
+  Window w;
+  pick(w, MainWindow::Source);
+  w.sourceEdit()->setCodes(QByteArray(32767, 'x') + "\r\nab");
+  // The longest row may be any row, not the one typed in.
+  w.sourceEdit()->setFocus();
+  w.sourceEdit()->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(w.sourceEdit(), "y");
+  EXPECT_EQ(w.prompts.told, QStringList{limits::tooLargeMessage(2, 32768)});
+  QTest::keyClicks(w.sourceEdit(), "z");
+  EXPECT_EQ(w.prompts.told.size(), 1);
+  QTest::keyClick(w.sourceEdit(), Qt::Key_Backspace);
+  QTest::keyClick(w.sourceEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(w.sourceEdit(), "y");
+  EXPECT_EQ(w.prompts.told, QStringList(2, limits::tooLargeMessage(2, 32768)));
+  // The long row emptied, the text is well within the limit: nothing said.
+  w.prompts.told.clear();
+  QTest::keyClick(w.sourceEdit(), Qt::Key_End);
+  QTest::keyClick(w.sourceEdit(), Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyClick(w.sourceEdit(), Qt::Key_Delete);
+  QTest::keyClicks(w.sourceEdit(), "q");
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+  // A text the program fills in is no edit of the user's, and a key that
+  // leaves a text too large from the start makes nothing newly too large.
+  w.sourceEdit()->setCodes(QByteArray(40000, 'x'));
+  QTest::keyClicks(w.sourceEdit(), "q");
+  EXPECT_TRUE(w.prompts.told.isEmpty());
+  // A text filled in within the limit and lengthened past it by a key.
+  w.sourceEdit()->setCodes(QByteArray(32767, 'x'));
+  w.sourceEdit()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(w.sourceEdit(), "q");
+  EXPECT_EQ(w.prompts.told, QStringList{limits::tooLargeMessage(1, 32768)});
+}
+
 TEST(Pages, OpeningAFileIsNoEdit) {
   ScratchFolder scratch;
   const QString path = scratch.write(QStringLiteral("pic.txt"), "AB\r\nCD\r\n");

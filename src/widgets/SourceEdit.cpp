@@ -5,6 +5,7 @@
 #include "canvas/GlyphFont.h"
 
 #include <QInputMethodEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -18,6 +19,8 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -25,10 +28,21 @@ namespace {
 constexpr char16_t kBlockBreak = 0x2029;  // the document's own line break
 constexpr char16_t kLineSeparator = 0x2028;
 
+// Each code's glyph, looked up in place: a whole picture is 16M of them.
+const std::array<char16_t, 256>& glyphTable() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[std::size_t(c)] = cp437::toUnicode(std::uint8_t(c));
+    return t;
+  }();
+  return table;
+}
+
 // Each code as its glyph, each CR LF pair as lineBreak.
 QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
   QString out(bytes.size(), Qt::Uninitialized);
   QChar* dst = out.data();
+  const auto& glyphs = glyphTable();
   const char* src = bytes.constData();
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n; ++i) {
@@ -36,23 +50,55 @@ QString glyphsOf(const QByteArray& bytes, QChar lineBreak) {
       *dst++ = lineBreak;
       ++i;
     } else {
-      *dst++ = QChar(cp437::toUnicode(std::uint8_t(src[i])));
+      *dst++ = QChar(glyphs[std::uint8_t(src[i])]);
     }
   }
   out.truncate(dst - out.constData());
   return out;
 }
 
+// The box's fonts are of one cell width and need no shaping; shaping a row
+// of 32767 cells would cost a frame on every layout and paint of it.
+QFont unshaped(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  return font;
+}
+
 }  // namespace
 
 SourceEdit::SourceEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  setFont(GlyphFont::widgetFont(9));
+  setFont(unshaped(GlyphFont::widgetFont(9)));
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) { noteChange(position, added); });
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!filling_) emit edited();
+    checkSize();
   });
+}
+
+void SourceEdit::noteChange(int position, int added) {
+  // Only the lines the change touched have new lengths.
+  const QTextBlock last = document()->findBlock(position + added);
+  for (QTextBlock b = document()->findBlock(position); b.isValid(); b = b.next()) {
+    widest_ = std::max<qint64>(widest_, b.length() - 1);
+    if (b == last) break;
+  }
+}
+
+void SourceEdit::checkSize() {
+  const QTextDocument* doc = document();
+  const qint64 rows = doc->isEmpty() ? 0 : doc->blockCount();
+  if (!limits::fits(rows, widest_)) {
+    widest_ = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) widest_ = std::max<qint64>(widest_, b.length() - 1);
+  }
+  const bool fitted = fits_;
+  fits_ = limits::fits(rows, widest_);
+  // A text filled in too large was said to be so by whoever filled it.
+  if (fitted && !fits_ && !filling_) emit tooLarge(rows, widest_);
 }
 
 std::vector<int> SourceEdit::zoomSteps(glyph_tables::Face) { return {100, 200, 300, 400}; }
@@ -65,7 +111,7 @@ void SourceEdit::setFace(std::optional<glyph_tables::Face> face) {
     const bool changed = zoom_ != 100;
     zoom_ = 100;
     setPalette(shownPalette_);
-    setFont(GlyphFont::widgetFont(9));
+    setFont(unshaped(GlyphFont::widgetFont(9)));
     if (changed) emit zoomChanged(zoom_);
     return;
   }
@@ -102,13 +148,18 @@ void SourceEdit::setZoom(int percent) {
 
 void SourceEdit::applyFont() {
   zoomed_.emplace(GlyphFont::forFace(*face_));
-  setFont(GlyphFont::cellFont(*face_, zoom_ / 100));
+  setFont(unshaped(GlyphFont::cellFont(*face_, zoom_ / 100)));
   viewport()->update();
 }
 
 void SourceEdit::paintEvent(QPaintEvent* e) {
-  QPlainTextEdit::paintEvent(e);
-  if (face_) paintGlyphs(e->rect());
+  // With a face the box's own drawing shows nothing but the selection's
+  // ground (its text and cursor are transparent), yet it draws every glyph
+  // of each line it shows: on rows of 32767 cells, most of a key's time.
+  if (face_)
+    paintGlyphs(e->rect());
+  else
+    QPlainTextEdit::paintEvent(e);
 }
 
 void SourceEdit::paintGlyphs(const QRect& area) {
@@ -117,11 +168,13 @@ void SourceEdit::paintGlyphs(const QRect& area) {
   const int percent = zoom_;
   const QColor ink = shownPalette_.color(QPalette::Text);
   const QColor chosen = shownPalette_.color(QPalette::HighlightedText);
+  const QBrush ground = palette().brush(QPalette::Highlight);
   const QTextCursor cursor = textCursor();
   const int selStart = cursor.selectionStart();
   const int selEnd = cursor.selectionEnd();
   const auto& table = cp437::glyphCodes();
   const QPointF offset = contentOffset();
+  const qreal cell = QFontMetricsF(this->font()).horizontalAdvance(QLatin1Char('M'));
   std::vector<std::uint8_t> codes;
   auto draw = [&](QPoint at, const std::uint8_t* run, int count) {
     if (percent == 100)
@@ -129,30 +182,47 @@ void SourceEdit::paintGlyphs(const QRect& area) {
     else
       zoomed_->drawCodes(p, at, run, count, percent);
   };
+  const auto isSelected = [&](int at) { return at >= selStart && at < selEnd; };
+  // The face's cells are all one width, so a column's place is arithmetic:
+  // asking the layout (cursorToX) goes over the whole line again. Only the
+  // columns the area shows are looked at.
   for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
     const QRectF box = blockBoundingGeometry(block).translated(offset);
     if (box.top() > area.bottom()) break;
     if (!block.isVisible() || box.bottom() < area.top()) continue;
     const QString text = block.text();
-    codes.resize(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const std::int16_t code = table[text[i].unicode()];
-      codes[std::size_t(i)] = std::uint8_t(code < 0 ? '?' : code);
-    }
+    const int at0 = block.position();
     const QTextLayout* layout = block.layout();
     for (int l = 0; l < layout->lineCount(); ++l) {
       const QTextLine line = layout->lineAt(l);
-      const int top = qRound(box.top() + line.y());
+      const qreal top = box.top() + line.y();
+      const qreal advance = line.textLength() > 0 ? line.naturalTextWidth() / line.textLength() : cell;
+      if (advance <= 0) continue;
+      const qreal left = offset.x() + line.x();
+      const int first = line.textStart();
+      const int last = line.textStart() + line.textLength();
+      const int from0 = std::clamp(first + int(std::floor((area.left() - left) / advance)) - 1, first, last);
+      const int end = std::clamp(first + int(std::ceil((area.right() + 1 - left) / advance)) + 1, first, last);
+      // The selection's ground, one cell more for a selected line break.
+      const bool breakChosen = l == layout->lineCount() - 1 && isSelected(at0 + last);
+      const int groundFrom = std::max(from0, selStart - at0);
+      const int groundTo = std::min(end, selEnd - at0) + (breakChosen ? 1 : 0);
+      if (groundFrom < groundTo)
+        p.fillRect(QRectF(left + (groundFrom - first) * advance, top, (groundTo - groundFrom) * advance, line.height()),
+                   ground);
+      codes.resize(std::size_t(std::max(0, end - from0)));
+      for (int i = from0; i < end; ++i) {
+        const std::int16_t code = table[text[i].unicode()];
+        codes[std::size_t(i - from0)] = std::uint8_t(code < 0 ? '?' : code);
+      }
       // Runs of one colour: the selected part of the line apart from the rest.
-      int from = line.textStart();
-      const int end = line.textStart() + line.textLength();
+      int from = from0;
       while (from < end) {
-        const bool selected = block.position() + from >= selStart && block.position() + from < selEnd;
+        const bool selected = isSelected(at0 + from);
         int to = from + 1;
-        while (to < end && (block.position() + to >= selStart && block.position() + to < selEnd) == selected) ++to;
+        while (to < end && isSelected(at0 + to) == selected) ++to;
         p.setPen(selected ? chosen : ink);
-        const int x = qRound(offset.x() + line.cursorToX(from));
-        draw(QPoint(x, top), codes.data() + from, to - from);
+        draw(QPoint(qRound(left + (from - first) * advance), qRound(top)), codes.data() + (from - from0), to - from);
         from = to;
       }
     }
@@ -237,20 +307,22 @@ void SourceEdit::setCodes(const QByteArray& bytes) {
   // Line breaks go in as "\n": setPlainText splits lines at it, and no
   // glyph of the code page is a line break.
   const QScopedValueRollback filling(filling_, true);
+  widest_ = 0;
   setPlainText(glyphsOf(bytes, QChar(u'\n')));
 }
 
 void SourceEdit::setPicture(const CellGrid& grid) {
-  QString text;
-  text.reserve(qsizetype(grid.cellCount()) + grid.rows());
-  for (int r = 1; r <= grid.rows(); ++r) {
-    if (r > 1) text += u'\n';
-    for (int c = 1; c <= grid.cols(); ++c) {
-      const CellChar cell = grid.at(r, c);
-      text += QChar(cell ? cp437::toUnicode(*cell) : u' ');
-    }
+  const int rows = grid.rows(), cols = grid.cols();
+  QString text(qsizetype(grid.cellCount()) + rows - 1, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  const auto& glyphs = glyphTable();
+  for (int r = 1; r <= rows; ++r) {
+    if (r > 1) *out++ = u'\n';
+    const CellChar* cells = grid.rowCells(r);
+    for (int c = 0; c < cols; ++c) *out++ = cells[c] ? glyphs[*cells[c]] : u' ';
   }
   const QScopedValueRollback filling(filling_, true);
+  widest_ = 0;
   setPlainText(text);
 }
 

@@ -64,6 +64,9 @@ class SourceEdit : public QPlainTextEdit {
   // Every change the user makes to the text: typing, pasting, dropping,
   // cutting, undoing and redoing. setCodes is not one.
   void edited();
+  // An edit of the user's made a text that fitted too large for a picture,
+  // rows by cols.
+  void tooLarge(qint64 rows, qint64 cols);
   void zoomChanged(int percent);
 
  protected:
@@ -79,8 +82,14 @@ class SourceEdit : public QPlainTextEdit {
 
  private:
   void applyFont();
+  void noteChange(int position, int added);
+  void checkSize();
   void paintGlyphs(const QRect& area);
   bool filling_ = false;
+  // At least as long as the longest line, so a size that fits is known to
+  // without going over every line; the lines are measured only past it.
+  qint64 widest_ = 0;
+  bool fits_ = true;  // whether the text makes a picture
   std::optional<glyph_tables::Face> face_;
   QPalette shownPalette_;  // the palette before the text went transparent
   std::optional<ZoomedGlyphs> zoomed_;  // the face's glyphs, kept from paint to paint

@@ -51,6 +51,10 @@ std::optional<CellGrid> colouredAs(std::optional<CellGrid> grid, const CellGrid&
 void MainWindow::connectPages() {
   connect(pages_, &PageTabs::pagePicked, this, &MainWindow::pagePicked);
   connect(sourceEdit_, &SourceEdit::edited, this, &MainWindow::sourceEdited);
+  // Said as the text grows past the limit, not only when it is taken.
+  connect(sourceEdit_, &SourceEdit::tooLarge, this, [this](qint64 rows, qint64 cols) {
+    prompts().tell(this, limits::tooLargeMessage(std::max<qint64>(rows, 1), std::max<qint64>(cols, 1)));
+  });
   connect(cancelDimensionsButton_, &QPushButton::clicked, this, &MainWindow::cancelDimensions);
   connect(setDimensionsButton_, &QPushButton::clicked, this, &MainWindow::setDimensions);
   connect(document_.get(), &Document::resized, this, &MainWindow::showDimensions);
