@@ -149,19 +149,18 @@ void MainWindow::buildWorkspace() {
   brush->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   brushDock_ = addPanel(QStringLiteral("Brush"), "brushPanel", brush, Qt::RightDockWidgetArea);
 
-  auto* dimensions = new QWidget;
-  auto* dimensionsColumn = new QVBoxLayout(dimensions);
-  dimensionsPlace_ = new QWidget;
-  dimensionsColumn->addWidget(dimensionsPlace_);
-  dimensions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  dimensionsDock_ = addPanel(QStringLiteral("Dimensions"), "dimensionsPanel", dimensions, Qt::RightDockWidgetArea);
+  // A panel of one place, which the layout switch fills and empties, no taller than its contents.
+  const auto placePanel = [this](const QString& title, const char* name, QWidget*& place) {
+    auto* panel = new QWidget;
+    auto* placeColumn = new QVBoxLayout(panel);
+    place = new QWidget;
+    placeColumn->addWidget(place);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    return addPanel(title, name, panel, Qt::RightDockWidgetArea);
+  };
+  dimensionsDock_ = placePanel(QStringLiteral("Dimensions"), "dimensionsPanel", dimensionsPlace_);
   // The colour bar, beside the Characters panel.
-  auto* colours = new QWidget;
-  auto* coloursColumn = new QVBoxLayout(colours);
-  coloursPlace_ = new QWidget;
-  coloursColumn->addWidget(coloursPlace_);
-  colours->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  coloursDock_ = addPanel(QStringLiteral("Colours"), "coloursPanel", colours, Qt::RightDockWidgetArea);
+  coloursDock_ = placePanel(QStringLiteral("Colours"), "coloursPanel", coloursPlace_);
   // Above the Characters panel, its slots under the colours.
   splitDockWidget(charactersDock_, coloursDock_, Qt::Vertical);
   splitDockWidget(coloursDock_, charactersDock_, Qt::Vertical);
