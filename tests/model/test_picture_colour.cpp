@@ -2,27 +2,16 @@
 // characters and colours on either side of it.
 #include "core/Picture.h"
 #include "core/Shading.h"
+#include "support/ColouredCells.h"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 
 namespace {
 
 // A coloured grid of rows by cols, its cells and colours made from their place.
-CellGrid colouredGrid(int rows, int cols, unsigned seed = 1) {
-  CellGrid g(rows, cols);
-  g.setLook(colour::Look{});
-  std::mt19937 random(seed);
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= cols; ++c) {
-      const auto v = random();
-      if (v % 5) g.set(r, c, CellChar(std::uint8_t('A' + v % 26)));
-      g.setAttribute(r, c, std::uint8_t(v >> 8));
-    }
-  return g;
-}
+CellGrid colouredGrid(int rows, int cols, unsigned seed = 1) { return randomCells(rows, cols, true, seed); }
 
 Picture colouredPicture(int rows = 6, int cols = 9) {
   Picture p;

@@ -2,9 +2,9 @@
 // that is little, and undo and redo give back either side whole, with its
 // file's record, fingerprint and saved state.
 #include "core/Picture.h"
+#include "support/ColouredCells.h"
 
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,16 +14,7 @@ constexpr int kRows = 200, kCols = 64;
 
 // Cells of many codes (and colours, if coloured) made from their place.
 CellGrid grid(bool coloured, unsigned seed = 1, int rows = kRows, int cols = kCols) {
-  CellGrid g(rows, cols);
-  if (coloured) g.setLook(colour::Look{});
-  std::mt19937 random(seed);
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= cols; ++c) {
-      const auto v = random();
-      if (v % 5) g.set(r, c, CellChar(std::uint8_t('A' + v % 26)));
-      g.setAttribute(r, c, std::uint8_t(v >> 8));
-    }
-  return g;
+  return randomCells(rows, cols, coloured, seed);
 }
 
 // The grid with one row's cells (and colours) written over.

@@ -5,6 +5,7 @@
 #include "core/CellGrid.h"
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 inline std::uint8_t testAttribute(std::size_t i) { return std::uint8_t(((i % 7) + 1) << 4 | (i * 5 % 16)); }
@@ -22,4 +23,19 @@ inline std::vector<std::uint8_t> attributesOf(const CellGrid& g) {
   std::vector<std::uint8_t> a(g.cellCount());
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = g.attributeAtIndex(i);
   return a;
+}
+
+// A grid of rows by cols of random letters, a fifth of its cells empty,
+// and, when coloured, random attributes; the same for the same seed.
+inline CellGrid randomCells(int rows, int cols, bool coloured, unsigned seed = 1) {
+  CellGrid g(rows, cols);
+  if (coloured) g.setLook(colour::Look{});
+  std::mt19937 random(seed);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) {
+      const auto v = random();
+      if (v % 5) g.set(r, c, CellChar(std::uint8_t('A' + v % 26)));
+      g.setAttribute(r, c, std::uint8_t(v >> 8));
+    }
+  return g;
 }
