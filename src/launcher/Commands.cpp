@@ -14,6 +14,7 @@
 #include "core/Limits.h"
 #include "core/Utf8Decode.h"
 #include "core/Utf8Encode.h"
+#include "glyphs/Thumbnail.h"
 #include "textart/TextArt.h"
 
 #include <algorithm>
@@ -299,27 +300,23 @@ struct InPicture {
   bool ragged = false;
 };
 
-InPicture readPicture(const std::string& in, std::string& failure) {
+InPicture pictureOf(const std::string& in, const std::string& bytes, std::string& failure) {
   InPicture out;
-  // Two bytes a cell for binary text; escapes may make ANSI art longer
-  // still: the window's longest text is the bound.
-  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
-  if (!bytes) return out;
   if (colour::artName(in)) {
-    colour::Read read = colour::readArt(*bytes, in);
+    colour::Read read = colour::readArt(bytes, in);
     if (!read.art) {
       failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
       return out;
     }
     if (!read.message.empty()) say(in + ": " + read.message + '.');
-    out.record = sauce::split(*bytes).record;
+    out.record = sauce::split(bytes).record;
     out.ragged = artfile::ansiName(in);
     out.grid = std::move(read.art);
     return out;
   }
-  const artfile::Looks looks = artfile::looks(*bytes, artfile::ansiName(in));
-  if (!fitsForm(in, *bytes, looks.form, failure)) return out;
-  artfile::Read read = artfile::read(*bytes, looks.form, looks.ansi);
+  const artfile::Looks looks = artfile::looks(bytes, artfile::ansiName(in));
+  if (!fitsForm(in, bytes, looks.form, failure)) return out;
+  artfile::Read read = artfile::read(bytes, looks.form, looks.ansi);
   if (!read.picture.grid) {
     failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
     return out;
@@ -328,6 +325,14 @@ InPicture readPicture(const std::string& in, std::string& failure) {
   out.ragged = read.picture.ragged;
   out.grid = std::move(read.picture.grid);
   return out;
+}
+
+InPicture readPicture(const std::string& in, std::string& failure) {
+  // Two bytes a cell for binary text; escapes may make ANSI art longer
+  // still: the window's longest text is the bound.
+  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
+  if (!bytes) return {};
+  return pictureOf(in, *bytes, failure);
 }
 
 // An XBin's cells go from its data to the text a row at a time: nothing is
@@ -435,6 +440,47 @@ bool convert(const std::string& in, const std::string& out, const cli::Line& lin
   return writeOut(in, out, [&](safefile::Writer& f, std::string&) { return f.write(bytes); }, failure);
 }
 
+// Why the file of these bytes is no picture to show as one, where it is
+// none: a file manager asks for the thumbnails of whatever bears a
+// picture's name, and a binary file drawn as characters is noise.
+std::string noPicture(const std::string& in, const std::string& bytes) {
+  if (bytes.empty()) return in + " is empty: there is no picture to draw.";
+  const sauce::Split split = sauce::split(bytes);
+  if (split.text.empty() || split.text[0] == sauce::kEndOfFile)
+    return in + " holds no picture, only its SAUCE record.";
+  const std::string lower = lowered(in);
+  // Any file may be called .bin: binary text is known by its record.
+  if (lower.ends_with(".bin")) {
+    if (!split.record) return in + " has no SAUCE record: a .bin without one is taken for a binary file, not binary text.";
+    return {};
+  }
+  if (lower.ends_with(".xb")) return {};
+  // Text and ANSI art end at the end-of-file mark; no picture of characters
+  // holds a NUL before it, and nearly every binary file does.
+  const std::string_view text = split.text.substr(0, split.text.find(sauce::kEndOfFile));
+  if (text.find('\0') != std::string_view::npos) return in + " holds NUL bytes, as binary files do: it is no picture.";
+  return {};
+}
+
+bool thumbnail(const std::string& in, const std::string& out, int size, std::string& failure) {
+  InPicture picture;
+  {
+    const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
+    if (!bytes) return false;
+    failure = noPicture(in, *bytes);
+    if (!failure.empty()) return false;
+    picture = pictureOf(in, *bytes, failure);
+  }
+  if (!picture.grid) return false;
+  if (picture.grid->rows() < 1 || picture.grid->cols() < 1) {
+    failure = in + " holds no cells: there is no picture to draw.";
+    return false;
+  }
+  const grid_png::Written written = thumbnail::writeFile(*picture.grid, size, out, outOptions(in, out));
+  if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
+  return written.whole;
+}
+
 }  // namespace
 
 void say(const std::string& text) {
@@ -451,6 +497,11 @@ int run(const cli::Line& line) {
   }
   const std::string& in = line.files[0];
   const std::string& out = line.files[1];
+  if (line.action == cli::Line::Action::Thumbnail) {
+    if (thumbnail(in, out, line.thumbnailSize, failure)) return 0;
+    say(failure);
+    return 1;
+  }
   const bool ok = line.action == cli::Line::Action::ExportPng    ? exportPng(in, out, line, failure)
                   : line.action == cli::Line::Action::ExportUtf8 ? exportUtf8(in, out, line.crlf, failure)
                   : line.action == cli::Line::Action::ExportAnsi ? exportAnsi(in, out, failure)

@@ -1,0 +1,42 @@
+#pragma once
+// A picture as a file manager's thumbnail: drawn in the IBM VGA font (its
+// 9-pixel spacing and an XBin's own font when the art has them; plain
+// pictures light grey on black, as on a PC's screen), then made smaller by
+// averaging each thumbnail pixel's area of the full drawing. The full
+// drawing is never made: cells are read a row at a time and each glyph
+// stands for itself as blocks of its pixels' averages no larger than a
+// thumbnail pixel, so a picture of millions of cells costs a pass over its
+// cells and the thumbnail's own pixels. A picture smaller than the size
+// asked is drawn at its own. No Qt.
+#include "core/CellGrid.h"
+#include "core/SafeFile.h"
+#include "glyphs/GlyphPng.h"
+#include "glyphs/GridPng.h"
+
+#include <string>
+
+namespace thumbnail {
+
+// The largest longer side a thumbnail is asked for; freedesktop's largest
+// is 1024.
+inline constexpr int kMostSize = 4096;
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+// An image of width by height pixels fitted, in its proportions, into a
+// square of longest: as it is when it fits, else its longer side longest
+// and the other at least one pixel.
+Size fitted(long long width, long long height, int longest);
+
+// The thumbnail of grid, at most longest (1 to kMostSize) pixels on its
+// longer side, as an 8-bit RGB PNG into out; as glyph_png::write.
+bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::string* error);
+
+// write into the file at path, as grid_png::writeFile.
+grid_png::Written writeFile(const CellGrid& grid, int longest, const std::string& path,
+                            safefile::Options options = {});
+
+}  // namespace thumbnail
