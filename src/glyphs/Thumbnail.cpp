@@ -61,14 +61,12 @@ struct Spread {
   }
 };
 
-const char* unfit(const CellGrid& grid, int longest) {
-  if (grid.rows() < 1 || grid.cols() < 1) return "the picture has no cells";
+const char* unfit(const Cells& cells, int longest) {
+  if (cells.rows < 1 || cells.cols < 1) return "the picture has no cells";
   if (longest < 1 || longest > kMostSize) return "no thumbnail is made at that size";
-  if (grid.coloured()) {
-    const colour::Look& look = grid.look();
-    if (!look.font.empty() && (!look.hasOwnFont() || look.fontHeight > 32))
+  if (const colour::Look* look = cells.look)
+    if (!look->font.empty() && (!look->hasOwnFont() || look->fontHeight > 32))
       return "the picture's font is not 256 glyphs of 1 to 32 rows";
-  }
   return nullptr;
 }
 
@@ -80,18 +78,27 @@ Size fitted(long long width, long long height, int longest) {
   return {int(std::max(1LL, (width * longest + height / 2) / height)), longest};
 }
 
-bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::string* error) {
+Cells cellsOf(const CellGrid& grid) {
+  return {grid.rows(), grid.cols(), grid.coloured() ? &grid.look() : nullptr,
+          [&grid](int row, std::uint8_t* codes, std::uint8_t* attributes) {
+            grid.copyRow(row, 1, grid.cols(), codes);
+            if (attributes) std::copy_n(grid.rowAttributes(row), grid.cols(), attributes);
+          }};
+}
+
+bool write(const Cells& cells, int longest, const glyph_png::Sink& out, std::string* error) {
   auto fail = [error](const char* why) {
     if (error) *error = why;
     return false;
   };
-  if (const char* why = unfit(grid, longest)) return fail(why);
+  if (const char* why = unfit(cells, longest)) return fail(why);
+  const bool coloured = cells.look != nullptr;
   const colour::Look plain;
-  const colour::Look& look = grid.coloured() ? grid.look() : plain;
+  const colour::Look& look = coloured ? *cells.look : plain;
   const grid_png::ArtStrike art(look, look.nineColumns ? glyph_tables::Face::Vga9 : glyph_tables::Face::Vga8);
   const glyph_tables::Strike& m = art.strike();
-  const long long fullWidth = (long long)grid.cols() * m.cellWidth;
-  const long long fullHeight = (long long)grid.rows() * m.cellHeight;
+  const long long fullWidth = (long long)cells.cols * m.cellWidth;
+  const long long fullHeight = (long long)cells.rows * m.cellHeight;
   const Size size = fitted(fullWidth, fullHeight, longest);
   const auto w = std::size_t(size.width);
 
@@ -101,8 +108,8 @@ bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::s
   // of the exact mean.
   const Blocks blocks(m, largestDivisorAtMost(m.cellWidth, fullWidth / size.width / 4),
                       largestDivisorAtMost(m.cellHeight, fullHeight / size.height / 4));
-  const long long across = (long long)grid.cols() * blocks.across;
-  const long long down = (long long)grid.rows() * blocks.down;
+  const long long across = (long long)cells.cols * blocks.across;
+  const long long down = (long long)cells.rows * blocks.down;
   const Spread columns(across, size.width);
   const std::int64_t area = blocks.width * blocks.height;
   // Every thumbnail pixel gathers the weight of the full drawing's pixels.
@@ -111,7 +118,7 @@ bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::s
   // A cell's colours, ink and paper, by its attribute.
   std::array<std::array<std::int64_t, 3>, 256> inks{}, papers{};
   for (int a = 0; a < 256; ++a) {
-    const auto attribute = std::uint8_t(grid.coloured() ? a : colour::kDefaultAttribute);
+    const auto attribute = std::uint8_t(coloured ? a : colour::kDefaultAttribute);
     const colour::Rgb& fore = look.palette[colour::foreground(attribute)];
     const colour::Rgb& back = look.palette[colour::shownBackground(attribute, look.ice)];
     for (std::size_t c = 0; c < 3; ++c) {
@@ -123,8 +130,8 @@ bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::s
   const std::size_t lineBytes = 1 + 3 * w;
   std::vector<std::uint8_t> pixels(lineBytes * std::size_t(size.height), 0);
   std::vector<std::int64_t> line(3 * w + 3), here(3 * w), next(3 * w);
-  std::vector<std::uint8_t> codes(std::size_t(grid.cols()));
-  std::vector<std::uint8_t> plainAttributes(std::size_t(grid.cols()), colour::kDefaultAttribute);
+  std::vector<std::uint8_t> codes(std::size_t(cells.cols));
+  std::vector<std::uint8_t> attributes(std::size_t(cells.cols), colour::kDefaultAttribute);
   int done = 0;  // thumbnail lines written
   const auto emit = [&] {
     std::uint8_t* to = pixels.data() + std::size_t(done) * lineBytes + 1;
@@ -134,13 +141,12 @@ bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::s
     std::fill(next.begin(), next.end(), 0);
   };
   long long blockRow = 0;
-  for (int row = 1; row <= grid.rows(); ++row) {
-    grid.copyRow(row, 1, grid.cols(), codes.data());
-    const std::uint8_t* attributes = grid.coloured() ? grid.rowAttributes(row) : plainAttributes.data();
+  for (int row = 1; row <= cells.rows; ++row) {
+    cells.row(row, codes.data(), coloured ? attributes.data() : nullptr);
     for (int band = 0; band < blocks.down; ++band, ++blockRow) {
       std::fill(line.begin(), line.end(), 0);
       std::size_t b = 0;
-      for (int col = 0; col < grid.cols(); ++col) {
+      for (int col = 0; col < cells.cols; ++col) {
         const std::array<std::int64_t, 3>& ink = inks[attributes[col]];
         const std::array<std::int64_t, 3>& paper = papers[attributes[col]];
         const std::uint16_t* counts = &blocks.ink[blocks.at(codes[std::size_t(col)], band, 0)];
@@ -168,6 +174,8 @@ bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::s
   }
   while (done < size.height) emit();
 
+  // Averaged pixels repeat less than cells do: the default level makes a
+  // third of the fastest's file, for a few milliseconds at most.
   std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor{libdeflate_alloc_compressor(6)};
   if (!compressor) return fail("out of memory");
   std::vector<std::uint8_t> deflated(libdeflate_zlib_compress_bound(compressor.get(), pixels.size()));
@@ -190,9 +198,9 @@ bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::s
   return out(png) || fail("");
 }
 
-grid_png::Written writeFile(const CellGrid& grid, int longest, const std::string& path, safefile::Options options) {
+grid_png::Written writeFile(const Cells& cells, int longest, const std::string& path, safefile::Options options) {
   return grid_png::writeImageFile(
-      [&](const glyph_png::Sink& out, std::string* error) { return write(grid, longest, out, error); }, path,
+      [&](const glyph_png::Sink& out, std::string* error) { return write(cells, longest, out, error); }, path,
       options);
 }
 

@@ -13,6 +13,8 @@
 #include "glyphs/GlyphPng.h"
 #include "glyphs/GridPng.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace thumbnail {
@@ -31,12 +33,26 @@ struct Size {
 // and the other at least one pixel.
 Size fitted(long long width, long long height, int longest);
 
-// The thumbnail of grid, at most longest (1 to kMostSize) pixels on its
-// longer side, as an 8-bit RGB PNG into out; as glyph_png::write.
-bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::string* error);
+// A picture's cells as a thumbnail takes them, a row at a time from the
+// top, so that they need not all be held: the codes of row `row` (1 to
+// rows), cols of them, and their attributes when the picture is coloured.
+using Rows = std::function<void(int row, std::uint8_t* codes, std::uint8_t* attributes)>;
+struct Cells {
+  int rows = 0;
+  int cols = 0;
+  const colour::Look* look = nullptr;  // a coloured picture's; none for a plain one
+  Rows row;
+};
+Cells cellsOf(const CellGrid& grid);
+
+// The thumbnail of the cells, at most longest (1 to kMostSize) pixels on
+// its longer side, as an 8-bit RGB PNG into out; as glyph_png::write.
+bool write(const Cells& cells, int longest, const glyph_png::Sink& out, std::string* error);
+inline bool write(const CellGrid& grid, int longest, const glyph_png::Sink& out, std::string* error) {
+  return write(cellsOf(grid), longest, out, error);
+}
 
 // write into the file at path, as grid_png::writeFile.
-grid_png::Written writeFile(const CellGrid& grid, int longest, const std::string& path,
-                            safefile::Options options = {});
+grid_png::Written writeFile(const Cells& cells, int longest, const std::string& path, safefile::Options options = {});
 
 }  // namespace thumbnail

@@ -462,6 +462,44 @@ std::string noPicture(const std::string& in, const std::string& bytes) {
   return {};
 }
 
+// An XBin's thumbnail from its data, a row at a time, as its ANSI export
+// is made: the grid of the largest would hold as much again as its file.
+// A first pass finds the rows its data reaches, as the picture read has.
+bool xbinThumbnail(const std::string& in, std::string_view bytes, const std::string& out, int size,
+                   std::string& failure) {
+  const std::string_view text = sauce::split(bytes).text;
+  colour::XBinCells reach(text);
+  if (!reach.refused().empty()) {
+    failure = couldNot(plainfile::Bytes::Failure::Read, in, reach.refused());
+    return false;
+  }
+  const auto cols = std::size_t(reach.width());
+  std::vector<std::uint8_t> room(reach.compressed() ? 2 * cols : 0);
+  while (!reach.take(cols, room.data()).empty()) {
+  }
+  if (const std::string cut = reach.cut(); !cut.empty()) say(in + ": " + cut + '.');
+  if (cols == 0) {
+    failure = in + " holds no cells: there is no picture to draw.";
+    return false;
+  }
+  colour::XBinCells xbin(text);
+  const thumbnail::Cells cells{
+      reach.rowsReached(), int(cols), &xbin.look(), [&](int, std::uint8_t* codes, std::uint8_t* attributes) {
+        const std::span<const std::uint8_t> pairs = xbin.take(cols, room.data());
+        std::size_t k = 0;
+        for (; k < pairs.size() / 2; ++k) {
+          codes[k] = pairs[2 * k];
+          attributes[k] = pairs[2 * k + 1];
+        }
+        // A last row the data leaves short, as the picture read fills it.
+        std::fill(codes + k, codes + cols, std::uint8_t(' '));
+        std::fill(attributes + k, attributes + cols, colour::kDefaultAttribute);
+      }};
+  const grid_png::Written written = thumbnail::writeFile(cells, size, out, outOptions(in, out));
+  if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
+  return written.whole;
+}
+
 bool thumbnail(const std::string& in, const std::string& out, int size, std::string& failure) {
   InPicture picture;
   {
@@ -469,6 +507,7 @@ bool thumbnail(const std::string& in, const std::string& out, int size, std::str
     if (!bytes) return false;
     failure = noPicture(in, *bytes);
     if (!failure.empty()) return false;
+    if (lowered(in).ends_with(".xb")) return xbinThumbnail(in, *bytes, out, size, failure);
     picture = pictureOf(in, *bytes, failure);
   }
   if (!picture.grid) return false;
@@ -476,7 +515,8 @@ bool thumbnail(const std::string& in, const std::string& out, int size, std::str
     failure = in + " holds no cells: there is no picture to draw.";
     return false;
   }
-  const grid_png::Written written = thumbnail::writeFile(*picture.grid, size, out, outOptions(in, out));
+  const grid_png::Written written =
+      thumbnail::writeFile(thumbnail::cellsOf(*picture.grid), size, out, outOptions(in, out));
   if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
   return written.whole;
 }

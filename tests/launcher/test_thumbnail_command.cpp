@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <set>
 #include <string>
@@ -76,6 +77,23 @@ std::string xbin(int cols, int rows, std::uint8_t attribute) {
   std::string out("XBIN\x1A", 5);
   out += {char(cols & 0xFF), char(cols >> 8), char(rows & 0xFF), char(rows >> 8), char(16), char(0)};
   for (int i = 0; i < cols * rows; ++i) out += {char(0xDB), char(attribute)};
+  return out;
+}
+
+// An XBin of random pairs, compressed as runs of pairs stored as they are
+// when asked, its data cut after `pairs` cells when that is fewer.
+std::string randomXBin(int cols, int rows, bool compressed, int pairs) {
+  std::mt19937 random(unsigned(cols * rows));
+  std::string out("XBIN\x1A", 5);
+  out += {char(cols & 0xFF), char(cols >> 8), char(rows & 0xFF), char(rows >> 8), char(16), char(compressed ? 12 : 8)};
+  std::string data;
+  for (int i = 0; i < std::min(pairs, cols * rows); ++i) data += {char(random() % 256), char(random() % 256)};
+  if (!compressed) return out + data;
+  for (std::size_t at = 0; at < data.size(); at += 128) {
+    const std::size_t n = std::min<std::size_t>(128, data.size() - at);
+    out += char(n / 2 - 1);
+    out += data.substr(at, n);
+  }
   return out;
 }
 
@@ -197,5 +215,44 @@ TEST_F(ThumbnailCommand, TakesItsThreeWordsAndNoOtherCommandsOptions) {
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
     EXPECT_FALSE(exists(path("o.png")));
+  }
+}
+
+// An XBin is drawn from its data a row at a time, every other picture from
+// its grid: the same cells as binary text give the same thumbnail.
+TEST_F(ThumbnailCommand, AnXBinIsDrawnAsTheSameCellsReadWhole) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } const cases[] = {
+      {"stored", randomXBin(50, 30, false, 1500)},
+      {"compressed", randomXBin(50, 30, true, 1500)},
+      {"cut in its 21st row", randomXBin(50, 30, false, 1025)},
+      {"compressed, cut", randomXBin(50, 30, true, 1025)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string xb = write("art.xb", c.bytes), bin = path("art.bin");
+    std::remove(bin.c_str());
+    ASSERT_EQ(run({"--convert", xb, bin}).status, 0);
+    for (const char* size : {"64", "300", "1000"}) {
+      SCOPED_TRACE(size);
+      const Outcome fromXBin = run({"--thumbnail", size, xb, path("xb.png")});
+      ASSERT_EQ(fromXBin.status, 0) << fromXBin.err;
+      const Outcome fromBin = run({"--thumbnail", size, bin, path("bin.png")});
+      ASSERT_EQ(fromBin.status, 0) << fromBin.err;
+      EXPECT_EQ(fromBin.err, "");
+      const DecodedPng a = decodePng(read(path("xb.png"))), b = decodePng(read(path("bin.png")));
+      ASSERT_GT(a.width, 0);
+      // The rows the data reaches, and a line saying where it was cut.
+      const bool cut = std::string(c.what).find("cut") != std::string::npos;
+      if (std::string(size) == "1000") {
+        EXPECT_EQ(a.height, (cut ? 21 : 30) * 16);
+      }
+      EXPECT_EQ(fromXBin.err.empty(), !cut) << fromXBin.err;
+      EXPECT_EQ(a.width, b.width);
+      EXPECT_EQ(a.height, b.height);
+      EXPECT_TRUE(a.rgb == b.rgb);
+    }
   }
 }
