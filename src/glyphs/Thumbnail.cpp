@@ -112,7 +112,8 @@ bool write(const Cells& cells, int longest, const glyph_png::Sink& out, std::str
   const long long down = (long long)cells.rows * blocks.down;
   const Spread columns(across, size.width);
   const std::int64_t area = blocks.width * blocks.height;
-  // Every thumbnail pixel gathers the weight of the full drawing's pixels.
+  // A thumbnail pixel's sum weighs each drawn pixel it covers by its width
+  // and height: the weights come to the full drawing's count of pixels.
   const std::int64_t whole = fullWidth * fullHeight;
 
   // A cell's colours, ink and paper, by its attribute.
