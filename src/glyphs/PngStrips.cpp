@@ -44,18 +44,6 @@ std::string_view view(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// A chunk of the given type around data, appended to out.
-void appendChunk(std::string& out, const char* type, const std::uint8_t* data, std::size_t size) {
-  std::uint8_t head[8];
-  put32(head, std::uint32_t(size));
-  std::memcpy(head + 4, type, 4);
-  out.append(view(head, 8));
-  out.append(view(data, size));
-  std::uint8_t crc[4];
-  put32(crc, libdeflate_crc32(libdeflate_crc32(0, head + 4, 4), data, size));
-  out.append(view(crc, 4));
-}
-
 std::size_t lineBytesOf(const Image& image) {
   return 1 + (std::size_t(image.cols) * std::size_t(image.cellWidth) * std::size_t(image.bitDepth) + 7) / 8;
 }
@@ -283,6 +271,17 @@ struct Strip {
 };
 
 }  // namespace
+
+void appendChunk(std::string& out, const char* type, const std::uint8_t* data, std::size_t size) {
+  std::uint8_t head[8];
+  put32(head, std::uint32_t(size));
+  std::memcpy(head + 4, type, 4);
+  out.append(view(head, 8));
+  out.append(view(data, size));
+  std::uint8_t crc[4];
+  put32(crc, libdeflate_crc32(libdeflate_crc32(0, head + 4, 4), data, size));
+  out.append(view(crc, 4));
+}
 
 bool write(const Image& image, const Batch& batch, const Line& line, const glyph_png::Sink& sink, std::string* error) {
   auto fail = [error](const char* why) {

@@ -36,6 +36,9 @@ using Line = std::function<void(int line, std::uint8_t* out)>;
 // or with the reason when it fails itself.
 bool write(const Image& image, const Batch& batch, const Line& line, const glyph_png::Sink& out, std::string* error);
 
+// A chunk of the given type (four letters) around data, appended to out.
+void appendChunk(std::string& out, const char* type, const std::uint8_t* data, std::size_t size);
+
 // The batch of cell rows a write takes at once for an image, at most rows.
 int batchRows(const Image& image);
 

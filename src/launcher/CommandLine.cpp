@@ -1,6 +1,7 @@
 #include "launcher/CommandLine.h"
 
 #include "core/Version.h"
+#include "glyphs/Thumbnail.h"
 #include "textart/TextArt.h"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ Line parse(int argc, char** argv) {
   Valued font;
   Valued colours;
   bool textArt = false;
+  bool thumbnail = false;
   bool boxSet = false;
   bool ice = false;
   bool noIce = false;
@@ -140,6 +142,7 @@ Line parse(int argc, char** argv) {
                  : name == "export-ansi"              ? &toAnsi
                  : name == "convert"                  ? &convert
                  : name == "text-art"                 ? &textArt
+                 : name == "thumbnail"                ? &thumbnail
                  : name == "crlf"                     ? &line.crlf
                  : name == "ice"                      ? &ice
                  : name == "no-ice"                   ? &noIce
@@ -157,7 +160,7 @@ Line parse(int argc, char** argv) {
     line.action = Line::Action::Version;
     return line;
   }
-  const bool command = png || toUtf8 || fromUtf8 || toAnsi || convert || textArt;
+  const bool command = png || toUtf8 || fromUtf8 || toAnsi || convert || textArt || thumbnail;
   auto fault = [&](std::string message) {
     line.action = Line::Action::Fault;
     line.fault = std::move(message);
@@ -185,9 +188,11 @@ Line parse(int argc, char** argv) {
     if (boxSet) return fault("--box goes only with --text-art.");
     return line;
   }
-  if (textArt && (png || toUtf8 || fromUtf8 || toAnsi || convert))
+  if (textArt && (png || toUtf8 || fromUtf8 || toAnsi || convert || thumbnail))
     return fault("--text-art goes with no other command.");
-  if (!textArt && int(png) + int(toUtf8) + int(fromUtf8) + int(toAnsi) + int(convert) != 1)
+  if (thumbnail && (png || toUtf8 || fromUtf8 || toAnsi || convert))
+    return fault("--thumbnail goes with no other command.");
+  if (!textArt && !thumbnail && int(png) + int(toUtf8) + int(fromUtf8) + int(toAnsi) + int(convert) != 1)
     return fault("give one of --export-png, --export-utf8, --export-ansi, --import-utf8 and --convert.");
   if (!line.qtOptions.empty())
     return fault("Unknown option " + quoted(line.qtOptions[0].substr(1, line.qtOptions[0].find('=') - 1)) + ".");
@@ -201,6 +206,23 @@ Line parse(int argc, char** argv) {
     if (std::find(std::begin(kBoxes), std::end(kBoxes), line.box) == std::end(kBoxes))
       return fault("--box is single, double, double-across or double-up, not \"" + line.box + "\".");
     line.action = Line::Action::TextArt;
+    return line;
+  }
+  if (thumbnail) {
+    if (line.files.size() != 3)
+      return fault("--thumbnail takes SIZE, IN and OUT; " + std::to_string(line.files.size()) + " given.");
+    if (pngOption) return fault(std::string(pngOption) + " goes only with --export-png.");
+    if (line.crlf) return fault("--crlf goes only with --export-utf8.");
+    if (boxSet) return fault("--box goes only with --text-art.");
+    const std::string& size = line.files[0];
+    const bool digits = !size.empty() && size.size() <= 4 &&
+                        std::all_of(size.begin(), size.end(), [](char c) { return c >= '0' && c <= '9'; });
+    line.thumbnailSize = digits ? std::stoi(size) : 0;
+    if (line.thumbnailSize < 1 || line.thumbnailSize > thumbnail::kMostSize)
+      return fault("SIZE is a count of pixels from 1 to " + std::to_string(thumbnail::kMostSize) + ", not \"" + size +
+                   "\".");
+    line.files.erase(line.files.begin());
+    line.action = Line::Action::Thumbnail;
     return line;
   }
   if (line.files.size() != 2)
@@ -270,6 +292,12 @@ std::string helpText(const std::string& program) {
          fontList() +
          "  --box <STYLE>  With --text-art: the lines of an outline font, single (the\n"
          "                 default), double, double-across or double-up.\n"
+         "  --thumbnail    Write a thumbnail of the picture IN as a PNG image OUT, at\n"
+         "                 most SIZE pixels on its longer side: --thumbnail SIZE IN\n"
+         "                 OUT. Drawn in the IBM VGA font, coloured art (.ans, .bin\n"
+         "                 with a SAUCE record, .xb) in its colours, text light grey\n"
+         "                 on black; a picture smaller than SIZE keeps its size. A file\n"
+         "                 that is no picture is refused.\n"
          "\n"
          "Arguments:\n"
          "  FILE           A picture to open at start.\n";

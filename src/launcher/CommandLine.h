@@ -11,6 +11,8 @@
 //   --convert IN OUT                  a picture in the form OUT's name asks for
 //   --text-art FONT TEXT OUT [--box STYLE]  TEXT lettered in a FIGlet or
 //                                     TheDraw font, as a code page 437 file
+//   --thumbnail SIZE IN OUT           a picture as a PNG of at most SIZE pixels
+//                                     on its longer side, for a file manager
 //   --help, --version
 // Qt's own options (one dash: -platform NAME, -style NAME, -reverse...) are
 // the window's, handed on as they are; any other option is a fault, and a
@@ -25,11 +27,13 @@
 namespace cli {
 
 struct Line {
-  enum class Action { Window, Help, Version, ExportPng, ExportUtf8, ImportUtf8, ExportAnsi, Convert, TextArt, Fault };
+  enum class Action { Window, Help, Version, ExportPng, ExportUtf8, ImportUtf8, ExportAnsi, Convert, TextArt, Thumbnail, Fault };
   Action action = Action::Window;
   std::string fault;               // the message of a Fault, without the program's name
   bool faultOfWindow = false;      // a fault in a line that would open the window
-  std::vector<std::string> files;  // IN and OUT, FONT TEXT and OUT, or the FILE to open
+  // IN and OUT; FONT, TEXT and OUT; SIZE, IN and OUT; or the FILE to open
+  std::vector<std::string> files;
+  int thumbnailSize = 0;  // a thumbnail's SIZE, read
   int scale = 1;
   glyph_tables::Face face = glyph_tables::kDefaultFace;
   glyph_png::Colours colours = glyph_png::kDefaultColours;

@@ -14,6 +14,7 @@
 #include "core/Limits.h"
 #include "core/Utf8Decode.h"
 #include "core/Utf8Encode.h"
+#include "glyphs/Thumbnail.h"
 #include "textart/TextArt.h"
 
 #include <algorithm>
@@ -299,27 +300,23 @@ struct InPicture {
   bool ragged = false;
 };
 
-InPicture readPicture(const std::string& in, std::string& failure) {
+InPicture pictureOf(const std::string& in, const std::string& bytes, std::string& failure) {
   InPicture out;
-  // Two bytes a cell for binary text; escapes may make ANSI art longer
-  // still: the window's longest text is the bound.
-  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
-  if (!bytes) return out;
   if (colour::artName(in)) {
-    colour::Read read = colour::readArt(*bytes, in);
+    colour::Read read = colour::readArt(bytes, in);
     if (!read.art) {
       failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
       return out;
     }
     if (!read.message.empty()) say(in + ": " + read.message + '.');
-    out.record = sauce::split(*bytes).record;
+    out.record = sauce::split(bytes).record;
     out.ragged = artfile::ansiName(in);
     out.grid = std::move(read.art);
     return out;
   }
-  const artfile::Looks looks = artfile::looks(*bytes, artfile::ansiName(in));
-  if (!fitsForm(in, *bytes, looks.form, failure)) return out;
-  artfile::Read read = artfile::read(*bytes, looks.form, looks.ansi);
+  const artfile::Looks looks = artfile::looks(bytes, artfile::ansiName(in));
+  if (!fitsForm(in, bytes, looks.form, failure)) return out;
+  artfile::Read read = artfile::read(bytes, looks.form, looks.ansi);
   if (!read.picture.grid) {
     failure = limits::tooLargeText(read.picture.size.rows, read.picture.size.cols);
     return out;
@@ -328,6 +325,14 @@ InPicture readPicture(const std::string& in, std::string& failure) {
   out.ragged = read.picture.ragged;
   out.grid = std::move(read.picture.grid);
   return out;
+}
+
+InPicture readPicture(const std::string& in, std::string& failure) {
+  // Two bytes a cell for binary text; escapes may make ANSI art longer
+  // still: the window's longest text is the bound.
+  const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
+  if (!bytes) return {};
+  return pictureOf(in, *bytes, failure);
 }
 
 // An XBin's cells go from its data to the text a row at a time: nothing is
@@ -435,6 +440,87 @@ bool convert(const std::string& in, const std::string& out, const cli::Line& lin
   return writeOut(in, out, [&](safefile::Writer& f, std::string&) { return f.write(bytes); }, failure);
 }
 
+// Why the file of these bytes is no picture to show as one, where it is
+// none: a file manager asks for the thumbnails of whatever bears a
+// picture's name, and a binary file drawn as characters is noise.
+std::string noPicture(const std::string& in, const std::string& bytes) {
+  if (bytes.empty()) return in + " is empty: there is no picture to draw.";
+  const sauce::Split split = sauce::split(bytes);
+  if (split.text.empty() || split.text[0] == sauce::kEndOfFile)
+    return in + " holds no picture, only its SAUCE record.";
+  const std::string lower = lowered(in);
+  // Any file may be called .bin: binary text is known by its record.
+  if (lower.ends_with(".bin")) {
+    if (!split.record) return in + " has no SAUCE record: a .bin without one is taken for a binary file, not binary text.";
+    return {};
+  }
+  if (lower.ends_with(".xb")) return {};
+  // Text and ANSI art end at the end-of-file mark; no picture of characters
+  // holds a NUL before it, and nearly every binary file does.
+  const std::string_view text = split.text.substr(0, split.text.find(sauce::kEndOfFile));
+  if (text.find('\0') != std::string_view::npos) return in + " holds NUL bytes, as binary files do: it is no picture.";
+  return {};
+}
+
+// An XBin's thumbnail from its data, a row at a time, as its ANSI export
+// is made: the grid of the largest would hold as much again as its file.
+// A first pass finds the rows its data reaches, as the picture read has.
+bool xbinThumbnail(const std::string& in, std::string_view bytes, const std::string& out, int size,
+                   std::string& failure) {
+  const std::string_view text = sauce::split(bytes).text;
+  colour::XBinCells reach(text);
+  if (!reach.refused().empty()) {
+    failure = couldNot(plainfile::Bytes::Failure::Read, in, reach.refused());
+    return false;
+  }
+  const auto cols = std::size_t(reach.width());
+  std::vector<std::uint8_t> room(reach.compressed() ? 2 * cols : 0);
+  while (!reach.take(cols, room.data()).empty()) {
+  }
+  if (const std::string cut = reach.cut(); !cut.empty()) say(in + ": " + cut + '.');
+  if (cols == 0) {
+    failure = in + " holds no cells: there is no picture to draw.";
+    return false;
+  }
+  colour::XBinCells xbin(text);
+  const thumbnail::Cells cells{
+      reach.rowsReached(), int(cols), &xbin.look(), [&](int, std::uint8_t* codes, std::uint8_t* attributes) {
+        const std::span<const std::uint8_t> pairs = xbin.take(cols, room.data());
+        std::size_t k = 0;
+        for (; k < pairs.size() / 2; ++k) {
+          codes[k] = pairs[2 * k];
+          attributes[k] = pairs[2 * k + 1];
+        }
+        // A last row the data leaves short, as the picture read fills it.
+        std::fill(codes + k, codes + cols, std::uint8_t(' '));
+        std::fill(attributes + k, attributes + cols, colour::kDefaultAttribute);
+      }};
+  const grid_png::Written written = thumbnail::writeFile(cells, size, out, outOptions(in, out));
+  if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
+  return written.whole;
+}
+
+bool thumbnail(const std::string& in, const std::string& out, int size, std::string& failure) {
+  InPicture picture;
+  {
+    const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
+    if (!bytes) return false;
+    failure = noPicture(in, *bytes);
+    if (!failure.empty()) return false;
+    if (lowered(in).ends_with(".xb")) return xbinThumbnail(in, *bytes, out, size, failure);
+    picture = pictureOf(in, *bytes, failure);
+  }
+  if (!picture.grid) return false;
+  if (picture.grid->rows() < 1 || picture.grid->cols() < 1) {
+    failure = in + " holds no cells: there is no picture to draw.";
+    return false;
+  }
+  const grid_png::Written written =
+      thumbnail::writeFile(thumbnail::cellsOf(*picture.grid), size, out, outOptions(in, out));
+  if (!written.whole) failure = couldNotWrite(out, written.why, written.damage);
+  return written.whole;
+}
+
 }  // namespace
 
 void say(const std::string& text) {
@@ -451,6 +537,11 @@ int run(const cli::Line& line) {
   }
   const std::string& in = line.files[0];
   const std::string& out = line.files[1];
+  if (line.action == cli::Line::Action::Thumbnail) {
+    if (thumbnail(in, out, line.thumbnailSize, failure)) return 0;
+    say(failure);
+    return 1;
+  }
   const bool ok = line.action == cli::Line::Action::ExportPng    ? exportPng(in, out, line, failure)
                   : line.action == cli::Line::Action::ExportUtf8 ? exportUtf8(in, out, line.crlf, failure)
                   : line.action == cli::Line::Action::ExportAnsi ? exportAnsi(in, out, failure)
