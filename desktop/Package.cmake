@@ -17,6 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/glyphmill/glyphmill)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's window-system plugins are loaded, not linked, and only recommended
+# by libqt6gui6; without them no window opens.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # The file types and the desktop entry take effect through these packages'
 # triggers; the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")

@@ -62,6 +62,7 @@ class Package(unittest.TestCase):
         depends = {d.split()[0]: d for d in fields["Depends"].split(", ")}
         for library in ("libc6", "libstdc++6", "zlib1g", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
             self.assertRegex(depends.get(library, ""), r"\(>= [^)]+\)", library)
+        self.assertIn("qt6-qpa-plugins", depends)
         # Statically linked, deflate, zip and hash come with the programs.
         for inside in ("libdeflate0", "libminizip1", "libxxhash0"):
             self.assertNotIn(inside, depends)
