@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   replayHeld();
   QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(glyphmill::version()));
+  QGuiApplication::setDesktopFileName(QStringLiteral(GLYPHMILL_APP_ID));
   const std::unique_ptr<MainWindow> window = startWindow(file, userSettings());
   return QApplication::exec();
 }

@@ -54,7 +54,7 @@ class CommandFiles(unittest.TestCase):
         t = entry["Thumbnailer Entry"]
         self.assertEqual(t["TryExec"], "glyphmill")
         types = [m for m in t["MimeType"].split(";") if m]
-        for art in ("text/x-nfo", "text/x-ansi", "application/x-xbin", "application/x-binary-text"):
+        for art in ("text/x-nfo", "text/x-diz", "text/x-ansi", "image/x-xbin", "image/x-binarytext"):
             self.assertIn(art, types)
         with tempfile.TemporaryDirectory() as work:
             art = os.path.join(work, "art.ans")

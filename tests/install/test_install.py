@@ -12,6 +12,7 @@ import time
 import unittest
 
 BUILD = os.environ["GLYPHMILL_BUILD_DIR"]
+APP_ID = os.environ["GLYPHMILL_APP_ID"]
 
 
 def png_size(path):
@@ -33,14 +34,14 @@ class Install(unittest.TestCase):
     def test_files_in_their_places(self):
         entry = configparser.ConfigParser(interpolation=None)
         entry.optionxform = str
-        entry.read(os.path.join(self.prefix, "share/applications/glyphmill.desktop"))
+        entry.read(os.path.join(self.prefix, "share/applications/%s.desktop" % APP_ID))
         d = entry["Desktop Entry"]
         self.assertEqual(d["Type"], "Application")
         self.assertEqual(d["Exec"].split()[0], "glyphmill")
         self.assertIn("text/plain", d["MimeType"].split(";"))
-        self.assertEqual(d["Icon"], "glyphmill")
+        self.assertEqual(d["Icon"], APP_ID)
         for size in (48, 96):
-            icon = os.path.join(self.prefix, "share/icons/hicolor/%dx%d/apps/glyphmill.png" % (size, size))
+            icon = os.path.join(self.prefix, "share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, APP_ID))
             self.assertEqual(png_size(icon), (size, size))
         self.assertTrue(os.access(os.path.join(self.prefix, "bin/glyphmill"), os.X_OK))
         self.assertTrue(os.access(os.path.join(self.prefix, "libexec/glyphmill/glyphmill_program"), os.X_OK))
@@ -50,7 +51,7 @@ class Install(unittest.TestCase):
             self.assertIn("VileR", f.read())
         with open(os.path.join(fonts, "LICENSE"), encoding="utf-8") as f:
             self.assertTrue(f.read().startswith("Attribution-ShareAlike 4.0 International"))
-        with open(os.path.join(self.prefix, "share/doc/Glyphmill/figlet-fonts-copyright")) as notice:
+        with open(os.path.join(self.prefix, "share/doc/glyphmill/figlet-fonts-copyright")) as notice:
             self.assertIn("Glenn Chappell and Ian Chai", notice.read())
 
     def test_installed_program_letters_in_its_bundled_fonts(self):
