@@ -679,6 +679,22 @@ TEST(RecoveryFile, AFilesFingerprintIsTheSameInEveryRun) {
   EXPECT_NE(FileFollower::fingerprintOf("CAT\r\n"), FileFollower::fingerprintOf("COW\r\n"));
 }
 
+TEST(RecoveryFile, AFingerprintMadeAPieceAtATimeIsTheWholeBytesOne) {
+  QByteArray bytes;
+  for (int i = 0; i < 1000; ++i) bytes.append(char(i * 7 % 251));
+  for (const qsizetype piece : {qsizetype(1), qsizetype(13), qsizetype(240), qsizetype(1000)}) {
+    SCOPED_TRACE(piece);
+    FileFollower::Fingerprint print;
+    print.add("bytes before a start again");
+    print.add(std::string_view());
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+      print.add(std::string_view(bytes.constData() + at, std::size_t(std::min(piece, bytes.size() - at))));
+    EXPECT_EQ(print.known().size, bytes.size());
+    EXPECT_EQ(print.known().print, FileFollower::fingerprintOf(bytes));
+  }
+  EXPECT_EQ(FileFollower::Fingerprint().known().print, FileFollower::fingerprintOf(QByteArray()));
+}
+
 TEST(RecoveryFile, APictureIsKeptCellForCell) {
   // Empty cells beside spaces and code 0, and a 13 before a 10 in a row,
   // which every text form would take for a line break.

@@ -9,6 +9,7 @@
 #include "core/TerminalText.h"
 #include "support/ColouredCells.h"
 #include "document/Document.h"
+#include "document/FileFollower.h"
 #include "document/Recovery.h"
 #include "qtmodel/TextForm.h"
 #include "support/Fixtures.h"
@@ -180,6 +181,9 @@ TEST_F(Colours, ArtOpensWithItsColoursAndLookAndKeepsItsRecord) {
     EXPECT_FALSE(document.partial()) << "the picture holds what the file does";
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(document.filePath(), QFileInfo(file).absoluteFilePath());
+    // Read a piece at a time, the file is known by the fingerprint of its bytes.
+    EXPECT_EQ(document.follower().fingerprint(), FileFollower::fingerprintOf(c.bytes));
+    EXPECT_FALSE(document.overwrites(file)) << "a save over it writes over what was read";
   }
   // The XBin's palette and font came with it.
   ASSERT_TRUE(document.openFile(path(QStringLiteral("g.xb")), questions));

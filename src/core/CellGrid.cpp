@@ -156,6 +156,12 @@ void CellRows::endRow() {
   ++done_;
 }
 
+CellGrid CellRows::finishAt(int rows) && {
+  rows_ = std::clamp(rows, 0, rows_);
+  done_ = std::min(done_, std::size_t(rows_));
+  return std::move(*this).finish();
+}
+
 CellGrid CellRows::finish() && {
   cells_.resize(std::size_t(rows_) * std::size_t(cols_));
   CellGrid grid;

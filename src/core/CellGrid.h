@@ -132,6 +132,8 @@ class CellRows {
   void endRow();
   // The grid; rows not written are empty.
   CellGrid finish() &&;
+  // The grid of its first rows alone (at most the rows it was made for).
+  CellGrid finishAt(int rows) &&;
 
  private:
   std::size_t rowEnd() const { return (done_ + 1) * std::size_t(cols_); }

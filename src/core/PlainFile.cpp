@@ -41,9 +41,6 @@ std::string tooLong(std::int64_t size, std::int64_t maxBytes) {
          limits::grouped(maxBytes) + " bytes";
 }
 
-namespace {
-
-// Why opened is refused; empty when it is not.
 std::string refusal(const Opened& opened, std::int64_t maxBytes) {
   switch (opened.refusal) {
     case Opened::Refusal::None:
@@ -57,8 +54,6 @@ std::string refusal(const Opened& opened, std::int64_t maxBytes) {
   }
   return std::string();
 }
-
-}  // namespace
 
 Pieces stream(const char* path, std::int64_t maxBytes, const std::function<void(std::int64_t size)>& expect,
               const std::function<void(std::string_view piece)>& take) {

@@ -21,6 +21,8 @@ struct Opened {
 // Opened without waiting, so a pipe with no writer cannot hold the program;
 // what it is and how long are asked of what was opened.
 Opened open(const char* path, std::int64_t maxBytes);
+// Why opened is refused, as read says it; empty when it is not.
+std::string refusal(const Opened& opened, std::int64_t maxBytes);
 
 struct Bytes {
   enum class Failure { None, Open, Read };

@@ -266,7 +266,7 @@ Split splitEnd(std::string_view bytes, std::uint64_t before) {
   if (start > 0 && bytes[start - 1] == kEndOfFile) --start;
   out.text = bytes.substr(0, start);
   out.record = Record::fromBytes(std::string(bytes.substr(start)));
-  out.record->textSize = start;
+  out.record->textSize = std::size_t(before) + start;
   out.record->textEndsLine = endsLine(out.text);
   return out;
 }
@@ -274,6 +274,8 @@ Split splitEnd(std::string_view bytes, std::uint64_t before) {
 }  // namespace
 
 Split split(std::string_view bytes) { return splitEnd(bytes, 0); }
+
+Split splitTail(std::string_view end, std::uint64_t size) { return splitEnd(end, size - end.size()); }
 
 std::string append(std::string text, const Record& record, std::string_view lineEnd) {
   if (!record.textEndsLine && text.size() >= lineEnd.size() &&

@@ -109,6 +109,13 @@ struct Split {
 // text before it, and its comment block where it says. Anything else is
 // text of the picture.
 Split split(std::string_view bytes);
+// split for a file read a piece at a time, from its end alone: end is the
+// last kTailSize bytes of a file of size bytes (or all of it when it is
+// shorter). The record, its text size and the damage are split's of the
+// whole file; text is the part of end before the record. The longest
+// record and a byte: the text's last byte tells whether it ends a line.
+inline constexpr std::size_t kTailSize = 2 + 5 + kMaxComments * kCommentSize + kRecordSize;
+Split splitTail(std::string_view end, std::uint64_t size);
 
 // The picture's text, each row followed by lineEnd as a save writes it,
 // then the record: the last line end left off when the text read had none,

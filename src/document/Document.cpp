@@ -8,6 +8,7 @@
 
 #include "qtmodel/PlainFileQt.h"
 #include "core/SafeFile.h"
+#include "core/PlainFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -66,22 +67,21 @@ struct ColouredRead {
   bool ragged = false;
 };
 
-ColouredRead readColoured(const QByteArray& bytes, const QString& path) {
+// The art as read, with the record and damage the file's split gave.
+ColouredRead coloured(colour::Read read, std::optional<sauce::Record> record, const std::string& damage,
+                      const QString& path) {
   const QString name = shown(path);
-  const std::string file = QFile::encodeName(path).toStdString();
-  colour::Read read = colour::readArt(bytesOf(bytes), file);
   ColouredRead out;
   if (!read.art) {
     out.refused = QString::fromStdString(read.message);
     return out;
   }
-  const sauce::Split parts = sauce::split(bytesOf(bytes));
-  out.record = parts.record;
+  out.record = std::move(record);
   QStringList notes;
-  if (!parts.damage.empty())
+  if (!damage.empty())
     notes << QStringLiteral("The end of %1 looks like a SAUCE record, but %2; those bytes are read as part of "
                             "the picture.")
-                 .arg(name, QString::fromStdString(parts.damage));
+                 .arg(name, QString::fromStdString(damage));
   if (!read.message.empty())
     notes << QStringLiteral("%1 could not be read whole:\n%2.").arg(name, QString::fromStdString(read.message));
   const colour::Look& look = read.art->look();
@@ -92,9 +92,15 @@ ColouredRead readColoured(const QByteArray& bytes, const QString& path) {
                  .arg(name, QString::fromLatin1(look.fontName.data(), qsizetype(look.fontName.size())));
   out.notes = notes.join(u'\n');
   // ANSI art's rows end where the cursor last wrote, as a plain read of it keeps them.
-  out.ragged = artfile::ansiName(file);
+  out.ragged = artfile::ansiName(QFile::encodeName(path).toStdString());
   out.grid = std::move(read.art);
   return out;
+}
+
+ColouredRead readColoured(const QByteArray& bytes, const QString& path) {
+  colour::Read read = colour::readArt(bytesOf(bytes), QFile::encodeName(path).toStdString());
+  sauce::Split parts = sauce::split(bytesOf(bytes));
+  return coloured(std::move(read), std::move(parts.record), parts.damage, path);
 }
 
 // Whether a save after the read would write other characters than the
@@ -150,6 +156,11 @@ bool Document::changedOnDisk() const {
 }
 
 void Document::follow(const QString& path, const QByteArray* known) {
+  if (diskChange_ && diskChange_->path != path) diskChange_.reset();
+  follower_.follow(path, known);
+}
+
+void Document::follow(const QString& path, const FileFollower::Known& known) {
   if (diskChange_ && diskChange_->path != path) diskChange_.reset();
   follower_.follow(path, known);
 }
@@ -241,26 +252,32 @@ void Document::newPicture() {
 
 bool Document::openFile(const QString& path, DocumentQuestions& questions) {
   const QString name = shown(path);
-  // A UTF-8 file may be the longest: how large its picture is, only its
-  // decoding tells.
-  const picturefile::Bytes file = picturefile::read(path, limits::kMaxUtf8Bytes);
-  if (file.failure != picturefile::Bytes::Failure::None) {
-    const QString what = file.failure == picturefile::Bytes::Failure::Open ? QStringLiteral("Could not open %1:\n%2.")
-                                                                            : QStringLiteral("Could not read %1:\n%2.");
-    questions.tell(what.arg(name, file.why));
+  const auto couldNot = [&](bool open, const QString& why) {
+    const QString what = open ? QStringLiteral("Could not open %1:\n%2.") : QStringLiteral("Could not read %1:\n%2.");
+    questions.tell(what.arg(name, why));
     return false;
-  }
-  // Coloured art is told by its name, and holds code page 437 cells.
+  };
+  // Coloured art is told by its name, and holds code page 437 cells: its
+  // picture is made as the file is read, with no copy of the file beside it.
   if (colouredName(path)) {
-    ColouredRead art = readColoured(file.bytes, path);
-    if (!art.grid) {
-      questions.tell(QStringLiteral("Could not open %1:\n%2.").arg(name, art.refused));
-      return false;
-    }
-    open(std::move(*art.grid), path, fileform::Form(), std::move(art.record), false, &file.bytes, art.ragged);
+    FileFollower::Fingerprint print;
+    const std::string file = QFile::encodeName(path).toStdString();
+    colour::FileRead read = colour::readArtFile(file.c_str(), limits::kMaxUtf8Bytes, file,
+                                                [&print](std::string_view piece) { print.add(piece); });
+    if (read.failure != plainfile::Bytes::Failure::None)
+      return couldNot(read.failure == plainfile::Bytes::Failure::Open, QString::fromStdString(read.why));
+    ColouredRead art = coloured(std::move(read.read), std::move(read.record), read.damage, path);
+    if (!art.grid) return couldNot(true, art.refused);
+    const FileFollower::Known known = print.known();
+    open(std::move(*art.grid), path, fileform::Form(), std::move(art.record), false, &known, art.ragged);
     if (!art.notes.isEmpty()) questions.tell(art.notes);
     return true;
   }
+  // A UTF-8 file may be the longest: how large its picture is, only its
+  // decoding tells.
+  const picturefile::Bytes file = picturefile::read(path, limits::kMaxUtf8Bytes);
+  if (file.failure != picturefile::Bytes::Failure::None)
+    return couldNot(file.failure == picturefile::Bytes::Failure::Open, file.why);
   // Code page 437 is one byte a cell: a file longer than any such picture's
   // is refused before it is decoded, and before a question about it.
   const auto longerThanCp437 = [&](fileform::Form form) {
@@ -295,12 +312,19 @@ bool Document::openFile(const QString& path, DocumentQuestions& questions) {
 
 void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
                     bool partial, const QByteArray* onDisk, bool ragged) {
+  std::optional<FileFollower::Known> known;
+  if (onDisk) known = FileFollower::Known{onDisk->size(), FileFollower::fingerprintOf(*onDisk)};
+  open(std::move(grid), path, form, std::move(record), partial, known ? &*known : nullptr, ragged);
+}
+
+void Document::open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
+                    bool partial, const FileFollower::Known* onDisk, bool ragged) {
   emit replacingPicture();
   const QString absolute = QFileInfo(path).absoluteFilePath();
   diskChange_.reset();
-  if (onDisk && !path.isEmpty()) follow(QFile::decodeName(QFile::encodeName(absolute)), onDisk);
+  if (onDisk && !path.isEmpty()) follow(QFile::decodeName(QFile::encodeName(absolute)), *onDisk);
   picture_.open(std::move(grid), QFile::encodeName(absolute).toStdString(), form, std::move(record), partial, ragged,
-                onDisk ? printString(FileFollower::fingerprintOf(*onDisk)) : std::string());
+                onDisk ? printString(onDisk->print) : std::string());
   pendingEdits_ = false;
   recovery_->remove();
   changed();

@@ -170,6 +170,10 @@ class Document : public QObject, private PictureObserver {
   // Follows the file at path (absolute), whose bytes are known or read now;
   // a change waiting for another file is dropped.
   void follow(const QString& path, const QByteArray* known = nullptr);
+  void follow(const QString& path, const FileFollower::Known& known);
+  // open, with what the follower keeps of the file's bytes.
+  void open(CellGrid grid, const QString& path, fileform::Form form, std::optional<sauce::Record> record,
+            bool partial, const FileFollower::Known* onDisk, bool ragged);
   void outsideChange(const QByteArray& bytes);
   void reloadPicture(CellGrid grid, std::optional<sauce::Record> record, bool partial, bool ragged,
                      const QByteArray& onDisk);

@@ -28,7 +28,38 @@ QByteArray FileFollower::fingerprintOf(const QByteArray& bytes) {
   return QByteArray(reinterpret_cast<const char*>(print.digest), sizeof print.digest);
 }
 
-void FileFollower::follow(const QString& path, const QByteArray* known) {
+struct FileFollower::Fingerprint::State {
+  XXH3_state_t hash;
+  qint64 size = 0;
+};
+
+FileFollower::Fingerprint::Fingerprint() : state_(std::make_unique<State>()) { add(std::string_view()); }
+
+FileFollower::Fingerprint::~Fingerprint() = default;
+
+void FileFollower::Fingerprint::add(std::string_view piece) {
+  if (piece.empty()) {
+    XXH3_128bits_reset(&state_->hash);
+    state_->size = 0;
+    return;
+  }
+  XXH3_128bits_update(&state_->hash, piece.data(), piece.size());
+  state_->size += qint64(piece.size());
+}
+
+FileFollower::Known FileFollower::Fingerprint::known() const {
+  XXH128_canonical_t print;
+  XXH128_canonicalFromHash(&print, XXH3_128bits_digest(&state_->hash));
+  return {state_->size, QByteArray(reinterpret_cast<const char*>(print.digest), sizeof print.digest)};
+}
+
+void FileFollower::follow(const QString& path, const Known& known) {
+  follow(path, static_cast<const QByteArray*>(nullptr), &known);
+}
+
+void FileFollower::follow(const QString& path, const QByteArray* known) { follow(path, known, nullptr); }
+
+void FileFollower::follow(const QString& path, const QByteArray* known, const Known* print) {
   if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
   if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
   settle_.stop();
@@ -41,7 +72,10 @@ void FileFollower::follow(const QString& path, const QByteArray* known) {
     if (wasMissing) emit missingChanged(false);
     return;
   }
-  if (known) {
+  if (print) {
+    knownSize_ = print->size;
+    knownHash_ = print->print;
+  } else if (known) {
     knownSize_ = known->size();
     knownHash_ = fingerprintOf(*known);
   } else if (const picturefile::Bytes now = picturefile::read(path_, limits::kMaxUtf8Bytes);

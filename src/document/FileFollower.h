@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <memory>
+#include <string_view>
 
 class FileFollower : public QObject {
   Q_OBJECT
@@ -21,9 +23,31 @@ class FileFollower : public QObject {
 
   explicit FileFollower(QObject* parent = nullptr);
 
+  // What the follower keeps of a file's bytes: how many, and their fingerprint.
+  struct Known {
+    qint64 size = -1;
+    QByteArray print;
+  };
+  // fingerprintOf bytes given a piece at a time.
+  class Fingerprint {
+   public:
+    Fingerprint();
+    ~Fingerprint();
+    Fingerprint(const Fingerprint&) = delete;
+    Fingerprint& operator=(const Fingerprint&) = delete;
+    // The next bytes; none starts again.
+    void add(std::string_view piece);
+    Known known() const;
+
+   private:
+    struct State;
+    std::unique_ptr<State> state_;
+  };
+
   // Follows the file at path (absolute), whose bytes are known (the
   // program has just read or written them), else read now; "" follows none.
   void follow(const QString& path, const QByteArray* known = nullptr);
+  void follow(const QString& path, const Known& known);
   QString path() const { return path_; }
   // The file holds these bytes: the program read or wrote them.
   void know(const QByteArray& bytes);
@@ -47,6 +71,7 @@ class FileFollower : public QObject {
   void missingChanged(bool missing);
 
  private:
+  void follow(const QString& path, const QByteArray* known, const Known* print);
   void watch();
 
   QFileSystemWatcher watcher_;

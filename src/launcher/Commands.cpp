@@ -77,17 +77,23 @@ bool fitsForm(const std::string& in, const std::string& bytes, fileform::Form fo
   return false;
 }
 
+// Coloured art as readArt reads the file at in, made as it is read: no
+// copy of the file is held beside the picture.
+std::optional<colour::FileRead> readArtIn(const std::string& in, std::string& failure) {
+  // Two bytes a cell for binary text; escapes may make ANSI art longer
+  // still: the window's longest text is the bound.
+  colour::FileRead read = colour::readArtFile(in.c_str(), limits::kMaxUtf8Bytes, in);
+  if (read.failure == plainfile::Bytes::Failure::None) return read;
+  failure = couldNot(read.failure, in, read.why);
+  return std::nullopt;
+}
+
 // Coloured art (.ans, .bin, .xb) in its own colours and font: the face the
 // line names, its 9-pixel spacing when the art's record asks for it.
 bool exportColourPng(const std::string& in, const std::string& out, const cli::Line& line, std::string& failure) {
-  colour::Read read;
-  {
-    // Two bytes a cell for binary text; escapes may make ANSI art longer
-    // still: the window's longest text is the bound.
-    const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
-    if (!bytes) return false;
-    read = colour::readArt(*bytes, in);
-  }
+  std::optional<colour::FileRead> file = readArtIn(in, failure);
+  if (!file) return false;
+  colour::Read& read = file->read;
   if (!read.art) {
     failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
     return false;
@@ -328,8 +334,24 @@ InPicture pictureOf(const std::string& in, const std::string& bytes, std::string
 }
 
 InPicture readPicture(const std::string& in, std::string& failure) {
-  // Two bytes a cell for binary text; escapes may make ANSI art longer
-  // still: the window's longest text is the bound.
+  if (colour::artName(in)) {
+    // Made as the file is read: no copy of it held beside the picture.
+    InPicture out;
+    std::optional<colour::FileRead> file = readArtIn(in, failure);
+    if (!file) return out;
+    colour::Read& read = file->read;
+    if (!read.art) {
+      failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
+      return out;
+    }
+    if (!read.message.empty()) say(in + ": " + read.message + '.');
+    out.record = std::move(file->record);
+    out.ragged = artfile::ansiName(in);
+    out.grid = std::move(read.art);
+    return out;
+  }
+  // Escapes may make ANSI art longer than its cells: the window's longest
+  // text is the bound.
   const std::optional<std::string> bytes = readIn(in, limits::kMaxUtf8Bytes, failure);
   if (!bytes) return {};
   return pictureOf(in, *bytes, failure);
@@ -346,7 +368,7 @@ bool exportXBinAnsi(const std::string& in, const std::string& out, std::string& 
     return false;
   }
   const auto cols = std::size_t(xbin.width());
-  std::vector<std::uint8_t> room(xbin.compressed() ? 2 * cols : 0);
+  std::vector<std::uint8_t> room(2 * cols);
   const bool written = writeOut(
       in, out,
       [&](safefile::Writer& f, std::string&) {

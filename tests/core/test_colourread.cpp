@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -402,4 +403,132 @@ TEST(ColourRead, TheNameChoosesTheReader) {
   const colour::Read other = colour::readArt(bin, "pic.txt");
   EXPECT_FALSE(other.art);
   EXPECT_NE(other.message.find(".ANS, .BIN and .XB"), std::string::npos);
+}
+
+namespace {
+
+// The bytes into a file of this name in the test's folder; its path.
+std::string written(const std::string& name, const std::string& bytes) {
+  const std::string path = testing::TempDir() + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string out(n, '\0');
+  for (char& b : out) b = char(random() & 0xFF);
+  return out;
+}
+
+// Runs of every kind and many lengths, each kind's bytes told apart.
+std::string runsOfEveryKind(int runs, int* cells) {
+  std::string data;
+  *cells = 0;
+  for (int i = 0; i < runs; ++i) {
+    const int kind = i % 4, length = (i * 7) % 64 + 1;
+    data += char(kind << 6 | (length - 1));
+    if (kind & 1) data += char('a' + i % 26);
+    if (kind & 2) data += char(i & 0xFF);
+    for (int k = 0; k < length; ++k) {
+      if (!(kind & 1)) data += char('A' + (i + k) % 26);
+      if (!(kind & 2)) data += char((i * 3 + k) & 0xFF);
+    }
+    *cells += length;
+  }
+  return data;
+}
+
+}  // namespace
+
+// A file read a piece at a time is read as its bytes are read whole,
+// wherever its pieces end: inside a pair, a run, an escape, the header.
+// The XBins are longer than their longest header, which is read in one.
+TEST(ColourRead, AFileReadInPiecesIsReadAsItsBytes) {
+  int cells = 0;
+  const std::string runs = runsOfEveryKind(400, &cells);
+  std::string palette;
+  for (int i = 0; i < 48; ++i) palette += char(i);
+  const std::string font = randomBytes(256 * 8, 3);
+  std::string ansi;
+  for (int i = 0; i < 400; ++i) ansi += "\x1B[" + std::to_string(30 + i % 8) + ";" + std::to_string(40 + i % 7) + "mab\x1B[1Ccd";
+  saucebytes::Fields binary;
+  binary.dataType = 5;
+  binary.fileType = 20;
+  saucebytes::Fields commented;
+  commented.comments = {"one", "two"};
+  struct Case {
+    const char* what;
+    std::string name, bytes;
+  };
+  const Case cases[] = {
+      {"binary text of odd length, 40 columns by its record", "a.bin", withRecord(randomBytes(3001, 1), binary)},
+      {"binary text, no record", "b.BIN", randomBytes(2 * 160 * 7 + 2, 2)},
+      {"no bytes", "c.bin", ""},
+      {"an XBin's pairs after its palette and font, a record with comments", "d.xb",
+       withRecord(xbin(37, 150, 8, 1 | 2, palette + font + randomBytes(2 * 37 * 150, 4)), commented)},
+      {"an XBin's pairs cut short", "e.xb", xbin(37, 150, 16, 0, randomBytes(2 * 37 * 120 + 1, 5))},
+      {"runs of every kind", "f.xb", xbin(37, cells / 37, 16, 4, runs)},
+      {"runs cut inside the last", "g.xb", xbin(37, cells / 37 + 1, 16, 4, runs.substr(0, runs.size() - 2))},
+      {"ANSI art's escapes", "h.ans", withRecord(ansi, commented)},
+      {"an end like a record, damaged", "i.bin", randomBytes(400, 6) + "SAUCE00" + std::string(100, ' ')},
+  };
+  const std::size_t pieces[] = {1, 2, 3, 7, 64, 129, 130, 4096, std::size_t(1) << 18};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = written(c.name, c.bytes);
+    const colour::Read whole = colour::readArt(c.bytes, c.name);
+    const sauce::Split parts = sauce::split(c.bytes);
+    for (const std::size_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      std::string seen;
+      const colour::FileRead read = colour::readArtFile(
+          path.c_str(), 1 << 24, c.name, [&seen](std::string_view bytes) { seen.append(bytes); }, piece);
+      ASSERT_EQ(read.failure, plainfile::Bytes::Failure::None) << read.why;
+      ASSERT_EQ(bool(read.read.art), bool(whole.art));
+      if (whole.art) {
+        EXPECT_TRUE(*read.read.art == *whole.art);
+      }
+      EXPECT_EQ(read.read.message, whole.message);
+      EXPECT_EQ(read.record, parts.record);
+      EXPECT_EQ(read.damage, parts.damage);
+      EXPECT_TRUE(seen == c.bytes);
+    }
+  }
+}
+
+// A file that grows while it is read is read again, whole, as it is then.
+TEST(ColourRead, AFileChangedWhileItIsReadIsReadAgain) {
+  const std::string before = randomBytes(2 * 160 * 4, 7), after = before + randomBytes(2 * 160, 8);
+  const std::string path = written("growing.bin", before);
+  std::string seen;
+  bool grown = false;
+  const colour::FileRead read = colour::readArtFile(
+      path.c_str(), 1 << 24, "growing.bin",
+      [&](std::string_view bytes) {
+        if (!grown) grown = !written("growing.bin", after).empty();
+        seen = bytes.empty() ? std::string() : seen + std::string(bytes);
+      },
+      256);
+  ASSERT_EQ(read.failure, plainfile::Bytes::Failure::None) << read.why;
+  const colour::Read whole = colour::readArt(after, "growing.bin");
+  ASSERT_TRUE(read.read.art);
+  EXPECT_EQ(read.read.art->rows(), 5);
+  EXPECT_TRUE(*read.read.art == *whole.art);
+  EXPECT_TRUE(seen == after);
+}
+
+TEST(ColourRead, AFileThatCannotBeReadSaysWhy) {
+  const colour::FileRead missing = colour::readArtFile((testing::TempDir() + "/none.xb").c_str(), 1 << 24, "none.xb");
+  EXPECT_EQ(missing.failure, plainfile::Bytes::Failure::Open);
+  EXPECT_FALSE(missing.why.empty());
+  EXPECT_FALSE(missing.read.art);
+  const std::string path = written("long.bin", std::string(300, 'x'));
+  const colour::FileRead tooLong = colour::readArtFile(path.c_str(), 200, "long.bin");
+  EXPECT_EQ(tooLong.failure, plainfile::Bytes::Failure::Open);
+  EXPECT_EQ(tooLong.why, plainfile::tooLong(300, 200));
 }
