@@ -12,6 +12,7 @@ PictureLink::PictureLink(::Picture& picture, Client& client, QObject* parent)
   look_ = picture_.look();
   if (!shadow_.coloured()) shadow_.setLook(look_);
   sauce_ = sauceOf(picture_.record());
+  picture_.expectOutsideWrites();
   picture_.addObserver(this);
   connect(&client_, &Client::drew, this, &PictureLink::onDrew);
   connect(&client_, &Client::iceChanged, this, &PictureLink::onIce);
