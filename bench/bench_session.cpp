@@ -99,9 +99,12 @@ struct Shown : PictureObserver {
   void pictureReset() override {}
 };
 
-// span_ms: from the first of another client's 10,000 cells arriving to the
-// last one shown (in the picture, its observers told), the other sending
-// all of them at once; applied_us: the work of showing one.
+// work_ms: 10,000 cells of another client's shown (read, in the picture,
+// its observers told) as they would be were they all to arrive at once:
+// each is shown before the next is read, so no cell waits longer.
+// span_ms: from the first of them arriving through the real server to the
+// last shown, the other (node) sending them all at once: the sender's and
+// the server's pace.
 void BM_Session_OthersCellsShown(benchmark::State& state) {
   if (!MoebiusServer::haveNode() || !server()) {
     state.SkipWithError("no node, or the server did not start");
@@ -142,17 +145,32 @@ void BM_Session_OthersCellsShown(benchmark::State& state) {
     const double span = double(shown.lastNs - firstNs) / 1e6;
     state.SetIterationTime(span / 1e3);
     spans.push_back(span);
-    // The showing alone: the same cells applied again, from one's hand.
+    // The showing alone: the same 10,000 frames as they come in, read and
+    // applied, with no network between.
+    std::vector<QString> frames;
+    frames.reserve(kCells);
+    for (int i = 0; i < kCells; ++i)
+      frames.push_back(QString::fromUtf8(session::write::draw(9, i % 160, i / 160, {std::uint8_t(65 + i % 26), std::uint8_t(i % 16), std::uint8_t(i % 8)})));
+    shown.cells = 0;
+    me.picture.addObserver(&shown);
     QElapsedTimer work;
     work.start();
-    for (int i = 0; i < kCells; ++i)
-      me.picture.setCellOutside(i / 160 + 1, i % 160 + 1, CellChar(std::uint8_t(65 + i % 26)), std::uint8_t(i % 128));
-    applied.push_back(double(work.nsecsElapsed()) / kCells / 1e3);
+    for (const QString& f : frames) {
+      const session::Read r = session::read(f.toUtf8());
+      emit me.client.drew(r.message->id, r.message->x, r.message->y, r.message->block);
+    }
+    const double workMs = double(work.nsecsElapsed()) / 1e6;
+    me.picture.removeObserver(&shown);
+    if (shown.cells != std::size_t(kCells)) {
+      state.SkipWithError("the frames were not all shown");
+      return;
+    }
+    applied.push_back(workMs);
   }
   std::sort(spans.begin(), spans.end());
   std::sort(applied.begin(), applied.end());
   state.counters["span_ms"] = spans[spans.size() / 2];
-  state.counters["applied_us"] = applied[applied.size() / 2];
+  state.counters["work_ms"] = applied[applied.size() / 2];
 }
 BENCHMARK(BM_Session_OthersCellsShown)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
