@@ -84,6 +84,21 @@ bool expand(simdjson::simdjson_result<element> v, qint64 hi, std::size_t count, 
   return at == count;
 }
 
+// Whether runs of [value, repeats] make exactly count cells.
+bool covers(simdjson::simdjson_result<element> v, std::size_t count) {
+  simdjson::dom::array runs;
+  if (v.get(runs)) return false;
+  std::size_t at = 0;
+  for (element r : runs) {
+    simdjson::dom::array pair;
+    if (r.get(pair) || pair.size() != 2) return false;
+    const auto repeats = integer(pair.at(1), 0, qint64(count));
+    if (!repeats || std::size_t(*repeats) + 1 > count - at) return false;
+    at += std::size_t(*repeats) + 1;
+  }
+  return at == count;
+}
+
 std::optional<Doc> docOf(simdjson::simdjson_result<element> v, QString& problem) {
   simdjson::dom::object o;
   if (v.get(o)) {
@@ -134,6 +149,12 @@ std::optional<Doc> docOf(simdjson::simdjson_result<element> v, QString& problem)
   }
   const auto data = o["compressed_data"];
   const std::size_t count = std::size_t(*rows) * std::size_t(*columns);
+  // The runs must make the cells before any room is made for them: a few
+  // bytes claiming the largest picture take none.
+  if (!covers(data["code"], count) || !covers(data["fg"], count) || !covers(data["bg"], count)) {
+    problem = QStringLiteral("The session's document does not hold its %1 by %2 cells.").arg(d.columns).arg(d.rows);
+    return std::nullopt;
+  }
   d.cells.resize(count);
   if (!expand(data["code"], 255, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].code = x; }) ||
       !expand(data["fg"], 15, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].fg = x; }) ||
