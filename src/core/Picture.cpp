@@ -411,6 +411,7 @@ void Picture::openStep(CellGrid grid, std::string file, fileform::Form form, std
   Step step;
   const bool differs = keepDifferences && differences(grid, step.cells, step.colours);
   std::swap(grid, grid_);
+  if (grid.rows() != grid_.rows() || grid.cols() != grid_.cols()) restamp(grid.rows(), grid.cols());
   if (!differs) step.other = std::move(grid);
   step.docBefore = std::move(doc_);
   step.docAfter = doc;
@@ -494,9 +495,87 @@ void Picture::replace(CellGrid grid) {
   }
   Step step;
   std::swap(grid, grid_);
+  if (grid.rows() != grid_.rows() || grid.cols() != grid_.cols()) restamp(grid.rows(), grid.cols());
   step.other = std::move(grid);
   notifyReset();
   push(std::move(step));
+}
+
+void Picture::outsideChanged() {
+  if (doc_->savedId == currentId() && !(depth_ > 0 && (!open_.empty() || !openColours_.empty()))) {
+    // An id no step has or will have: the picture is no longer its file's.
+    doc_->savedId = nextId_++;
+    notifyHistory();
+  }
+}
+
+void Picture::setCellOutside(int row, int col, CellChar c, std::uint8_t attribute) {
+  if (!grid_.contains(row, col)) return;
+  const std::size_t i = grid_.index(row, col);
+  if (stamps_.empty()) stamps_.assign(grid_.cellCount(), 0);
+  stamps_[i] = nextId_++;
+  if (depth_ > 0) {
+    // The open step no longer owns the cell: what the user writes over it
+    // later is recorded over the outside write.
+    if (!open_.empty()) std::erase_if(open_, [i](const CellChange& x) { return x.index == i; });
+    if (!openColours_.empty()) std::erase_if(openColours_, [i](const ColourChange& x) { return x.index == i; });
+  }
+  const bool changed = grid_.atIndex(i) != c || grid_.attributeAtIndex(i) != attribute;
+  grid_.setAtIndex(i, c);
+  grid_.setAttributeAtIndex(i, attribute);
+  if (changed) outsideChanged();
+  notifyCell(row, col);
+}
+
+void Picture::setLookOutside(colour::Look look) {
+  if (!grid_.coloured() || look == grid_.look()) return;
+  lookStamp_ = nextId_++;
+  grid_.setLook(std::move(look));
+  outsideChanged();
+  notifyReset();
+}
+
+void Picture::setRecordOutside(std::optional<sauce::Record> record) {
+  if (record ? record_ && *record_ == *record : !record_) return;
+  recordStamp_ = nextId_++;
+  record_ = record ? std::make_shared<const sauce::Record>(std::move(*record)) : nullptr;
+  outsideChanged();
+  notifyDocument();
+}
+
+bool Picture::resizeOutside(int rows, int cols) {
+  rows = std::max(rows, 1);
+  cols = std::max(cols, 1);
+  if (!limits::fits(rows, cols)) return false;
+  if (rows == grid_.rows() && cols == grid_.cols()) return true;
+  if (depth_ > 0) {
+    const int depth = std::exchange(depth_, 1);
+    endStep();
+    depth_ = depth;
+    open_.clear();
+    openColours_.clear();
+  }
+  grid_.resize(rows, cols, true);
+  stamps_.clear();
+  const bool wasSaved = doc_->savedId == currentId();
+  steps_.clear();
+  applied_ = 0;
+  bytes_ = 0;
+  baseId_ = nextId_++;
+  doc_->savedId = wasSaved ? nextId_++ : doc_->savedId;
+  notifyReset();
+  notifyHistory();
+  return true;
+}
+
+void Picture::restamp(int oldRows, int oldCols) {
+  if (stamps_.empty()) return;
+  std::vector<std::uint64_t> fresh(grid_.cellCount(), 0);
+  const int keepRows = std::min(oldRows, grid_.rows()), keepCols = std::min(oldCols, grid_.cols());
+  for (int r = 0; r < keepRows; ++r)
+    std::copy_n(stamps_.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(oldCols)), keepCols,
+                fresh.begin() + std::ptrdiff_t(std::size_t(r) * std::size_t(grid_.cols())));
+  stamps_ = std::move(fresh);
 }
 
 const std::string& Picture::undoName() const {
@@ -540,7 +619,22 @@ void Picture::trim() {
 }
 
 void Picture::swapWhole(Step& step) {
-  std::swap(*step.other, grid_);
+  CellGrid& other = *step.other;
+  if (!stamps_.empty()) {
+    // Cells written from outside since the step stay as they are: they go
+    // into the grid to come, where it has them.
+    for (int r = 1; r <= std::min(grid_.rows(), other.rows()); ++r)
+      for (int c = 1; c <= std::min(grid_.cols(), other.cols()); ++c) {
+        const std::size_t i = grid_.index(r, c);
+        if (!outsideAt(i, step.id)) continue;
+        const std::size_t k = other.index(r, c);
+        other.setAtIndex(k, grid_.atIndex(i));
+        other.setAttributeAtIndex(k, grid_.attributeAtIndex(i));
+      }
+  }
+  const int oldRows = grid_.rows(), oldCols = grid_.cols();
+  std::swap(other, grid_);
+  if (oldRows != grid_.rows() || oldCols != grid_.cols()) restamp(oldRows, oldCols);
   notifyReset();
 }
 
@@ -549,21 +643,30 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
     doc_ = doc;
     notifyDocument();
   }
-  if (step.carriesRecord) {
+  if (step.carriesRecord && recordStamp_ < step.id) {
     record_ = side == &CellChange::before ? step.recordBefore : step.recordAfter;
     notifyDocument();
   }
   if (step.other) {
     swapWhole(step);
   } else if (step.lookBefore) {
-    grid_.setLook(side == &CellChange::before ? step.lookBefore : step.lookAfter);
-    notifyReset();
+    if (lookStamp_ < step.id) {
+      grid_.setLook(side == &CellChange::before ? step.lookBefore : step.lookAfter);
+      notifyReset();
+    }
   } else if (step.flipped) {
     const drawing::Rect& turned = *step.flipped;
+    const Kept kept = keepOutside(step.id, [&](auto&& each) {
+      for (int r = turned.top; r <= turned.bottom; ++r) each(CellRun{r, turned.left, turned.right});
+    });
     drawing::flipInPlace(grid_, turned, step.flipWay);
+    putBack(kept);
     notifyArea(turned.top, turned.left, turned.bottom, turned.right);
   } else if (!step.codedAfter.empty()) {
     const bool undoing = side == &CellChange::before;
+    const Kept kept = keepOutside(step.id, [&](auto&& each) {
+      for (const CodedRun& r : step.codedAfter) each(r.run);
+    });
     if (undoing) {
       for (const PaintedRun& r : step.codedBefore) {
         grid_.fillRun(r.run, r.code);
@@ -580,12 +683,16 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
       left = std::min(left, r.run.first);
       right = std::max(right, r.run.last);
     }
+    putBack(kept);
     top = step.codedAfter.front().run.row;
     bottom = step.codedAfter.back().run.row;
     notifyArea(top, left, bottom, right);
   } else if (!step.runs.empty()) {
     const CellChar c = side == &CellChange::before ? step.runsBefore : step.runsAfter;
     int top = grid_.rows(), left = grid_.cols(), bottom = 1, right = 1;
+    const Kept kept = keepOutside(step.id, [&](auto&& each) {
+      for (const CellRun& r : step.runs) each(r);
+    });
     for (const CellRun& r : step.runs) {
       grid_.fillRun(r, c);
       top = std::min(top, r.row);
@@ -593,11 +700,19 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
       left = std::min(left, r.first);
       right = std::max(right, r.last);
     }
+    putBack(kept);
     notifyArea(top, left, bottom, right);
   } else {
     const bool before = side == &CellChange::before;
-    for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
-    for (const ColourChange& c : step.colours) grid_.setAttributeAtIndex(c.index, before ? c.before : c.after);
+    if (stamps_.empty()) {
+      for (const CellChange& c : step.cells) grid_.setAtIndex(c.index, c.*side);
+      for (const ColourChange& c : step.colours) grid_.setAttributeAtIndex(c.index, before ? c.before : c.after);
+    } else {
+      for (const CellChange& c : step.cells)
+        if (!outsideAt(c.index, step.id)) grid_.setAtIndex(c.index, c.*side);
+      for (const ColourChange& c : step.colours)
+        if (!outsideAt(c.index, step.id)) grid_.setAttributeAtIndex(c.index, before ? c.before : c.after);
+    }
     if (step.docBefore) {
       // A reload kept as its differences: they may be many and anywhere, so
       // the rows they span are told once.
@@ -622,6 +737,25 @@ void Picture::applyStep(Step& step, CellChar CellChange::*side) {
     for (const ColourChange& c : step.colours) notifyIndex(c.index);
   }
   notifyHistory();
+}
+
+Picture::Kept Picture::keepOutsideRuns(std::uint64_t stepId, const std::vector<CellRun>& runs) const {
+  Kept kept;
+  for (const CellRun& r : runs) {
+    const std::size_t from = grid_.index(r.row, r.first);
+    for (int k = 0; k <= r.last - r.first; ++k) {
+      const std::size_t i = from + std::size_t(k);
+      if (outsideAt(i, stepId)) kept.push_back({i, grid_.atIndex(i), grid_.attributeAtIndex(i)});
+    }
+  }
+  return kept;
+}
+
+void Picture::putBack(const Kept& kept) {
+  for (const KeptCell& k : kept) {
+    grid_.setAtIndex(k.index, k.code);
+    grid_.setAttributeAtIndex(k.index, k.attribute);
+  }
 }
 
 bool Picture::undo() {

@@ -110,6 +110,22 @@ class Picture {
   // of its own; nothing in a plain picture.
   void setLook(colour::Look look);
 
+  // Writes that come from outside the user's hands (another person's, in a
+  // shared session): none is a step, and undo and redo never take one back.
+  // A step made before a cell's outside write leaves that cell as it is, in
+  // both directions; an open step forgets the cell, so what the user writes
+  // over it afterwards undoes to the outside write. Observers hear of the
+  // cells written alone. Outside the grid nothing happens.
+  void setCellOutside(int row, int col, CellChar c, std::uint8_t attribute);
+  // Another look from outside; undoing an earlier look step keeps it.
+  void setLookOutside(colour::Look look);
+  // Another record from outside; undoing an earlier record step keeps it.
+  void setRecordOutside(std::optional<sauce::Record> record);
+  // A new size from outside, the cells that still fit kept (new ones empty
+  // in the default colours). The steps' cells are places in the old size,
+  // so the history is forgotten. Refuses, with no change, a size too large.
+  bool resizeOutside(int rows, int cols);
+
   // A fresh grid of rows by columns (each at least 1), keeping the cells
   // that still fit if asked. Refuses, with no change, a size too large.
   bool resize(int rows, int cols, bool preserve);
@@ -292,6 +308,35 @@ class Picture {
 
   CellGrid grid_;
   std::vector<PictureObserver*> observers_;
+  // The id counter's value at each cell's last outside write, 0 for none;
+  // empty until the first one, so a picture no one else writes costs
+  // nothing more. A step whose id is below a cell's stamp leaves the cell.
+  std::vector<std::uint64_t> stamps_;
+  std::uint64_t lookStamp_ = 0;
+  std::uint64_t recordStamp_ = 0;
+  bool outsideAt(std::size_t i, std::uint64_t stepId) const { return !stamps_.empty() && stamps_[i] > stepId; }
+  // The stamps moved to the grid's new size, keeping each cell's place.
+  void restamp(int oldRows, int oldCols);
+  // A write from outside makes the picture differ from its file.
+  void outsideChanged();
+  // The cells of some runs written from outside after a step, kept while
+  // the step is applied and put back after; nothing in a picture no one
+  // else writes.
+  struct KeptCell {
+    std::size_t index;
+    CellChar code;
+    std::uint8_t attribute;
+  };
+  using Kept = std::vector<KeptCell>;
+  Kept keepOutsideRuns(std::uint64_t stepId, const std::vector<CellRun>& runs) const;
+  template <typename Runs>
+  Kept keepOutside(std::uint64_t stepId, Runs runs) const {
+    if (stamps_.empty()) return {};
+    std::vector<CellRun> all;
+    runs([&all](const CellRun& r) { all.push_back(r); });
+    return keepOutsideRuns(stepId, all);
+  }
+  void putBack(const Kept& kept);
 
   int depth_ = 0;
   std::vector<CellChange> open_;
