@@ -11,6 +11,9 @@
 //   --convert IN OUT                  a picture in the form OUT's name asks for
 //   --text-art FONT TEXT OUT [--box STYLE]  TEXT lettered in a FIGlet or
 //                                     TheDraw font, as a code page 437 file
+//   --join ADDRESS [--nick NAME] [--group NAME] [--password-file FILE]
+//                                     the window, joined to a shared session;
+//                                     the password only ever from a file
 //   --help, --version
 // Qt's own options (one dash: -platform NAME, -style NAME, -reverse...) are
 // the window's, handed on as they are; any other option is a fault, and a
@@ -39,6 +42,10 @@ struct Line {
   std::optional<bool> ice;
   std::string box = "single";  // the box style of an outline font's lettering
   std::vector<std::string> qtOptions;  // with their values, in order
+  // The session the window joins at start (join empty: none).
+  struct Join {
+    std::string address, nick, group, passwordFile;
+  } join;
 };
 
 Line parse(int argc, char** argv);

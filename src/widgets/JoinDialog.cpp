@@ -1,7 +1,5 @@
 #include "widgets/JoinDialog.h"
 
-#include "qtmodel/SessionAddress.h"
-
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-JoinDialog::JoinDialog(const JoinAnswer& offered, QWidget* owner) : QDialog(owner) {
+JoinDialog::JoinDialog(const JoinAnswer& offered, AddressCheck addressCheck, QWidget* owner)
+    : QDialog(owner), addressCheck_(std::move(addressCheck)) {
   setObjectName(QStringLiteral("joinDialog"));
   setWindowTitle(QStringLiteral("Join Session"));
   auto* layout = new QVBoxLayout(this);
@@ -21,7 +20,7 @@ JoinDialog::JoinDialog(const JoinAnswer& offered, QWidget* owner) : QDialog(owne
     return e;
   };
   address_ = edit("joinAddress", offered.address);
-  address_->setPlaceholderText(QStringLiteral("host[:port][/path], port %1 by default").arg(session_address::kDefaultPort));
+  address_->setPlaceholderText(QStringLiteral("host[:port][/path], port 8000 by default"));
   nick_ = edit("joinNick", offered.nick);
   group_ = edit("joinGroup", offered.group);
   password_ = edit("joinPassword", QString());
@@ -54,7 +53,7 @@ void JoinDialog::check() {
   nick_->setEnabled(!watch_->isChecked());
   group_->setEnabled(!watch_->isChecked());
   QString problem;
-  if (!address_->text().trimmed().isEmpty()) problem = session_address::parse(address_->text()).fault;
+  if (!address_->text().trimmed().isEmpty() && addressCheck_) problem = addressCheck_(address_->text());
   if (problem.isEmpty() && !watch_->isChecked() && nick_->text().trimmed().isEmpty() &&
       !address_->text().trimmed().isEmpty())
     problem = QStringLiteral("A nickname names you to the others; watch only to join without one.");
@@ -70,12 +69,7 @@ JoinAnswer JoinDialog::answer() const {
 }
 
 std::optional<JoinAnswer> DialogJoinAsker::ask(QWidget* owner, const JoinAnswer& offered) {
-  JoinDialog dialog(offered, owner);
+  JoinDialog dialog(offered, check_, owner);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.answer();
-}
-
-DialogJoinAsker& DialogJoinAsker::shared() {
-  static DialogJoinAsker asker;
-  return asker;
 }

@@ -4,6 +4,7 @@
 // so tests answer it as they answer the questions.
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -27,10 +28,13 @@ class JoinAsker {
   virtual std::optional<JoinAnswer> ask(QWidget* owner, const JoinAnswer& offered) = 0;
 };
 
+// What is wrong with an address as written, in words; "" when nothing.
+using AddressCheck = std::function<QString(const QString&)>;
+
 class JoinDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit JoinDialog(const JoinAnswer& offered, QWidget* owner = nullptr);
+  JoinDialog(const JoinAnswer& offered, AddressCheck check, QWidget* owner = nullptr);
   JoinAnswer answer() const;
 
  private:
@@ -43,11 +47,15 @@ class JoinDialog : public QDialog {
   QCheckBox* watch_ = nullptr;
   QLabel* problem_ = nullptr;
   QDialogButtonBox* buttons_ = nullptr;
+  AddressCheck addressCheck_;
 };
 
 // The real dialog, modal.
 class DialogJoinAsker : public JoinAsker {
  public:
+  explicit DialogJoinAsker(AddressCheck check) : check_(std::move(check)) {}
   std::optional<JoinAnswer> ask(QWidget* owner, const JoinAnswer& offered) override;
-  static DialogJoinAsker& shared();
+
+ private:
+  AddressCheck check_;
 };
