@@ -165,7 +165,7 @@ void MainWindow::buildSessionPanel() {
   });
   sessionStatusLabel_ = new QLabel(statusBar());
   sessionStatusLabel_->setObjectName(QStringLiteral("sessionStatusLabel"));
-  statusBar()->insertPermanentWidget(0, sessionStatusLabel_);
+  statusBar()->addPermanentWidget(sessionStatusLabel_);
   sessionStatusLabel_->hide();
 }
 
