@@ -461,7 +461,27 @@ void Picture::flip(drawing::Rect r, drawing::Flip way) {
     endStep();
     depth_ = depth;
   }
-  if (drawing::flipInPlace(grid_, *in, way)) {
+  if (!stamps_.empty()) {
+    // Where others write, a turn is kept as its cells: turning again could
+    // not give back a cell whose mirror someone else has written since.
+    const drawing::Rect& t = *in;
+    std::vector<std::pair<CellChar, std::uint8_t>> was;
+    was.reserve(std::size_t(t.bottom - t.top + 1) * std::size_t(t.right - t.left + 1));
+    for (int row = t.top; row <= t.bottom; ++row)
+      for (int c = t.left; c <= t.right; ++c) was.emplace_back(grid_.at(row, c), grid_.attributeAt(row, c));
+    if (drawing::flipInPlace(grid_, t, way)) {
+      beginStep();
+      std::size_t k = 0;
+      for (int row = t.top; row <= t.bottom; ++row)
+        for (int c = t.left; c <= t.right; ++c, ++k) {
+          const std::size_t i = grid_.index(row, c);
+          if (grid_.atIndex(i) != was[k].first) open_.push_back({std::uint32_t(i), was[k].first, grid_.atIndex(i)});
+          if (grid_.coloured() && grid_.attributeAtIndex(i) != was[k].second)
+            openColours_.push_back({std::uint32_t(i), was[k].second, grid_.attributeAtIndex(i)});
+        }
+      endStep();
+    }
+  } else if (drawing::flipInPlace(grid_, *in, way)) {
     Step step;
     step.flipped = in;
     step.flipWay = way;
@@ -509,10 +529,14 @@ void Picture::outsideChanged() {
   }
 }
 
+void Picture::expectOutsideWrites() {
+  if (stamps_.empty()) stamps_.assign(grid_.cellCount(), 0);
+}
+
 void Picture::setCellOutside(int row, int col, CellChar c, std::uint8_t attribute) {
   if (!grid_.contains(row, col)) return;
   const std::size_t i = grid_.index(row, col);
-  if (stamps_.empty()) stamps_.assign(grid_.cellCount(), 0);
+  expectOutsideWrites();
   stamps_[i] = nextId_++;
   if (depth_ > 0) {
     // The open step no longer owns the cell: what the user writes over it
@@ -620,7 +644,8 @@ void Picture::trim() {
 
 void Picture::swapWhole(Step& step) {
   CellGrid& other = *step.other;
-  if (!stamps_.empty()) {
+  // Another document (an open, a new picture) is not the one others wrote.
+  if (!stamps_.empty() && !step.docBefore) {
     // Cells written from outside since the step stay as they are: they go
     // into the grid to come, where it has them.
     for (int r = 1; r <= std::min(grid_.rows(), other.rows()); ++r)

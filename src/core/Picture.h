@@ -117,6 +117,10 @@ class Picture {
   // over it afterwards undoes to the outside write. Observers hear of the
   // cells written alone. Outside the grid nothing happens.
   void setCellOutside(int row, int col, CellChar c, std::uint8_t attribute);
+  // Outside writes are to come (a session joined): steps made from now on
+  // are kept so that every one of them can leave such cells (a flip as its
+  // cells, not as a turn to make again). The first outside write calls it.
+  void expectOutsideWrites();
   // Another look from outside; undoing an earlier look step keeps it.
   void setLookOutside(colour::Look look);
   // Another record from outside; undoing an earlier record step keeps it.

@@ -144,7 +144,9 @@ void Client::onError() {
 
 void Client::onClosed() {
   const QString where = request_.address.text();
-  if (state_ == State::Connecting)
+  if (state_ == State::Connecting && socket_ && socket_->error() != QAbstractSocket::UnknownSocketError)
+    onError();
+  else if (state_ == State::Connecting)
     end(State::Failed, QStringLiteral("The session at %1 closed the connection before answering.").arg(where));
   else if (state_ == State::Joined)
     end(State::Dropped, QStringLiteral("The session at %1 was lost: the server closed the connection.").arg(where));

@@ -12,6 +12,7 @@ PictureLink::PictureLink(::Picture& picture, Client& client, QObject* parent)
   look_ = picture_.look();
   if (!shadow_.coloured()) shadow_.setLook(look_);
   sauce_ = sauceOf(picture_.record());
+  picture_.expectOutsideWrites();
   picture_.addObserver(this);
   connect(&client_, &Client::drew, this, &PictureLink::onDrew);
   connect(&client_, &Client::iceChanged, this, &PictureLink::onIce);
@@ -60,6 +61,7 @@ void PictureLink::sendArea(int top, int left, int bottom, int right) {
   bottom = std::min({bottom, picture_.rows(), shadow_.rows()});
   right = std::min({right, picture_.cols(), shadow_.cols()});
   const CellGrid& grid = picture_.grid();
+  const bool sending = client_.isJoined() && !client_.watchOnly();
   for (int r = top; r <= bottom; ++r) {
     const CellChar* cells = grid.rowCells(r);
     const std::uint8_t* colours = grid.rowAttributes(r);
@@ -71,6 +73,7 @@ void PictureLink::sendArea(int top, int left, int bottom, int right) {
       const std::size_t i = shadow_.index(r, c + 1);
       shadow_.setAtIndex(i, cells[c]);
       shadow_.setAttributeAtIndex(i, a);
+      if (!sending) continue;
       client_.sendDraw(c, r - 1, blockOf(cells[c], a));
       ++sent_;
     }
