@@ -18,7 +18,7 @@ from harness import E2EError, Glyphmill, XServer
 from places import CANVAS, POS_LABEL
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SERVER_DIR = os.environ.get("GLYPHMILL_SESSION_SERVER_DIR",
+SERVER_DIR = os.environ.get("GLYPHMILL_MOEBIUS_SERVER",
                             os.path.join(HERE, "..", "..", "..", "shared", "peers", "moebius-server"))
 MODULES = os.environ.get("MOEBIUS_MODULES", os.path.join(os.path.expanduser("~"), ".cache", "moebius-server"))
 PASSWORD = "drawing together"
@@ -39,7 +39,7 @@ class Server:
     def __init__(self, folder, picture):
         start = os.path.join(SERVER_DIR, "start.sh")
         if not os.path.exists(start):
-            raise E2EError("no collaboration server at %s (set GLYPHMILL_SESSION_SERVER_DIR)" % SERVER_DIR)
+            raise E2EError("no collaboration server at %s (configure with -DGLYPHMILL_MOEBIUS_SERVER=DIR)" % SERVER_DIR)
         if not shutil.which("node"):
             raise E2EError("node is not installed: the collaboration server cannot run")
         self.port = free_port()
