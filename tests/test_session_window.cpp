@@ -5,6 +5,7 @@
 #include "core/Picture.h"
 #include "document/Document.h"
 #include "session/Client.h"
+#include "session/SessionDoc.h"
 #include "session/MoebiusServer.h"  // tests/session
 #include "support/Fixtures.h"
 #include "widgets/JoinDialog.h"
@@ -288,6 +289,52 @@ TEST_F(SessionWindow, SavingWritesALocalFileAndTheSessionGoesOnLeavingKeepsThePi
   peer.forget();
   w.setCell(3, 3, std::uint8_t('T'));
   EXPECT_FALSE(peer.next(9, 500)) << "nothing goes to a session left";
+}
+
+// The window's own commands go through the picture to the others, and theirs show in the window.
+TEST_F(SessionWindow, LookRecordAndSizeTravelBothWaysThroughTheWindow) {
+  join();
+  ASSERT_TRUE(w->inSession());
+  NodePeer peer;
+  ASSERT_TRUE(peer.start(server.url()));
+  peer.join(QStringLiteral("bob"), kPassword);
+  ASSERT_TRUE(peer.next(0));
+  QAction* ice = w.action("iceAction");
+  const bool was = ice->isChecked();
+  ice->trigger();
+  const std::optional<QJsonObject> sent = peer.next(13);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->value("data").toObject().value("value").toBool(), !was);
+  peer.send({{"type", 13}, {"data", QJsonObject{{"value", was}}}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ice->isChecked() == was; }, 5000));
+
+  w.rowsEdit()->setText(QStringLiteral("30"));
+  w.columnsEdit()->setText(QStringLiteral("90"));
+  w.prompts.answers.push_back(Answer::Yes);  // the cells kept
+  w.find<QPushButton>("setDimensions")->click();
+  const std::optional<QJsonObject> size = peer.next(16);
+  ASSERT_TRUE(size) << w.prompts.asked.join(u'|').toStdString();
+  EXPECT_EQ(size->value("data").toObject().value("columns").toInt(), 90);
+  EXPECT_EQ(size->value("data").toObject().value("rows").toInt(), 30);
+  peer.send({{"type", 16}, {"data", QJsonObject{{"columns", 60}, {"rows", 20}}}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.picture().cols() == 60; }, 5000));
+  EXPECT_EQ(w.columnsEdit()->text(), QStringLiteral("60"));
+  EXPECT_EQ(w.rowsEdit()->text(), QStringLiteral("20"));
+
+  peer.send({{"type", 12},
+             {"data", QJsonObject{{"title", "Shared"}, {"author", "bob"}, {"group", "node"}, {"comments", ""}}}});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return w.picture().record() && session::sauceOf(w.picture().record()).title == QStringLiteral("Shared"); },
+      5000));
+  ScriptedPropertiesEditor editor;
+  w->setPropertiesEditor(&editor);
+  editor.edits.push_back([](sauce::Fields& f) { f.title = QStringLiteral("Ours"); });
+  EXPECT_TRUE(w->editProperties());
+  ASSERT_EQ(editor.shown.size(), 1u);
+  EXPECT_EQ(editor.shown[0].title, QStringLiteral("Shared")) << "the others' record is shown";
+  const std::optional<QJsonObject> record = peer.next(12);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->value("data").toObject().value("title").toString(), QStringLiteral("Ours"));
 }
 
 // The command line's join: the password read from its file, never given.
