@@ -344,9 +344,10 @@ void MainWindow::sessionEnded(const QString& message, bool dropped) {
     }
     session_->phase = SessionSide::Phase::Dropped;
     reconnectAction_->setEnabled(true);
-    const QString text = dropped ? QStringLiteral("Dropped from the session at %1: %2. The picture is kept; File > "
-                                                  "Reconnect joins again.")
-                                       .arg(where, message)
+    // The library's message names the session already.
+    QString why = message;
+    while (why.endsWith(u'.')) why.chop(1);
+    const QString text = dropped ? QStringLiteral("Dropped: %1. The picture is kept; File > Reconnect joins again.").arg(why)
                                  : QStringLiteral("Could not reconnect to %1: %2").arg(where, message);
     sessionPanel_->setState(text);
     statusBar()->showMessage(text);
