@@ -353,6 +353,8 @@ void MainWindow::sessionEnded(const QString& message, bool dropped) {
     statusBar()->showMessage(text);
     sessionStatusLabel_->setText(QStringLiteral("Session dropped"));
     sessionStatusLabel_->show();
+    // The classic layout has neither the status bar nor the panel to say it.
+    if (dropped && layout_ == Layout::Classic) prompts().tell(this, text);
   } else {
     session_->phase = SessionSide::Phase::None;
     reconnectAction_->setEnabled(false);
