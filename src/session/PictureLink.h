@@ -20,7 +20,9 @@ class PictureLink : public QObject, private PictureObserver {
   Q_OBJECT
  public:
   // The picture must hold the session's document (toPicture of what the
-  // join brought); the link ends before either goes.
+  // join brought); the link ends before either goes, and before the
+  // picture takes another document (an open, a new picture, a reload),
+  // which would else go to the session as the user's change.
   PictureLink(::Picture& picture, Client& client, QObject* parent = nullptr);
   ~PictureLink() override;
 

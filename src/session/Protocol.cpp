@@ -5,8 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
+
+#include <simdjson.h>
 
 #include <cmath>
 
@@ -14,31 +14,54 @@ namespace session {
 
 namespace {
 
-// A whole number within [lo, hi], as JSON gives every number as a double.
-std::optional<qint64> integer(const QJsonValue& v, qint64 lo, qint64 hi) {
-  if (!v.isDouble()) return std::nullopt;
-  const double d = v.toDouble();
-  if (!std::isfinite(d) || d != std::floor(d) || d < double(lo) || d > double(hi)) return std::nullopt;
-  return qint64(d);
+using simdjson::dom::element;
+
+// A whole number within [lo, hi]; JSON may write one as 5 or 5.0.
+std::optional<qint64> integer(simdjson::simdjson_result<element> v, qint64 lo, qint64 hi) {
+  if (v.error()) return std::nullopt;
+  const element e = v.value_unsafe();
+  qint64 n = 0;
+  if (e.is_int64()) {
+    n = qint64(e.get_int64().value_unsafe());
+  } else if (e.is_double()) {
+    const double d = e.get_double().value_unsafe();
+    if (!std::isfinite(d) || d != std::floor(d) || d < double(lo) || d > double(hi)) return std::nullopt;
+    n = qint64(d);
+  } else {
+    return std::nullopt;
+  }
+  if (n < lo || n > hi) return std::nullopt;
+  return n;
 }
 
 // Text where the server keeps text; anything else (absent, null) as empty.
-QString text(const QJsonValue& v) { return v.isString() ? v.toString() : QString(); }
+QString text(simdjson::simdjson_result<element> v) {
+  std::string_view s;
+  if (v.get(s)) return {};
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+bool isString(simdjson::simdjson_result<element> v) { return !v.error() && v.value_unsafe().is_string(); }
+bool isBool(simdjson::simdjson_result<element> v) { return !v.error() && v.value_unsafe().is_bool(); }
+bool truth(simdjson::simdjson_result<element> v) {
+  bool b = false;
+  return !v.get(b) && b;
+}
 
 constexpr qint64 kMaxId = 1 << 30;
 constexpr qint64 kMaxCoordinate = limits::kMaxCount;
 
-std::optional<Block> blockOf(const QJsonValue& v) {
-  if (!v.isObject()) return std::nullopt;
-  const QJsonObject o = v.toObject();
-  const auto code = integer(o.value(QLatin1String("code")), 0, 255);
-  const auto fg = integer(o.value(QLatin1String("fg")), 0, 15);
-  const auto bg = integer(o.value(QLatin1String("bg")), 0, 15);
+std::optional<Block> blockOf(simdjson::simdjson_result<element> v) {
+  simdjson::dom::object o;
+  if (v.get(o)) return std::nullopt;
+  const auto code = integer(o["code"], 0, 255);
+  const auto fg = integer(o["fg"], 0, 15);
+  const auto bg = integer(o["bg"], 0, 15);
   if (!code || !fg || !bg) return std::nullopt;
   return Block{std::uint8_t(*code), std::uint8_t(*fg), std::uint8_t(*bg)};
 }
 
-Status statusOf(const QJsonValue& v) {
+Status statusOf(simdjson::simdjson_result<element> v) {
   return Status(integer(v, 0, 3).value_or(qint64(Status::Active)));
 }
 
@@ -46,14 +69,13 @@ Status statusOf(const QJsonValue& v) {
 // cells; false when a run is not one, its value not in [0, hi], or the runs
 // do not make exactly the cells.
 template <typename Put>
-bool expand(const QJsonValue& v, qint64 hi, std::size_t count, Put put) {
-  if (!v.isArray()) return false;
-  const QJsonArray runs = v.toArray();
+bool expand(simdjson::simdjson_result<element> v, qint64 hi, std::size_t count, Put put) {
+  simdjson::dom::array runs;
+  if (v.get(runs)) return false;
   std::size_t at = 0;
-  for (const QJsonValue& r : runs) {
-    if (!r.isArray()) return false;
-    const QJsonArray pair = r.toArray();
-    if (pair.size() != 2) return false;
+  for (element r : runs) {
+    simdjson::dom::array pair;
+    if (r.get(pair) || pair.size() != 2) return false;
     const auto value = integer(pair.at(0), 0, hi);
     const auto repeats = integer(pair.at(1), 0, qint64(count));
     if (!value || !repeats || std::size_t(*repeats) + 1 > count - at) return false;
@@ -62,14 +84,14 @@ bool expand(const QJsonValue& v, qint64 hi, std::size_t count, Put put) {
   return at == count;
 }
 
-std::optional<Doc> docOf(const QJsonValue& v, QString& problem) {
-  if (!v.isObject()) {
+std::optional<Doc> docOf(simdjson::simdjson_result<element> v, QString& problem) {
+  simdjson::dom::object o;
+  if (v.get(o)) {
     problem = QStringLiteral("The session's document is not one.");
     return std::nullopt;
   }
-  const QJsonObject o = v.toObject();
-  const auto columns = integer(o.value(QLatin1String("columns")), 1, kMaxCoordinate + 1);
-  const auto rows = integer(o.value(QLatin1String("rows")), 1, 1 << 30);
+  const auto columns = integer(o["columns"], 1, 1 << 30);
+  const auto rows = integer(o["rows"], 1, 1 << 30);
   if (!columns || !rows) {
     problem = QStringLiteral("The session's document has no size.");
     return std::nullopt;
@@ -81,41 +103,41 @@ std::optional<Doc> docOf(const QJsonValue& v, QString& problem) {
   Doc d;
   d.columns = int(*columns);
   d.rows = int(*rows);
-  d.sauce.title = text(o.value(QLatin1String("title")));
-  d.sauce.author = text(o.value(QLatin1String("author")));
-  d.sauce.group = text(o.value(QLatin1String("group")));
-  d.sauce.comments = text(o.value(QLatin1String("comments")));
-  d.date = text(o.value(QLatin1String("date")));
-  d.fontName = text(o.value(QLatin1String("font_name")));
-  d.ice = o.value(QLatin1String("ice_colors")).toBool();
-  d.nineColumns = o.value(QLatin1String("use_9px_font")).toBool();
+  d.sauce.title = text(o["title"]);
+  d.sauce.author = text(o["author"]);
+  d.sauce.group = text(o["group"]);
+  d.sauce.comments = text(o["comments"]);
+  d.date = text(o["date"]);
+  d.fontName = text(o["font_name"]);
+  d.ice = truth(o["ice_colors"]);
+  d.nineColumns = truth(o["use_9px_font"]);
   for (std::size_t i = 0; i < 16; ++i)
     for (std::size_t k = 0; k < 3; ++k) d.palette[i][k] = std::uint8_t(colour::kVgaPalette[i][k] >> 2);
-  if (const QJsonValue p = o.value(QLatin1String("palette")); p.isArray()) {
-    const QJsonArray colours = p.toArray();
+  if (simdjson::dom::array colours; !o["palette"].get(colours)) {
     if (colours.size() != 16) {
       problem = QStringLiteral("The session's palette has %1 colours, not 16.").arg(colours.size());
       return std::nullopt;
     }
-    for (qsizetype i = 0; i < 16; ++i) {
-      const QJsonObject c = colours.at(i).toObject();
+    std::size_t i = 0;
+    for (element c : colours) {
       const char* names[] = {"r", "g", "b"};
       for (std::size_t k = 0; k < 3; ++k) {
-        const auto level = integer(c.value(QLatin1String(names[k])), 0, 63);
+        const auto level = integer(c[names[k]], 0, 63);
         if (!level) {
           problem = QStringLiteral("The session's palette has a colour that is not one.");
           return std::nullopt;
         }
-        d.palette[std::size_t(i)][k] = std::uint8_t(*level);
+        d.palette[i][k] = std::uint8_t(*level);
       }
+      ++i;
     }
   }
-  const QJsonObject data = o.value(QLatin1String("compressed_data")).toObject();
+  const auto data = o["compressed_data"];
   const std::size_t count = std::size_t(*rows) * std::size_t(*columns);
   d.cells.resize(count);
-  if (!expand(data.value(QLatin1String("code")), 255, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].code = x; }) ||
-      !expand(data.value(QLatin1String("fg")), 15, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].fg = x; }) ||
-      !expand(data.value(QLatin1String("bg")), 15, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].bg = x; })) {
+  if (!expand(data["code"], 255, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].code = x; }) ||
+      !expand(data["fg"], 15, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].fg = x; }) ||
+      !expand(data["bg"], 15, count, [&](std::size_t i, std::uint8_t x) { d.cells[i].bg = x; })) {
     problem = QStringLiteral("The session's document does not hold its %1 by %2 cells.").arg(d.columns).arg(d.rows);
     return std::nullopt;
   }
@@ -127,27 +149,29 @@ Read refusedFrame(const QString& why) { return Read{std::nullopt, why}; }
 }  // namespace
 
 Read read(QByteArrayView frame) {
-  QJsonParseError error{};
-  const QJsonDocument json = QJsonDocument::fromJson(frame.toByteArray(), &error);
-  if (error.error != QJsonParseError::NoError || !json.isObject())
+  // One parser kept, so its buffers serve every frame of the session.
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::object o;
+  if (parser.parse(frame.data(), std::size_t(frame.size())).get(o))
     return refusedFrame(QStringLiteral("The server sent a message that is not JSON."));
-  const QJsonObject o = json.object();
-  const auto type = integer(o.value(QLatin1String("type")), 0, 1 << 30);
+  const auto type = integer(o["type"], 0, 1 << 30);
   if (!type) return refusedFrame(QStringLiteral("The server sent a message of no type."));
-  if (*type > qint64(Type::FlipY) || *type >= qint64(Type::PasteAsSelection)) return {};
-  const QJsonValue dataValue = o.value(QLatin1String("data"));
-  if (!dataValue.isObject() && !dataValue.isUndefined())
-    return refusedFrame(QStringLiteral("The server sent a message whose data is not an object."));
-  const QJsonObject data = dataValue.toObject();
+  if (*type >= qint64(Type::PasteAsSelection)) return {};
   Message m;
   m.type = Type(*type);
-  m.id = int(integer(data.value(QLatin1String("id")), 0, kMaxId).value_or(-1));
+  simdjson::dom::object data;
+  if (o["data"].get(data)) {
+    // A refusal needs none; every other message its data.
+    if (m.type == Type::Refused) return Read{std::move(m), {}};
+    return refusedFrame(QStringLiteral("The server sent a message whose data is not an object."));
+  }
+  m.id = int(integer(data["id"], 0, kMaxId).value_or(-1));
   const auto bad = [&](const char* what) {
     return refusedFrame(QStringLiteral("The server sent %1 that is not one.").arg(QLatin1String(what)));
   };
   const auto point = [&]() {
-    const auto x = integer(data.value(QLatin1String("x")), 0, kMaxCoordinate);
-    const auto y = integer(data.value(QLatin1String("y")), 0, kMaxCoordinate);
+    const auto x = integer(data["x"], 0, kMaxCoordinate);
+    const auto y = integer(data["y"], 0, kMaxCoordinate);
     if (!x || !y) return false;
     m.x = int(*x);
     m.y = int(*y);
@@ -156,36 +180,34 @@ Read read(QByteArrayView frame) {
   switch (m.type) {
     case Type::Connected: {
       if (m.id < 0) return bad("a welcome");
-      if (data.contains(QLatin1String("doc"))) {
+      if (const auto doc = data["doc"]; doc.error() != simdjson::NO_SUCH_FIELD) {
         QString problem;
-        std::optional<Doc> doc = docOf(data.value(QLatin1String("doc")), problem);
-        if (!doc) return refusedFrame(problem);
-        m.doc = std::make_shared<const Doc>(std::move(*doc));
+        std::optional<Doc> d = docOf(doc, problem);
+        if (!d) return refusedFrame(problem);
+        m.doc = std::make_shared<const Doc>(std::move(*d));
       }
-      for (const QJsonValue& u : data.value(QLatin1String("users")).toArray()) {
-        const QJsonObject uo = u.toObject();
-        const auto id = integer(uo.value(QLatin1String("id")), 0, kMaxId);
-        if (!id) continue;
-        m.users.push_back({int(*id), text(uo.value(QLatin1String("nick"))), text(uo.value(QLatin1String("group"))),
-                           statusOf(uo.value(QLatin1String("status")))});
-      }
-      for (const QJsonValue& c : data.value(QLatin1String("chat_history")).toArray()) {
-        const QJsonObject co = c.toObject();
-        const qint64 time = integer(co.value(QLatin1String("time")), 0, qint64(1) << 52).value_or(0);
-        m.chat.push_back({int(integer(co.value(QLatin1String("id")), 0, kMaxId).value_or(-1)),
-                          text(co.value(QLatin1String("nick"))), text(co.value(QLatin1String("group"))),
-                          text(co.value(QLatin1String("text"))), time});
-      }
-      m.status = statusOf(data.value(QLatin1String("status")));
+      if (simdjson::dom::array users; !data["users"].get(users))
+        for (element u : users) {
+          const auto id = integer(u["id"], 0, kMaxId);
+          if (!id) continue;
+          m.users.push_back({int(*id), text(u["nick"]), text(u["group"]), statusOf(u["status"])});
+        }
+      if (simdjson::dom::array chat; !data["chat_history"].get(chat))
+        for (element c : chat) {
+          const qint64 time = integer(c["time"], 0, qint64(1) << 52).value_or(0);
+          m.chat.push_back({int(integer(c["id"], 0, kMaxId).value_or(-1)), text(c["nick"]), text(c["group"]),
+                            text(c["text"]), time});
+        }
+      m.status = statusOf(data["status"]);
       break;
     }
     case Type::Refused:
       break;
     case Type::Join:
       if (m.id < 0) return bad("a newcomer");
-      m.nick = text(data.value(QLatin1String("nick")));
-      m.group = text(data.value(QLatin1String("group")));
-      m.status = data.contains(QLatin1String("nick")) ? statusOf(data.value(QLatin1String("status"))) : Status::Watching;
+      m.nick = text(data["nick"]);
+      m.group = text(data["group"]);
+      m.status = data["nick"].error() ? Status::Watching : statusOf(data["status"]);
       break;
     case Type::Leave:
     case Type::HideCursor:
@@ -198,38 +220,37 @@ Read read(QByteArrayView frame) {
       if (m.id < 0 || !point()) return bad("a place");
       break;
     case Type::Draw: {
-      const std::optional<Block> b = blockOf(data.value(QLatin1String("block")));
+      const std::optional<Block> b = blockOf(data["block"]);
       if (!b || !point()) return bad("a cell");
       m.block = *b;
       break;
     }
     case Type::Chat:
-      m.nick = text(data.value(QLatin1String("nick")));
-      m.group = text(data.value(QLatin1String("group")));
-      m.text = text(data.value(QLatin1String("text")));
+      m.nick = text(data["nick"]);
+      m.group = text(data["group"]);
+      m.text = text(data["text"]);
       break;
     case Type::Status: {
-      const auto s = integer(data.value(QLatin1String("status")), 0, 3);
-      if (m.id < 0 || !s) return bad("a status");
-      m.status = Status(*s);
+      const auto st = integer(data["status"], 0, 3);
+      if (m.id < 0 || !st) return bad("a status");
+      m.status = Status(*st);
       break;
     }
     case Type::Sauce:
-      m.sauce = {text(data.value(QLatin1String("title"))), text(data.value(QLatin1String("author"))),
-                 text(data.value(QLatin1String("group"))), text(data.value(QLatin1String("comments")))};
+      m.sauce = {text(data["title"]), text(data["author"]), text(data["group"]), text(data["comments"])};
       break;
     case Type::IceColors:
     case Type::NineColumns:
-      if (!data.value(QLatin1String("value")).isBool()) return bad("a setting");
-      m.value = data.value(QLatin1String("value")).toBool();
+      if (!isBool(data["value"])) return bad("a setting");
+      m.value = truth(data["value"]);
       break;
     case Type::ChangeFont:
-      if (!data.value(QLatin1String("font_name")).isString()) return bad("a font");
-      m.fontName = data.value(QLatin1String("font_name")).toString();
+      if (!isString(data["font_name"])) return bad("a font");
+      m.fontName = text(data["font_name"]);
       break;
     case Type::CanvasSize: {
-      const auto columns = integer(data.value(QLatin1String("columns")), 1, 1 << 30);
-      const auto rows = integer(data.value(QLatin1String("rows")), 1, 1 << 30);
+      const auto columns = integer(data["columns"], 1, 1 << 30);
+      const auto rows = integer(data["rows"], 1, 1 << 30);
       if (!columns || !rows) return bad("a size");
       if (!limits::fits(*rows, *columns))
         return refusedFrame(QString::fromStdString(limits::tooLargeText(*rows, *columns)));

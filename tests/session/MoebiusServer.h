@@ -121,6 +121,8 @@ class NodePeer {
           {"data", QJsonObject{{"x", x}, {"y", y}, {"block", QJsonObject{{"code", code}, {"fg", fg}, {"bg", bg}}}}}});
   }
 
+  void burst(int cells) { process_.write("burst " + QByteArray::number(cells) + '\n'); }
+
   // The next message received of this type (-1 for any), waiting up to ms.
   std::optional<QJsonObject> next(int type, int ms = 5000) {
     std::optional<QJsonObject> found;

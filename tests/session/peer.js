@@ -1,7 +1,7 @@
 // A client of the collaboration server of the tests' own, driven by lines
 // on standard input: a JSON message is sent with this client's id put in
 // its data (after the first); "dump" prints the document as this client
-// holds it. Every frame received is printed, one a line.
+// holds it; "burst N" draws N cells at once. Every frame received is printed, one a line.
 // Usage: node peer.js ws://127.0.0.1:PORT/ (NODE_PATH reaching the server's ws)
 const WebSocket = require("ws");
 const readline = require("readline");
@@ -48,6 +48,17 @@ ws.on("error", (e) => { say({error: String(e)}); process.exit(1); });
 
 function handle(line) {
   if (line === "dump") return say({dump: doc});
+  // "burst N": N cells drawn as fast as they go, row by row from the top left.
+  if (line.startsWith("burst ")) {
+    const n = Number(line.slice(6));
+    for (let i = 0; i < n; i++) {
+      const x = i % doc.columns, y = Math.floor(i / doc.columns) % doc.rows;
+      const block = {code: 176 + (i % 3), fg: i % 16, bg: (i >> 4) % 8};
+      doc.data[y * doc.columns + x] = [block.code, block.fg, block.bg];
+      ws.send(JSON.stringify({type: 9, data: {id, x, y, block}}));
+    }
+    return;
+  }
   const m = JSON.parse(line);
   if (m.type !== 0) m.data = Object.assign({}, m.data, {id});
   if (m.type === 9 && doc && m.data.x < doc.columns && m.data.y < doc.rows) {
