@@ -113,7 +113,8 @@ TEST(Workspace, EachMenuOpensByAltAndHoldsTheActionsTheBarsShow) {
 
   EXPECT_EQ(actionNames(menuNamed(w, "fileMenu")),
             (QStringList{"newAction", "openAction", "recentMenu", "saveAction", "saveAsAction", "exportAction",
-                         "exportTerminalAction", "propertiesAction", "quitAction"}));
+                         "exportTerminalAction", "propertiesAction", "joinSessionAction", "reconnectAction",
+                         "leaveSessionAction", "quitAction"}));
   EXPECT_EQ(actionNames(menuNamed(w, "editMenu")),
             (QStringList{"undoAction", "redoAction", "cutAction", "copyAction", "copyTextAction", "pasteAction",
                          "deleteAction", "selectAllAction", "flipLeftRightAction", "flipTopBottomAction",

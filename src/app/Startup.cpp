@@ -47,7 +47,8 @@ std::unique_ptr<QSettings> userSettings() {
                                      QStringLiteral("Glyphmill"));
 }
 
-std::unique_ptr<MainWindow> startWindow(const QString& file, std::unique_ptr<QSettings> settings) {
+std::unique_ptr<MainWindow> startWindow(const QString& file, std::unique_ptr<QSettings> settings,
+                                        const JoinAtStart& join) {
   auto window = std::make_unique<MainWindow>();
   // The first start opens at the layout's opening size, centred; later
   // ones where the window was left.
@@ -68,5 +69,6 @@ std::unique_ptr<MainWindow> startWindow(const QString& file, std::unique_ptr<QSe
     // The file the program starts with is where its history begins, as the blank canvas is.
     window->document().picture().clearHistory();
   }
+  if (!join.address.isEmpty()) window->joinFromLine(join.address, join.nick, join.group, join.passwordFile);
   return window;
 }

@@ -237,6 +237,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     }
   }
   paintOverlay(p, r);
+  paintPeers(p, r);
   paintGuides(p, r);
 }
 

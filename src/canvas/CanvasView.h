@@ -136,6 +136,23 @@ class CanvasView : public QWidget, public PictureObserver {
   // The text cursor's cell, shown or not (it blinks).
   void setTextCursor(std::optional<QPoint> cell, bool shown);
 
+  // ---- the others drawing on the same picture: each one's cursor (an
+  // outlined cell with their name beside it) and selection (a frame), in a
+  // colour of their own. A change repaints only what moved. ----
+  struct Peer {
+    int id = 0;
+    QString name;
+    std::optional<QPoint> cursor;    // x the column, y the row, from 1
+    std::optional<QRect> selection;  // in cells, as setFrame takes
+    bool operator==(const Peer&) const = default;
+  };
+  void setPeers(std::vector<Peer> peers);
+  const std::vector<Peer>& peers() const { return peers_; }
+  // The colour a peer is drawn in, the same for an id on every canvas.
+  static QColor peerColour(int id);
+  // Where a peer's name stands, in canvas pixels (none without a cursor).
+  QRect peerLabelRect(const Peer& peer) const;
+
  signals:
   void cellPressed(drawing::Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   // buttons: those held during the move.
@@ -181,6 +198,10 @@ class CanvasView : public QWidget, public PictureObserver {
   // Overlay drawing and repaints (CanvasView_Overlay.cpp).
   void paintOverlay(QPainter& p, const QRect& r);
   void paintGuides(QPainter& p, const QRect& r);
+  // The others' marks (CanvasView_Peers.cpp).
+  void paintPeers(QPainter& p, const QRect& r);
+  void updatePeer(const Peer& peer);
+  std::vector<Peer> peers_;
   QRect guideRect(int column) const;
   std::optional<int> guide_;
   bool gridShown_ = false;

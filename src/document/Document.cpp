@@ -250,6 +250,16 @@ void Document::newPicture() {
   emit pictureReplaced();
 }
 
+void Document::takePicture(CellGrid grid, std::optional<sauce::Record> record) {
+  emit replacingPicture();
+  diskChange_.reset();
+  pendingEdits_ = false;
+  picture_.open(std::move(grid), std::string(), fileform::Form(), std::move(record));
+  picture_.clearHistory();
+  recovery_->remove();
+  emit pictureReplaced();
+}
+
 bool Document::openFile(const QString& path, DocumentQuestions& questions) {
   const QString name = shown(path);
   const auto couldNot = [&](bool open, const QString& why) {

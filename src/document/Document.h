@@ -53,6 +53,10 @@ class Document : public QObject, private PictureObserver {
   // A blank picture of 50 rows by 80 columns with no file: a step of the
   // history, as an open is.
   void newPicture();
+  // A picture that belongs to no file and comes with no history (a shared
+  // session's): it counts as saved, as the blank one at the start does,
+  // and undo never goes back past it.
+  void takePicture(CellGrid grid, std::optional<sauce::Record> record);
   // Reads the file at path and opens its picture. Coloured art (.ans, .bin,
   // .xb by name, in any case) is read with its colours and look; a file it
   // refuses is told and left, and one cut short, or naming a font Glyphmill

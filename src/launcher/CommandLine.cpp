@@ -83,6 +83,8 @@ Line parse(int argc, char** argv) {
   Valued colours;
   bool textArt = false;
   bool thumbnail = false;
+  Valued join, nick, group, passwordFile;
+  bool password = false;
   bool boxSet = false;
   bool ice = false;
   bool noIce = false;
@@ -119,7 +121,20 @@ Line parse(int argc, char** argv) {
     const std::size_t eq = a.find('=');
     const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const bool hasValue = eq != std::string::npos;
-    Valued* valued = name == "scale" ? &scale : name == "font" ? &font : name == "colors" ? &colours : nullptr;
+    Valued* valued = name == "scale"           ? &scale
+                     : name == "font"          ? &font
+                     : name == "colors"        ? &colours
+                     : name == "join"          ? &join
+                     : name == "nick"          ? &nick
+                     : name == "group"         ? &group
+                     : name == "password-file" ? &passwordFile
+                                               : nullptr;
+    if (name == "password") {
+      // Never on the line, where every other user of the machine can read it; nor its value taken as a FILE.
+      password = true;
+      if (!hasValue && i + 1 < argc) ++i;
+      continue;
+    }
     if (valued) {
       valued->set = true;
       if (hasValue) valued->value = a.substr(eq + 1);
@@ -173,7 +188,21 @@ Line parse(int argc, char** argv) {
     for (const std::string& n : unknown) names += (names.empty() ? "" : ", ") + n;
     return fault("Unknown options: " + names + ".");
   }
+  if (password)
+    return fault("a password is never given on the command line: write it in a file and give --password-file FILE.");
   if (!valueFault.empty()) return fault(valueFault);
+  const char* const joinOption = join.set           ? "--join"
+                                 : nick.set         ? "--nick"
+                                 : group.set        ? "--group"
+                                 : passwordFile.set ? "--password-file"
+                                                    : nullptr;
+  if (joinOption && command) return fault(std::string(joinOption) + " goes only with the window, not a command.");
+  if (!join.set && joinOption) return fault(std::string(joinOption) + " goes only with --join.");
+  if (join.set) {
+    if (join.value.empty()) return fault("--join takes an address: host, host:port or host:port/path.");
+    if (!line.files.empty()) return fault("give --join or a FILE to open, not both.");
+    line.join = {join.value, nick.value, group.value, passwordFile.value};
+  }
   if (ice && noIce) return fault("give --ice or --no-ice, not both.");
   const char* const pngOption = scale.set     ? "--scale"
                                 : font.set    ? "--font"
@@ -298,6 +327,13 @@ std::string helpText(const std::string& program) {
          "                 with a SAUCE record, .xb) in its colours, text light grey\n"
          "                 on black; a picture smaller than SIZE keeps its size. A file\n"
          "                 that is no picture is refused.\n"
+         "  --join <ADDRESS>\n"
+         "                 Open the window joined to a session of a collaboration\n"
+         "                 server at host[:port][/path], port 8000 by default.\n"
+         "  --nick <NAME>  With --join: the name the others see; none to watch only.\n"
+         "  --group <NAME> With --join: the group shown beside it.\n"
+         "  --password-file <FILE>\n"
+         "                 With --join: the session's password, the file's first line.\n"
          "\n"
          "Arguments:\n"
          "  FILE           A picture to open at start.\n";

@@ -13,6 +13,9 @@
 //                                     TheDraw font, as a code page 437 file
 //   --thumbnail SIZE IN OUT           a picture as a PNG of at most SIZE pixels
 //                                     on its longer side, for a file manager
+//   --join ADDRESS [--nick NAME] [--group NAME] [--password-file FILE]
+//                                     the window, joined to a shared session;
+//                                     the password only ever from a file
 //   --help, --version
 // Qt's own options (one dash: -platform NAME, -style NAME, -reverse...) are
 // the window's, handed on as they are; any other option is a fault, and a
@@ -43,6 +46,10 @@ struct Line {
   std::optional<bool> ice;
   std::string box = "single";  // the box style of an outline font's lettering
   std::vector<std::string> qtOptions;  // with their values, in order
+  // The session the window joins at start (join empty: none).
+  struct Join {
+    std::string address, nick, group, passwordFile;
+  } join;
 };
 
 Line parse(int argc, char** argv);

@@ -53,9 +53,11 @@ int noDisplay() {
   return 1;
 }
 
-int runWindow(const char* argv0, const std::string& file, const std::vector<std::string>& qtOptions) {
+int runWindow(const char* argv0, const std::string& file, const std::vector<std::string>& qtOptions,
+              const std::vector<std::string>& join) {
   const std::string path = programPath();
   std::vector<char*> args{const_cast<char*>(argv0), const_cast<char*>(kWindowMark), const_cast<char*>(file.c_str())};
+  for (const std::string& o : join) args.push_back(const_cast<char*>(o.c_str()));
   for (const std::string& o : qtOptions) args.push_back(const_cast<char*>(o.c_str()));
   args.push_back(nullptr);
   // Nothing written here may be lost with the process image.

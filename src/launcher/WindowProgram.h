@@ -8,7 +8,9 @@
 namespace launcher {
 
 // The window program's line, which it reads with no parser: "--window",
-// the FILE to open ("" for none), then Qt's own options.
+// the FILE to open ("" for none), the session to join as pairs of
+// "--join", "--nick", "--group", "--password-file" and their values (two
+// dashes, which no Qt option has), then Qt's own options.
 inline constexpr char kWindowMark[] = "--window";
 
 // What either program says, on one line of standard error, when the window
@@ -27,6 +29,8 @@ int noDisplay();
 // process, streams and exit status. It lies beside this program (in the
 // build) or in the installed program folder; when it cannot be started,
 // says why in one line on standard error and returns 1.
-int runWindow(const char* argv0, const std::string& file, const std::vector<std::string>& qtOptions);
+// join: the pairs of the session to join, empty for none.
+int runWindow(const char* argv0, const std::string& file, const std::vector<std::string>& qtOptions,
+              const std::vector<std::string>& join = {});
 
 }  // namespace launcher

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,9 +34,18 @@ int main(int argc, char** argv) {
       if (launcher::displayMissing(line.qtOptions)) return launcher::noDisplay();
       commands::say(line.fault);
       return 1;
-    case cli::Line::Action::Window:
+    case cli::Line::Action::Window: {
       if (launcher::displayMissing(line.qtOptions)) return launcher::noDisplay();
-      return launcher::runWindow(argv[0], line.files.empty() ? std::string() : line.files[0], line.qtOptions);
+      std::vector<std::string> join;
+      if (!line.join.address.empty()) {
+        join = {"--join", line.join.address};
+        for (const auto& [option, value] : {std::pair<const char*, const std::string&>{"--nick", line.join.nick},
+                                            {"--group", line.join.group},
+                                            {"--password-file", line.join.passwordFile}})
+          if (!value.empty()) join.insert(join.end(), {option, value});
+      }
+      return launcher::runWindow(argv[0], line.files.empty() ? std::string() : line.files[0], line.qtOptions, join);
+    }
     default:
       return commands::run(line);
   }

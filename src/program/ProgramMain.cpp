@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,10 +54,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString file = QFile::decodeName(argv[2]);
+  // The session's pairs, each option with two dashes, before Qt's own.
+  int next = 3;
+  JoinAtStart join;
+  for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2) {
+    const QString value = QString::fromLocal8Bit(argv[next + 1]);
+    const std::string_view option = argv[next];
+    if (option == "--join") join.address = value;
+    else if (option == "--nick") join.nick = value;
+    else if (option == "--group") join.group = value;
+    else if (option == "--password-file") join.passwordFile = QFile::decodeName(argv[next + 1]);
+  }
   // Qt reads options anywhere in its line: it is given only its own, never
   // the FILE, which may begin with a dash.
   std::vector<char*> qtArgs{argv[0]};
-  qtArgs.insert(qtArgs.end(), argv + 3, argv + argc);
+  qtArgs.insert(qtArgs.end(), argv + next, argv + argc);
   int qtArgc = int(qtArgs.size());
   qtArgs.push_back(nullptr);
   qtMessages = qInstallMessageHandler(startupMessages);
@@ -66,6 +78,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Glyphmill"));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(glyphmill::version()));
   QGuiApplication::setDesktopFileName(QStringLiteral(GLYPHMILL_APP_ID));
-  const std::unique_ptr<MainWindow> window = startWindow(file, userSettings());
+  const std::unique_ptr<MainWindow> window = startWindow(file, userSettings(), join);
   return QApplication::exec();
 }

@@ -21,6 +21,7 @@
 #include "widgets/Prompts.h"
 #include "widgets/SlotWidgets.h"
 #include "widgets/SourceEdit.h"
+#include "window/SessionSide.h"
 #include "window/StartLayout.h"
 
 #include <QAction>
@@ -80,6 +81,7 @@ MainWindow::MainWindow(Prompts* prompts)
   connectView();
   connectAbout();
   connectFonts();
+  connectSession();
   connectMenus();
   connectPen();
   connectLook();

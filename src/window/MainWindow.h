@@ -55,6 +55,13 @@ class RollStack;
 class SelectTool;
 class SourceEdit;
 class ToolBox;
+class JoinAsker;
+class SessionPanel;
+struct SessionSide;
+namespace session {
+class Client;
+struct JoinRequest;
+}  // namespace session
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -131,6 +138,30 @@ class MainWindow : public QMainWindow {
 
   void undo();
   void redo();
+
+  // Drawing together in a session of the collaboration server
+  // (MainWindow_Session.cpp). File > Join Session... asks through the
+  // asker (nullptr: the real dialog) for the address, the name, the group
+  // and the password; the session's picture takes the document's place
+  // once joined, the one before offered for saving first. A refusal, an
+  // address with no session or a server that does not answer is told, and
+  // the picture stays. False when no join was started.
+  void setJoinAsker(JoinAsker* asker);
+  bool joinSession();
+  bool joinSession(const session::JoinRequest& request);
+  // The join of the command line: the password, if any, read from a file's
+  // first line, never given on the line itself.
+  bool joinFromLine(const QString& address, const QString& nick, const QString& group, const QString& passwordFile);
+  // File > Reconnect, after a drop: joins again and takes the session's
+  // picture, asking first when this one has changes made since the drop.
+  bool reconnectSession();
+  // File > Leave Session: the picture stays, a local unsaved one.
+  void leaveSession();
+  bool inSession() const;
+  session::Client& sessionClient();
+  SessionPanel& sessionPanel() { return *sessionPanel_; }
+  // How often the user's own cursor goes to the others at most.
+  static constexpr int kCursorSendMs = 40;
 
   // The files opened and saved last, newest first (at most kRecentFiles),
   // in File > Open Recent.
@@ -280,6 +311,18 @@ class MainWindow : public QMainWindow {
   // MainWindow_Settings.cpp
   void restoreSettings();
   void saveViewSettings();
+  // MainWindow_Session.cpp
+  void connectSession();
+  void buildSessionPanel();
+  void sessionJoined();
+  void sessionEnded(const QString& message, bool dropped);
+  void showPeople();
+  void showPeers();
+  void sendOwnMarks();
+  void sessionChangedDocument();
+  void leaveWith(const QString& why);
+  // "session ADDRESS" while joined, for the title; "" else.
+  QString sessionTitle() const;
   // MainWindow_About.cpp
   void connectAbout();
   void startAboutRoll();
@@ -369,6 +412,16 @@ class MainWindow : public QMainWindow {
   std::vector<ClassicPlace> classicPlaces_;
   // The panels' and bars' arrangement (saveState), kept while classic.
   QByteArray workspaceState_;
+
+  // The session and what the window keeps of it; it goes before the document.
+  std::unique_ptr<SessionSide> session_;
+  JoinAsker* joinAsker_ = nullptr;
+  QDockWidget* sessionDock_ = nullptr;
+  SessionPanel* sessionPanel_ = nullptr;
+  QLabel* sessionStatusLabel_ = nullptr;
+  QAction* joinAction_ = nullptr;
+  QAction* reconnectAction_ = nullptr;
+  QAction* leaveAction_ = nullptr;
 
   // Made after the canvas and gone before it: the tools refer to it.
   std::unique_ptr<ToolBox> toolBox_;

@@ -159,11 +159,13 @@ void MainWindow::connectFiles() {
 
 void MainWindow::updateTitle() {
   const bool modified = document_->isModified();
-  if (document_->filePath().isEmpty() && !modified) {
+  const QString session = sessionTitle();
+  if (document_->filePath().isEmpty() && !modified && session.isEmpty()) {
     setWindowTitle(kProgramTitle);
   } else {
     // "[*]" in a name is the name's own, not the mark.
-    QString name = document_->displayName();
+    QString name = document_->filePath().isEmpty() && !session.isEmpty() ? session : document_->displayName();
+    if (!document_->filePath().isEmpty() && !session.isEmpty()) name += QStringLiteral(" \u2014 ") + session;
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kProgramTitle));
   }

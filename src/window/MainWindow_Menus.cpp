@@ -65,6 +65,10 @@ void MainWindow::connectMenus() {
   file->addAction(exportTerminalAction_);
   addNamed(this, file, "propertiesAction");
   file->addSeparator();
+  file->addAction(joinAction_);
+  file->addAction(reconnectAction_);
+  file->addAction(leaveAction_);
+  file->addSeparator();
   file->addAction(quitAction_);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));

@@ -20,6 +20,7 @@
 #include "widgets/PageTabs.h"
 #include "widgets/PaletteList.h"
 #include "widgets/SlotWidgets.h"
+#include "window/SessionSide.h"
 #include "window/StartLayout.h"
 
 #include <QAction>
@@ -226,6 +227,8 @@ void MainWindow::buildWorkspace() {
   showWorkspaceZoom();
   showForm();
 
+  buildSessionPanel();
+
   // View: the panels, the icons' size and the classic layout.
   viewMenu_->addSeparator();
   panelsMenu_ = viewMenu_->addMenu(QStringLiteral("&Panels"));
@@ -350,7 +353,9 @@ void MainWindow::setLayoutMode(Layout layout) {
     }
     for (const ClassicPlace& p : classicPlaces_) p.widget->show();
     for (QToolBar* bar : {fileToolBar_, toolBar_}) bar->show();
-    for (QDockWidget* dock : std::as_const(panels_)) dock->show();
+    // The Session panel only once there is a session to show.
+    for (QDockWidget* dock : std::as_const(panels_))
+      if (dock != sessionDock_ || session_->phase != SessionSide::Phase::None) dock->show();
     statusBar()->show();
     if (!workspaceState_.isEmpty()) restoreState(workspaceState_);
     // Arranged now, not at the next turn of the event loop: a look at the

@@ -136,6 +136,8 @@ class CommandFiles(unittest.TestCase):
                 (["glyphmill", "--export-png", "--scale", "2", "art.ans", ""], ["folder", "shot.png"]),
                 (["glyphmill", "--convert", "art.ans", ""], sorted(pictures + ["shot.png"])),
                 (["glyphmill", ""], pictures),
+                (["glyphmill", "--join", "localhost", "--nick", ""], []),
+                (["glyphmill", "--join", "localhost", "--password-file", "re"], ["readme.nfo"]),
                 (["glyphmill", "--", "-"], []),
             ]
             for words, expected in cases:

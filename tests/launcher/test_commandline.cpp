@@ -110,6 +110,16 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
       {{"--export-utf8", "a", "b", "--ice"}, "--ice goes only with --export-png.", false},
       {{"--export-png", "a", "b", "--ice", "--no-ice"}, "give --ice or --no-ice, not both.", false},
       {{"--export-png", "a", "b", "--no-ice=1"}, "Unexpected value after '--no-ice'.", false},
+      {{"--join", "host", "--password", "secret"},
+       "a password is never given on the command line: write it in a file and give --password-file FILE.", true},
+      {{"--join", "host", "--password=secret"},
+       "a password is never given on the command line: write it in a file and give --password-file FILE.", true},
+      {{"--nick", "mill"}, "--nick goes only with --join.", true},
+      {{"--password-file", "f"}, "--password-file goes only with --join.", true},
+      {{"--join", "host", "pic.txt"}, "give --join or a FILE to open, not both.", true},
+      {{"--join="}, "--join takes an address: host, host:port or host:port/path.", true},
+      {{"--join"}, "Missing value after '--join'.", true},
+      {{"--export-png", "a", "b", "--join", "host"}, "--join goes only with the window, not a command.", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -118,6 +128,18 @@ TEST(CommandLine, FaultsSayWhatIsWrongFirst) {
     EXPECT_EQ(line.fault, c.fault);
     EXPECT_EQ(line.faultOfWindow, c.ofWindow);
   }
+}
+
+TEST(CommandLine, AJoinOpensTheWindowWithItsNameGroupAndPasswordFile) {
+  const cli::Line line =
+      parse({"--join", "art.example:8001/group", "--nick=mill", "--group", "Glyph", "--password-file", "/k/pass"});
+  EXPECT_EQ(line.action, Action::Window);
+  EXPECT_TRUE(line.files.empty());
+  EXPECT_EQ(line.join.address, "art.example:8001/group");
+  EXPECT_EQ(line.join.nick, "mill");
+  EXPECT_EQ(line.join.group, "Glyph");
+  EXPECT_EQ(line.join.passwordFile, "/k/pass");
+  EXPECT_TRUE(parse({"pic.txt"}).join.address.empty());
 }
 
 TEST(CommandLine, ThePngTakesAFontAndColoursBlackOnWhiteTerminusByDefault) {
