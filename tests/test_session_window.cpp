@@ -271,10 +271,12 @@ TEST_F(SessionWindow, SavingWritesALocalFileAndTheSessionGoesOnLeavingKeepsThePi
   ScratchFolder folder;
   ScriptedDialogs dialogs;
   w->setFileDialogs(&dialogs);
-  const QString path = folder.path(QStringLiteral("kept.ans"));
-  dialogs.paths.push_back(path);
+  // A name with no ending: the form offered, ANSI art, gives it one and keeps the colours.
+  dialogs.paths.push_back(folder.path(QStringLiteral("kept")));
   ASSERT_TRUE(w->saveAs());
-  EXPECT_TRUE(QFile::exists(path));
+  ASSERT_EQ(dialogs.selected.size(), 1u);
+  EXPECT_TRUE(dialogs.calls.back().filters.at(dialogs.selected.back()).contains(QStringLiteral("*.ans")));
+  EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("kept.ans"))));
   EXPECT_TRUE(w->inSession());
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("kept.ans")));
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("session")));

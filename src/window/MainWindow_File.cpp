@@ -79,9 +79,17 @@ QString formFilter() {
   return parts.join(u'|');
 }
 
-// The filter of the picture's file: its coloured form by its name, else its text form.
-qsizetype formIndex(const QString& path, fileform::Form form) {
-  if (const std::optional<colour::ArtForm> art = Document::artFormFor(path))
+// The coloured form a picture is kept in: its file's by the name; a
+// coloured picture with no file yet (a session's) is ANSI art, so that its
+// first save keeps its colours.
+std::optional<colour::ArtForm> artFormOf(const QString& path, bool coloured) {
+  if (path.isEmpty() && coloured) return colour::ArtForm::Ansi;
+  return Document::artFormFor(path);
+}
+
+// The filter of the picture's file: its coloured form, else its text form.
+qsizetype formIndex(const QString& path, bool coloured, fileform::Form form) {
+  if (const std::optional<colour::ArtForm> art = artFormOf(path, coloured))
     return kTextForms + (&artText(*art) - std::begin(kArtForms));
   for (qsizetype i = 0; i < kTextForms; ++i)
     if (fileform::kForms[i] == form) return i;
@@ -176,7 +184,7 @@ void MainWindow::showForm() {
   const fileform::Form form = document_->form();
   const bool missing = document_->fileGone();
   const bool changed = !missing && document_->changedOnDisk();
-  const std::optional<colour::ArtForm> art = Document::artFormFor(document_->filePath());
+  const std::optional<colour::ArtForm> art = artFormOf(document_->filePath(), document_->picture().coloured());
   QString text = art ? artText(*art).shortName : fileform::shortName(form);
   QString whole = text;
   if (missing || changed) {
@@ -272,7 +280,7 @@ bool MainWindow::saveAs(bool coloursAnswered) {
   // name with none.
   const FileDialogs::Chosen chosen = fileDialogs().chooseFiltered(
       FileDialogs::Kind::Save, this, prompts(), nameFiltersOf(formFilter()),
-      formIndex(document_->filePath(), document_->form()), QString(), QStringLiteral("Save File"), offered);
+      formIndex(document_->filePath(), document_->picture().coloured(), document_->form()), QString(), QStringLiteral("Save File"), offered);
   if (chosen.path.isEmpty()) return false;
   QString path = chosen.path;
   const qsizetype art = chosen.filter - kTextForms;
