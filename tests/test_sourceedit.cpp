@@ -9,6 +9,8 @@
 #include <functional>
 #include <QMimeData>
 #include <QTest>
+#include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
 #include <optional>
@@ -252,5 +254,166 @@ TEST(SourceEdit, APictureGoesInAndOutARowALine) {
       EXPECT_EQ(made->at(2, 1), CellChar(std::uint8_t('C')));
       EXPECT_FALSE(made->at(2, 2).has_value());
     }
+  }
+}
+
+namespace {
+
+// A text of rows by cols cells, each cell a glyph of its row and column, so
+// a misplaced cell or row shows.
+QByteArray gridText(int rows, int cols) {
+  QByteArray out;
+  for (int r = 0; r < rows; ++r) {
+    if (r) out.append("\r\n");
+    for (int c = 0; c < cols; ++c) out.append(char(33 + (r * 7 + c) % 90));
+  }
+  return out;
+}
+
+// Rows longer than the box lays out whole at once: most are only measured.
+constexpr int kLong = 3000;
+
+struct LongRows : Box {
+  explicit LongRows(std::optional<glyph_tables::Face> face) {
+    box.setFace(face);
+    box.setCodes(gridText(200, kLong));
+    QApplication::processEvents();
+  }
+  void put(int row, int col, QTextCursor::MoveMode mode = QTextCursor::MoveAnchor) {
+    QTextCursor c = box.textCursor();
+    c.setPosition(box.document()->findBlockByNumber(row).position() + col, mode);
+    box.setTextCursor(c);
+  }
+  int row() const { return box.textCursor().blockNumber(); }
+  int col() const { return box.textCursor().positionInBlock(); }
+};
+
+const std::optional<glyph_tables::Face> kFaces[] = {std::nullopt, glyph_tables::Face::Vga9};
+
+}  // namespace
+
+TEST(SourceEditLongRows, PageAndLineKeysKeepTheColumnAndTheCursorsPlaceInTheView) {
+  for (const auto& face : kFaces) {
+    LongRows b(face);
+    const int page = b.box.verticalScrollBar()->pageStep();
+    ASSERT_GT(page, 3);
+    b.put(2, 37);
+    QTest::keyClick(&b.box, Qt::Key_PageDown);
+    EXPECT_EQ(b.row(), 2 + page);
+    EXPECT_EQ(b.col(), 37);
+    EXPECT_EQ(b.box.verticalScrollBar()->value(), page);  // a line a row
+    QTest::keyClick(&b.box, Qt::Key_Down);
+    EXPECT_EQ(b.row(), 3 + page);
+    EXPECT_EQ(b.col(), 37);
+    QTest::keyClick(&b.box, Qt::Key_PageUp);
+    QTest::keyClick(&b.box, Qt::Key_Up);
+    EXPECT_EQ(b.row(), 2);
+    EXPECT_EQ(b.col(), 37);
+    EXPECT_EQ(b.box.verticalScrollBar()->value(), 0);
+    // At either end the cursor goes as far as the text goes.
+    QTest::keyClick(&b.box, Qt::Key_PageUp);
+    EXPECT_EQ(b.row(), 0);
+    EXPECT_EQ(b.col(), 37);
+    QTest::keyClick(&b.box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&b.box, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&b.box, Qt::Key_PageUp);
+    QTest::keyClick(&b.box, Qt::Key_PageDown);
+    QTest::keyClick(&b.box, Qt::Key_PageDown);
+    QTest::keyClick(&b.box, Qt::Key_PageDown);
+    EXPECT_EQ(b.row(), 199);
+    EXPECT_EQ(b.col(), 0);
+  }
+}
+
+TEST(SourceEditLongRows, AShortRowOnTheWayDoesNotLoseTheColumn) {
+  LongRows b(glyph_tables::Face::Vga9);
+  QTextCursor c(b.box.document()->findBlockByNumber(5));
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  c.insertText(QStringLiteral("abc"));
+  b.put(4, 900);
+  QTest::keyClick(&b.box, Qt::Key_Down);
+  EXPECT_EQ(b.row(), 5);
+  EXPECT_EQ(b.col(), 3);
+  QTest::keyClick(&b.box, Qt::Key_Down);
+  EXPECT_EQ(b.row(), 6);
+  EXPECT_EQ(b.col(), 900);
+}
+
+TEST(SourceEditLongRows, ASelectionByPagesHoldsTheTextOfTheRowsItCrosses) {
+  for (const auto& face : kFaces) {
+    LongRows b(face);
+    const int page = b.box.verticalScrollBar()->pageStep();
+    b.put(1, 10);
+    QTest::keyClick(&b.box, Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(&b.box, Qt::Key_Down, Qt::ShiftModifier);
+    const QByteArray all = gridText(200, kLong);
+    const qsizetype from = 1 * (kLong + 2) + 10;
+    const qsizetype to = (2 + page) * (kLong + 2) + 10;
+    EXPECT_EQ(SourceEdit::fromDisplay(b.box.textCursor().selectedText()), all.mid(from, to - from));
+    b.box.copy();
+    QString copied = QApplication::clipboard()->text();
+    copied.replace(u'\n', QStringLiteral("\r\n"));
+    EXPECT_EQ(SourceEdit::fromDisplay(SourceEdit::fromOutside(copied)), all.mid(from, to - from));
+  }
+}
+
+TEST(SourceEditLongRows, AClickOnARowNotShownBeforeLandsOnTheCellClicked) {
+  for (const auto& face : kFaces) {
+    LongRows b(face);
+    QTest::keyClick(&b.box, Qt::Key_PageDown);
+    const int top = b.box.verticalScrollBar()->value();
+    const int height = b.box.cursorRect().height();
+    const QRect rowBox = b.box.cursorRect(QTextCursor(b.box.document()->findBlockByNumber(top + 2)));
+    const qreal cell = QFontMetricsF(b.box.document()->defaultFont()).horizontalAdvance(QLatin1Char('M'));
+    const QPoint at(qRound(b.box.document()->documentMargin() + 20.3 * cell), rowBox.top() + height / 2);
+    QTest::mouseClick(b.box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(b.row(), top + 2);
+    EXPECT_EQ(b.col(), 20);
+  }
+}
+
+TEST(SourceEditLongRows, TheScrollRangeReachesTheLastRowAndTheLongestRowShown) {
+  Box b;
+  b.box.setCodes(gridText(200, kLong));
+  QApplication::processEvents();
+  QScrollBar* down = b.box.verticalScrollBar();
+  EXPECT_EQ(down->maximum(), 200 - down->pageStep());
+  // A longer row than any laid out widens the range once it shows.
+  QTextCursor c(b.box.document()->findBlockByNumber(60));
+  c.movePosition(QTextCursor::EndOfBlock);
+  c.insertText(QString(2000, u'x'));
+  b.box.setTextCursor(QTextCursor(b.box.document()));
+  down->setValue(55);
+  b.box.viewport()->repaint();
+  QApplication::processEvents();
+  const qreal cell = QFontMetricsF(b.box.document()->defaultFont()).horizontalAdvance(QLatin1Char('M'));
+  EXPECT_GE(b.box.horizontalScrollBar()->maximum() + b.box.viewport()->width(), qRound((kLong + 2000) * cell));
+}
+
+// Rows only measured are drawn as rows laid out are: the same text in rows
+// short enough to be laid out whole shows the same pixels where both show.
+TEST(SourceEditLongRows, RowsNotLaidOutShowAsRowsLaidOut) {
+  for (const auto& face : kFaces) {
+    auto shot = [&](int cols) {
+      Box b;
+      b.box.setFace(face);
+      b.box.setCodes(gridText(60, cols));
+      // The cursor on the first row, a selection from the third to the sixth.
+      QTextCursor c(b.box.document()->findBlockByNumber(2));
+      c.setPosition(c.position() + 5);
+      c.setPosition(b.box.document()->findBlockByNumber(0).position(), QTextCursor::KeepAnchor);
+      b.box.setTextCursor(c);
+      QTextCursor s(b.box.document()->findBlockByNumber(5));
+      s.setPosition(s.position() + 9);
+      s.setPosition(b.box.document()->findBlockByNumber(2).position() + 5, QTextCursor::KeepAnchor);
+      b.box.setTextCursor(s);
+      b.box.viewport()->repaint();
+      return b.box.viewport()->grab().toImage();
+    };
+    const QImage laid = shot(400);
+    const QImage measured = shot(kLong);
+    ASSERT_EQ(laid.size(), measured.size());
+    const QRect shared(0, 0, laid.width() - 4, laid.height());
+    EXPECT_EQ(laid.copy(shared), measured.copy(shared)) << (face ? "face" : "no face");
   }
 }

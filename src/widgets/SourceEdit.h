@@ -13,10 +13,47 @@
 #include "glyphs/GlyphTables.h"
 
 #include <QByteArray>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCursor>
+#include <functional>
 #include <optional>
 #include <vector>
+
+// A layout of one row a block that lays a row out whole only when it is
+// asked to (wanted): every other row is one line of the font's cell height,
+// as wide as its cells, measured without laying its text out. Laying out a
+// row of 32767 cells costs a frame; a page of them, many.
+class RowLayout : public QPlainTextDocumentLayout {
+  Q_OBJECT
+ public:
+  // How a row not laid out yet is laid out when asked for: measured only,
+  // laid out whole, or laid out whole with its shaped text kept (the
+  // cursor's row, whose line the cursor asks for its place again and again).
+  enum class Lay { Measured, Whole, Kept };
+  using Wanted = std::function<Lay(const QTextBlock&)>;
+  RowLayout(QTextDocument* document, Wanted wanted);
+  QRectF blockBoundingRect(const QTextBlock& block) const override;
+  QSizeF documentSize() const override;
+  // Lays the row out whole, as the text box's own layout would.
+  void layOut(const QTextBlock& block);
+  void layOut(const QTextBlock& block, Lay lay) const;
+  // The font's cell: its advance and the height of a line.
+  qreal advance() const;
+  qreal lineHeight() const;
+  qreal ascent() const;
+  // Forgets the widths measured so far: the text was filled in anew.
+  void forgetWidths() { widest_ = 0; }
+
+ private:
+  void measure() const;
+  Wanted wanted_;
+  mutable QFont measured_;
+  mutable bool known_ = false;
+  mutable qreal advance_ = 0, height_ = 0, ascent_ = 0;
+  mutable qreal widest_ = 0;  // the widest row measured without its layout
+};
 
 class SourceEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -71,6 +108,7 @@ class SourceEdit : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
@@ -85,6 +123,26 @@ class SourceEdit : public QPlainTextEdit {
   void noteChange(int position, int added);
   void checkSize();
   void paintGlyphs(const QRect& area);
+  void paintRowsNotLaidOut(const QRect& area);
+  // A line of text shown: its place in the viewport and the columns it holds.
+  struct ShownLine {
+    QString text;  // its row's
+    int blockStart = 0;
+    int first = 0, last = 0;  // its columns, last past the end
+    qreal top = 0, left = 0, height = 0, advance = 0;
+    bool endsBlock = false;
+  };
+  // Each line the area shows, rows not laid out as one line of cells;
+  // laidOutToo false leaves out the rows laid out.
+  template <typename Show>
+  void forEachShownLine(const QRect& area, Show&& show, bool laidOutToo) const;
+  RowLayout::Lay wantsLayout(const QTextBlock& block) const;
+  QTextCursor kept_;  // on the long row whose shaped text is kept: the cursor's
+  void keepColumn(int x, QTextCursor::MoveMode mode);
+  // The cursor's place across, kept from row to row as the box keeps it.
+  int cursorX() const;
+  void pageBy(int direction, QTextCursor::MoveMode mode);
+  RowLayout* rows_ = nullptr;  // the document's
   bool filling_ = false;
   // At least as long as the longest line, so a size that fits is known to
   // without going over every line; the lines are measured only past it.
