@@ -7,11 +7,13 @@
 #include "tools/ToolBox.h"
 #include "widgets/ActionStrip.h"
 #include "widgets/CellReadout.h"
+#include "widgets/CodeChart.h"
 #include "widgets/PageTabs.h"
 #include "widgets/PaletteList.h"
 #include "window/StartLayout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -19,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -160,6 +164,25 @@ TEST(Panels, TheClassicLayoutPutsEveryControlBackInItsPlace) {
   QWidget* body = w.find<QWidget>("body");
   EXPECT_EQ(placeIn(w.find<QWidget>("dimensionsBox"), body).topRight(),
             layout::kDimensions.translated(layout::kPages.topLeft()).topRight() + QPoint(900 - 606, 700 - 439));
+}
+
+// A short window in the VGA face: the chart scrolls inside its panel rather
+// than draw over the panel below it.
+TEST(Panels, OnAShortWindowTheCodeChartScrollsInsideItsPanel) {
+  Window w(Layout::Workspace);
+  w->canvasPane().setFace(glyph_tables::Face::Vga8);
+  w->resize(1200, 640);
+  QApplication::processEvents();
+  auto* characters = w.find<QDockWidget>("charactersPanel");
+  auto* brush = w.find<QDockWidget>("brushPanel");
+  auto* scroll = w.find<QScrollArea>("codeChartScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FALSE(characters->geometry().intersects(brush->geometry()));
+  const QRect shown = placeIn(scroll->viewport(), w.operator->());
+  EXPECT_TRUE(characters->geometry().contains(shown)) << "the chart's view stays in its panel";
+  EXPECT_LT(shown.height(), w->codeChart()->height()) << "the window is too short for the whole chart";
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_GE(scroll->viewport()->width(), w->codeChart()->minimumSizeHint().width()) << "every column shows";
 }
 
 TEST(Panels, TheSettingsKeepThePanelsMovedAndClosedAndTheIconSize) {

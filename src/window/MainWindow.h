@@ -21,6 +21,7 @@
 class ActionStrip;
 class BrushBar;
 class QDockWidget;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QToolBar;
@@ -333,6 +334,7 @@ class MainWindow : public QMainWindow {
   // MainWindow_Workspace.cpp
   void connectLook();
   void showWorkspaceFace();
+  void fitChartScroll();
   // The zoom keys zoom the Source text: the look is on and its page shows.
   bool sourceZooms() const;
 
@@ -454,6 +456,7 @@ class MainWindow : public QMainWindow {
   QAction* colourOnlyAction_ = nullptr;
   QAction* rulersAction_ = nullptr;
   CodeChart* codeChart_ = nullptr;
+  QScrollArea* chartScroll_ = nullptr;
   bool workspaceLook_ = false;
   int guideColumn_ = 80;
   QAction* keysAction_ = nullptr;

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 void MainWindow::connectLook() {
@@ -42,9 +44,18 @@ void MainWindow::setWorkspaceLook(bool on) {
   if (on == workspaceLook_) return;
   workspaceLook_ = on;
   if (on && !codeChart_) {
-    // In the Characters panel, where the workspace's layout places it.
-    codeChart_ = new CodeChart(palettePlace_, canvasPane_->face());
+    // In the Characters panel, where the workspace's layout places it; it
+    // scrolls where the panels share a short screen rather than spill over
+    // the next panel.
+    chartScroll_ = new QScrollArea(palettePlace_);
+    chartScroll_->setObjectName(QStringLiteral("codeChartScroll"));
+    chartScroll_->setFrameShape(QFrame::NoFrame);
+    chartScroll_->setWidgetResizable(true);
+    chartScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    codeChart_ = new CodeChart(chartScroll_, canvasPane_->face());
     codeChart_->setObjectName(QStringLiteral("codeChart"));
+    chartScroll_->setWidget(codeChart_);
+    fitChartScroll();
     connect(codeChart_, &CodeChart::codeChosen, this, [this](std::uint8_t code) { characters_->fillActive(code); });
     auto showChosen = [this] { codeChart_->setCurrentCode(characters_->code(characters_->active())); };
     connect(characters_.get(), &CharacterSlots::codeChanged, codeChart_, showChosen);
@@ -57,13 +68,20 @@ void MainWindow::setWorkspaceLook(bool on) {
     connect(paletteCategory_, &QComboBox::activated, codeChart_, showCategory);
     showCategory();
   }
-  if (codeChart_) codeChart_->setVisible(on);
+  if (chartScroll_) chartScroll_->setVisible(on);
   palette_->setVisible(!on);
   canvasPane_->setCentred(on);
   canvasPane_->setRulersShown(on && rulersAction_->isChecked());
   rulersAction_->setVisible(on);
   showWorkspaceFace();
   showZoom();
+}
+
+// The chart's whole width always shows, with room kept for the bar that
+// scrolls its rows.
+void MainWindow::fitChartScroll() {
+  chartScroll_->setMinimumWidth(codeChart_->minimumSizeHint().width() +
+                                chartScroll_->verticalScrollBar()->sizeHint().width());
 }
 
 void MainWindow::showWorkspaceFace() {
@@ -75,6 +93,7 @@ void MainWindow::showWorkspaceFace() {
   }
   const glyph_tables::Face face = canvasPane_->face();
   codeChart_->setFace(face);
+  fitChartScroll();
   for (GlyphLabel* glyph : slotGlyph_) glyph->setGlyphFont(GlyphFont::forFace(face));
   sourceEdit_->setFace(face);
   // A chart made just now takes the picture's colours.

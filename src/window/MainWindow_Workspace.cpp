@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -339,7 +340,7 @@ void MainWindow::setLayoutMode(Layout layout) {
     palette->setContentsMargins(0, 0, 0, 0);
     moveToPanel(paletteCategory_);
     palette->addWidget(paletteCategory_);
-    palette->addWidget(codeChart_, 1);
+    palette->addWidget(chartScroll_, 1);
     auto* grid = new QGridLayout(dimensionsPlace_);
     grid->setContentsMargins(0, 0, 0, 0);
     const char* const names[] = {"rowsLabel", "columnsLabel"};
