@@ -3,6 +3,7 @@
 // beside another or beside its own plainest run.
 #include <QFile>
 #include <QString>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
 #include <spawn.h>
@@ -52,6 +53,23 @@ inline double peakMB(const std::vector<std::string>& args, const std::string& re
   if (!run(timed).ok) return -1;
   QFile f(QString::fromStdString(report));
   return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toDouble() / 1024.0 : -1;  // kilobytes
+}
+
+// Times one whole process an iteration, as the iteration's own time; the
+// seconds of all of them, or a negative count when one failed (the state
+// is then skipped with the error).
+inline double timeRuns(benchmark::State& state, const std::vector<std::string>& args) {
+  double total = 0;
+  for (auto _ : state) {
+    const Sample s = run(args);
+    if (!s.ok) {
+      state.SkipWithError("the process failed");
+      return -1;
+    }
+    state.SetIterationTime(s.seconds);
+    total += s.seconds;
+  }
+  return total;
 }
 
 }  // namespace bench

@@ -105,16 +105,8 @@ bool installed(const char* program) {
 
 void measure(benchmark::State& state, const std::vector<std::string>& args, double cells = double(kSide) * kSide) {
   const double peak = bench::peakMB(args, picture().out("peak.txt"));
-  double total = 0;
-  for (auto _ : state) {
-    const bench::Sample s = bench::run(args);
-    if (!s.ok) {
-      state.SkipWithError("the process failed");
-      return;
-    }
-    state.SetIterationTime(s.seconds);
-    total += s.seconds;
-  }
+  const double total = bench::timeRuns(state, args);
+  if (total < 0) return;
   state.counters["peak_MB"] = peak;
   state.counters["seconds"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
   state.counters["s_per_cell"] = benchmark::Counter(total / cells, benchmark::Counter::kAvgIterations);

@@ -65,16 +65,8 @@ const std::string& largestXBin() {
 void thumbnail(benchmark::State& state, const std::string& in, const char* size) {
   const std::vector<std::string> args{GLYPHMILL_PROGRAM, "--thumbnail", size, in, art().path("thumb.png")};
   state.counters["peak_MB"] = bench::peakMB(args, art().path("peak.txt"));
-  double total = 0;
-  for (auto _ : state) {
-    const bench::Sample s = bench::run(args);
-    if (!s.ok) {
-      state.SkipWithError("the process failed");
-      return;
-    }
-    state.SetIterationTime(s.seconds);
-    total += s.seconds;
-  }
+  const double total = bench::timeRuns(state, args);
+  if (total < 0) return;
   state.counters["ms"] = benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations);
 }
 
