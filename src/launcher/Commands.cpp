@@ -306,20 +306,24 @@ struct InPicture {
   bool ragged = false;
 };
 
-InPicture pictureOf(const std::string& in, const std::string& bytes, std::string& failure) {
+// Coloured art as read, what was cut said; no grid when nothing could be.
+InPicture artPicture(const std::string& in, colour::Read read, std::optional<sauce::Record> record,
+                     std::string& failure) {
   InPicture out;
-  if (colour::artName(in)) {
-    colour::Read read = colour::readArt(bytes, in);
-    if (!read.art) {
-      failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
-      return out;
-    }
-    if (!read.message.empty()) say(in + ": " + read.message + '.');
-    out.record = sauce::split(bytes).record;
-    out.ragged = artfile::ansiName(in);
-    out.grid = std::move(read.art);
+  if (!read.art) {
+    failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
     return out;
   }
+  if (!read.message.empty()) say(in + ": " + read.message + '.');
+  out.record = std::move(record);
+  out.ragged = artfile::ansiName(in);
+  out.grid = std::move(read.art);
+  return out;
+}
+
+InPicture pictureOf(const std::string& in, const std::string& bytes, std::string& failure) {
+  if (colour::artName(in)) return artPicture(in, colour::readArt(bytes, in), sauce::split(bytes).record, failure);
+  InPicture out;
   const artfile::Looks looks = artfile::looks(bytes, artfile::ansiName(in));
   if (!fitsForm(in, bytes, looks.form, failure)) return out;
   artfile::Read read = artfile::read(bytes, looks.form, looks.ansi);
@@ -336,19 +340,9 @@ InPicture pictureOf(const std::string& in, const std::string& bytes, std::string
 InPicture readPicture(const std::string& in, std::string& failure) {
   if (colour::artName(in)) {
     // Made as the file is read: no copy of it held beside the picture.
-    InPicture out;
     std::optional<colour::FileRead> file = readArtIn(in, failure);
-    if (!file) return out;
-    colour::Read& read = file->read;
-    if (!read.art) {
-      failure = couldNot(plainfile::Bytes::Failure::Read, in, read.message);
-      return out;
-    }
-    if (!read.message.empty()) say(in + ": " + read.message + '.');
-    out.record = std::move(file->record);
-    out.ragged = artfile::ansiName(in);
-    out.grid = std::move(read.art);
-    return out;
+    if (!file) return {};
+    return artPicture(in, std::move(file->read), std::move(file->record), failure);
   }
   // Escapes may make ANSI art longer than its cells: the window's longest
   // text is the bound.
