@@ -101,6 +101,7 @@ QString cells(const Picture& p, int row, int first, int last) {
 class SessionWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!MoebiusServer::found()) GTEST_SKIP() << "no collaboration server at " GLYPHMILL_MOEBIUS_SERVER;
     ASSERT_TRUE(MoebiusServer::haveNode()) << "node is not installed: the collaboration server cannot run";
     const QString why = server.start();
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();

@@ -39,7 +39,8 @@ class Server:
     def __init__(self, folder, picture):
         start = os.path.join(SERVER_DIR, "start.sh")
         if not os.path.exists(start):
-            raise E2EError("no collaboration server at %s (configure with -DGLYPHMILL_MOEBIUS_SERVER=DIR)" % SERVER_DIR)
+            raise unittest.SkipTest("no collaboration server at %s (configure with -DGLYPHMILL_MOEBIUS_SERVER=DIR)"
+                                    % SERVER_DIR)
         if not shutil.which("node"):
             raise E2EError("node is not installed: the collaboration server cannot run")
         self.port = free_port()

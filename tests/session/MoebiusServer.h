@@ -28,6 +28,8 @@
 class MoebiusServer {
  public:
   static bool haveNode() { return !QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty(); }
+  // Whether the server's folder was found when the tests were configured.
+  static bool found() { return QFile::exists(QStringLiteral(GLYPHMILL_MOEBIUS_SERVER "/start.sh")); }
   // Where start.sh installs the server's npm packages, ws among them.
   static QString modules() {
     const QByteArray set = qgetenv("MOEBIUS_MODULES");

@@ -87,6 +87,7 @@ std::vector<Block> blocksOf(const QJsonObject& dump) {
 class Session : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!MoebiusServer::found()) GTEST_SKIP() << "no collaboration server at " GLYPHMILL_MOEBIUS_SERVER;
     if (!MoebiusServer::haveNode()) GTEST_SKIP() << "node is not installed (Debian: nodejs npm)";
     const QString why = server.start(artFile(12, 30, 5), kPassword);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
